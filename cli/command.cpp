@@ -1,0 +1,61 @@
+#include "cli/command.h"
+
+#include "model/file_io.h"
+
+#include <cstdio>
+#include <iostream>
+#include <optional>
+
+namespace lumeva::cli {
+
+const std::string* ParsedArgs::option(const std::string& name) const
+{
+    for (const auto& [key, value] : options) {
+        if (key == name) return &value;
+    }
+    return nullptr;
+}
+
+ParsedArgs parse_args(const std::vector<std::string>& args, const std::vector<std::string>& value_options)
+{
+    ParsedArgs parsed;
+    bool only_positional = false;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        if (only_positional || a == "-" || a.empty() || a[0] != '-') {
+            parsed.positional.push_back(a);
+            continue;
+        }
+        if (a == "--") {
+            only_positional = true;
+            continue;
+        }
+        std::string name = a;
+        std::optional<std::string> value;
+        if (const auto eq = a.find('='); a.rfind("--", 0) == 0 && eq != std::string::npos) {
+            name = a.substr(0, eq);
+            value = a.substr(eq + 1);
+        }
+        bool known = false;
+        for (const auto& v : value_options) known = known || v == name;
+        if (!known) throw UsageError{"Unbekannte Option: " + a};
+        if (!value) {
+            if (i + 1 >= args.size()) throw UsageError{"Die Option " + name + " braucht einen Wert"};
+            value = args[++i];
+        }
+        parsed.options.emplace_back(name, *value);
+    }
+    return parsed;
+}
+
+void write_output(const std::string& path, const std::string& bytes)
+{
+    if (path == "-") {
+        std::fwrite(bytes.data(), 1, bytes.size(), stdout);
+        std::fflush(stdout);
+        return;
+    }
+    write_file_atomic(path, bytes);
+}
+
+}  // namespace lumeva::cli

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace lumeva::cli {
+
+// Exit codes of the tool.
+inline constexpr int EXIT_OK = 0;
+inline constexpr int EXIT_FAILURE_MESSAGE = 1;  // the German message went to stderr
+inline constexpr int EXIT_USAGE = 2;
+
+// A usage error: wrong or missing arguments.
+struct UsageError {
+    std::string message;
+};
+
+struct Command {
+    std::string name;
+    std::string summary;  // one line for the tool's help
+    std::string usage;    // the command's --help text
+    // Runs with the arguments after the command name. Raises UsageError or
+    // LumevaError; returns the exit code otherwise.
+    std::function<int(const std::vector<std::string>&)> run;
+};
+
+// Arguments of one command: positional ones and "-o FILE"/"--reader NAME" style options.
+struct ParsedArgs {
+    std::vector<std::string> positional;
+    std::vector<std::pair<std::string, std::string>> options;
+    const std::string* option(const std::string& name) const;
+};
+// Parses args; value_options are the options that take a value. Unknown options
+// raise UsageError.
+ParsedArgs parse_args(const std::vector<std::string>& args, const std::vector<std::string>& value_options);
+
+// Writes bytes to a file (atomically) or to stdout for "-".
+void write_output(const std::string& path, const std::string& bytes);
+
+std::vector<Command> layout_commands();
+
+}  // namespace lumeva::cli

@@ -1,0 +1,138 @@
+// The commands on layout files: render, bitmap, boxes, normalize.
+#include "cli/command.h"
+
+#include "model/errors.h"
+#include "model/layout_file.h"
+#include "render/base_size.h"
+#include "render/png.h"
+#include "render/scene.h"
+#include "render/tag_bitmap.h"
+
+#include <iostream>
+
+namespace lumeva::cli {
+
+namespace {
+
+LayoutDocument _load(const std::string& path)
+{
+    try {
+        return read_layout_file(path);
+    } catch (const LumevaError& e) {
+        throw LumevaError(std::string("Layout konnte nicht geladen werden: ") + e.what());
+    }
+}
+
+struct _LayoutAndOutput {
+    std::string layout;
+    std::string output;
+};
+
+_LayoutAndOutput _layout_and_output(const std::vector<std::string>& args)
+{
+    const ParsedArgs p = parse_args(args, {"-o", "--output"});
+    if (p.positional.size() != 1) throw UsageError{"Genau eine Layout-Datei erwartet"};
+    const std::string* out = p.option("-o");
+    if (!out) out = p.option("--output");
+    if (!out) throw UsageError{"Die Ausgabe fehlt (-o DATEI, oder -o - für die Standardausgabe)"};
+    return {p.positional[0], *out};
+}
+
+RgbImage _compose(const LayoutDocument& doc, const char* failure_prefix, DrawnBoxMap* boxes = nullptr)
+{
+    const ObjectStore store = store_from_document(doc);
+    try {
+        return compose_scene(store, boxes);
+    } catch (const LumevaError& e) {
+        throw LumevaError(std::string(failure_prefix) + e.what());
+    }
+}
+
+int _render(const std::vector<std::string>& args)
+{
+    const auto a = _layout_and_output(args);
+    const RgbImage picture = _compose(_load(a.layout), "Export Fehler: ");
+    try {
+        write_output(a.output, encode_png(picture));
+    } catch (const LumevaError& e) {
+        throw LumevaError(std::string("Export Fehler: ") + e.what());
+    }
+    return EXIT_OK;
+}
+
+int _bitmap(const std::vector<std::string>& args)
+{
+    const auto a = _layout_and_output(args);
+    const auto bits = image_to_dmn_bytes(_compose(_load(a.layout), "Senden fehlgeschlagen: "));
+    write_output(a.output, std::string(bits.begin(), bits.end()));
+    return EXIT_OK;
+}
+
+int _boxes(const std::vector<std::string>& args)
+{
+    const ParsedArgs p = parse_args(args, {});
+    if (p.positional.size() != 1) throw UsageError{"Genau eine Layout-Datei erwartet"};
+    const LayoutDocument doc = _load(p.positional[0]);
+    const ObjectStore store = store_from_document(doc);
+    DrawnBoxMap boxes;
+    try {
+        compose_scene(store, &boxes);
+    } catch (const LumevaError& e) {
+        throw LumevaError(std::string("Zeichnen fehlgeschlagen: ") + e.what());
+    }
+    // The store's records are the document's entries in file order.
+    std::string out;
+    for (const auto& [id, box] : boxes.entries()) {
+        for (std::size_t i = 0; i < store.objects().size(); ++i) {
+            if (store.objects()[i].id != id) continue;
+            out += "{\"index\": " + std::to_string(doc.entries[i].index) + ", \"type\": \"" +
+                   store.objects()[i].type + "\", \"box\": [" + std::to_string(box.x1) + ", " +
+                   std::to_string(box.y1) + ", " + std::to_string(box.x2) + ", " + std::to_string(box.y2) + "]}\n";
+        }
+    }
+    std::cout << out << std::flush;
+    return EXIT_OK;
+}
+
+int _normalize(const std::vector<std::string>& args)
+{
+    const auto a = _layout_and_output(args);
+    const ObjectStore store = store_from_document(_load(a.layout));
+    try {
+        write_output(a.output, layout_document_text(store, layout_measurer()));
+    } catch (const LumevaError& e) {
+        throw LumevaError(std::string("Layout konnte nicht gespeichert werden: ") + e.what());
+    }
+    return EXIT_OK;
+}
+
+}  // namespace
+
+std::vector<Command> layout_commands()
+{
+    return {
+        {"render", "das Tag-Bild eines Layouts als PNG schreiben",
+         "Aufruf: lumeva-cli render LAYOUT -o AUSGABE.png\n"
+         "Zeichnet das Layout auf das weiße 296 × 128-Bild des Tags und schreibt es als PNG.\n"
+         "-o - schreibt auf die Standardausgabe.\n",
+         _render},
+        {"bitmap", "die 4736 Byte des Tag-Bitmaps schreiben",
+         "Aufruf: lumeva-cli bitmap LAYOUT -o AUSGABE.bin\n"
+         "Schreibt das 1-Bit-Bild, wie es an den Tag gesendet wird (4736 Byte).\n"
+         "-o - schreibt auf die Standardausgabe.\n",
+         _bitmap},
+        {"boxes", "die gezeichneten Rahmen der Objekte ausgeben",
+         "Aufruf: lumeva-cli boxes LAYOUT\n"
+         "Gibt für jedes gezeichnete Objekt, von hinten nach vorne, eine Zeile aus:\n"
+         "{\"index\": I, \"type\": T, \"box\": [x1, y1, x2, y2]}\n"
+         "I ist die Stelle des Eintrags im Array \"objects\" der Datei.\n",
+         _boxes},
+        {"normalize", "ein Layout so zurückschreiben, wie der Editor speichert",
+         "Aufruf: lumeva-cli normalize LAYOUT -o AUSGABE.lumeva\n"
+         "Liest das Layout wie beim Laden (Formatprüfung, Umrechnung auf 296 × 128) und\n"
+         "schreibt es wie beim Speichern. -o - schreibt auf die Standardausgabe.\n",
+         _normalize},
+    };
+}
+
+}  // namespace lumeva::cli

@@ -1,0 +1,70 @@
+// lumeva-cli: headless commands on layout files.
+#include "cli/command.h"
+
+#include "model/errors.h"
+
+#include <iostream>
+
+namespace {
+
+using namespace lumeva::cli;
+
+std::vector<Command> _all_commands()
+{
+    std::vector<Command> all = layout_commands();
+    return all;
+}
+
+std::string _tool_help(const std::vector<Command>& commands)
+{
+    std::string s = "Aufruf: lumeva-cli BEFEHL [ARGUMENTE]\n\nBefehle:\n";
+    for (const auto& c : commands) {
+        s += "  " + c.name + std::string(c.name.size() < 12 ? 12 - c.name.size() : 1, ' ') + c.summary + "\n";
+    }
+    s += "\nlumeva-cli BEFEHL --help zeigt die Hilfe eines Befehls.\n"
+         "Fehler: Meldung auf der Standardfehlerausgabe, Rückgabewert 1; falscher Aufruf: 2.\n";
+    return s;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    const std::vector<Command> commands = _all_commands();
+    std::vector<std::string> args(argv + 1, argv + argc);
+    if (args.empty()) {
+        std::cerr << _tool_help(commands);
+        return EXIT_USAGE;
+    }
+    if (args[0] == "--help" || args[0] == "-h" || args[0] == "help") {
+        std::cout << _tool_help(commands);
+        return EXIT_OK;
+    }
+    const Command* command = nullptr;
+    for (const auto& c : commands) {
+        if (c.name == args[0]) command = &c;
+    }
+    if (!command) {
+        std::cerr << "Unbekannter Befehl: " << args[0] << "\n\n" << _tool_help(commands);
+        return EXIT_USAGE;
+    }
+    args.erase(args.begin());
+    for (const auto& a : args) {
+        if (a == "--help" || a == "-h") {
+            std::cout << command->usage;
+            return EXIT_OK;
+        }
+    }
+    try {
+        return command->run(args);
+    } catch (const UsageError& e) {
+        std::cerr << e.message << "\n\n" << command->usage;
+        return EXIT_USAGE;
+    } catch (const lumeva::LumevaError& e) {
+        std::cerr << e.what() << "\n";
+        return EXIT_FAILURE_MESSAGE;
+    } catch (const std::bad_alloc&) {
+        std::cerr << "Nicht genug Arbeitsspeicher\n";
+        return EXIT_FAILURE_MESSAGE;
+    }
+}

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace lumeva {
+
+// Standard Base64 (RFC 4648 alphabet) with "=" padding, on one line.
+std::string base64_encode(const std::vector<std::uint8_t>& bytes);
+
+// Lenient decoding: characters outside the alphabet are skipped, a complete pad
+// sequence ends the data. A text with non-ASCII characters, or whose data does
+// not end on a whole group (wrong padding), gives none.
+std::optional<std::vector<std::uint8_t>> base64_decode(std::string_view text);
+
+}  // namespace lumeva

@@ -1,0 +1,341 @@
+#include "model/layout_file.h"
+
+#include "model/base64.h"
+#include "model/display.h"
+#include "model/errors.h"
+#include "model/file_io.h"
+#include "model/unicode_text.h"
+#include "model/value_cleaning.h"
+
+#include <algorithm>
+
+namespace lumeva {
+
+namespace {
+
+// Guards against hostile documents: deeper nesting or more values than any real
+// layout has are refused before they can take much memory.
+constexpr int MAX_JSON_DEPTH = 200;
+constexpr long MAX_JSON_VALUES = 2'000'000;
+
+// The value under key, or under its alternative name when key is absent.
+const Json* _lookup(const Json& entry, const char* key, const char* alt = nullptr)
+{
+    if (auto it = entry.find(key); it != entry.end()) return &*it;
+    if (alt) {
+        if (auto it = entry.find(alt); it != entry.end()) return &*it;
+    }
+    return nullptr;
+}
+
+double _read_whole(const Json& entry, const char* key, const char* alt, int absent, int at_least)
+{
+    const Json* v = _lookup(entry, key, alt);
+    return v ? std::max(at_least, _round_int(*v)) : absent;
+}
+
+bool _read_flag(const Json& entry, const char* key, const char* alt, bool absent)
+{
+    const Json* v = _lookup(entry, key, alt);
+    return v ? json_truthy(*v) : absent;
+}
+
+std::string _read_text(const Json& entry, const char* key, const char* absent)
+{
+    const Json* v = _lookup(entry, key);
+    return v ? json_to_text(*v) : std::string(absent);
+}
+
+std::string _read_color(const Json& entry, const char* key, const char* alt, const char* absent)
+{
+    const Json* v = _lookup(entry, key, alt);
+    return v ? _clean_color(*v, absent) : std::string(absent);
+}
+
+int _at_least(int minimum, const std::optional<double>& value, int absent)
+{
+    return std::max(minimum, _round_int(value.has_value() ? value : std::optional<double>(absent)));
+}
+
+int _scaled(double value, double ratio)
+{
+    return _round_int(std::optional<double>(value * ratio));
+}
+
+}  // namespace
+
+std::vector<std::uint8_t> _image_bytes_from_obj(const LayoutObject& obj)
+{
+    if (obj.image_bytes && !obj.image_bytes->empty()) return *obj.image_bytes;
+    if (obj.image_base64 && !obj.image_base64->empty()) {
+        if (auto decoded = base64_decode(*obj.image_base64)) return std::move(*decoded);
+    }
+    return {};
+}
+
+std::optional<Json> object_to_schema(const LayoutObject& obj, const BaseSizeMeasurer& measure)
+{
+    const std::string type = fold_lower(strip_unicode_space(obj.type));
+    if (!ObjectType::is_known(type)) return std::nullopt;
+
+    Json e = Json::object();
+    e["type"] = type;
+    e["x"] = _round_int(obj.x);
+    e["y"] = _round_int(obj.y);
+
+    std::optional<BaseSize> measured;
+    if (type == ObjectType::TEXT && measure) {
+        try {
+            measured = measure(obj);
+        } catch (const LumevaError&) {
+            measured.reset();
+        }
+    }
+    if (measured) {
+        e["width"] = measured->width;
+        e["height"] = measured->height;
+    } else {
+        e["width"] = _at_least(1, obj.width, 100);
+        e["height"] = _at_least(1, obj.height, 50);
+    }
+    e["rotation"] = _round_rotation(obj.rotation);
+
+    if (type == ObjectType::TEXT) {
+        e["text"] = obj.text.value_or("");
+        e["font_family"] = normalize_font_family(obj.font_family);
+        e["font_size"] = _at_least(1, obj.font_size, 33);
+        e["line_spacing"] = _at_least(0, obj.line_spacing, 8);
+        e["bold"] = obj.bold.value_or(false);
+        e["italic"] = obj.italic.value_or(false);
+        e["underline"] = obj.underline.value_or(false);
+        e["strike"] = obj.strike.value_or(false);
+        e["align"] = _clean_align(obj.align);
+        e["text_color"] = _clean_text_color(obj.text_color);
+        e["background"] = _clean_color(obj.background, "transparent");
+    } else if (type == ObjectType::IMAGE) {
+        e["image_base64"] = base64_encode(_image_bytes_from_obj(obj));
+        e["background"] = _clean_color(obj.background, "transparent");
+        e["invert"] = obj.invert.value_or(false);
+        e["flip_h"] = obj.flip_h.value_or(false);
+        e["flip_v"] = obj.flip_v.value_or(false);
+    } else if (type == ObjectType::RECT) {
+        e["fill"] = _clean_color(obj.fill, "black");
+        e["stroke"] = _clean_color(obj.stroke, "transparent");
+        e["stroke_width"] = _at_least(0, obj.stroke_width, 2);
+    } else if (type == ObjectType::QR) {
+        e["content"] = obj.content.value_or("");
+        e["background"] = _clean_color(obj.background, "white");
+        e["invert"] = obj.invert.value_or(false);
+    } else {
+        e["content"] = obj.content.value_or("");
+        e["barcode_type"] = _clean_barcode_type_external(obj.barcode_type ? *obj.barcode_type : std::optional<std::string>("CODE128"));
+        e["text_size"] = _at_least(1, obj.text_size, 19);
+        e["show_text"] = obj.show_text.value_or(true);
+        e["background"] = _clean_color(obj.background, "white");
+        e["invert"] = obj.invert.value_or(false);
+    }
+    return e;
+}
+
+std::optional<LayoutObject> schema_to_object(const Json& entry)
+{
+    if (!entry.is_object()) return std::nullopt;
+    const Json* type_value = _lookup(entry, "type");
+    const std::string type = fold_lower(strip_unicode_space(type_value ? json_to_text(*type_value) : ""));
+    if (!ObjectType::is_known(type)) return std::nullopt;
+
+    LayoutObject o;
+    o.id = new_id();
+    o.type = type;
+    o.x = _read_whole(entry, "x", nullptr, 0, -NUMBER_LIMIT);
+    o.y = _read_whole(entry, "y", nullptr, 0, -NUMBER_LIMIT);
+    o.width = _read_whole(entry, "width", nullptr, 100, 1);
+    o.height = _read_whole(entry, "height", nullptr, 50, 1);
+    const Json* rotation = _lookup(entry, "rotation");
+    o.rotation = rotation ? _round_rotation(*rotation) : 0;
+
+    if (type == ObjectType::TEXT) {
+        o.text = _read_text(entry, "text", "");
+        const Json* family = _lookup(entry, "font_family", "fontFamily");
+        o.font_family = family ? _clean_font_family(*family) : "sans";
+        o.font_size = _read_whole(entry, "font_size", "fontSize", 33, 1);
+        o.line_spacing = _read_whole(entry, "line_spacing", "lineSpacing", 8, 0);
+        o.bold = _read_flag(entry, "bold", nullptr, false);
+        o.italic = _read_flag(entry, "italic", nullptr, false);
+        o.underline = _read_flag(entry, "underline", nullptr, false);
+        o.strike = _read_flag(entry, "strike", nullptr, false);
+        const Json* align = _lookup(entry, "align");
+        o.align = align ? _clean_align(*align) : "left";
+        const Json* color = _lookup(entry, "text_color", "textColor");
+        o.text_color = color ? _clean_text_color(*color) : "black";
+        o.background = _read_color(entry, "background", "backgroundMode", "transparent");
+    } else if (type == ObjectType::IMAGE) {
+        const Json* b64 = _lookup(entry, "image_base64", "imageBase64");
+        o.image_base64 = (b64 && json_truthy(*b64)) ? json_to_text(*b64) : "";
+        auto decoded = o.image_base64->empty() ? std::nullopt : base64_decode(*o.image_base64);
+        o.image_bytes = std::make_shared<const std::vector<std::uint8_t>>(
+            decoded ? std::move(*decoded) : std::vector<std::uint8_t>{});
+        o.background = _read_color(entry, "background", "backgroundMode", "transparent");
+        o.invert = _read_flag(entry, "invert", nullptr, false);
+        o.flip_h = _read_flag(entry, "flip_h", "flipHorizontal", false);
+        o.flip_v = _read_flag(entry, "flip_v", "flipVertical", false);
+    } else if (type == ObjectType::RECT) {
+        o.fill = _read_color(entry, "fill", "fillMode", "black");
+        o.stroke = _read_color(entry, "stroke", "strokeMode", "transparent");
+        o.stroke_width = _read_whole(entry, "stroke_width", "strokeWidth", 2, 0);
+    } else if (type == ObjectType::QR) {
+        o.content = _read_text(entry, "content", "https://");
+        o.background = _read_color(entry, "background", "backgroundMode", "white");
+        o.invert = _read_flag(entry, "invert", nullptr, false);
+    } else {
+        o.content = _read_text(entry, "content", "123456789012");
+        const Json* bt = _lookup(entry, "barcode_type", "barcodeType");
+        o.barcode_type = bt ? _clean_barcode_type_internal(*bt) : "code128";
+        o.text_size = _read_whole(entry, "text_size", "textSize", 19, 1);
+        o.show_text = _read_flag(entry, "show_text", "showText", true);
+        o.background = _read_color(entry, "background", "backgroundMode", "white");
+        o.invert = _read_flag(entry, "invert", nullptr, false);
+    }
+    return o;
+}
+
+LayoutObject _display_scaled_object(const LayoutObject& obj, int sw, int sh)
+{
+    if (sw <= 0) sw = DISPLAY_W;
+    if (sh <= 0) sh = DISPLAY_H;
+    if (sw == DISPLAY_W && sh == DISPLAY_H) return obj;
+
+    const double rx = static_cast<double>(DISPLAY_W) / sw;
+    const double ry = static_cast<double>(DISPLAY_H) / sh;
+    LayoutObject r = obj;
+    r.x = _scaled(obj.x.value_or(0), rx);
+    r.y = _scaled(obj.y.value_or(0), ry);
+    r.width = std::max(1, _scaled(obj.width.value_or(100), rx));
+    r.height = std::max(1, _scaled(obj.height.value_or(50), ry));
+    if (obj.is(ObjectType::TEXT)) {
+        r.font_size = std::max(1, _scaled(obj.font_size.value_or(33), ry));
+        r.line_spacing = std::max(0, _scaled(obj.line_spacing.value_or(8), ry));
+    } else if (obj.is(ObjectType::BARCODE)) {
+        r.text_size = std::max(1, _scaled(obj.text_size.value_or(19), ry));
+    } else if (obj.is(ObjectType::RECT)) {
+        r.stroke_width = std::max(0, _scaled(obj.stroke_width.value_or(2), ry));
+    }
+    return r;
+}
+
+Json layout_document(const ObjectStore& store, const BaseSizeMeasurer& measure)
+{
+    Json doc = Json::object();
+    doc["format"] = LAYOUT_FORMAT_ID;
+    doc["version"] = LAYOUT_VERSION;
+    doc["display"] = Json::object();
+    doc["display"]["width"] = DISPLAY_W;
+    doc["display"]["height"] = DISPLAY_H;
+    Json objects = Json::array();
+    const auto& order = store.object_order();
+    for (auto it = order.rbegin(); it != order.rend(); ++it) {
+        const LayoutObject* obj = store.get_object(*it);
+        if (!obj) continue;
+        if (auto entry = object_to_schema(*obj, measure)) objects.push_back(std::move(*entry));
+    }
+    doc["objects"] = std::move(objects);
+    return doc;
+}
+
+std::string layout_document_text(const ObjectStore& store, const BaseSizeMeasurer& measure)
+{
+    return layout_document(store, measure).dump(2, ' ', false, Json::error_handler_t::replace);
+}
+
+namespace {
+
+std::string _position_text(std::string_view text, std::size_t byte)
+{
+    byte = std::min(byte, text.size());
+    std::size_t line = 1;
+    std::size_t column = 1;
+    for (std::size_t i = 0; i < byte; ++i) {
+        if (text[i] == '\n') { ++line; column = 1; }
+        else if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) ++column;
+    }
+    return "Zeile " + std::to_string(line) + ", Spalte " + std::to_string(column);
+}
+
+Json _parse_json(std::string_view text)
+{
+    if (text.size() >= 3 && static_cast<unsigned char>(text[0]) == 0xEF &&
+        static_cast<unsigned char>(text[1]) == 0xBB && static_cast<unsigned char>(text[2]) == 0xBF)
+        throw LumevaError("Kein gültiges JSON: die Datei beginnt mit einer UTF-8-Byte-Order-Mark");
+
+    long values = 0;
+    auto guard = [&values](int depth, Json::parse_event_t, const Json&) {
+        if (depth > MAX_JSON_DEPTH)
+            throw LumevaError("Kein gültiges Layout: die Daten sind zu tief verschachtelt");
+        if (++values > MAX_JSON_VALUES)
+            throw LumevaError("Kein gültiges Layout: die Datei enthält zu viele Werte");
+        return true;
+    };
+    try {
+        return Json::parse(text.begin(), text.end(), guard);
+    } catch (const Json::parse_error& e) {
+        // byte is one past the character that could not be read.
+        const std::size_t at = e.byte > 0 ? e.byte - 1 : 0;
+        if (at >= text.size()) throw LumevaError("Kein gültiges JSON: die Datei endet vorzeitig");
+        throw LumevaError("Kein gültiges JSON (Fehler in " + _position_text(text, at) + ")");
+    }
+}
+
+int _display_side(const Json& display, const char* key, int fallback)
+{
+    const Json* v = _lookup(display, key);
+    if (!v) return fallback;
+    const int n = _round_int(*v, fallback);
+    return n > 0 ? n : fallback;
+}
+
+}  // namespace
+
+LayoutDocument parse_layout_document(std::string_view text)
+{
+    const Json data = _parse_json(text);
+    if (!data.is_object()) throw LumevaError("Kein gültiges Layout: die Datei enthält kein JSON-Objekt");
+
+    const Json* format = _lookup(data, "format");
+    if (!format || json_to_text(*format) != LAYOUT_FORMAT_ID) throw LumevaError("Ungültiges Format");
+
+    LayoutDocument doc;
+    const Json* display = _lookup(data, "display");
+    const Json empty = Json::object();
+    const Json& d = (display && display->is_object()) ? *display : empty;
+    doc.display_width = _display_side(d, "width", DISPLAY_W);
+    doc.display_height = _display_side(d, "height", DISPLAY_H);
+
+    const Json* objects = _lookup(data, "objects");
+    if (!objects || !objects->is_array()) return doc;
+    for (std::size_t i = 0; i < objects->size(); ++i) {
+        auto obj = schema_to_object((*objects)[i]);
+        if (!obj) continue;
+        doc.entries.push_back({i, _display_scaled_object(*obj, doc.display_width, doc.display_height)});
+    }
+    return doc;
+}
+
+LayoutDocument read_layout_file(const std::filesystem::path& path)
+{
+    return parse_layout_document(read_file_text(path, MAX_LAYOUT_FILE_BYTES));
+}
+
+void save_layout_file(const std::filesystem::path& path, const ObjectStore& store, const BaseSizeMeasurer& measure)
+{
+    write_file_atomic(path, layout_document_text(store, measure));
+}
+
+ObjectStore store_from_document(const LayoutDocument& doc)
+{
+    ObjectStore store;
+    for (const auto& entry : doc.entries) store.add_front(entry.object);
+    if (!store.object_order().empty()) store.select(store.object_order().front());
+    return store;
+}
+
+}  // namespace lumeva

@@ -1,0 +1,80 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace lumeva {
+
+// The five object kinds.
+namespace ObjectType {
+inline constexpr std::string_view TEXT = "text";
+inline constexpr std::string_view IMAGE = "image";
+inline constexpr std::string_view RECT = "rect";
+inline constexpr std::string_view QR = "qr";
+inline constexpr std::string_view BARCODE = "barcode";
+bool is_known(std::string_view type);
+}  // namespace ObjectType
+
+using ImageBytes = std::shared_ptr<const std::vector<std::uint8_t>>;
+
+// One object of the layout. Every field but id and type may be absent; each reader
+// then applies its own default. Numbers are kept as real numbers so that the
+// readers can truncate or round them as they need. The alias pairs of the layout
+// file (line_spacing/line_gap, font_family/font_name, text_color/text_color_mode,
+// background/background_mode, fill/fill_mode, stroke/stroke_mode) are one member
+// each, so both names always hold the same value. flip_h also stands for
+// flip_horizontal and flip_v for flip_vertical.
+struct LayoutObject {
+    std::string id;
+    std::string type;
+
+    std::optional<double> x, y, width, height, rotation;
+
+    // text
+    std::optional<std::string> text;
+    std::optional<std::string> font_family;  // also font_name
+    std::optional<double> font_size;
+    std::optional<double> line_spacing;      // also line_gap
+    std::optional<bool> bold, italic, underline, strike;
+    std::optional<std::string> align;
+    std::optional<std::string> text_color;   // also text_color_mode
+
+    // text, image, qr, barcode
+    std::optional<std::string> background;   // also background_mode
+
+    // image: the picture file's bytes exactly as read; shared between copies,
+    // never changed in place.
+    ImageBytes image_bytes;
+    std::optional<std::string> image_base64;
+    std::optional<bool> invert;               // image, qr, barcode
+    std::optional<bool> flip_h, flip_v;
+
+    // rect
+    std::optional<std::string> fill;          // also fill_mode
+    std::optional<std::string> stroke;        // also stroke_mode
+    std::optional<double> stroke_width;
+
+    // qr, barcode
+    std::optional<std::string> content;
+    std::optional<std::string> barcode_type;  // lower case in a record
+    std::optional<bool> show_text;
+    std::optional<double> text_size;
+
+    bool is(std::string_view t) const { return type == t; }
+};
+
+// The fixed shift between a stored position and the drawn box's top-left corner.
+struct Offset {
+    int dx = 0;
+    int dy = 0;
+};
+Offset render_offset(std::string_view type);
+
+// A fresh id: the first 8 hex digits of a random version-4 UUID (32 random bits).
+std::string new_id();
+
+}  // namespace lumeva

@@ -1,0 +1,56 @@
+#pragma once
+
+#include "model/layout_object.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace lumeva {
+
+// The open layout: the records in the order they were added, the object order
+// (index 0 front-most) and the selection. Every change goes through this class,
+// which keeps the invariants: each record's id is in the order exactly once, the
+// order holds no other id, and the selection is none or one of those ids.
+// Pointers returned by get_object stay valid until the next change of the store.
+class ObjectStore {
+public:
+    const std::vector<LayoutObject>& objects() const { return objects_; }
+    const std::vector<std::string>& object_order() const { return object_order_; }
+    const std::optional<std::string>& selected_object_id() const { return selected_object_id_; }
+
+    LayoutObject* get_object(const std::optional<std::string>& object_id);
+    const LayoutObject* get_object(const std::optional<std::string>& object_id) const;
+    LayoutObject* selected() { return get_object(selected_object_id_); }
+    const LayoutObject* selected() const { return get_object(selected_object_id_); }
+
+    bool empty() const { return objects_.empty(); }
+    std::size_t size() const { return objects_.size(); }
+
+    // Appends the record and puts its id in front of all others. A record whose id
+    // is empty or already in use gets a fresh one. Returns the id used.
+    std::string add_front(LayoutObject obj);
+    // Appends the record and puts its id directly in front of source_id (at the
+    // source's index); at the front when source_id is not in the order.
+    std::string add_in_front_of(LayoutObject obj, const std::string& source_id);
+    // Removes the record and its id; clears the selection when it was selected.
+    bool remove(const std::string& object_id);
+    void clear();
+
+    // Selects object_id when it names a record, otherwise selects nothing.
+    void select(const std::optional<std::string>& object_id);
+
+    // Replaces the object order by a permutation of it; anything else is refused.
+    bool set_object_order(std::vector<std::string> order);
+    // The position of an id in the object order, or none.
+    std::optional<std::size_t> order_index(const std::string& object_id) const;
+
+private:
+    std::string unique_id(std::string id) const;
+
+    std::vector<LayoutObject> objects_;
+    std::vector<std::string> object_order_;
+    std::optional<std::string> selected_object_id_;
+};
+
+}  // namespace lumeva

@@ -1,0 +1,261 @@
+#include "model/value_cleaning.h"
+
+#include "model/unicode_text.h"
+
+#include <charconv>
+#include <algorithm>
+#include <cmath>
+
+namespace lumeva {
+
+namespace {
+
+// The decimal exponent of the leading significant digit of an unsigned decimal
+// text (1 for "1.5", 0 for "0.5", -2 for "0.005e0", 3 for "1e2" ...).
+long _decimal_magnitude(std::string_view s)
+{
+    long exponent = 0;
+    const auto e = s.find_first_of("eE");
+    if (e != std::string_view::npos) {
+        std::string_view ex = s.substr(e + 1);
+        bool neg = !ex.empty() && ex[0] == '-';
+        if (!ex.empty() && (ex[0] == '-' || ex[0] == '+')) ex.remove_prefix(1);
+        for (char c : ex) exponent = std::min<long>(exponent * 10 + (c - '0'), 100000);
+        if (neg) exponent = -exponent;
+        s = s.substr(0, e);
+    }
+    const auto point = s.find('.');
+    const std::string_view int_part = s.substr(0, point);
+    const auto first = int_part.find_first_not_of('0');
+    if (first != std::string_view::npos) return exponent + static_cast<long>(int_part.size() - first);
+    if (point == std::string_view::npos) return -100000;
+    const std::string_view frac = s.substr(point + 1);
+    const auto nz = frac.find_first_not_of('0');
+    if (nz == std::string_view::npos) return -100000;
+    return exponent - static_cast<long>(nz);
+}
+
+// A decimal number: sign, digits with an optional point (at least one digit), an
+// optional exponent. No hex, no inf/nan, no digit separators.
+std::optional<double> _parse_decimal(std::string_view s)
+{
+    s = strip_unicode_space(s);
+    if (s.empty()) return std::nullopt;
+    std::size_t i = 0;
+    if (s[i] == '+' || s[i] == '-') ++i;
+    std::size_t digits = 0;
+    while (i < s.size() && s[i] >= '0' && s[i] <= '9') { ++i; ++digits; }
+    if (i < s.size() && s[i] == '.') {
+        ++i;
+        while (i < s.size() && s[i] >= '0' && s[i] <= '9') { ++i; ++digits; }
+    }
+    if (digits == 0) return std::nullopt;
+    if (i < s.size() && (s[i] == 'e' || s[i] == 'E')) {
+        ++i;
+        if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
+        std::size_t exp_digits = 0;
+        while (i < s.size() && s[i] >= '0' && s[i] <= '9') { ++i; ++exp_digits; }
+        if (exp_digits == 0) return std::nullopt;
+    }
+    if (i != s.size()) return std::nullopt;
+
+    const bool negative = s[0] == '-';
+    std::string_view body = (s[0] == '+' || s[0] == '-') ? s.substr(1) : s;
+    double v = 0;
+    const auto res = std::from_chars(body.data(), body.data() + body.size(), v);
+    if (res.ec == std::errc::result_out_of_range) {
+        // Too large is an infinity (no number); too small is zero.
+        v = _decimal_magnitude(body) > 0 ? HUGE_VAL : 0.0;
+        if (!std::isfinite(v)) return std::nullopt;
+    } else if (res.ec != std::errc() || res.ptr != body.data() + body.size()) {
+        return std::nullopt;
+    }
+    return negative ? -v : v;
+}
+
+std::optional<std::string> _as_text(const Json& value)
+{
+    if (value.is_string()) return value.get<std::string>();
+    return std::nullopt;
+}
+
+Json _to_json(const std::optional<std::string>& value)
+{
+    return value ? Json(*value) : Json();
+}
+
+}  // namespace
+
+std::optional<double> read_number(const Json& value)
+{
+    double v;
+    if (value.is_boolean()) return value.get<bool>() ? 1.0 : 0.0;
+    if (value.is_number_integer() && !value.is_number_unsigned()) v = static_cast<double>(value.get<std::int64_t>());
+    else if (value.is_number_unsigned()) v = static_cast<double>(value.get<std::uint64_t>());
+    else if (value.is_number_float()) v = value.get<double>();
+    else if (value.is_string()) {
+        auto parsed = _parse_decimal(value.get_ref<const std::string&>());
+        if (!parsed) return std::nullopt;
+        v = *parsed;
+    } else return std::nullopt;
+    if (!std::isfinite(v)) return std::nullopt;
+    return v;
+}
+
+std::optional<int> round_whole(double value)
+{
+    if (std::isnan(value)) return std::nullopt;
+    const double r = std::nearbyint(value);  // the default rounding mode: ties to even
+    if (r > NUMBER_LIMIT) return NUMBER_LIMIT;
+    if (r < -NUMBER_LIMIT) return -NUMBER_LIMIT;
+    return static_cast<int>(r);
+}
+
+std::optional<int> trunc_whole(double value)
+{
+    if (std::isnan(value)) return std::nullopt;
+    const double r = std::trunc(value);
+    if (r > NUMBER_LIMIT) return NUMBER_LIMIT;
+    if (r < -NUMBER_LIMIT) return -NUMBER_LIMIT;
+    return static_cast<int>(r);
+}
+
+int _round_int(const Json& value, int default_value)
+{
+    const auto v = read_number(value);
+    if (!v) return default_value;
+    return round_whole(*v).value_or(default_value);
+}
+
+int _round_int(const std::optional<double>& value, int default_value)
+{
+    if (!value || !std::isfinite(*value)) return default_value;
+    return round_whole(*value).value_or(default_value);
+}
+
+namespace {
+int _reduce_degrees(int r)
+{
+    r %= 360;
+    return r < 0 ? r + 360 : r;
+}
+}  // namespace
+
+int _round_rotation(const Json& value)
+{
+    const auto v = read_number(value);
+    if (!v) return 0;
+    // Reduce before clamping so that huge angles keep their true remainder.
+    return _reduce_degrees(static_cast<int>(std::fmod(std::nearbyint(*v), 360.0)));
+}
+
+int _round_rotation(const std::optional<double>& value)
+{
+    if (!value || !std::isfinite(*value)) return 0;
+    return _reduce_degrees(static_cast<int>(std::fmod(std::nearbyint(*value), 360.0)));
+}
+
+std::string _clean_color(const Json& value, std::string_view default_value)
+{
+    const auto text = _as_text(value);
+    if (text) {
+        const std::string word = fold_lower(strip_unicode_space(*text));
+        if (word == "transparent" || word == "white" || word == "black") return word;
+    }
+    return std::string(default_value);
+}
+
+std::string _clean_color(const std::optional<std::string>& value, std::string_view default_value)
+{
+    return _clean_color(_to_json(value), default_value);
+}
+
+std::string _clean_text_color(const Json& value)
+{
+    const auto text = _as_text(value);
+    if (text && fold_lower(strip_unicode_space(*text)) == "white") return "white";
+    return "black";
+}
+
+std::string _clean_text_color(const std::optional<std::string>& value)
+{
+    return _clean_text_color(_to_json(value));
+}
+
+std::string _clean_align(const Json& value)
+{
+    const auto text = _as_text(value);
+    if (text) {
+        const std::string word = fold_lower(strip_unicode_space(*text));
+        if (word == "center" || word == "zentriert") return "center";
+        if (word == "right" || word == "rechtsbuendig" || word == "rechtsbündig") return "right";
+    }
+    return "left";
+}
+
+std::string _clean_align(const std::optional<std::string>& value)
+{
+    return _clean_align(_to_json(value));
+}
+
+std::string normalize_font_family(const Json& value)
+{
+    const auto text = _as_text(value);
+    if (text && fold_lower(strip_unicode_space(*text)) == "serif") return "serif";
+    return "sans";
+}
+
+std::string normalize_font_family(const std::optional<std::string>& value)
+{
+    return normalize_font_family(_to_json(value));
+}
+
+std::string _clean_font_family(const Json& value)
+{
+    return normalize_font_family(value);
+}
+
+std::string _clean_barcode_type_external(const Json& value)
+{
+    const auto text = _as_text(value);
+    if (text) {
+        const std::string word = fold_upper(strip_unicode_space(*text));
+        if (word == "CODE128" || word == "CODE39" || word == "EAN13" || word == "EAN8" || word == "ITF")
+            return word;
+    }
+    return "CODE128";
+}
+
+std::string _clean_barcode_type_external(const std::optional<std::string>& value)
+{
+    return _clean_barcode_type_external(_to_json(value));
+}
+
+std::string _clean_barcode_type_internal(const Json& value)
+{
+    return fold_lower(_clean_barcode_type_external(value));
+}
+
+bool json_truthy(const Json& value)
+{
+    switch (value.type()) {
+    case Json::value_t::null: return false;
+    case Json::value_t::boolean: return value.get<bool>();
+    case Json::value_t::number_integer: return value.get<std::int64_t>() != 0;
+    case Json::value_t::number_unsigned: return value.get<std::uint64_t>() != 0;
+    case Json::value_t::number_float: return value.get<double>() != 0.0;
+    case Json::value_t::string: return !value.get_ref<const std::string&>().empty();
+    case Json::value_t::array:
+    case Json::value_t::object: return !value.empty();
+    default: return true;
+    }
+}
+
+std::string json_to_text(const Json& value)
+{
+    if (value.is_string()) return value.get<std::string>();
+    if (value.is_null()) return {};
+    return value.dump(-1, ' ', false, Json::error_handler_t::replace);
+}
+
+}  // namespace lumeva

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "model/json.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace lumeva {
+
+// Whole numbers are kept within ±NUMBER_LIMIT, so that positions and sizes from an
+// absurd file (1e308, -1e308) stay computable; sizes that large are then refused by
+// the renderer with a message instead of being allocated.
+inline constexpr int NUMBER_LIMIT = 1'000'000'000;
+
+// Reads a value as a real number: a JSON number, a boolean (1 or 0), or a text
+// holding a decimal number in plain or exponent notation with white space around
+// it. NaN, the infinities and everything else give none.
+std::optional<double> read_number(const Json& value);
+
+// Rounds to the nearest whole number, ties to even, clamped to ±NUMBER_LIMIT.
+// NaN gives none.
+std::optional<int> round_whole(double value);
+// Truncates toward zero, clamped to ±NUMBER_LIMIT. NaN gives none.
+std::optional<int> trunc_whole(double value);
+
+int _round_int(const Json& value, int default_value = 0);
+int _round_int(const std::optional<double>& value, int default_value = 0);
+int _round_rotation(const Json& value);
+int _round_rotation(const std::optional<double>& value);
+
+std::string _clean_color(const Json& value, std::string_view default_value = "transparent");
+std::string _clean_color(const std::optional<std::string>& value, std::string_view default_value = "transparent");
+std::string _clean_text_color(const Json& value);
+std::string _clean_text_color(const std::optional<std::string>& value);
+std::string _clean_align(const Json& value);
+std::string _clean_align(const std::optional<std::string>& value);
+std::string normalize_font_family(const Json& value);
+std::string normalize_font_family(const std::optional<std::string>& value);
+std::string _clean_font_family(const Json& value);
+std::string _clean_barcode_type_external(const Json& value);
+std::string _clean_barcode_type_external(const std::optional<std::string>& value);
+std::string _clean_barcode_type_internal(const Json& value);
+
+// JSON truthiness: false, null, 0, 0.0, "", [] and {} are false, all else true.
+bool json_truthy(const Json& value);
+// The text form of a JSON value: a string as it is, null as the empty text,
+// anything else as its JSON text.
+std::string json_to_text(const Json& value);
+
+}  // namespace lumeva

@@ -1,0 +1,12 @@
+#pragma once
+
+#include "render/rendered.h"
+
+namespace lumeva {
+
+// The picture of an image record as a two-colour layer (threshold 190 at the
+// picture's own resolution, then resized, flipped and turned); nothing when the
+// record has no picture that opens.
+std::optional<Rendered> render_image_object(const LayoutObject& obj);
+
+}  // namespace lumeva

@@ -1,0 +1,262 @@
+#include "render/layer_ops.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace lumeva {
+
+namespace {
+
+// cos and sin of a clockwise angle in degrees, exact for multiples of 90.
+void _exact_cos_sin(double degrees, double& c, double& s)
+{
+    double d = std::fmod(degrees, 360.0);
+    if (d < 0) d += 360.0;
+    if (d == 0.0) { c = 1; s = 0; return; }
+    if (d == 90.0) { c = 0; s = 1; return; }
+    if (d == 180.0) { c = -1; s = 0; return; }
+    if (d == 270.0) { c = 0; s = -1; return; }
+    const double r = d * M_PI / 180.0;
+    c = std::cos(r);
+    s = std::sin(r);
+}
+
+// Source index of destination index i when n source pixels map onto m.
+inline int _nearest_index(std::int64_t i, std::int64_t n, std::int64_t m)
+{
+    return static_cast<int>(((2 * i + 1) * n) / (2 * m));
+}
+
+}  // namespace
+
+Layer two_colour_layer(int w, int h, const std::vector<std::uint8_t>& mask, Rgba foreground, Rgba background)
+{
+    Layer out(w, h, background);
+    for (int y = 0; y < h; ++y) {
+        const std::uint8_t* m = mask.data() + static_cast<std::size_t>(y) * w;
+        Rgba* row = out.row(y);
+        for (int x = 0; x < w; ++x) {
+            if (m[x]) row[x] = foreground;
+        }
+    }
+    return out;
+}
+
+Layer two_colour_layer(const GreyImage& grey, int threshold, Rgba foreground, Rgba background)
+{
+    std::vector<std::uint8_t> mask(grey.px.size());
+    for (std::size_t i = 0; i < mask.size(); ++i) mask[i] = grey.px[i] < threshold ? 1 : 0;
+    return two_colour_layer(grey.width, grey.height, mask, foreground, background);
+}
+
+Layer resize_nearest(const Layer& src, int w, int h)
+{
+    Layer out(w, h);
+    std::vector<int> xs(static_cast<std::size_t>(w));
+    for (int x = 0; x < w; ++x) xs[static_cast<std::size_t>(x)] = _nearest_index(x, src.width(), w);
+    for (int y = 0; y < h; ++y) {
+        const Rgba* s = src.row(_nearest_index(y, src.height(), h));
+        Rgba* d = out.row(y);
+        for (int x = 0; x < w; ++x) d[x] = s[xs[static_cast<std::size_t>(x)]];
+    }
+    return out;
+}
+
+std::vector<std::uint8_t> resize_nearest(const std::vector<std::uint8_t>& mask, int w, int h, int new_w, int new_h)
+{
+    check_raster_size(new_w, new_h);
+    std::vector<std::uint8_t> out(static_cast<std::size_t>(new_w) * new_h);
+    std::vector<int> xs(static_cast<std::size_t>(new_w));
+    for (int x = 0; x < new_w; ++x) xs[static_cast<std::size_t>(x)] = _nearest_index(x, w, new_w);
+    for (int y = 0; y < new_h; ++y) {
+        const std::uint8_t* s = mask.data() + static_cast<std::size_t>(_nearest_index(y, h, new_h)) * w;
+        std::uint8_t* d = out.data() + static_cast<std::size_t>(y) * new_w;
+        for (int x = 0; x < new_w; ++x) d[x] = s[xs[static_cast<std::size_t>(x)]];
+    }
+    return out;
+}
+
+void rotated_size(int w, int h, double degrees, int& out_w, int& out_h)
+{
+    double c, s;
+    _exact_cos_sin(degrees, c, s);
+    const double cx = w / 2.0;
+    const double cy = h / 2.0;
+    const double corners[4][2] = {{0, 0}, {double(w), 0}, {double(w), double(h)}, {0, double(h)}};
+    double min_x = INFINITY, max_x = -INFINITY, min_y = INFINITY, max_y = -INFINITY;
+    for (const auto& p : corners) {
+        const double dx = p[0] - cx;
+        const double dy = p[1] - cy;
+        const double x = dx * c - dy * s + cx;
+        const double y = dx * s + dy * c + cy;
+        min_x = std::min(min_x, x);
+        max_x = std::max(max_x, x);
+        min_y = std::min(min_y, y);
+        max_y = std::max(max_y, y);
+    }
+    out_w = static_cast<int>(std::ceil(max_x) - std::floor(min_x));
+    out_h = static_cast<int>(std::ceil(max_y) - std::floor(min_y));
+}
+
+Layer rotate_layer(const Layer& src, double degrees, Rgba fill)
+{
+    if (degrees == 0.0) return src;
+    int nw, nh;
+    rotated_size(src.width(), src.height(), degrees, nw, nh);
+    Layer out(nw, nh, fill);
+    double c, s;
+    _exact_cos_sin(degrees, c, s);
+    const double w = src.width();
+    const double h = src.height();
+    const double half_nw = nw / 2.0;
+    const double half_nh = nh / 2.0;
+    for (int y = 0; y < nh; ++y) {
+        const double v = y + 0.5 - half_nh;
+        // Turning back by the angle: (u, v) -> (u·c + v·s, −u·s + v·c).
+        const double px0 = v * s + w / 2.0;
+        const double py0 = v * c + h / 2.0;
+        Rgba* d = out.row(y);
+        for (int x = 0; x < nw; ++x) {
+            const double u = x + 0.5 - half_nw;
+            const double px = u * c + px0;
+            const double py = -u * s + py0;
+            if (px >= 0 && px < w && py >= 0 && py < h)
+                d[x] = src.at(static_cast<int>(px), static_cast<int>(py));
+        }
+    }
+    return out;
+}
+
+void flip_horizontal(Layer& layer)
+{
+    for (int y = 0; y < layer.height(); ++y) std::reverse(layer.row(y), layer.row(y) + layer.width());
+}
+
+void flip_vertical(Layer& layer)
+{
+    for (int y = 0; y < layer.height() / 2; ++y)
+        std::swap_ranges(layer.row(y), layer.row(y) + layer.width(), layer.row(layer.height() - 1 - y));
+}
+
+void composite_over(RgbImage& dst, const Layer& layer, int x, int y)
+{
+    const std::int64_t x0 = std::max<std::int64_t>(0, x);
+    const std::int64_t y0 = std::max<std::int64_t>(0, y);
+    const std::int64_t x1 = std::min<std::int64_t>(dst.width, std::int64_t(x) + layer.width());
+    const std::int64_t y1 = std::min<std::int64_t>(dst.height, std::int64_t(y) + layer.height());
+    for (std::int64_t yy = y0; yy < y1; ++yy) {
+        const Rgba* s = layer.row(static_cast<int>(yy - y)) + (x0 - x);
+        std::uint8_t* d = dst.pixel(static_cast<int>(x0), static_cast<int>(yy));
+        for (std::int64_t xx = x0; xx < x1; ++xx, ++s, d += 3) {
+            const unsigned a = s->a;
+            if (a == 0) continue;
+            if (a == 255) {
+                d[0] = s->r;
+                d[1] = s->g;
+                d[2] = s->b;
+                continue;
+            }
+            const unsigned ia = 255 - a;
+            d[0] = static_cast<std::uint8_t>((s->r * a + d[0] * ia + 127) / 255);
+            d[1] = static_cast<std::uint8_t>((s->g * a + d[1] * ia + 127) / 255);
+            d[2] = static_cast<std::uint8_t>((s->b * a + d[2] * ia + 127) / 255);
+        }
+    }
+}
+
+namespace {
+
+double _keys_cubic(double x)
+{
+    constexpr double a = -0.5;
+    x = std::fabs(x);
+    if (x < 1.0) return ((a + 2.0) * x - (a + 3.0)) * x * x + 1.0;
+    if (x < 2.0) return (((x - 5.0) * x + 8.0) * x - 4.0) * a;
+    return 0.0;
+}
+
+// Filter taps of one axis: for each output index the first input index and the
+// normalised weights.
+struct _Taps {
+    int size = 0;
+    std::vector<int> first;
+    std::vector<double> weights;
+};
+
+_Taps _bicubic_taps(int in, int out)
+{
+    const double scale = static_cast<double>(in) / out;
+    const double support = 2.0 * std::max(1.0, scale);
+    const double filter_scale = std::max(1.0, scale);
+    _Taps t;
+    t.size = static_cast<int>(std::ceil(support)) * 2 + 1;
+    t.first.resize(static_cast<std::size_t>(out));
+    t.weights.assign(static_cast<std::size_t>(out) * t.size, 0.0);
+    for (int i = 0; i < out; ++i) {
+        const double centre = (i + 0.5) * scale;
+        int lo = std::max(0, static_cast<int>(centre - support + 0.5));
+        int hi = std::min(in, static_cast<int>(centre + support + 0.5));
+        hi = std::min(hi, lo + t.size);
+        double sum = 0;
+        double* w = &t.weights[static_cast<std::size_t>(i) * t.size];
+        for (int k = lo; k < hi; ++k) {
+            w[k - lo] = _keys_cubic((k - centre + 0.5) / filter_scale);
+            sum += w[k - lo];
+        }
+        if (sum != 0)
+            for (int k = 0; k < hi - lo; ++k) w[k] /= sum;
+        t.first[static_cast<std::size_t>(i)] = lo;
+    }
+    return t;
+}
+
+inline std::uint8_t _clamp_byte(double v)
+{
+    return static_cast<std::uint8_t>(std::clamp(std::lround(v), 0L, 255L));
+}
+
+}  // namespace
+
+RgbImage resize_bicubic(const RgbImage& src, int w, int h)
+{
+    check_raster_size(w, h);
+    if (src.width == w && src.height == h) return src;
+    const _Taps tx = _bicubic_taps(src.width, w);
+    const _Taps ty = _bicubic_taps(src.height, h);
+
+    // Horizontal pass into a float buffer, then vertical into bytes.
+    std::vector<float> mid(static_cast<std::size_t>(w) * src.height * 3);
+    for (int y = 0; y < src.height; ++y) {
+        const std::uint8_t* s = src.pixel(0, y);
+        float* d = mid.data() + static_cast<std::size_t>(y) * w * 3;
+        for (int x = 0; x < w; ++x) {
+            const int lo = tx.first[static_cast<std::size_t>(x)];
+            const double* wt = &tx.weights[static_cast<std::size_t>(x) * tx.size];
+            double r = 0, g = 0, b = 0;
+            for (int k = 0; k < tx.size && lo + k < src.width; ++k) {
+                const std::uint8_t* p = s + (lo + k) * 3;
+                r += wt[k] * p[0];
+                g += wt[k] * p[1];
+                b += wt[k] * p[2];
+            }
+            d[x * 3] = static_cast<float>(r);
+            d[x * 3 + 1] = static_cast<float>(g);
+            d[x * 3 + 2] = static_cast<float>(b);
+        }
+    }
+    RgbImage out(w, h);
+    for (int y = 0; y < h; ++y) {
+        const int lo = ty.first[static_cast<std::size_t>(y)];
+        const double* wt = &ty.weights[static_cast<std::size_t>(y) * ty.size];
+        std::uint8_t* d = out.pixel(0, y);
+        for (int x = 0; x < w * 3; ++x) {
+            double v = 0;
+            for (int k = 0; k < ty.size && lo + k < src.height; ++k)
+                v += wt[k] * mid[(static_cast<std::size_t>(lo + k) * w * 3) + x];
+            d[x] = _clamp_byte(v);
+        }
+    }
+    return out;
+}
+
+}  // namespace lumeva

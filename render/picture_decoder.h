@@ -1,0 +1,50 @@
+#pragma once
+
+#include "model/layout_object.h"
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace lumeva {
+
+// A decoded picture reduced to what the image rasterizer needs: 1 where the
+// pixel's ITU-R 601-2 luminance (colour values only, alpha ignored) lies below
+// the threshold 190, else 0, at the picture's own resolution.
+struct PictureMask {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint8_t> dark;
+};
+
+inline constexpr int PICTURE_THRESHOLD = 190;
+
+// Decodes picture file bytes (PNG, JPEG, BMP, GIF, ICO, WebP, ...): first frame,
+// orientation tags not applied. Null when the bytes cannot be opened; raises
+// LumevaError for a picture larger than the layer limit.
+std::shared_ptr<const PictureMask> decode_picture_mask(const std::uint8_t* data, std::size_t size);
+
+// The same for a record's shared bytes, remembered for as long as those bytes
+// live: a drag renders the same picture many times. The result is identical to
+// decoding anew.
+std::shared_ptr<const PictureMask> cached_picture_mask(const ImageBytes& bytes);
+
+struct PictureSize {
+    int width = 0;
+    int height = 0;
+};
+// The pixel size the file declares, or none when it cannot be opened.
+std::optional<PictureSize> picture_pixel_size(const std::uint8_t* data, std::size_t size);
+
+// ITU-R 601-2 luminance (299 R + 587 G + 114 B) / 1000, rounded ties to even.
+inline int luma_601(int r, int g, int b)
+{
+    const int s = 299 * r + 587 * g + 114 * b;
+    int q = s / 1000;
+    const int rem = s % 1000;
+    if (rem > 500 || (rem == 500 && (q & 1))) ++q;
+    return q;
+}
+
+}  // namespace lumeva

@@ -1,0 +1,35 @@
+#include "render/png.h"
+
+#include "model/errors.h"
+
+#include <QBuffer>
+#include <QByteArray>
+#include <QImage>
+
+#include <cstring>
+
+namespace lumeva {
+
+std::string encode_png(const RgbImage& img)
+{
+    const QImage view(img.px.data(), img.width, img.height, img.width * 3, QImage::Format_RGB888);
+    QByteArray out;
+    QBuffer buffer(&out);
+    buffer.open(QIODevice::WriteOnly);
+    if (!view.save(&buffer, "PNG")) throw LumevaError("Das PNG-Bild konnte nicht erzeugt werden");
+    return out.toStdString();
+}
+
+std::optional<RgbImage> decode_rgb(const std::string& bytes)
+{
+    QImage img;
+    if (!img.loadFromData(reinterpret_cast<const uchar*>(bytes.data()), static_cast<int>(bytes.size())))
+        return std::nullopt;
+    img.convertTo(QImage::Format_RGB888);
+    RgbImage out(img.width(), img.height());
+    for (int y = 0; y < img.height(); ++y)
+        std::memcpy(out.pixel(0, y), img.constScanLine(y), static_cast<std::size_t>(img.width()) * 3);
+    return out;
+}
+
+}  // namespace lumeva

@@ -1,0 +1,10 @@
+#pragma once
+
+#include "render/rendered.h"
+
+namespace lumeva {
+
+// A filled rectangle with an outline of nested one-pixel rings; always draws.
+std::optional<Rendered> render_rect_object(const LayoutObject& obj);
+
+}  // namespace lumeva

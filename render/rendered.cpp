@@ -1,0 +1,43 @@
+#include "render/rendered.h"
+
+#include "model/value_cleaning.h"
+
+#include <cmath>
+
+namespace lumeva {
+
+int rounded_field(const std::optional<double>& value, int absent)
+{
+    if (!value) return absent;
+    return round_whole(*value).value_or(absent);
+}
+
+int truncated_field(const std::optional<double>& value, int absent)
+{
+    if (!value) return absent;
+    return trunc_whole(*value).value_or(absent);
+}
+
+DrawnBox drawn_box_for(const LayoutObject& obj, const Layer& layer, int default_x, int default_y)
+{
+    const Offset off = render_offset(obj.type);
+    const int x1 = rounded_field(obj.x, default_x) + off.dx;
+    const int y1 = rounded_field(obj.y, default_y) + off.dy;
+    return {x1, y1, x1 + layer.width(), y1 + layer.height()};
+}
+
+Rgba colour_mode_fill(const std::optional<std::string>& mode)
+{
+    if (mode == "white") return OPAQUE_WHITE;
+    if (mode == "black") return OPAQUE_BLACK;
+    return CLEAR_BLACK;
+}
+
+Rgba colour_mode_rotation_fill(const std::optional<std::string>& mode)
+{
+    if (mode == "white") return OPAQUE_WHITE;
+    if (mode == "black") return OPAQUE_BLACK;
+    return CLEAR_WHITE;
+}
+
+}  // namespace lumeva

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "model/layout_object.h"
+#include "render/layer.h"
+
+#include <optional>
+
+namespace lumeva {
+
+// Where a layer lands on the display: (x1, y1) is its top-left pixel, (x2, y2)
+// lies one past the last covered column and row.
+struct DrawnBox {
+    int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+    friend bool operator==(const DrawnBox&, const DrawnBox&) = default;
+};
+
+// A rasterizer's result: the layer, already turned, and its drawn box.
+struct Rendered {
+    Layer layer;
+    DrawnBox box;
+};
+
+// The drawn box of a layer for a record: rounded x and y (or the rasterizer's
+// defaults when absent) plus the type's render offset.
+DrawnBox drawn_box_for(const LayoutObject& obj, const Layer& layer, int default_x, int default_y);
+
+// Field readers shared by the rasterizers. "rounded" is ties to even.
+int rounded_field(const std::optional<double>& value, int absent);
+int truncated_field(const std::optional<double>& value, int absent);
+
+// The layer colour of a colour mode as stored: "white", "black", else clear black.
+Rgba colour_mode_fill(const std::optional<std::string>& mode);
+// The fill for the corners a rotation adds: clear white for transparent.
+Rgba colour_mode_rotation_fill(const std::optional<std::string>& mode);
+
+}  // namespace lumeva

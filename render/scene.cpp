@@ -1,0 +1,34 @@
+#include "render/scene.h"
+
+#include "model/display.h"
+#include "render/layer_ops.h"
+#include "render/render_object.h"
+
+namespace lumeva {
+
+const DrawnBox* DrawnBoxMap::find(const std::string& id) const
+{
+    for (const auto& [key, box] : entries_) {
+        if (key == id) return &box;
+    }
+    return nullptr;
+}
+
+RgbImage compose_scene(const ObjectStore& store, DrawnBoxMap* boxes)
+{
+    RgbImage picture(DISPLAY_W, DISPLAY_H, 255);
+    DrawnBoxMap drawn;
+    const auto& order = store.object_order();
+    for (auto it = order.rbegin(); it != order.rend(); ++it) {
+        const LayoutObject* obj = store.get_object(*it);
+        if (!obj) continue;
+        const auto rendered = render_object(*obj);
+        if (!rendered) continue;
+        composite_over(picture, rendered->layer, rendered->box.x1, rendered->box.y1);
+        drawn.add(obj->id, rendered->box);
+    }
+    if (boxes) *boxes = std::move(drawn);
+    return picture;
+}
+
+}  // namespace lumeva

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "model/object_store.h"
+#include "render/layer.h"
+#include "render/rendered.h"
+
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace lumeva {
+
+// Object id → drawn box for every object that produced a layer, in composition
+// order (back to front).
+class DrawnBoxMap {
+public:
+    void add(const std::string& id, const DrawnBox& box) { entries_.emplace_back(id, box); }
+    const DrawnBox* find(const std::string& id) const;
+    const std::vector<std::pair<std::string, DrawnBox>>& entries() const { return entries_; }
+    bool empty() const { return entries_.empty(); }
+    std::size_t size() const { return entries_.size(); }
+
+private:
+    std::vector<std::pair<std::string, DrawnBox>> entries_;
+};
+
+// Composes the store onto white 296 × 128: the object order from its last id to
+// its first, each layer blended source-over at its drawn box, clipped to the
+// display. Records each drawn box when boxes is given. A rasterizer failure
+// (LumevaError) passes to the caller; *boxes is then left as it was.
+RgbImage compose_scene(const ObjectStore& store, DrawnBoxMap* boxes = nullptr);
+
+}  // namespace lumeva

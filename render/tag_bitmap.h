@@ -1,0 +1,18 @@
+#pragma once
+
+#include "render/layer.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace lumeva {
+
+inline constexpr std::size_t TAG_BITMAP_BYTES = 296 * 128 / 8;  // 4736
+
+// The tag bitmap of a picture: scaled to 296 × 128 when it has another size, then
+// one bit per pixel (1 for light: 601-2 luminance above 128), column by column
+// from x = 295 down to 0, each column from the bottom row up, most significant
+// bit first.
+std::vector<std::uint8_t> image_to_dmn_bytes(const RgbImage& img);
+
+}  // namespace lumeva

@@ -1,0 +1,15 @@
+#pragma once
+
+#include "model/layout_file.h"
+#include "render/rendered.h"
+
+namespace lumeva {
+
+// The lines of a text record in one font, with alignment, spacing, underline,
+// strike-through, colours and rotation; nothing when the text is blank.
+std::optional<Rendered> render_text_object(const LayoutObject& obj);
+
+// The unrotated layer size of a text record: (1, 1) for blank text.
+BaseSize text_base_size(const LayoutObject& obj);
+
+}  // namespace lumeva
