@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/errors.h"
+
 #include <cstdint>
 #include <vector>
 

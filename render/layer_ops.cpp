@@ -76,10 +76,51 @@ std::vector<std::uint8_t> resize_nearest(const std::vector<std::uint8_t>& mask, 
     return out;
 }
 
+namespace {
+
+// The angle reduced into [0, 360).
+double _reduced_degrees(double degrees)
+{
+    double d = std::fmod(degrees, 360.0);
+    return d < 0 ? d + 360.0 : d;
+}
+
+// Exact quarter turn clockwise by quarters × 90 degrees.
+Layer _quarter_turn(const Layer& src, int quarters)
+{
+    const int w = src.width();
+    const int h = src.height();
+    Layer out = quarters == 2 ? Layer(w, h) : Layer(h, w);
+    for (int y = 0; y < out.height(); ++y) {
+        Rgba* d = out.row(y);
+        for (int x = 0; x < out.width(); ++x) {
+            switch (quarters) {
+            case 1: d[x] = src.at(y, h - 1 - x); break;
+            case 2: d[x] = src.at(w - 1 - x, h - 1 - y); break;
+            default: d[x] = src.at(w - 1 - y, x); break;
+            }
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
 void rotated_size(int w, int h, double degrees, int& out_w, int& out_h)
 {
+    const double d = _reduced_degrees(degrees);
+    if (d == 0.0 || d == 180.0) {
+        out_w = w;
+        out_h = h;
+        return;
+    }
+    if (d == 90.0 || d == 270.0) {
+        out_w = h;
+        out_h = w;
+        return;
+    }
     double c, s;
-    _exact_cos_sin(degrees, c, s);
+    _exact_cos_sin(d, c, s);
     const double cx = w / 2.0;
     const double cy = h / 2.0;
     const double corners[4][2] = {{0, 0}, {double(w), 0}, {double(w), double(h)}, {0, double(h)}};
@@ -100,12 +141,16 @@ void rotated_size(int w, int h, double degrees, int& out_w, int& out_h)
 
 Layer rotate_layer(const Layer& src, double degrees, Rgba fill)
 {
-    if (degrees == 0.0) return src;
+    const double d = _reduced_degrees(degrees);
+    if (d == 0.0) return src;
+    if (d == 90.0) return _quarter_turn(src, 1);
+    if (d == 180.0) return _quarter_turn(src, 2);
+    if (d == 270.0) return _quarter_turn(src, 3);
     int nw, nh;
-    rotated_size(src.width(), src.height(), degrees, nw, nh);
+    rotated_size(src.width(), src.height(), d, nw, nh);
     Layer out(nw, nh, fill);
     double c, s;
-    _exact_cos_sin(degrees, c, s);
+    _exact_cos_sin(d, c, s);
     const double w = src.width();
     const double h = src.height();
     const double half_nw = nw / 2.0;
@@ -115,13 +160,13 @@ Layer rotate_layer(const Layer& src, double degrees, Rgba fill)
         // Turning back by the angle: (u, v) -> (u·c + v·s, −u·s + v·c).
         const double px0 = v * s + w / 2.0;
         const double py0 = v * c + h / 2.0;
-        Rgba* d = out.row(y);
+        Rgba* dst = out.row(y);
         for (int x = 0; x < nw; ++x) {
             const double u = x + 0.5 - half_nw;
             const double px = u * c + px0;
             const double py = -u * s + py0;
             if (px >= 0 && px < w && py >= 0 && py < h)
-                d[x] = src.at(static_cast<int>(px), static_cast<int>(py));
+                dst[x] = src.at(static_cast<int>(px), static_cast<int>(py));
         }
     }
     return out;

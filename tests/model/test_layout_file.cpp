@@ -1,0 +1,335 @@
+#include "model/errors.h"
+#include "model/layout_file.h"
+#include "model/value_cleaning.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+using namespace lumeva;
+
+namespace {
+
+// One entry read through a whole document of 296 × 128.
+LayoutObject read_one(const Json& entry)
+{
+    Json doc = {{"format", "lumeva-layout"}, {"objects", Json::array({entry})}};
+    const LayoutDocument d = parse_layout_document(doc.dump());
+    EXPECT_EQ(d.entries.size(), 1u);
+    return d.entries.at(0).object;
+}
+
+std::string expect_load_error(std::string_view text)
+{
+    try {
+        parse_layout_document(text);
+    } catch (const LumevaError& e) {
+        return e.what();
+    }
+    ADD_FAILURE() << "no error for " << text.substr(0, 40);
+    return {};
+}
+
+}  // namespace
+
+TEST(LayoutFile, WritesTheDocumentExactlyInItsCleanForm)
+{
+    ObjectStore store;
+    LayoutObject rect;
+    rect.type = "rect";
+    rect.x = 60; rect.y = 20; rect.width = 120; rect.height = 60; rect.rotation = 0.0;
+    rect.fill = "black"; rect.stroke = "transparent"; rect.stroke_width = 2;
+    LayoutObject bar;
+    bar.type = "barcode";
+    bar.x = 24; bar.y = 20; bar.width = 140; bar.height = 80; bar.rotation = 0.0;
+    bar.content = "123456789012"; bar.barcode_type = "code128"; bar.text_size = 19;
+    bar.show_text = true; bar.background = "white"; bar.invert = false;
+    store.add_front(rect);
+    store.add_front(bar);  // front-most, so written last
+
+    const std::string expected = R"({
+  "format": "lumeva-layout",
+  "version": 2,
+  "display": {
+    "width": 296,
+    "height": 128
+  },
+  "objects": [
+    {
+      "type": "rect",
+      "x": 60,
+      "y": 20,
+      "width": 120,
+      "height": 60,
+      "rotation": 0,
+      "fill": "black",
+      "stroke": "transparent",
+      "stroke_width": 2
+    },
+    {
+      "type": "barcode",
+      "x": 24,
+      "y": 20,
+      "width": 140,
+      "height": 80,
+      "rotation": 0,
+      "content": "123456789012",
+      "barcode_type": "CODE128",
+      "text_size": 19,
+      "show_text": true,
+      "background": "white",
+      "invert": false
+    }
+  ]
+})";
+    EXPECT_EQ(layout_document_text(store), expected);
+}
+
+TEST(LayoutFile, WriterCleansValuesAndFillsDefaults)
+{
+    LayoutObject t;
+    t.type = " TEXT ";
+    t.text = "Grüße\nzwei";
+    t.x = 2.5; t.y = -3.5; t.rotation = -90.0;
+    t.align = "zentriert";
+    t.font_size = 0;
+    t.line_spacing = -4;
+    t.text_color = "WHITE";
+    const Json e = *object_to_schema(t);
+    EXPECT_EQ(e["type"], "text");
+    EXPECT_EQ(e["x"], 2);
+    EXPECT_EQ(e["y"], -4);
+    EXPECT_EQ(e["width"], 100);  // no measurer: the recorded size, with the writer's defaults
+    EXPECT_EQ(e["height"], 50);
+    EXPECT_EQ(e["rotation"], 270);
+    EXPECT_EQ(e["font_family"], "sans");
+    EXPECT_EQ(e["font_size"], 1);
+    EXPECT_EQ(e["line_spacing"], 0);
+    EXPECT_EQ(e["align"], "center");
+    EXPECT_EQ(e["text_color"], "white");
+    EXPECT_EQ(e["background"], "transparent");
+    EXPECT_EQ(e["bold"], false);
+
+    std::vector<std::string> keys;
+    for (const auto& [k, v] : e.items()) keys.push_back(k);
+    EXPECT_EQ(keys, (std::vector<std::string>{"type", "x", "y", "width", "height", "rotation", "text", "font_family",
+                                              "font_size", "line_spacing", "bold", "italic", "underline", "strike",
+                                              "align", "text_color", "background"}));
+
+    // A measured text size wins; a failing measurement falls back to the record.
+    const auto measured = object_to_schema(t, [](const LayoutObject&) { return std::optional<BaseSize>({37, 12}); });
+    EXPECT_EQ((*measured)["width"], 37);
+    EXPECT_EQ((*measured)["height"], 12);
+    const auto failing = object_to_schema(t, [](const LayoutObject&) -> std::optional<BaseSize> {
+        throw LumevaError("kaputt");
+    });
+    EXPECT_EQ((*failing)["width"], 100);
+
+    LayoutObject unknown;
+    unknown.type = "circle";
+    EXPECT_FALSE(object_to_schema(unknown));
+
+    // Non-ASCII text is written as it is, not escaped.
+    ObjectStore s;
+    s.add_front(t);
+    EXPECT_NE(layout_document_text(s).find("Grüße\\nzwei"), std::string::npos);
+}
+
+TEST(LayoutFile, ReaderRepairsValuesAndAcceptsAlternativeKeys)
+{
+    auto o = read_one({{"type", " QR "}, {"x", "12.5"}, {"rotation", -90}, {"width", "abc"}});
+    EXPECT_EQ(o.type, "qr");
+    EXPECT_EQ(o.x, 12);
+    EXPECT_EQ(o.rotation, 270);
+    EXPECT_EQ(o.width, 1);  // present but unreadable: 0, then at least 1
+    EXPECT_EQ(o.height, 50);
+    EXPECT_EQ(o.content, "https://");
+    EXPECT_EQ(o.background, "white");
+    EXPECT_EQ(o.id.size(), 8u);
+
+    o = read_one({{"type", "barcode"}, {"barcodeType", "ean13"}, {"show_text", "false"}, {"rotation", 725}});
+    EXPECT_EQ(o.barcode_type, "ean13");
+    EXPECT_EQ(o.show_text, true);  // a non-empty string is true
+    EXPECT_EQ(o.rotation, 5);
+    EXPECT_EQ(o.content, "123456789012");
+    EXPECT_EQ(o.text_size, 19);
+    EXPECT_EQ(read_one({{"type", "barcode"}, {"show_text", 0}}).show_text, false);
+    EXPECT_EQ(read_one({{"type", "barcode"}, {"barcode_type", "upc"}}).barcode_type, "code128");
+    // The alternative name counts only when the snake_case key is absent, not when it is null.
+    EXPECT_EQ(read_one({{"type", "barcode"}, {"barcode_type", nullptr}, {"barcodeType", "ean8"}}).barcode_type,
+              "code128");
+
+    o = read_one({{"type", "text"}, {"align", "zentriert"}, {"font_size", 0}, {"line_spacing", -3},
+                  {"fontFamily", "Serif"}, {"textColor", "white"}, {"text", 42}, {"rotation", "abc"}});
+    EXPECT_EQ(o.align, "center");
+    EXPECT_EQ(o.font_size, 1);
+    EXPECT_EQ(o.line_spacing, 0);
+    EXPECT_EQ(o.font_family, "serif");
+    EXPECT_EQ(o.text_color, "white");
+    EXPECT_EQ(o.text, "42");
+    EXPECT_EQ(o.rotation, 0);
+    EXPECT_EQ(o.font_size, 1);
+
+    o = read_one({{"type", "rect"}, {"fill", "white"}, {"fillMode", "black"}, {"strokeMode", "black"},
+                  {"strokeWidth", 4.5}});
+    EXPECT_EQ(o.fill, "white");
+    EXPECT_EQ(o.stroke, "black");
+    EXPECT_EQ(o.stroke_width, 4);
+
+    o = read_one({{"type", "image"}, {"imageBase64", "TWFu"}, {"flipHorizontal", 1}, {"flip_v", Json::array()}});
+    ASSERT_TRUE(o.image_bytes);
+    EXPECT_EQ(*o.image_bytes, (std::vector<std::uint8_t>{'M', 'a', 'n'}));
+    EXPECT_EQ(o.flip_h, true);
+    EXPECT_EQ(o.flip_v, false);
+    EXPECT_EQ(o.background, "transparent");
+}
+
+TEST(LayoutFile, UndecodablePictureBecomesEmptyBytesAndIsWrittenBackEmpty)
+{
+    const auto o = read_one({{"type", "image"}, {"image_base64", "TWE"}});
+    EXPECT_EQ(o.image_base64, "TWE");
+    ASSERT_TRUE(o.image_bytes);
+    EXPECT_TRUE(o.image_bytes->empty());
+    EXPECT_TRUE(_image_bytes_from_obj(o).empty());
+    EXPECT_EQ((*object_to_schema(o))["image_base64"], "");
+}
+
+TEST(LayoutFile, SkipsUnusableEntriesAndRemembersFileIndices)
+{
+    const char* text = R"({"format": "lumeva-layout", "version": 9, "objects": [
+        {"type": "circle"}, 5, {"type": "rect"}, null, {"type": "text", "text": "a"}]})";
+    const LayoutDocument d = parse_layout_document(text);
+    ASSERT_EQ(d.entries.size(), 2u);
+    EXPECT_EQ(d.entries[0].index, 2u);
+    EXPECT_EQ(d.entries[1].index, 4u);
+
+    // Loading puts the last entry in front and selects it.
+    const ObjectStore s = store_from_document(d);
+    EXPECT_EQ(s.selected()->type, "text");
+    EXPECT_EQ(s.get_object(s.object_order().back())->type, "rect");
+
+    EXPECT_TRUE(parse_layout_document(R"({"format": "lumeva-layout", "objects": {}})").entries.empty());
+}
+
+TEST(LayoutFile, RescalesFromOtherDisplaySizes)
+{
+    const Json entry = {{"type", "text"}, {"x", 5}, {"y", 7}, {"width", 10}, {"height", 3},
+                        {"font_size", 33}, {"line_spacing", 5}};
+    Json doc = {{"format", "lumeva-layout"}, {"display", {{"width", 592}, {"height", 256}}},
+                {"objects", {entry, {{"type", "barcode"}, {"text_size", 19}}, {{"type", "rect"}, {"stroke_width", 7}}}}};
+    const LayoutDocument d = parse_layout_document(doc.dump());
+    const auto& t = d.entries[0].object;
+    EXPECT_EQ(t.x, 2);  // 2.5 rounds to even
+    EXPECT_EQ(t.y, 4);  // 3.5 rounds to even
+    EXPECT_EQ(t.width, 5);
+    EXPECT_EQ(t.height, 2);
+    EXPECT_EQ(t.font_size, 16);
+    EXPECT_EQ(t.line_spacing, 2);
+    EXPECT_EQ(d.entries[1].object.text_size, 10);
+    EXPECT_EQ(d.entries[2].object.stroke_width, 4);
+
+    // Sizes that cannot be used mean 296 × 128: nothing is rescaled.
+    for (const Json& display : {Json(), Json("big"), Json({{"width", 0}, {"height", -5}}),
+                                Json({{"width", "abc"}, {"height", 128}})}) {
+        Json d2 = {{"format", "lumeva-layout"}, {"objects", {entry}}};
+        if (!display.is_null()) d2["display"] = display;
+        const auto o = parse_layout_document(d2.dump()).entries.at(0).object;
+        EXPECT_EQ(o.x, 5) << display.dump();
+        EXPECT_EQ(o.font_size, 33) << display.dump();
+    }
+
+    // A QR code from a display of another aspect ratio is stretched, not kept square.
+    Json d3 = {{"format", "lumeva-layout"}, {"display", {{"width", 148}, {"height", 128}}},
+               {"objects", {{{"type", "qr"}, {"width", 70}, {"height", 70}}}}};
+    const auto q = parse_layout_document(d3.dump()).entries.at(0).object;
+    EXPECT_EQ(q.width, 140);
+    EXPECT_EQ(q.height, 70);
+}
+
+TEST(LayoutFile, RefusesWhatIsNoLayoutWithAGermanMessage)
+{
+    EXPECT_EQ(expect_load_error(R"({"format": "other", "objects": []})"), "Ungültiges Format");
+    EXPECT_EQ(expect_load_error(R"({"objects": []})"), "Ungültiges Format");
+    EXPECT_EQ(expect_load_error(R"({"format": 1})"), "Ungültiges Format");
+    EXPECT_NE(expect_load_error("\xEF\xBB\xBF{\"format\": \"lumeva-layout\"}").find("Byte-Order-Mark"), std::string::npos);
+    EXPECT_NE(expect_load_error("{\"format\": \n  \"lumeva-layout\",, }").find("Zeile 2"), std::string::npos);
+    EXPECT_NE(expect_load_error("[1, 2]").find("JSON-Objekt"), std::string::npos);
+    EXPECT_NE(expect_load_error("").find("JSON"), std::string::npos);
+    EXPECT_NE(expect_load_error("{\"format\": NaN}").find("JSON"), std::string::npos);
+}
+
+TEST(LayoutFile, HostileDocumentsFailFastOrDrawNothing)
+{
+    // Ten thousand nested arrays: refused, without deep recursion.
+    const std::string deep = R"({"format": "lumeva-layout", "objects": )" + std::string(10000, '[') +
+                             std::string(10000, ']') + "}";
+    EXPECT_NE(expect_load_error(deep).find("verschachtelt"), std::string::npos);
+
+    // Huge numbers stay within the whole-number range.
+    const auto o = read_one({{"type", "rect"}, {"x", 1e308}, {"y", -1e308}, {"width", 1e9}, {"height", -1e308},
+                             {"stroke_width", 1e308}});
+    EXPECT_EQ(o.x, NUMBER_LIMIT);
+    EXPECT_EQ(o.y, -NUMBER_LIMIT);
+    EXPECT_EQ(o.width, 1e9);
+    EXPECT_EQ(o.height, 1);
+    EXPECT_EQ(o.stroke_width, NUMBER_LIMIT);
+}
+
+TEST(LayoutFile, SaveAndLoadGiveTheSameObjectsWithNewIds)
+{
+    ObjectStore store;
+    LayoutObject img;
+    img.type = "image";
+    img.image_bytes = std::make_shared<const std::vector<std::uint8_t>>(std::vector<std::uint8_t>{1, 2, 3, 250});
+    img.x = -5; img.y = 200; img.width = 30; img.height = 40; img.flip_v = true; img.background = "black";
+    LayoutObject qr;
+    qr.type = "qr"; qr.content = "Grüße ✓"; qr.x = 10; qr.y = 10; qr.width = 70; qr.height = 70; qr.invert = true;
+    const std::string img_id = store.add_front(img);
+    store.add_front(qr);
+
+    const auto dir = std::filesystem::temp_directory_path() / ("lumeva-test-" + new_id());
+    std::filesystem::create_directories(dir);
+    const auto path = dir / "layout.lumeva";
+    save_layout_file(path, store);
+    const ObjectStore loaded = store_from_document(read_layout_file(path));
+
+    ASSERT_EQ(loaded.size(), 2u);
+    const LayoutObject* front = loaded.get_object(loaded.object_order()[0]);
+    const LayoutObject* back = loaded.get_object(loaded.object_order()[1]);
+    EXPECT_EQ(front->type, "qr");
+    EXPECT_EQ(front->content, "Grüße ✓");
+    EXPECT_EQ(front->invert, true);
+    EXPECT_EQ(back->type, "image");
+    EXPECT_EQ(*back->image_bytes, *img.image_bytes);
+    EXPECT_EQ(back->x, -5);
+    EXPECT_EQ(back->flip_v, true);
+    EXPECT_EQ(back->background, "black");
+    EXPECT_NE(back->id, img_id);
+    EXPECT_EQ(loaded.selected(), front);
+
+    // Saving again gives the same bytes, and no temporary file stays behind.
+    const std::string first = layout_document_text(store);
+    EXPECT_EQ(layout_document_text(loaded), first);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), std::filesystem::directory_iterator()), 1);
+    std::filesystem::remove_all(dir);
+}
+
+TEST(LayoutFile, FailedSaveKeepsTheEarlierFile)
+{
+    const auto dir = std::filesystem::temp_directory_path() / ("lumeva-test-" + new_id());
+    std::filesystem::create_directories(dir / "sub");
+    ObjectStore store;
+    // A path that is a folder cannot be written; a missing folder neither.
+    EXPECT_THROW(save_layout_file(dir / "sub", store), LumevaError);
+    EXPECT_THROW(save_layout_file(dir / "missing" / "x.lumeva", store), LumevaError);
+    EXPECT_TRUE(std::filesystem::is_directory(dir / "sub"));
+
+    try {
+        read_layout_file(dir / "none.lumeva");
+        ADD_FAILURE();
+    } catch (const LumevaError& e) {
+        EXPECT_NE(std::string(e.what()).find("nicht gefunden"), std::string::npos) << e.what();
+    }
+    std::filesystem::remove_all(dir);
+}

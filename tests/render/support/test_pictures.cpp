@@ -1,0 +1,45 @@
+#include "test_pictures.h"
+
+#include <QBuffer>
+#include <QByteArray>
+
+namespace lumeva::test {
+
+ImageBytes picture_bytes(int w, int h, const std::function<QRgb(int, int)>& pixel, const char* format)
+{
+    QImage img(w, h, QImage::Format_ARGB32);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) img.setPixel(x, y, pixel(x, y));
+    QByteArray data;
+    QBuffer buffer(&data);
+    buffer.open(QIODevice::WriteOnly);
+    img.save(&buffer, format, 100);
+    return std::make_shared<const std::vector<std::uint8_t>>(data.begin(), data.end());
+}
+
+LayoutObject image_object(ImageBytes bytes)
+{
+    LayoutObject o;
+    o.id = "img00001";
+    o.type = "image";
+    o.image_bytes = std::move(bytes);
+    return o;
+}
+
+std::string layer_art(const Layer& layer)
+{
+    std::string s;
+    for (int y = 0; y < layer.height(); ++y) {
+        for (int x = 0; x < layer.width(); ++x) {
+            const Rgba p = layer.at(x, y);
+            if (p == OPAQUE_BLACK) s += '#';
+            else if (p == OPAQUE_WHITE) s += 'o';
+            else if (p.a == 0) s += '.';
+            else s += '?';
+        }
+        s += '\n';
+    }
+    return s;
+}
+
+}  // namespace lumeva::test

@@ -1,0 +1,221 @@
+#include "model/errors.h"
+#include "render/image_renderer.h"
+#include "render/rect_renderer.h"
+#include "render/render_object.h"
+#include "test_pictures.h"
+
+#include <gtest/gtest.h>
+
+using namespace lumeva;
+using lumeva::test::image_object;
+using lumeva::test::layer_art;
+using lumeva::test::picture_bytes;
+
+namespace {
+LayoutObject rect(double w, double h, std::string fill, std::string stroke, double stroke_width)
+{
+    LayoutObject o;
+    o.id = "rect0001";
+    o.type = "rect";
+    o.width = w;
+    o.height = h;
+    o.fill = std::move(fill);
+    o.stroke = std::move(stroke);
+    o.stroke_width = stroke_width;
+    return o;
+}
+
+Rgba grey(int v, int a = 255)
+{
+    return Rgba{std::uint8_t(v), std::uint8_t(v), std::uint8_t(v), std::uint8_t(a)};
+}
+}  // namespace
+
+TEST(RectRenderer, RingsFillAndColourModes)
+{
+    struct Case { double w, h; const char* fill; const char* stroke; double sw; const char* art; };
+    const Case cases[] = {
+        {5, 5, "white", "black", 5, "#####\n#####\n##o##\n#####\n#####\n"},  // two rings, centre kept
+        {4, 4, "white", "black", 5, "####\n####\n####\n####\n"},
+        {3, 1, "white", "black", 2, "ooo\n"},                                  // no inside: fill only
+        {3, 3, "transparent", "black", 1, "###\n#.#\n###\n"},                  // hollow frame
+        {3, 2, "black", "white", 0, "###\n###\n"},                             // width 0: no outline
+        {2, 2, "  WHITE ", "pink", 3, "oo\noo\n"},                             // trimmed fill, unknown stroke
+        {2, 1, "pink", "transparent", 1, "##\n"},                              // unknown fill: black
+        {2.9, 1.9, "black", "none", 1, "##\n"},                                // sizes truncated
+        {-4, 0, "black", "none", 1, "#\n"},                                    // at least 1 × 1
+    };
+    for (const auto& c : cases) {
+        const auto r = render_rect_object(rect(c.w, c.h, c.fill, c.stroke, c.sw));
+        ASSERT_TRUE(r);
+        EXPECT_EQ(layer_art(r->layer), c.art) << c.w << "x" << c.h << " " << c.fill << "/" << c.stroke;
+    }
+}
+
+TEST(RectRenderer, RotationTurnsTheLayerAndPositionIsTheTurnedBox)
+{
+    LayoutObject o = rect(120, 60, "black", "transparent", 2);
+    o.rotation = 90;
+    o.x = 10;
+    o.y = 5;
+    const auto r = render_object(o);
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r->layer.width(), 60);
+    EXPECT_EQ(r->layer.height(), 120);
+    EXPECT_EQ(r->box, (DrawnBox{10, 5, 70, 125}));
+
+    o.rotation = 45;
+    const auto turned = render_object(o);
+    EXPECT_EQ(turned->layer.at(0, 0), CLEAR_WHITE);
+
+    LayoutObject bare;
+    bare.type = "rect";
+    const auto d = render_object(bare);
+    EXPECT_EQ(d->box, (DrawnBox{20, 20, 140, 80}));  // 120 × 60 at (20, 20)
+}
+
+TEST(ImageRenderer, ThresholdsLuminanceAt190IgnoringAlpha)
+{
+    // Columns: luminance 189, 190, black stored under full transparency, white.
+    const auto bytes = picture_bytes(4, 1, [](int x, int) -> QRgb {
+        switch (x) {
+        case 0: return qRgb(189, 189, 189);
+        case 1: return qRgb(190, 190, 190);
+        case 2: return qRgba(0, 0, 0, 0);
+        default: return qRgb(255, 255, 255);
+        }
+    });
+    LayoutObject o = image_object(bytes);
+    auto r = render_object(o);
+    ASSERT_TRUE(r);
+    EXPECT_EQ(layer_art(r->layer), "#.#.\n");
+    EXPECT_EQ(r->box, (DrawnBox{0, 0, 4, 1}));
+
+    o.invert = true;
+    o.background = "white";
+    EXPECT_EQ(layer_art(render_object(o)->layer), "oooo\n");
+    o.background = "transparent";
+    EXPECT_EQ(layer_art(render_object(o)->layer), "o.o.\n");
+    o.invert = false;
+    o.background = "black";
+    EXPECT_EQ(layer_art(render_object(o)->layer), "####\n");
+}
+
+TEST(ImageRenderer, ThresholdComesBeforeTheResizeAndFlipsBeforeTheTurn)
+{
+    // 6 × 2: a 1-pixel black column at x = 1 that a smoothing resize would lose.
+    const auto bytes = picture_bytes(6, 2, [](int x, int y) { return (x == 1 || (x == 5 && y == 0)) ? qRgb(0, 0, 0) : qRgb(255, 255, 255); });
+    LayoutObject o = image_object(bytes);
+    o.background = "white";
+    o.width = 3;
+    o.height = 1;
+    EXPECT_EQ(layer_art(render_object(o)->layer), "#oo\n");  // samples x = 1, 3, 5 of row 1
+
+    o.width.reset();
+    o.height.reset();
+    EXPECT_EQ(render_object(o)->layer.width(), 6);  // the picture's own size
+
+    o.flip_h = true;
+    EXPECT_EQ(layer_art(render_object(o)->layer), "#ooo#o\noooo#o\n");
+    o.flip_h = false;
+    o.flip_v = true;
+    EXPECT_EQ(layer_art(render_object(o)->layer), "o#oooo\no#ooo#\n");
+
+    // Mirrored left to right, then turned by 90: shows mirrored top to bottom.
+    o.flip_v = false;
+    o.flip_h = true;
+    o.rotation = 90;
+    const Layer turned = render_object(o)->layer;
+    ASSERT_EQ(turned.width(), 2);
+    ASSERT_EQ(turned.height(), 6);
+    EXPECT_EQ(layer_art(turned), "o#\noo\noo\noo\n##\noo\n");
+}
+
+TEST(ImageRenderer, RotationFillFollowsTheBackground)
+{
+    const auto bytes = picture_bytes(10, 10, [](int, int) { return qRgb(0, 0, 0); });
+    LayoutObject o = image_object(bytes);
+    o.rotation = 45;
+    EXPECT_EQ(render_object(o)->layer.at(0, 0), CLEAR_WHITE);
+    o.background = "black";
+    EXPECT_EQ(render_object(o)->layer.at(0, 0), OPAQUE_BLACK);
+    o.background = "white";
+    EXPECT_EQ(render_object(o)->layer.at(0, 0), OPAQUE_WHITE);
+}
+
+TEST(ImageRenderer, ReadsTheCommonFormatsAndBase64)
+{
+    // Qt writes no GIF, so that one is spelled out: 8 × 8, left half black, two-colour palette.
+    const std::vector<std::uint8_t> gif = {
+        0x47, 0x49, 0x46, 0x38, 0x39, 0x61, 0x08, 0x00, 0x08, 0x00, 0x80, 0x00, 0x00, 0x00, 0x00, 0x00, 0xff, 0xff,
+        0xff, 0x2c, 0x00, 0x00, 0x00, 0x00, 0x08, 0x00, 0x08, 0x00, 0x00, 0x02, 0x25, 0x04, 0x08, 0x30, 0x61, 0x42,
+        0x80, 0x00, 0x13, 0x26, 0x04, 0x08, 0x30, 0x61, 0x42, 0x80, 0x00, 0x13, 0x26, 0x04, 0x08, 0x30, 0x61, 0x42,
+        0x80, 0x00, 0x13, 0x26, 0x04, 0x08, 0x30, 0x61, 0x42, 0x80, 0x00, 0x13, 0x26, 0x05, 0x00, 0x3b};
+    for (const char* format : {"PNG", "JPEG", "BMP", "GIF", "WEBP"}) {
+        const auto bytes = std::string(format) == "GIF"
+            ? std::make_shared<const std::vector<std::uint8_t>>(gif)
+            : picture_bytes(8, 8, [](int x, int) { return x < 4 ? qRgb(0, 0, 0) : qRgb(255, 255, 255); }, format);
+        const auto r = render_object(image_object(bytes));
+        ASSERT_TRUE(r) << format;
+        EXPECT_EQ(r->layer.at(1, 4), OPAQUE_BLACK) << format;
+        EXPECT_EQ(r->layer.at(6, 4).a, 0) << format;
+    }
+    // Without bytes the Base64 text is decoded.
+    LayoutObject o;
+    o.type = "image";
+    o.image_base64 = "iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAAAAAA6fptVAAAACklEQVR4nGNgAAAAAgABSK+kcQAAAABJRU5ErkJggg==";
+    const auto r = render_object(o);
+    ASSERT_TRUE(r);
+    EXPECT_EQ(layer_art(r->layer), "#\n");
+}
+
+TEST(ImageRenderer, NoUsablePictureDrawsNothing)
+{
+    LayoutObject o;
+    o.type = "image";
+    EXPECT_FALSE(render_object(o));
+    o.image_base64 = "";
+    EXPECT_FALSE(render_object(o));
+    o.image_base64 = "not a picture at all";
+    EXPECT_FALSE(render_object(o));
+    o.image_bytes = std::make_shared<const std::vector<std::uint8_t>>();
+    EXPECT_FALSE(render_object(o));
+    o.image_bytes = std::make_shared<const std::vector<std::uint8_t>>(std::vector<std::uint8_t>{'G', 'I', 'F', '8', '9', 'a', 1});
+    EXPECT_FALSE(render_object(o));
+}
+
+TEST(ImageRenderer, HugeDeclaredPictureIsRefusedWithoutAllocating)
+{
+    // A PNG header that claims 100000 × 100000 pixels, with no real data behind it.
+    std::vector<std::uint8_t> png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0, 0, 0, 13, 'I', 'H', 'D', 'R',
+                                     0, 1, 0x86, 0xA0, 0, 1, 0x86, 0xA0, 8, 2, 0, 0, 0};
+    // CRC of the IHDR chunk
+    const std::uint32_t crc = 0x27309C9F;
+    for (int s = 24; s >= 0; s -= 8) png.push_back(static_cast<std::uint8_t>(crc >> s));
+    const std::vector<std::uint8_t> idat = {0, 0, 0, 2, 'I', 'D', 'A', 'T', 0x78, 0x9C, 0, 0, 0, 0};
+    png.insert(png.end(), idat.begin(), idat.end());
+    LayoutObject o = image_object(std::make_shared<const std::vector<std::uint8_t>>(png));
+    try {
+        render_object(o);
+        ADD_FAILURE() << "a 100000 × 100000 picture was not refused";
+    } catch (const LumevaError& e) {
+        EXPECT_NE(std::string(e.what()).find("zu groß"), std::string::npos) << e.what();
+    }
+
+    // A huge target size for a small picture is refused with a message.
+    LayoutObject big = image_object(picture_bytes(2, 2, [](int, int) { return qRgb(0, 0, 0); }));
+    big.width = 1e9;
+    big.height = 1e9;
+    EXPECT_THROW(render_object(big), LumevaError);
+}
+
+TEST(ImageRenderer, CachedDecodingGivesTheSamePixelsAsAFreshOne)
+{
+    const auto bytes = picture_bytes(33, 17, [](int x, int y) { return qRgb((x * 37) % 256, (y * 91) % 256, (x * y) % 256); });
+    LayoutObject o = image_object(bytes);
+    const Layer first = render_object(o)->layer;
+    const Layer again = render_object(o)->layer;
+    LayoutObject copy = image_object(std::make_shared<const std::vector<std::uint8_t>>(*bytes));
+    EXPECT_EQ(first, again);
+    EXPECT_EQ(first, render_object(copy)->layer);
+}

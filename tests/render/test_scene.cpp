@@ -1,0 +1,132 @@
+#include "model/display.h"
+#include "render/scene.h"
+#include "render/tag_bitmap.h"
+#include "render/png.h"
+#include "test_pictures.h"
+
+#include <gtest/gtest.h>
+
+using namespace lumeva;
+
+namespace {
+LayoutObject rect_at(const std::string& id, double x, double y, double w, double h, const char* fill)
+{
+    LayoutObject o;
+    o.id = id;
+    o.type = "rect";
+    o.x = x;
+    o.y = y;
+    o.width = w;
+    o.height = h;
+    o.fill = fill;
+    o.stroke = "transparent";
+    return o;
+}
+
+RgbImage with_pixel(int x, int y, std::uint8_t r, std::uint8_t g, std::uint8_t b)
+{
+    RgbImage img(DISPLAY_W, DISPLAY_H, 255);
+    img.pixel(x, y)[0] = r;
+    img.pixel(x, y)[1] = g;
+    img.pixel(x, y)[2] = b;
+    return img;
+}
+}  // namespace
+
+TEST(Scene, EmptyLayoutIsWhiteWithNoBoxes)
+{
+    ObjectStore store;
+    DrawnBoxMap boxes;
+    const RgbImage img = compose_scene(store, &boxes);
+    EXPECT_EQ(img, RgbImage(DISPLAY_W, DISPLAY_H, 255));
+    EXPECT_TRUE(boxes.empty());
+    EXPECT_EQ(image_to_dmn_bytes(img), std::vector<std::uint8_t>(TAG_BITMAP_BYTES, 0xFF));
+    EXPECT_EQ(image_to_dmn_bytes(RgbImage(DISPLAY_W, DISPLAY_H, 0)), std::vector<std::uint8_t>(TAG_BITMAP_BYTES, 0x00));
+}
+
+TEST(Scene, FrontObjectCoversTheOneBehindExceptWhereClear)
+{
+    ObjectStore store;
+    store.add_front(rect_at("back0001", 0, 0, 10, 10, "black"));
+    store.add_front(rect_at("frnt0001", 5, 0, 10, 10, "white"));
+    store.add_front(rect_at("hole0001", 0, 5, 3, 3, "transparent"));
+    DrawnBoxMap boxes;
+    const RgbImage img = compose_scene(store, &boxes);
+    EXPECT_EQ(img.pixel(2, 2)[0], 0);     // back only
+    EXPECT_EQ(img.pixel(7, 2)[0], 255);   // front covers back
+    EXPECT_EQ(img.pixel(1, 6)[0], 0);     // the clear object shows what is behind
+    ASSERT_EQ(boxes.size(), 3u);
+    EXPECT_EQ(boxes.entries()[0].first, "back0001");  // composition order: back to front
+    EXPECT_EQ(boxes.entries()[2].first, "hole0001");
+
+    // Raising the back object to the front changes the picture.
+    ASSERT_TRUE(store.set_object_order({"back0001", "frnt0001", "hole0001"}));
+    EXPECT_EQ(compose_scene(store).pixel(7, 2)[0], 0);
+}
+
+TEST(Scene, ClipsAtTheEdgesAndKeepsBoxesOfInvisibleObjects)
+{
+    ObjectStore store;
+    store.add_front(rect_at("edge0001", -5, -5, 10, 10, "black"));
+    store.add_front(rect_at("away0001", 1000, 1000, 10, 10, "black"));
+    DrawnBoxMap boxes;
+    const RgbImage img = compose_scene(store, &boxes);
+    EXPECT_EQ(img.pixel(4, 4)[0], 0);
+    EXPECT_EQ(img.pixel(5, 5)[0], 255);
+    ASSERT_NE(boxes.find("away0001"), nullptr);
+    EXPECT_EQ(*boxes.find("away0001"), (DrawnBox{1000, 1000, 1010, 1010}));
+    EXPECT_EQ(*boxes.find("edge0001"), (DrawnBox{-5, -5, 5, 5}));
+}
+
+TEST(Scene, AFailingObjectLeavesTheEarlierBoxesAlone)
+{
+    ObjectStore store;
+    store.add_front(rect_at("good0001", 0, 0, 5, 5, "black"));
+    DrawnBoxMap boxes;
+    compose_scene(store, &boxes);
+    store.add_front(rect_at("huge0001", 0, 0, 1e9, 1e9, "black"));
+    EXPECT_THROW(compose_scene(store, &boxes), LumevaError);
+    EXPECT_EQ(boxes.size(), 1u);
+    EXPECT_NE(boxes.find("good0001"), nullptr);
+}
+
+TEST(TagBitmap, ColumnOrderFromTheRightAndRowsFromTheBottom)
+{
+    struct Case { int x, y; std::size_t byte; std::uint8_t value; };
+    const Case cases[] = {
+        {295, 127, 0, 0x7F}, {295, 120, 0, 0xFE}, {295, 119, 1, 0x7F}, {295, 0, 15, 0xFE},
+        {294, 127, 16, 0x7F}, {0, 7, 4735, 0x7F}, {0, 0, 4735, 0xFE},
+    };
+    for (const auto& c : cases) {
+        const auto bits = image_to_dmn_bytes(with_pixel(c.x, c.y, 0, 0, 0));
+        for (std::size_t i = 0; i < bits.size(); ++i)
+            ASSERT_EQ(bits[i], i == c.byte ? c.value : 0xFF) << "pixel " << c.x << "," << c.y << " byte " << i;
+    }
+}
+
+TEST(TagBitmap, LuminanceAbove128IsLight)
+{
+    struct Case { std::uint8_t r, g, b; std::uint8_t byte0; };
+    const Case cases[] = {
+        {128, 128, 128, 0x7F}, {129, 129, 129, 0xFF}, {1, 205, 69, 0x7F},  // 128.5 rounds to even: dark
+        {255, 0, 0, 0x7F}, {0, 255, 0, 0xFF},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(image_to_dmn_bytes(with_pixel(295, 127, c.r, c.g, c.b))[0], c.byte0) << int(c.r) << "," << int(c.g);
+}
+
+TEST(TagBitmap, OtherSizesAreScaledFirst)
+{
+    const auto bits = image_to_dmn_bytes(RgbImage(592, 256, 0));
+    EXPECT_EQ(bits, std::vector<std::uint8_t>(TAG_BITMAP_BYTES, 0x00));
+}
+
+TEST(Png, ExportReadsBackAsTheSamePicture)
+{
+    ObjectStore store;
+    store.add_front(rect_at("r0000001", 10, 10, 50, 20, "black"));
+    const RgbImage img = compose_scene(store);
+    const auto back = decode_rgb(encode_png(img));
+    ASSERT_TRUE(back);
+    EXPECT_EQ(*back, img);
+}
