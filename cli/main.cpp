@@ -3,6 +3,8 @@
 
 #include "model/errors.h"
 
+#include <QtGlobal>
+
 #include <iostream>
 
 namespace {
@@ -30,6 +32,9 @@ std::string _tool_help(const std::vector<Command>& commands)
 
 int main(int argc, char** argv)
 {
+    // Decoder warnings (a broken picture inside a layout) are not for the user:
+    // the outcome is reported as a message of its own.
+    qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
     const std::vector<Command> commands = _all_commands();
     std::vector<std::string> args(argv + 1, argv + argc);
     if (args.empty()) {

@@ -282,6 +282,11 @@ Json _parse_json(std::string_view text)
         const std::size_t at = e.byte > 0 ? e.byte - 1 : 0;
         if (at >= text.size()) throw LumevaError("Kein gültiges JSON: die Datei endet vorzeitig");
         throw LumevaError("Kein gültiges JSON (Fehler in " + _position_text(text, at) + ")");
+    } catch (const Json::out_of_range&) {
+        // A number beyond the range of real numbers, such as 2e928.
+        throw LumevaError("Kein gültiges JSON: eine Zahl ist zu groß");
+    } catch (const Json::exception&) {
+        throw LumevaError("Kein gültiges JSON");
     }
 }
 
