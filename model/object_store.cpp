@@ -80,6 +80,40 @@ bool ObjectStore::set_object_order(std::vector<std::string> order)
     return true;
 }
 
+bool ObjectStore::bring_to_front(const std::string& object_id)
+{
+    const auto at = order_index(object_id);
+    if (!at) return false;
+    object_order_.erase(object_order_.begin() + static_cast<std::ptrdiff_t>(*at));
+    object_order_.insert(object_order_.begin(), object_id);
+    return true;
+}
+
+bool ObjectStore::move_forward(const std::string& object_id)
+{
+    const auto at = order_index(object_id);
+    if (!at || *at == 0) return false;
+    std::swap(object_order_[*at], object_order_[*at - 1]);
+    return true;
+}
+
+bool ObjectStore::move_backward(const std::string& object_id)
+{
+    const auto at = order_index(object_id);
+    if (!at || *at + 1 >= object_order_.size()) return false;
+    std::swap(object_order_[*at], object_order_[*at + 1]);
+    return true;
+}
+
+bool ObjectStore::send_to_back(const std::string& object_id)
+{
+    const auto at = order_index(object_id);
+    if (!at) return false;
+    object_order_.erase(object_order_.begin() + static_cast<std::ptrdiff_t>(*at));
+    object_order_.push_back(object_id);
+    return true;
+}
+
 std::optional<std::size_t> ObjectStore::order_index(const std::string& object_id) const
 {
     const auto it = std::find(object_order_.begin(), object_order_.end(), object_id);

@@ -42,6 +42,14 @@ public:
 
     // Replaces the object order by a permutation of it; anything else is refused.
     bool set_object_order(std::vector<std::string> order);
+    // Layer order commands. Each returns whether the picture needs redrawing:
+    // front and back whenever the id is in the order, forward and backward only
+    // when the object really moved.
+    bool bring_to_front(const std::string& object_id);
+    bool move_forward(const std::string& object_id);
+    bool move_backward(const std::string& object_id);
+    bool send_to_back(const std::string& object_id);
+
     // The position of an id in the object order, or none.
     std::optional<std::size_t> order_index(const std::string& object_id) const;
 

@@ -1,0 +1,52 @@
+#pragma once
+
+#include "model/object_store.h"
+#include "render/rendered.h"
+#include "render/selection_geometry.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace lumeva {
+
+// Stores the position that puts the object's drawn box's top-left corner at
+// (box_x, box_y), taking the type's render offset into account.
+void place_drawn_box_at(LayoutObject& obj, int box_x, int box_y);
+
+// Sets the rotation (rounded, reduced into 0…359) and moves the object so that
+// its new drawn box is centred on (cx, cy). An object that draws nothing keeps
+// its position.
+void set_object_rotation_keep_center_at(LayoutObject& obj, double rotation, double cx, double cy);
+// The same about the centre of the object's current drawn box (or its stored
+// position when it draws nothing).
+void set_object_rotation_keep_center(LayoutObject& obj, double rotation);
+
+// The angle of a rotate drag: 0 with the pointer straight above the pivot, 90 to
+// its right, 180 below, 270 to its left; a real value in [0, 360).
+double rotate_drag_angle(double cx, double cy, double px, double py);
+
+// Resizes obj by dragging the handle ("tl", "tr", "br", "bl") of the object as it
+// was at the press (start, with its drawn box start_box) to the display point
+// (mx, my), keeping the opposite corner in place. Returns false when the
+// pointer was ignored (an edge of the start outline shorter than a pixel).
+bool resize_object_from_start(LayoutObject& obj, const LayoutObject& start, const DrawnBox& start_box,
+                              std::string_view handle, int mx, int my);
+
+// Arrangement of one object relative to the display. The right, bottom and
+// centring commands need the drawn box and do nothing (returning false) for an
+// object that draws nothing.
+void align_left(LayoutObject& obj);
+void align_top(LayoutObject& obj);
+bool align_right(LayoutObject& obj);
+bool align_bottom(LayoutObject& obj);
+bool center_horizontal(LayoutObject& obj);
+bool center_vertical(LayoutObject& obj);
+void nudge(LayoutObject& obj, int dx, int dy);
+
+// A rotation entry's text: a finite real number, trimmed, rounded ties to even.
+std::optional<int> parse_rotation_text(std::string_view text);
+// A number entry's text: an optional sign and decimal digits, trimmed.
+std::optional<int> parse_whole_number_text(std::string_view text);
+
+}  // namespace lumeva

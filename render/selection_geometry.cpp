@@ -1,0 +1,65 @@
+#include "render/selection_geometry.h"
+
+#include "model/display.h"
+#include "model/value_cleaning.h"
+#include "render/base_size.h"
+
+#include <cmath>
+
+namespace lumeva {
+
+Point SelectionGeometry::corner(std::string_view name) const
+{
+    for (std::size_t i = 0; i < 4; ++i) {
+        if (HANDLE_NAMES[i] == name) return corners[i];
+    }
+    return center;
+}
+
+int preview_to_display_x(double px)
+{
+    return round_whole(px / SCALE_X).value_or(0);
+}
+
+int preview_to_display_y(double py)
+{
+    return round_whole(py / SCALE_Y).value_or(0);
+}
+
+Point display_to_preview(Point p)
+{
+    return {p.x * SCALE_X, p.y * SCALE_Y};
+}
+
+std::optional<SelectionGeometry> get_selection_geometry_for(const LayoutObject* obj, const DrawnBox* box)
+{
+    if (!obj || !box) return std::nullopt;
+    SelectionGeometry g;
+    g.center = {(box->x1 + box->x2) / 2.0, (box->y1 + box->y2) / 2.0};
+    const BaseSize size = get_object_base_size(*obj);
+    const double hw = size.width / 2.0;
+    const double hh = size.height / 2.0;
+    const double a = obj->rotation.value_or(0.0) * M_PI / 180.0;
+    const double c = std::cos(a);
+    const double s = std::sin(a);
+    auto turn = [&](double dx, double dy) {
+        return Point{g.center.x + dx * c - dy * s, g.center.y + dx * s + dy * c};
+    };
+    g.corners = {turn(-hw, -hh), turn(hw, -hh), turn(hw, hh), turn(-hw, hh)};
+    g.rotate = turn(0, -hh - ROTATE_HANDLE_DISTANCE);
+    for (std::size_t i = 0; i < 4; ++i) g.corners_preview[i] = display_to_preview(g.corners[i]);
+    g.rotate_preview = display_to_preview(g.rotate);
+    return g;
+}
+
+std::optional<std::string> handle_at(const SelectionGeometry& g, double px, double py)
+{
+    for (std::size_t i = 0; i < HANDLE_NAMES.size(); ++i) {
+        const Point h = i < 4 ? g.corners_preview[i] : g.rotate_preview;
+        if (std::fabs(px - h.x) <= HANDLE_REACH && std::fabs(py - h.y) <= HANDLE_REACH)
+            return std::string(HANDLE_NAMES[i]);
+    }
+    return std::nullopt;
+}
+
+}  // namespace lumeva

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "render/rendered.h"
+
+#include <array>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace lumeva {
+
+struct Point {
+    double x = 0;
+    double y = 0;
+};
+
+// The handle names, in the order they are tested.
+inline constexpr std::array<std::string_view, 5> HANDLE_NAMES = {"tl", "tr", "br", "bl", "rotate"};
+// How far (in preview pixels, both axes, inclusive) a press may lie from a handle.
+inline constexpr double HANDLE_REACH = 8.0;
+// The rotate handle sits this many display pixels beyond the top edge's middle.
+inline constexpr double ROTATE_HANDLE_DISTANCE = 14.0;
+
+// The turned outline of an object on its drawn box: corners tl, tr, br, bl, the
+// rotate handle and the centre, in display pixels and in preview pixels.
+struct SelectionGeometry {
+    std::array<Point, 4> corners;          // tl, tr, br, bl
+    std::array<Point, 4> corners_preview;
+    Point rotate;
+    Point rotate_preview;
+    Point center;
+
+    // The corner named "tl", "tr", "br" or "bl".
+    Point corner(std::string_view name) const;
+};
+
+std::optional<SelectionGeometry> get_selection_geometry_for(const LayoutObject* obj, const DrawnBox* box);
+
+// The first handle within reach of the preview point, or none.
+std::optional<std::string> handle_at(const SelectionGeometry& g, double px, double py);
+
+// A preview point in display pixels (divided by the scale, rounded ties to even).
+int preview_to_display_x(double px);
+int preview_to_display_y(double py);
+Point display_to_preview(Point p);
+
+}  // namespace lumeva

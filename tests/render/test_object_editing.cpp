@@ -1,0 +1,228 @@
+#include "render/object_editing.h"
+#include "render/render_object.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+using namespace lumeva;
+
+namespace {
+LayoutObject rect(double x, double y, double w, double h, double rotation = 0)
+{
+    LayoutObject o;
+    o.id = "rect0001";
+    o.type = "rect";
+    o.x = x;
+    o.y = y;
+    o.width = w;
+    o.height = h;
+    o.rotation = rotation;
+    o.fill = "black";
+    return o;
+}
+
+DrawnBox box_of(const LayoutObject& o)
+{
+    return render_object(o)->box;
+}
+}  // namespace
+
+TEST(SelectionGeometry, OutlineHandlesAndCentreFollowTheTurn)
+{
+    const LayoutObject r = rect(10, 5, 120, 60);
+    const DrawnBox b = box_of(r);
+    const auto g = get_selection_geometry_for(&r, &b);
+    ASSERT_TRUE(g);
+    EXPECT_DOUBLE_EQ(g->center.x, 70);
+    EXPECT_DOUBLE_EQ(g->center.y, 35);
+    EXPECT_DOUBLE_EQ(g->corner("tl").x, 10);
+    EXPECT_DOUBLE_EQ(g->corner("br").y, 65);
+    EXPECT_DOUBLE_EQ(g->rotate.x, 70);
+    EXPECT_DOUBLE_EQ(g->rotate.y, 5 - 14);
+    EXPECT_NEAR(g->corners_preview[2].x, 130 * 380.0 / 296, 1e-9);
+
+    LayoutObject turned = rect(0, 0, 120, 60, 90);
+    const DrawnBox tb = box_of(turned);
+    const auto tg = get_selection_geometry_for(&turned, &tb);
+    // Turned clockwise by 90: the top-left corner moves to the top right.
+    EXPECT_NEAR(tg->corner("tl").x, 60, 1e-9);
+    EXPECT_NEAR(tg->corner("tl").y, 0, 1e-9);
+    EXPECT_NEAR(tg->rotate.x, 30 + 30 + 14, 1e-9);  // to the right of the centre
+    EXPECT_NEAR(tg->rotate.y, 60, 1e-9);
+
+    EXPECT_FALSE(get_selection_geometry_for(nullptr, &b));
+    EXPECT_FALSE(get_selection_geometry_for(&r, nullptr));
+}
+
+TEST(SelectionGeometry, HandleTestIsInclusiveAndTakesTheFirstInOrder)
+{
+    const LayoutObject r = rect(100, 50, 120, 60);
+    const DrawnBox b = box_of(r);
+    const auto g = *get_selection_geometry_for(&r, &b);
+    const Point br = g.corners_preview[2];
+    EXPECT_EQ(handle_at(g, br.x + 8, br.y - 8), "br");
+    EXPECT_FALSE(handle_at(g, br.x + 8.01, br.y));
+    EXPECT_EQ(handle_at(g, g.rotate_preview.x, g.rotate_preview.y + 3), "rotate");
+
+    const LayoutObject tiny = rect(10, 10, 2, 2);
+    const DrawnBox tb = box_of(tiny);
+    const auto tg = *get_selection_geometry_for(&tiny, &tb);
+    EXPECT_EQ(handle_at(tg, tg.center.x * 380.0 / 296, tg.center.y * 165.0 / 128), "tl");
+}
+
+TEST(ObjectEditing, RotateDragAngleConvention)
+{
+    EXPECT_DOUBLE_EQ(rotate_drag_angle(50, 50, 50, 10), 0);
+    EXPECT_DOUBLE_EQ(rotate_drag_angle(50, 50, 90, 50), 90);
+    EXPECT_DOUBLE_EQ(rotate_drag_angle(50, 50, 50, 90), 180);
+    EXPECT_DOUBLE_EQ(rotate_drag_angle(50, 50, 10, 50), 270);
+    LayoutObject r = rect(10, 10, 20, 20);
+    set_object_rotation_keep_center_at(r, 359.6, 20, 20);
+    EXPECT_EQ(r.rotation, 0);
+}
+
+TEST(ObjectEditing, KeepCentreRotationKeepsTheDrawnBoxCentred)
+{
+    LayoutObject r = rect(10, 5, 120, 60);
+    set_object_rotation_keep_center(r, 90);
+    EXPECT_EQ(r.rotation, 90);
+    EXPECT_EQ(r.x, 40);
+    EXPECT_EQ(r.y, -25);
+
+    // One degree left of 0 is 359; the centre stays within half a pixel.
+    LayoutObject s = rect(50, 30, 41, 17);
+    const DrawnBox before = box_of(s);
+    set_object_rotation_keep_center(s, s.rotation.value_or(0) - 1);
+    EXPECT_EQ(s.rotation, 359);
+    const DrawnBox after = box_of(s);
+    EXPECT_LE(std::fabs((after.x1 + after.x2) / 2.0 - (before.x1 + before.x2) / 2.0), 0.5);
+    EXPECT_LE(std::fabs((after.y1 + after.y2) / 2.0 - (before.y1 + before.y2) / 2.0), 0.5);
+    set_object_rotation_keep_center(s, 360);
+    EXPECT_EQ(s.rotation, 0);
+
+    // Something that draws nothing only turns.
+    LayoutObject blank;
+    blank.type = "image";
+    blank.x = 7;
+    set_object_rotation_keep_center(blank, -90);
+    EXPECT_EQ(blank.rotation, 270);
+    EXPECT_EQ(blank.x, 7);
+}
+
+TEST(ObjectEditing, CornerResizeKeepsTheOppositeCornerAndNeverMirrors)
+{
+    const LayoutObject start = rect(0, 0, 100, 50);
+    const DrawnBox start_box = box_of(start);
+    LayoutObject r = start;
+    ASSERT_TRUE(resize_object_from_start(r, start, start_box, "br", 150, 100));
+    EXPECT_EQ(r.width, 150);
+    EXPECT_EQ(r.height, 100);
+    EXPECT_EQ(r.x, 0);
+    EXPECT_EQ(r.y, 0);
+
+    // Crossing the fixed corner grows the object again instead of mirroring it.
+    ASSERT_TRUE(resize_object_from_start(r, start, start_box, "br", -150, -100));
+    EXPECT_EQ(r.width, 150);
+    EXPECT_EQ(r.height, 100);
+
+    // Limits: at least 12 per axis before the type rule, rectangles at least 4.
+    ASSERT_TRUE(resize_object_from_start(r, start, start_box, "br", 1, 1));
+    EXPECT_EQ(r.width, 12);
+    EXPECT_EQ(r.height, 12);
+
+    // Dragging the top-left corner keeps the bottom-right one.
+    ASSERT_TRUE(resize_object_from_start(r, start, start_box, "tl", 40, 20));
+    EXPECT_EQ(r.width, 60);
+    EXPECT_EQ(r.height, 30);
+    EXPECT_EQ(box_of(r).x2, 100);
+    EXPECT_EQ(box_of(r).y2, 50);
+}
+
+TEST(ObjectEditing, CornerResizeOfATurnedObjectKeepsTheFixedCornerWithinAPixel)
+{
+    const LayoutObject start = rect(60, 20, 80, 40, 30);
+    const DrawnBox start_box = box_of(start);
+    const Point fixed = get_selection_geometry_for(&start, &start_box)->corner("tl");
+    LayoutObject r = start;
+    ASSERT_TRUE(resize_object_from_start(r, start, start_box, "br", 200, 110));
+    const DrawnBox b = box_of(r);
+    const Point after = get_selection_geometry_for(&r, &b)->corner("tl");
+    EXPECT_LE(std::fabs(after.x - fixed.x), 1.0);
+    EXPECT_LE(std::fabs(after.y - fixed.y), 1.0);
+    EXPECT_EQ(r.rotation, 30);
+}
+
+TEST(ObjectEditing, AlignAndCentreActOnTheDrawnBox)
+{
+    LayoutObject wide = rect(5, 5, 300, 20);
+    EXPECT_TRUE(align_right(wide));
+    EXPECT_EQ(wide.x, 0);
+    LayoutObject r = rect(5, 5, 51, 20);
+    EXPECT_TRUE(center_horizontal(r));
+    EXPECT_EQ(r.x, 122);
+    EXPECT_TRUE(center_vertical(r));
+    EXPECT_EQ(r.y, 54);
+    EXPECT_TRUE(align_bottom(r));
+    EXPECT_EQ(r.y, 108);
+    align_left(r);
+    align_top(r);
+    EXPECT_EQ(r.x, 0);
+    EXPECT_EQ(r.y, 0);
+
+    LayoutObject qr;
+    qr.type = "qr";
+    align_left(qr);
+    align_top(qr);
+    EXPECT_EQ(qr.x, -2);
+    EXPECT_EQ(qr.y, 2);
+    LayoutObject bar;
+    bar.type = "barcode";
+    align_top(bar);
+    EXPECT_EQ(bar.y, -2);
+
+    LayoutObject blank;
+    blank.type = "image";
+    blank.x = 3;
+    EXPECT_FALSE(align_right(blank));
+    EXPECT_FALSE(center_horizontal(blank));
+    EXPECT_EQ(blank.x, 3);
+    nudge(blank, -5, 2);
+    EXPECT_EQ(blank.x, -2);
+    EXPECT_EQ(blank.y, 2);
+}
+
+TEST(ObjectEditing, LayerOrderCommandsReportWhetherToRedraw)
+{
+    ObjectStore s;
+    for (const char* id : {"c", "b", "a"}) {
+        LayoutObject o = rect(0, 0, 1, 1);
+        o.id = id;
+        s.add_front(o);
+    }
+    ASSERT_EQ(s.object_order(), (std::vector<std::string>{"a", "b", "c"}));
+    EXPECT_FALSE(s.move_forward("a"));
+    EXPECT_FALSE(s.move_backward("c"));
+    EXPECT_TRUE(s.bring_to_front("a"));  // already in front: redraws without change
+    EXPECT_TRUE(s.move_backward("a"));
+    EXPECT_EQ(s.object_order(), (std::vector<std::string>{"b", "a", "c"}));
+    EXPECT_TRUE(s.send_to_back("b"));
+    EXPECT_EQ(s.object_order(), (std::vector<std::string>{"a", "c", "b"}));
+    EXPECT_TRUE(s.move_forward("b"));
+    EXPECT_EQ(s.object_order(), (std::vector<std::string>{"a", "b", "c"}));
+    EXPECT_FALSE(s.bring_to_front("zz"));
+}
+
+TEST(ObjectEditing, EntryTexts)
+{
+    struct Case { const char* text; std::optional<int> rotation; std::optional<int> whole; };
+    const Case cases[] = {
+        {"450", 450, 450}, {"-90", -90, -90}, {"12.5", 12, std::nullopt}, {"13.5", 14, std::nullopt},
+        {" 7 ", 7, 7}, {"+3", 3, 3}, {"1e2", 100, std::nullopt}, {"abc", std::nullopt, std::nullopt},
+        {"", std::nullopt, std::nullopt}, {"inf", std::nullopt, std::nullopt}, {"-", std::nullopt, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(parse_rotation_text(c.text), c.rotation) << c.text;
+        EXPECT_EQ(parse_whole_number_text(c.text), c.whole) << c.text;
+    }
+}
