@@ -39,5 +39,6 @@ ParsedArgs parse_args(const std::vector<std::string>& args, const std::vector<st
 void write_output(const std::string& path, const std::string& bytes);
 
 std::vector<Command> layout_commands();
+std::vector<Command> tag_commands();
 
 }  // namespace lumeva::cli

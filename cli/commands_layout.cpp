@@ -1,5 +1,6 @@
 // The commands on layout files: render, bitmap, boxes, normalize.
 #include "cli/command.h"
+#include "cli/layout_input.h"
 
 #include "model/errors.h"
 #include "model/layout_file.h"
@@ -13,15 +14,6 @@
 namespace lumeva::cli {
 
 namespace {
-
-LayoutDocument _load(const std::string& path)
-{
-    try {
-        return read_layout_file(path);
-    } catch (const LumevaError& e) {
-        throw LumevaError(std::string("Layout konnte nicht geladen werden: ") + e.what());
-    }
-}
 
 struct _LayoutAndOutput {
     std::string layout;
@@ -38,20 +30,10 @@ _LayoutAndOutput _layout_and_output(const std::vector<std::string>& args)
     return {p.positional[0], *out};
 }
 
-RgbImage _compose(const LayoutDocument& doc, const char* failure_prefix, DrawnBoxMap* boxes = nullptr)
-{
-    const ObjectStore store = store_from_document(doc);
-    try {
-        return compose_scene(store, boxes);
-    } catch (const LumevaError& e) {
-        throw LumevaError(std::string(failure_prefix) + e.what());
-    }
-}
-
 int _render(const std::vector<std::string>& args)
 {
     const auto a = _layout_and_output(args);
-    const RgbImage picture = _compose(_load(a.layout), "Export Fehler: ");
+    const RgbImage picture = compose_layout(load_layout_document(a.layout), "Export Fehler: ");
     try {
         write_output(a.output, encode_png(picture));
     } catch (const LumevaError& e) {
@@ -63,7 +45,7 @@ int _render(const std::vector<std::string>& args)
 int _bitmap(const std::vector<std::string>& args)
 {
     const auto a = _layout_and_output(args);
-    const auto bits = image_to_dmn_bytes(_compose(_load(a.layout), "Senden fehlgeschlagen: "));
+    const auto bits = image_to_dmn_bytes(compose_layout(load_layout_document(a.layout), "Senden fehlgeschlagen: "));
     write_output(a.output, std::string(bits.begin(), bits.end()));
     return EXIT_OK;
 }
@@ -72,7 +54,7 @@ int _boxes(const std::vector<std::string>& args)
 {
     const ParsedArgs p = parse_args(args, {});
     if (p.positional.size() != 1) throw UsageError{"Genau eine Layout-Datei erwartet"};
-    const LayoutDocument doc = _load(p.positional[0]);
+    const LayoutDocument doc = load_layout_document(p.positional[0]);
     const ObjectStore store = store_from_document(doc);
     DrawnBoxMap boxes;
     try {
@@ -97,7 +79,7 @@ int _boxes(const std::vector<std::string>& args)
 int _normalize(const std::vector<std::string>& args)
 {
     const auto a = _layout_and_output(args);
-    const ObjectStore store = store_from_document(_load(a.layout));
+    const ObjectStore store = store_from_document(load_layout_document(a.layout));
     try {
         write_output(a.output, layout_document_text(store, layout_measurer()));
     } catch (const LumevaError& e) {

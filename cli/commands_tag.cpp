@@ -1,0 +1,74 @@
+// The commands on the tag: readers, send.
+#include "cli/command.h"
+#include "cli/layout_input.h"
+
+#include "model/errors.h"
+#include "render/tag_bitmap.h"
+#include "tag/pcsc_client.h"
+#include "tag/reader_selection.h"
+
+#include <iostream>
+
+namespace lumeva::cli {
+
+namespace {
+
+int _readers(const std::vector<std::string>& args)
+{
+    const ParsedArgs p = parse_args(args, {});
+    if (!p.positional.empty()) throw UsageError{"Der Befehl nimmt keine Argumente"};
+    PcscClient client(nullptr);
+    for (const auto& name : client.list_readers()) std::cout << name << "\n";
+    std::cout << std::flush;
+    return EXIT_OK;
+}
+
+int _send(const std::vector<std::string>& args)
+{
+    const ParsedArgs p = parse_args(args, {"--reader"});
+    if (p.positional.size() != 1) throw UsageError{"Genau eine Layout-Datei erwartet"};
+    // Composition failures carry no prefix, as in the editor's error box.
+    const std::vector<std::uint8_t> bitmap = image_to_dmn_bytes(compose_layout(load_layout_document(p.positional[0]), ""));
+
+    // The client's progress messages are discarded, as the editor does.
+    PcscClient client([](const std::string&) {});
+    ReaderSelection selection;
+    selection.refresh(client);
+    if (const std::string* reader = p.option("--reader")) {
+        // The named reader takes the place of the editor's choice in its reader row;
+        // one that is not listed fails in the connection attempts.
+        if (selection.available_readers.empty()) throw LumevaError("Kein Reader gefunden");
+        selection.text = *reader;
+    }
+    try {
+        send_to_tag(client, selection, bitmap);
+    } catch (...) {
+        client.disconnect();
+        throw;
+    }
+    client.disconnect();
+    return EXIT_OK;
+}
+
+}  // namespace
+
+std::vector<Command> tag_commands()
+{
+    return {
+        {"readers", "die Reader des PC/SC-Dienstes auflisten",
+         "Aufruf: lumeva-cli readers\n"
+         "Gibt die Namen der Reader aus, die der PC/SC-Dienst meldet, einen je Zeile und in\n"
+         "seiner Reihenfolge. Ohne Reader oder ohne laufenden Dienst bleibt die Ausgabe leer.\n",
+         _readers},
+        {"send", "ein Layout an den Tag senden",
+         "Aufruf: lumeva-cli send LAYOUT [--reader NAME]\n"
+         "Zeichnet das Layout, verbindet sich mit dem Tag im Reader NAME (ohne --reader mit\n"
+         "dem ersten gemeldeten Reader; bis zu drei Versuche) und sendet das Bild wie der\n"
+         "Senden-Knopf des Editors. Dauert mindestens 3,65 Sekunden.\n"
+         "Fehler wie \"Kein Reader gefunden\" oder \"Nicht verbunden: …\" gehen auf die\n"
+         "Standardfehlerausgabe, Rückgabewert 1.\n",
+         _send},
+    };
+}
+
+}  // namespace lumeva::cli

@@ -1,0 +1,26 @@
+#include "cli/layout_input.h"
+
+#include "model/errors.h"
+
+namespace lumeva::cli {
+
+LayoutDocument load_layout_document(const std::string& path)
+{
+    try {
+        return read_layout_file(path);
+    } catch (const LumevaError& e) {
+        throw LumevaError(std::string("Layout konnte nicht geladen werden: ") + e.what());
+    }
+}
+
+RgbImage compose_layout(const LayoutDocument& doc, const std::string& failure_prefix, DrawnBoxMap* boxes)
+{
+    const ObjectStore store = store_from_document(doc);
+    try {
+        return compose_scene(store, boxes);
+    } catch (const LumevaError& e) {
+        throw LumevaError(failure_prefix + e.what());
+    }
+}
+
+}  // namespace lumeva::cli

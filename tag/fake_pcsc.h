@@ -1,0 +1,68 @@
+#pragma once
+
+#include "tag/pcsc_api.h"
+#include "tag/sleeper.h"
+
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace lumeva {
+
+// A scripted PC/SC service for tests. The test sets up readers and cards, scripts
+// failures, hands make_api() to a PcscClient and reads the journal of calls
+// afterwards. The FakePcsc must outlive the clients that use it.
+class FakePcsc {
+public:
+    struct Reader {
+        std::string name;
+        bool card_present = true;
+        std::vector<std::uint8_t> atr = {0x3B, 0x80, 0x80, 0x01, 0x01};
+    };
+
+    // The service's state.
+    bool service_running = true;
+    std::vector<Reader> readers;
+    // Results the next connect calls give instead of the normal outcome, one each.
+    std::deque<PcscResult> connect_results;
+    // The answer to every APDU (response data and status bytes).
+    std::vector<std::uint8_t> response = {0x90, 0x00};
+    // Transmit call number n (0-based, counted over the fake's life) fails with this code.
+    std::optional<std::pair<std::size_t, PcscResult>> fail_transmit_at;
+    // read_atr fails with this code.
+    std::optional<PcscResult> atr_failure;
+
+    // Every call in order: "establish", "release", "list", "connect NAME", "atr",
+    // "transmit", "disconnect", and "sleep SECONDS" from sleeper().
+    std::vector<std::string> journal;
+    std::vector<std::vector<std::uint8_t>> transmitted;
+    std::vector<double> pauses;
+
+    // A stopped and started service: contexts and card handles from before stay
+    // invalid forever (E_NO_SERVICE, E_INVALID_HANDLE).
+    void restart_service();
+    void stop_service() { service_running = false; }
+
+    std::unique_ptr<PcscApi> make_api();
+    // Records the pause in pauses and journal instead of waiting.
+    Sleeper sleeper();
+
+    std::size_t open_contexts() const { return contexts_.size(); }
+    std::size_t open_cards() const { return cards_.size(); }
+    std::size_t count(const std::string& journal_entry) const;
+    double total_pause() const;
+
+private:
+    friend class _FakePcscApi;
+    std::int64_t next_handle_ = 100;
+    std::set<std::int64_t> contexts_;  // valid ones, of the current generation
+    std::set<std::int64_t> stale_contexts_;
+    std::set<std::int64_t> cards_;
+    std::size_t transmit_calls_ = 0;
+};
+
+}  // namespace lumeva

@@ -1,0 +1,63 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace lumeva {
+
+// A PC/SC return code as the service reports it (0 is success).
+using PcscResult = std::uint32_t;
+
+// The codes the reader client tells apart; the values are those of pcsc-lite.
+namespace pcsc_code {
+inline constexpr PcscResult SUCCESS = 0x00000000;
+inline constexpr PcscResult E_INVALID_HANDLE = 0x80100003;
+inline constexpr PcscResult E_NO_SMARTCARD = 0x8010000C;
+inline constexpr PcscResult F_COMM_ERROR = 0x80100013;
+inline constexpr PcscResult E_NOT_TRANSACTED = 0x80100016;
+inline constexpr PcscResult E_READER_UNAVAILABLE = 0x80100017;
+inline constexpr PcscResult E_NO_SERVICE = 0x8010001D;
+inline constexpr PcscResult E_SERVICE_STOPPED = 0x8010001E;
+inline constexpr PcscResult E_NO_READERS_AVAILABLE = 0x8010002E;
+inline constexpr PcscResult W_REMOVED_CARD = 0x80100069;
+}  // namespace pcsc_code
+
+// True for the codes that mean the context no longer reaches a running service
+// (the service stopped or was restarted): the context must be established anew.
+bool is_stale_context_code(PcscResult code);
+
+using PcscContext = std::int64_t;
+
+// An open card connection: its handle and the protocol agreed at connect.
+struct PcscCard {
+    std::int64_t handle = 0;
+    bool t1 = false;  // T=1 when true, T=0 otherwise
+};
+
+// The few PC/SC calls the reader client makes. One implementation talks to
+// pcsc-lite, a scripted one stands in for it in unit tests.
+class PcscApi {
+public:
+    virtual ~PcscApi() = default;
+
+    virtual PcscResult establish_context(PcscContext& context) = 0;
+    // Releases a context; failures are of no interest to the caller.
+    virtual void release_context(PcscContext context) = 0;
+    // The reader names in the service's order. No reader attached is
+    // E_NO_READERS_AVAILABLE.
+    virtual PcscResult list_readers(PcscContext context, std::vector<std::string>& names) = 0;
+    // Connects in shared mode, protocol T=0 or T=1.
+    virtual PcscResult connect(PcscContext context, const std::string& reader, PcscCard& card) = 0;
+    virtual PcscResult read_atr(const PcscCard& card, std::vector<std::uint8_t>& atr) = 0;
+    // Sends a command APDU with the card's protocol; response holds the answer
+    // including SW1 SW2.
+    virtual PcscResult transmit(const PcscCard& card, const std::vector<std::uint8_t>& apdu,
+                                std::vector<std::uint8_t>& response) = 0;
+    // Closes the connection and leaves the card as it is.
+    virtual PcscResult disconnect(const PcscCard& card) = 0;
+    // A readable text for a code.
+    virtual std::string error_text(PcscResult code) = 0;
+};
+
+}  // namespace lumeva

@@ -1,0 +1,163 @@
+#include "tag/pcsc_client.h"
+
+#include "tag/pcsc_error.h"
+#include "tag/pcsc_lite_api.h"
+
+#include <algorithm>
+
+namespace lumeva {
+
+std::string hex_bytes(const std::vector<std::uint8_t>& bytes)
+{
+    static const char digits[] = "0123456789ABCDEF";
+    std::string s;
+    for (std::uint8_t b : bytes) {
+        if (!s.empty()) s += ' ';
+        s += digits[b >> 4];
+        s += digits[b & 15];
+    }
+    return s;
+}
+
+PcscClient::PcscClient(LogCallback log, std::unique_ptr<PcscApi> api, Sleeper sleeper)
+    : log_(std::move(log)),
+      api_(api ? std::move(api) : make_pcsc_lite_api()),
+      sleeper_(sleeper ? std::move(sleeper) : real_sleeper())
+{
+}
+
+PcscClient::~PcscClient()
+{
+    disconnect();
+    _drop_context();
+}
+
+void PcscClient::_drop_context()
+{
+    if (!context_) return;
+    try {
+        api_->release_context(*context_);
+    } catch (...) {
+    }
+    context_.reset();
+}
+
+PcscResult PcscClient::_with_context(const std::function<PcscResult(PcscContext)>& call)
+{
+    // A context that no longer reaches the service (it stopped or was restarted)
+    // stays useless, so it is released and one new context gets a second try.
+    for (int round = 0;; ++round) {
+        if (!context_) {
+            PcscContext fresh = 0;
+            const PcscResult r = api_->establish_context(fresh);
+            if (r != pcsc_code::SUCCESS) return r;
+            context_ = fresh;
+        }
+        const PcscResult r = call(*context_);
+        if (round > 0 || !is_stale_context_code(r)) return r;
+        _drop_context();
+    }
+}
+
+void PcscClient::_raise(PcscResult code)
+{
+    std::string text;
+    try {
+        text = api_->error_text(code);
+    } catch (...) {
+    }
+    throw PcscError(code, text);
+}
+
+std::vector<std::string> PcscClient::list_readers()
+{
+    try {
+        std::vector<std::string> names;
+        const PcscResult r = _with_context([&](PcscContext c) {
+            names.clear();
+            return api_->list_readers(c, names);
+        });
+        if (r != pcsc_code::SUCCESS) return {};
+        return names;
+    } catch (...) {
+        return {};
+    }
+}
+
+void PcscClient::connect(const std::string& name)
+{
+    // An earlier connection would otherwise leak its handle.
+    disconnect();
+    reader_.reset();
+    const std::vector<std::string> names = list_readers();
+    if (std::find(names.begin(), names.end(), name) == names.end()) {
+        throw LumevaError("Reader nicht gefunden");
+    }
+    reader_ = name;
+    PcscCard card;
+    const PcscResult r = _with_context([&](PcscContext c) { return api_->connect(c, name, card); });
+    if (r != pcsc_code::SUCCESS) _raise(r);
+    conn_ = card;
+    if (log_) log_("Verbunden");
+    std::vector<std::uint8_t> atr;
+    const PcscResult ra = api_->read_atr(card, atr);
+    if (ra != pcsc_code::SUCCESS) {
+        disconnect();
+        _raise(ra);
+    }
+    if (log_) log_("ATR: " + hex_bytes(atr));
+}
+
+void PcscClient::disconnect()
+{
+    if (!conn_) return;
+    try {
+        api_->disconnect(*conn_);
+    } catch (...) {
+    }
+    conn_.reset();
+}
+
+TransmitResult PcscClient::transmit(const std::vector<std::uint8_t>& apdu)
+{
+    if (!conn_) throw LumevaError("Keine Verbindung zum Tag");
+    std::vector<std::uint8_t> response;
+    const PcscResult r = api_->transmit(*conn_, apdu, response);
+    if (r != pcsc_code::SUCCESS) _raise(r);
+    TransmitResult result;
+    if (response.size() >= 2) {
+        result.sw1 = response[response.size() - 2];
+        result.sw2 = response[response.size() - 1];
+        response.resize(response.size() - 2);
+    }
+    result.data = std::move(response);
+    return result;
+}
+
+TransmitResult PcscClient::te(const std::vector<std::uint8_t>& payload)
+{
+    return transmit(frame_apdu(payload));
+}
+
+void PcscClient::send_picksmart_image(const std::vector<std::uint8_t>& image_bytes, std::string_view header_text,
+                                      double packet_delay)
+{
+    if (std::any_of(header_text.begin(), header_text.end(), [](char c) { return (c & 0x80) != 0; })) {
+        throw LumevaError("Der Kopftext des Tags ist kein ASCII-Text");
+    }
+    const std::vector<std::uint8_t> header(header_text.begin(), header_text.end());
+    te(picksmart_frame(header, 0));
+    pause(PICKSMART_HEADER_PAUSE);
+    for (std::size_t offset = 0; offset < image_bytes.size(); offset += PICKSMART_CHUNK_BYTES) {
+        te(picksmart_frame(image_bytes, offset));
+        if (packet_delay > 0) pause(packet_delay);
+    }
+    pause(PICKSMART_FINAL_PAUSE);
+}
+
+void PcscClient::pause(double seconds)
+{
+    sleeper_(seconds);
+}
+
+}  // namespace lumeva

@@ -1,0 +1,81 @@
+#pragma once
+
+#include "tag/pcsc_api.h"
+#include "tag/picksmart.h"
+#include "tag/sleeper.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace lumeva {
+
+// Receives the client's progress messages ("Verbunden", the ATR line).
+using LogCallback = std::function<void(const std::string&)>;
+
+// The answer to one command APDU: response data and the two status bytes.
+struct TransmitResult {
+    std::vector<std::uint8_t> data;
+    int sw1 = 0;
+    int sw2 = 0;
+};
+
+// The reader client: lists readers, connects to the card in one of them and
+// writes pictures to the tag over that connection. It owns one PC/SC context,
+// established on first use and established anew when the service has been
+// restarted. Failures of PC/SC calls raise PcscError (a LumevaError).
+class PcscClient {
+public:
+    // Without an api the client talks to pcsc-lite; without a sleeper it really waits.
+    explicit PcscClient(LogCallback log, std::unique_ptr<PcscApi> api = nullptr, Sleeper sleeper = nullptr);
+    ~PcscClient();
+    PcscClient(const PcscClient&) = delete;
+    PcscClient& operator=(const PcscClient&) = delete;
+
+    // The reader names in the service's order; empty when no reader is attached or
+    // the service cannot be reached. Never raises.
+    std::vector<std::string> list_readers();
+    // Connects to the card in the reader called name (shared, T=0 or T=1), then logs
+    // "Verbunden" and the ATR. Raises "Reader nicht gefunden" or the PC/SC failure.
+    void connect(const std::string& name);
+    // Closes the card connection, if any; never raises.
+    void disconnect();
+
+    // One command APDU on the open connection; raises on a PC/SC failure.
+    TransmitResult transmit(const std::vector<std::uint8_t>& apdu);
+    // The frame APDU FF 00 00 00 Lc around payload, transmitted.
+    TransmitResult te(const std::vector<std::uint8_t>& payload);
+    // The header frame, then the payload in 64-byte frames, with the fixed pauses.
+    // The answers are not looked at; a PC/SC failure ends the transfer at once.
+    void send_picksmart_image(const std::vector<std::uint8_t>& image_bytes,
+                              std::string_view header_text = PICKSMART_HEADER,
+                              double packet_delay = PICKSMART_PACKET_DELAY);
+
+    // Pauses through the client's sleeper.
+    void pause(double seconds);
+
+    // The reader found by the last connect, none when it found none.
+    const std::optional<std::string>& reader() const { return reader_; }
+    bool connected() const { return conn_.has_value(); }
+
+private:
+    PcscResult _with_context(const std::function<PcscResult(PcscContext)>& call);
+    void _drop_context();
+    [[noreturn]] void _raise(PcscResult code);
+
+    LogCallback log_;
+    std::unique_ptr<PcscApi> api_;
+    Sleeper sleeper_;
+    std::optional<PcscContext> context_;
+    std::optional<std::string> reader_;
+    std::optional<PcscCard> conn_;
+};
+
+// "3B 80 80 01 01": each byte as two upper-case hex digits, separated by spaces.
+std::string hex_bytes(const std::vector<std::uint8_t>& bytes);
+
+}  // namespace lumeva

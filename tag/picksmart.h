@@ -1,0 +1,30 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+namespace lumeva {
+
+// The tag's frame protocol: every frame is A6 F0 FF and a 64-byte chunk, sent in
+// the data of a command APDU FF 00 00 00 Lc.
+inline constexpr std::size_t PICKSMART_FRAME_BYTES = 67;
+inline constexpr std::size_t PICKSMART_CHUNK_BYTES = 64;
+inline constexpr std::uint8_t PICKSMART_PREFIX[3] = {0xA6, 0xF0, 0xFF};
+inline constexpr std::string_view PICKSMART_HEADER = "picksmart&M=1&H=128&W=296&S=1&C=1";
+
+// Pauses of the transfer in seconds.
+inline constexpr double PICKSMART_HEADER_PAUSE = 0.2;
+inline constexpr double PICKSMART_PACKET_DELAY = 0.025;
+inline constexpr double PICKSMART_FINAL_PAUSE = 1.0;
+
+// A 67-byte tag frame holding payload bytes offset … offset + 63; the bytes after
+// the end of the payload stay 0x00.
+std::vector<std::uint8_t> picksmart_frame(const std::vector<std::uint8_t>& payload, std::size_t offset = 0);
+
+// The command APDU FF 00 00 00 Lc around data; more than 255 bytes raise a
+// LumevaError.
+std::vector<std::uint8_t> frame_apdu(const std::vector<std::uint8_t>& data);
+
+}  // namespace lumeva

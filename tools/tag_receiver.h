@@ -1,0 +1,58 @@
+#pragma once
+
+#include "render/layer.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+namespace lumeva {
+
+// What the virtual tag does with the frames it receives: it recognises the header
+// frame, collects the image frames that follow into the bitmap and tells when the
+// picture is complete. It can be told to answer a fixed error status or to vanish
+// at an image frame.
+struct TagReceiverOptions {
+    std::uint8_t sw1 = 0x90;
+    std::uint8_t sw2 = 0x00;
+    std::optional<std::size_t> vanish_at_image_frame;  // 0-based, counted after the header
+};
+
+class TagReceiver {
+public:
+    explicit TagReceiver(TagReceiverOptions options = {}) : options_(options) {}
+
+    struct Outcome {
+        bool vanish = false;            // drop the connection instead of answering
+        bool picture_complete = false;  // this frame completed a picture
+        std::vector<std::uint8_t> response;
+    };
+    Outcome on_apdu(const std::vector<std::uint8_t>& apdu);
+    // Power off or reset: a picture being received is lost.
+    void power_lost();
+
+    int width() const { return width_; }
+    int height() const { return height_; }
+    // The bitmap of the last complete picture.
+    const std::vector<std::uint8_t>& bitmap() const { return bitmap_; }
+    std::size_t pictures_received() const { return pictures_; }
+
+private:
+    TagReceiverOptions options_;
+    bool receiving_ = false;
+    std::size_t image_frames_ = 0;
+    std::size_t expected_bytes_ = 0;
+    int width_ = 296;
+    int height_ = 128;
+    std::vector<std::uint8_t> incoming_;
+    std::vector<std::uint8_t> bitmap_;
+    std::size_t pictures_ = 0;
+};
+
+// The picture a tag shows for a bitmap: columns from the right edge to the left,
+// each from the bottom row up, most significant bit first, 1 for white. Bits the
+// bitmap lacks show black.
+RgbImage tag_picture(const std::vector<std::uint8_t>& bitmap, int width, int height);
+
+}  // namespace lumeva
