@@ -47,15 +47,12 @@ TagReceiver::Outcome TagReceiver::on_apdu(const std::vector<std::uint8_t>& apdu)
         incoming_.clear();
         image_frames_ = 0;
         receiving_ = true;
+        out.vanish_after_reply = _vanishes();
         return out;
     }
     if (!receiving_) return out;
-    if (options_.vanish_at_image_frame && *options_.vanish_at_image_frame == image_frames_) {
-        out.vanish = true;
-        receiving_ = false;
-        return out;
-    }
     ++image_frames_;
+    out.vanish_after_reply = _vanishes();
     const std::size_t n = std::min(chunk.size(), expected_bytes_ - incoming_.size());
     incoming_.insert(incoming_.end(), chunk.begin(), chunk.begin() + static_cast<std::ptrdiff_t>(n));
     if (incoming_.size() == expected_bytes_) {
@@ -65,6 +62,11 @@ TagReceiver::Outcome TagReceiver::on_apdu(const std::vector<std::uint8_t>& apdu)
         out.picture_complete = true;
     }
     return out;
+}
+
+bool TagReceiver::_vanishes() const
+{
+    return options_.vanish_at_image_frame && *options_.vanish_at_image_frame == image_frames_;
 }
 
 void TagReceiver::power_lost()

@@ -11,12 +11,13 @@ namespace lumeva {
 
 // What the virtual tag does with the frames it receives: it recognises the header
 // frame, collects the image frames that follow into the bitmap and tells when the
-// picture is complete. It can be told to answer a fixed error status or to vanish
-// at an image frame.
+// picture is complete. It can be told to answer a fixed error status, or to leave
+// the field so that image frame K fails: it answers frame K - 1 (the header for
+// K = 0) and then vanishes.
 struct TagReceiverOptions {
     std::uint8_t sw1 = 0x90;
     std::uint8_t sw2 = 0x00;
-    std::optional<std::size_t> vanish_at_image_frame;  // 0-based, counted after the header
+    std::optional<std::size_t> vanish_at_image_frame;  // K, 0-based, counted after the header
 };
 
 class TagReceiver {
@@ -24,8 +25,8 @@ public:
     explicit TagReceiver(TagReceiverOptions options = {}) : options_(options) {}
 
     struct Outcome {
-        bool vanish = false;            // drop the connection instead of answering
-        bool picture_complete = false;  // this frame completed a picture
+        bool vanish_after_reply = false;  // drop the connection once this frame is answered
+        bool picture_complete = false;    // this frame completed a picture
         std::vector<std::uint8_t> response;
     };
     Outcome on_apdu(const std::vector<std::uint8_t>& apdu);
@@ -39,6 +40,7 @@ public:
     std::size_t pictures_received() const { return pictures_; }
 
 private:
+    bool _vanishes() const;
     TagReceiverOptions options_;
     bool receiving_ = false;
     std::size_t image_frames_ = 0;

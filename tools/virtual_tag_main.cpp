@@ -31,7 +31,8 @@ const char* const _USAGE =
     "  --host NAME      Adresse des virtuellen Readers (Vorgabe: 127.0.0.1)\n"
     "  --port N         dessen Port (Vorgabe: 35963; 35964 ist \"Virtual PCD 00 01\")\n"
     "  --status XXYY    jede APDU mit diesem Status beantworten, z. B. 6A82\n"
-    "  --vanish-at K    bei Bildrahmen K (ab 0) ohne Antwort verschwinden und enden\n"
+    "  --vanish-at K    nach der Antwort auf Bildrahmen K-1 (bei 0: auf den Kopfrahmen)\n"
+    "                   verschwinden, so dass Bildrahmen K (ab 0) scheitert, und enden\n"
     "  --once           enden, wenn die Verbindung endet (sonst neu verbinden)\n";
 
 // A contactless card with T=1 and no historical bytes.
@@ -156,14 +157,14 @@ _End _serve(VpcdLink& link, TagReceiver& receiver, const _Options& o, std::FILE*
             std::fflush(log);
         }
         const TagReceiver::Outcome out = receiver.on_apdu(m);
-        if (out.vanish) {
-            link.close();
-            std::cout << "Verschwunden bei Bildrahmen " << *o.receiver.vanish_at_image_frame << std::endl;
-            return _End::vanished;
-        }
         // The picture is on disk before the last frame is answered.
         if (out.picture_complete) _write_picture(o, receiver);
         if (!link.send(out.response)) break;
+        if (out.vanish_after_reply) {
+            link.abort();
+            std::cout << "Verschwunden vor Bildrahmen " << *o.receiver.vanish_at_image_frame << std::endl;
+            return _End::vanished;
+        }
     }
     link.close();
     return _End::closed;

@@ -53,6 +53,14 @@ void VpcdLink::close()
     fd_ = -1;
 }
 
+void VpcdLink::abort()
+{
+    if (fd_ < 0) return;
+    const linger reset{1, 0};
+    setsockopt(fd_, SOL_SOCKET, SO_LINGER, &reset, sizeof reset);
+    close();
+}
+
 bool VpcdLink::_read_exact(std::uint8_t* data, std::size_t n)
 {
     while (n > 0) {

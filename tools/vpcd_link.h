@@ -20,6 +20,10 @@ public:
     // Connects to the driver; false (with errno's text in error) when nobody listens.
     bool open(const std::string& host, int port, std::string& error);
     void close();
+    // Drops the connection with a reset, as a card leaving the field: the driver's
+    // next exchange fails. (A card that closes instead of answering would not do:
+    // the driver takes the missing answer for an empty one.)
+    void abort();
     bool is_open() const { return fd_ >= 0; }
 
     // The next whole message, none when the connection has ended.
