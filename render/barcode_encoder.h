@@ -1,0 +1,29 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace lumeva {
+
+enum class Symbology { CODE128, CODE39, EAN13, EAN8, ITF };
+
+// A linear symbol: one entry per module, 1 for a bar module; and the full code
+// the encoder reports (with the check digit for EAN-13 and EAN-8), possibly empty.
+struct BarcodeSymbol {
+    std::vector<std::uint8_t> modules;
+    std::string full_text;
+};
+
+// True when the program was built with the barcode encoder.
+bool barcode_encoder_available();
+
+// Encodes data (UTF-8): Code 128 over Latin-1, Code 39 without its check
+// character, EAN-13 from 12 digits, EAN-8 from 7, ITF from an even count of
+// digits without a check digit. LumevaError with a German message when the
+// encoder refuses the data or is missing.
+std::shared_ptr<const BarcodeSymbol> encode_barcode(Symbology symbology, std::string_view data);
+
+}  // namespace lumeva

@@ -1,0 +1,213 @@
+#include "render/font_face.h"
+
+#include "render/blend.h"
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include FT_OUTLINE_H
+#include <hb.h>
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+
+namespace lumeva {
+
+namespace {
+
+// One FreeType library for the process. It is never released, so that fonts held
+// by static caches can still be closed at exit.
+FT_Library _library()
+{
+    static FT_Library lib = [] {
+        FT_Library l = nullptr;
+        if (FT_Init_FreeType(&l) != 0) return static_cast<FT_Library>(nullptr);
+        return l;
+    }();
+    return lib;
+}
+
+// Light hinting: vertical snapping only, so advances stay those HarfBuzz computes.
+constexpr FT_Int32 _LOAD_FLAGS = FT_LOAD_NO_BITMAP | FT_LOAD_TARGET_LIGHT;
+
+// Glyph images beyond this size are drawn each time instead of being kept.
+constexpr int _MAX_KEPT_GLYPH_SIZE = 256;
+
+inline int _floor_pixel(FT_Pos v) { return static_cast<int>(v >> 6); }
+inline int _ceil_pixel(FT_Pos v) { return static_cast<int>((v + 63) >> 6); }
+
+// A 26.6 value to the nearest whole pixel, ties to even.
+inline int _round_pixel(std::int64_t v)
+{
+    return static_cast<int>(std::nearbyint(static_cast<double>(v) / 64.0));
+}
+
+}  // namespace
+
+struct Font::Handles {
+    FT_Face face = nullptr;
+    hb_font_t* hb_font = nullptr;
+    hb_buffer_t* buffer = nullptr;
+
+    ~Handles()
+    {
+        if (buffer) hb_buffer_destroy(buffer);
+        if (hb_font) hb_font_destroy(hb_font);
+        if (face) FT_Done_Face(face);
+    }
+};
+
+Font::~Font() = default;
+
+std::shared_ptr<Font> Font::open(std::span<const std::uint8_t> bytes, std::shared_ptr<const void> owner,
+                                 int pixel_size, std::filesystem::path file, bool builtin)
+{
+    FT_Library lib = _library();
+    if (!lib || bytes.empty() || pixel_size < 1 || bytes.size() > static_cast<std::size_t>(LONG_MAX)) return nullptr;
+    std::shared_ptr<Font> font(new Font());
+    font->h_ = std::make_unique<Handles>();
+    Handles& h = *font->h_;
+    if (FT_New_Memory_Face(lib, bytes.data(), static_cast<FT_Long>(bytes.size()), 0, &h.face) != 0) {
+        h.face = nullptr;
+        return nullptr;
+    }
+    if (!FT_IS_SCALABLE(h.face) || h.face->units_per_EM == 0) return nullptr;
+    if (FT_Set_Pixel_Sizes(h.face, 0, static_cast<FT_UInt>(pixel_size)) != 0) return nullptr;
+
+    hb_blob_t* blob = hb_blob_create(reinterpret_cast<const char*>(bytes.data()),
+                                     static_cast<unsigned>(bytes.size()), HB_MEMORY_MODE_READONLY, nullptr, nullptr);
+    hb_face_t* hb_face = hb_face_create(blob, 0);
+    hb_blob_destroy(blob);
+    h.hb_font = hb_font_create(hb_face);
+    hb_face_destroy(hb_face);
+    const int scale = pixel_size * 64;  // positions come out in 26.6 pixels
+    hb_font_set_scale(h.hb_font, scale, scale);
+    h.buffer = hb_buffer_create();
+    if (!hb_buffer_allocation_successful(h.buffer)) return nullptr;
+
+    font->owner_ = std::move(owner);
+    font->pixel_size_ = pixel_size;
+    font->ascender_ = static_cast<int>(
+        std::nearbyint(static_cast<double>(h.face->ascender) * pixel_size / h.face->units_per_EM));
+    font->file_ = std::move(file);
+    font->builtin_ = builtin;
+    return font;
+}
+
+ShapedLine Font::shape(std::string_view utf8) const
+{
+    ShapedLine out;
+    hb_buffer_t* buf = h_->buffer;
+    hb_buffer_clear_contents(buf);
+    const int len = static_cast<int>(std::min<std::size_t>(utf8.size(), INT_MAX));
+    hb_buffer_add_utf8(buf, utf8.data(), len, 0, len);
+    hb_buffer_guess_segment_properties(buf);
+    hb_shape(h_->hb_font, buf, nullptr, 0);
+
+    unsigned count = 0;
+    const hb_glyph_info_t* info = hb_buffer_get_glyph_infos(buf, &count);
+    const hb_glyph_position_t* pos = hb_buffer_get_glyph_positions(buf, &count);
+    out.glyphs.reserve(count);
+    std::int64_t pen_x = 0, pen_y = 0;
+    for (unsigned i = 0; i < count; ++i) {
+        const std::int64_t gx = pen_x + pos[i].x_offset;
+        const std::int64_t gy = pen_y + pos[i].y_offset;
+        // Glyphs sit on whole pixels; HarfBuzz's y axis points up.
+        out.glyphs.push_back({info[i].codepoint, static_cast<int>((gx + 32) >> 6), -static_cast<int>((gy + 32) >> 6)});
+        pen_x += pos[i].x_advance;
+        pen_y += pos[i].y_advance;
+    }
+    out.advance = _round_pixel(pen_x);
+    return out;
+}
+
+Font::Glyph& Font::glyph(std::uint32_t id) const
+{
+    auto it = glyphs_.find(id);
+    if (it != glyphs_.end()) return it->second;
+    Glyph g;
+    FT_Face face = h_->face;
+    if (FT_Load_Glyph(face, id, _LOAD_FLAGS) == 0 && face->glyph->format == FT_GLYPH_FORMAT_OUTLINE &&
+        face->glyph->outline.n_points > 0) {
+        FT_BBox cbox;
+        FT_Outline_Get_CBox(&face->glyph->outline, &cbox);
+        g.left = _floor_pixel(cbox.xMin);
+        g.right = _ceil_pixel(cbox.xMax);
+        g.top = -_ceil_pixel(cbox.yMax);
+        g.bottom = -_floor_pixel(cbox.yMin);
+        g.has_ink = g.right > g.left && g.bottom > g.top;
+    }
+    return glyphs_.emplace(id, std::move(g)).first->second;
+}
+
+bool Font::render_coverage(std::uint32_t id, const Glyph& g, std::vector<std::uint8_t>& out) const
+{
+    FT_Face face = h_->face;
+    if (FT_Load_Glyph(face, id, _LOAD_FLAGS) != 0 || face->glyph->format != FT_GLYPH_FORMAT_OUTLINE) return false;
+    const int w = g.right - g.left;
+    const int rows = g.bottom - g.top;
+    out.assign(static_cast<std::size_t>(w) * rows, 0);
+    // Move the ink box's lower-left corner to the bitmap's origin.
+    FT_Outline_Translate(&face->glyph->outline, -static_cast<FT_Pos>(g.left) * 64, static_cast<FT_Pos>(g.bottom) * 64);
+    FT_Bitmap bitmap{};
+    bitmap.rows = static_cast<unsigned>(rows);
+    bitmap.width = static_cast<unsigned>(w);
+    bitmap.pitch = w;
+    bitmap.buffer = out.data();
+    bitmap.num_grays = 256;
+    bitmap.pixel_mode = FT_PIXEL_MODE_GRAY;
+    return FT_Outline_Get_Bitmap(_library(), &face->glyph->outline, &bitmap) == 0;
+}
+
+LineBox Font::line_box(const ShapedLine& line) const
+{
+    LineBox box{0, ascender_, line.advance, ascender_};
+    box.right = std::max(box.right, 0);
+    for (const PlacedGlyph& pg : line.glyphs) {
+        const Glyph& g = glyph(pg.id);
+        if (!g.has_ink) continue;
+        box.left = std::min(box.left, pg.x + g.left);
+        box.right = std::max(box.right, pg.x + g.right);
+        box.top = std::min(box.top, ascender_ + pg.y + g.top);
+        box.bottom = std::max(box.bottom, ascender_ + pg.y + g.bottom);
+    }
+    return box;
+}
+
+void Font::draw(Layer& layer, const ShapedLine& line, int x, int y, Rgba colour) const
+{
+    std::vector<std::uint8_t> scratch;
+    const bool keep = pixel_size_ <= _MAX_KEPT_GLYPH_SIZE;
+    for (const PlacedGlyph& pg : line.glyphs) {
+        Glyph& g = glyph(pg.id);
+        if (!g.has_ink) continue;
+        const std::int64_t gx = std::int64_t(x) + pg.x + g.left;
+        const std::int64_t gy = std::int64_t(y) + ascender_ + pg.y + g.top;
+        const int w = g.right - g.left;
+        const int rows = g.bottom - g.top;
+        // Skip glyphs wholly outside the layer before making their image.
+        if (gx >= layer.width() || gy >= layer.height() || gx + w <= 0 || gy + rows <= 0) continue;
+        const std::vector<std::uint8_t>* cov = &g.coverage;
+        if (g.coverage.empty()) {
+            if (keep) {
+                if (!render_coverage(pg.id, g, g.coverage)) { g.has_ink = false; g.coverage.clear(); continue; }
+            } else {
+                if (!render_coverage(pg.id, g, scratch)) continue;
+                cov = &scratch;
+            }
+        }
+        const int x0 = static_cast<int>(std::max<std::int64_t>(0, -gx));
+        const int y0 = static_cast<int>(std::max<std::int64_t>(0, -gy));
+        const int x1 = static_cast<int>(std::min<std::int64_t>(w, layer.width() - gx));
+        const int y1 = static_cast<int>(std::min<std::int64_t>(rows, layer.height() - gy));
+        for (int j = y0; j < y1; ++j) {
+            const std::uint8_t* c = cov->data() + static_cast<std::size_t>(j) * w;
+            Rgba* d = layer.row(static_cast<int>(gy + j)) + gx;
+            for (int i = x0; i < x1; ++i) {
+                if (c[i]) blend_over(d[i], Rgba{colour.r, colour.g, colour.b, c[i]});
+            }
+        }
+    }
+}
+
+}  // namespace lumeva

@@ -1,0 +1,90 @@
+#pragma once
+
+#include "render/layer.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <span>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace lumeva {
+
+// The measuring box of a string, in whole pixels relative to the left end of the
+// font's ascender line (the baseline lies ascender() pixels below it): the union
+// of the string's ink, rounded outwards, and its pen line from 0 to the advance.
+struct LineBox {
+    int left = 0, top = 0, right = 0, bottom = 0;
+    int width() const { return right - left; }
+    int height() const { return bottom - top; }
+    friend bool operator==(const LineBox&, const LineBox&) = default;
+};
+
+// One glyph of a shaped string: the glyph index and its pen position in whole
+// pixels, x to the right of the string's start, y downwards from the baseline.
+struct PlacedGlyph {
+    std::uint32_t id = 0;
+    int x = 0;
+    int y = 0;
+};
+
+struct ShapedLine {
+    std::vector<PlacedGlyph> glyphs;
+    int advance = 0;  // the advance width of the whole string, rounded
+};
+
+// A TrueType face opened at one pixel size: HarfBuzz shapes (kerning and
+// ligatures from GPOS/GSUB), FreeType gives outlines and anti-aliased coverage.
+// Glyph images are kept once made. Not thread-safe (the GUI thread only).
+class Font {
+public:
+    // Opens the first face of the font file bytes with an em square of
+    // pixel_size pixels; nullptr when the bytes are not a usable font. owner
+    // keeps the bytes alive for the font's life.
+    static std::shared_ptr<Font> open(std::span<const std::uint8_t> bytes, std::shared_ptr<const void> owner,
+                                      int pixel_size, std::filesystem::path file, bool builtin);
+    ~Font();
+    Font(const Font&) = delete;
+    Font& operator=(const Font&) = delete;
+
+    int pixel_size() const { return pixel_size_; }
+    // The ascent at this size, rounded to the nearest pixel.
+    int ascender() const { return ascender_; }
+    // The file the face was read from; empty for the built-in font.
+    const std::filesystem::path& file() const { return file_; }
+    bool is_builtin() const { return builtin_; }
+
+    ShapedLine shape(std::string_view utf8) const;
+    LineBox line_box(const ShapedLine& line) const;
+    LineBox line_box(std::string_view utf8) const { return line_box(shape(utf8)); }
+
+    // Draws the shaped string with the left end of its ascender line at (x, y):
+    // each pixel covered to a fraction c gets colour blended over it with alpha c.
+    // Ink outside the layer is dropped.
+    void draw(Layer& layer, const ShapedLine& line, int x, int y, Rgba colour) const;
+
+private:
+    struct Glyph {
+        bool has_ink = false;
+        // Ink box relative to the pen position, y downwards from the baseline.
+        int left = 0, top = 0, right = 0, bottom = 0;
+        std::vector<std::uint8_t> coverage;  // (right-left) × (bottom-top), once made
+    };
+    struct Handles;
+
+    Font() = default;
+    Glyph& glyph(std::uint32_t id) const;
+    bool render_coverage(std::uint32_t id, const Glyph& g, std::vector<std::uint8_t>& out) const;
+
+    std::unique_ptr<Handles> h_;
+    std::shared_ptr<const void> owner_;
+    int pixel_size_ = 1;
+    int ascender_ = 0;
+    std::filesystem::path file_;
+    bool builtin_ = false;
+    mutable std::unordered_map<std::uint32_t, Glyph> glyphs_;
+};
+
+}  // namespace lumeva

@@ -1,0 +1,162 @@
+#include "render/fonts.h"
+
+#include "model/errors.h"
+#include "model/file_io.h"
+#include "model/value_cleaning.h"
+#include "render/builtin_font.h"
+
+#include <algorithm>
+#include <system_error>
+
+namespace lumeva {
+
+namespace {
+
+// Font files larger than this are not read (the Noto faces are about 0.6 MB).
+constexpr std::uintmax_t _MAX_FONT_FILE_BYTES = 64ull * 1024 * 1024;
+
+struct _FaceNames {
+    const char* family;
+    const char* style;
+    const char* product;
+    const char* noto;
+};
+
+constexpr _FaceNames _FACES[] = {
+    {"sans", "regular", "lumeva_notosans_regular.ttf", "NotoSans-Regular.ttf"},
+    {"sans", "bold", "lumeva_notosans_bold.ttf", "NotoSans-Bold.ttf"},
+    {"sans", "italic", "lumeva_notosans_italic.ttf", "NotoSans-Italic.ttf"},
+    {"sans", "bolditalic", "lumeva_notosans_bolditalic.ttf", "NotoSans-BoldItalic.ttf"},
+    {"serif", "regular", "lumeva_notoserif_regular.ttf", "NotoSerif-Regular.ttf"},
+    {"serif", "bold", "lumeva_notoserif_bold.ttf", "NotoSerif-Bold.ttf"},
+    {"serif", "italic", "lumeva_notoserif_italic.ttf", "NotoSerif-Italic.ttf"},
+    {"serif", "bolditalic", "lumeva_notoserif_bolditalic.ttf", "NotoSerif-BoldItalic.ttf"},
+};
+
+std::filesystem::path _find_application_dir()
+{
+    std::error_code ec;
+    const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (ec || exe.empty()) return std::filesystem::current_path(ec);
+    return exe.parent_path();
+}
+
+std::optional<std::filesystem::path> _first_existing(const BundledFontFiles& files, const std::string& family,
+                                                     const std::string& style)
+{
+    const auto it = files.find({family, style});
+    if (it == files.end()) return std::nullopt;
+    for (const auto& candidate : it->second) {
+        std::error_code ec;
+        if (std::filesystem::exists(candidate, ec)) return candidate;
+    }
+    return std::nullopt;
+}
+
+std::shared_ptr<Font> _open_file(const std::filesystem::path& path, int size)
+{
+    try {
+        auto bytes = std::make_shared<const std::string>(read_file_text(path, _MAX_FONT_FILE_BYTES));
+        const std::span<const std::uint8_t> data(reinterpret_cast<const std::uint8_t*>(bytes->data()), bytes->size());
+        return Font::open(data, bytes, size, path, false);
+    } catch (const LumevaError&) {
+        return nullptr;
+    }
+}
+
+}  // namespace
+
+const std::filesystem::path& application_dir()
+{
+    static const std::filesystem::path dir = _find_application_dir();
+    return dir;
+}
+
+BundledFontFiles bundled_font_files(const std::filesystem::path& base_dir)
+{
+    const std::filesystem::path font_dir = base_dir / "font";
+    BundledFontFiles files;
+    for (const auto& f : _FACES) {
+        files[{f.family, f.style}] = {base_dir / f.product, font_dir / f.product, base_dir / f.noto, font_dir / f.noto};
+    }
+    return files;
+}
+
+const BundledFontFiles& BUNDLED_FONT_FILES = _font_cache().files();
+
+std::string font_style(bool bold, bool italic)
+{
+    if (bold && italic) return "bolditalic";
+    if (bold) return "bold";
+    if (italic) return "italic";
+    return "regular";
+}
+
+std::shared_ptr<Font> builtin_font()
+{
+    static const std::shared_ptr<Font> font =
+        Font::open(builtin_font_data(), nullptr, BUILTIN_FONT_PIXEL_SIZE, {}, true);
+    return font;
+}
+
+FontCache::FontCache(std::filesystem::path base_dir)
+    : base_dir_(std::move(base_dir)), files_(bundled_font_files(base_dir_))
+{
+}
+
+std::optional<std::filesystem::path> FontCache::bundled_font_path(const std::optional<std::string>& family,
+                                                                  bool bold, bool italic) const
+{
+    const std::string fam = normalize_font_family(family);
+    if (auto path = _first_existing(files_, fam, font_style(bold, italic))) return path;
+    return _first_existing(files_, fam, "regular");
+}
+
+std::shared_ptr<Font> FontCache::get_font(double size, const std::optional<std::string>& family, bool bold,
+                                          bool italic)
+{
+    const int n = std::max(1, trunc_whole(size).value_or(1));
+    FontKey key{false, normalize_font_family(family), n, bold, italic};
+    if (const auto it = cache_.find(key); it != cache_.end()) return it->second;
+    std::shared_ptr<Font> font;
+    if (const auto path = bundled_font_path(key.family, bold, italic)) font = _open_file(*path, n);
+    if (!font) font = builtin_font();
+    cache_.emplace(std::move(key), font);
+    return font;
+}
+
+std::shared_ptr<Font> FontCache::get_font_for_pixel_height(double pixel_height, const std::optional<std::string>& family,
+                                                           bool bold, bool italic)
+{
+    const int n = std::max(1, round_whole(pixel_height).value_or(1));
+    FontKey key{true, normalize_font_family(family), n, bold, italic};
+    if (const auto it = cache_.find(key); it != cache_.end()) return it->second;
+    std::shared_ptr<Font> font = get_font(n, key.family, bold, italic);
+    cache_.emplace(std::move(key), font);
+    return font;
+}
+
+FontCache& _font_cache()
+{
+    static FontCache cache(application_dir());
+    return cache;
+}
+
+std::optional<std::filesystem::path> get_bundled_font_path(const std::optional<std::string>& family, bool bold,
+                                                           bool italic)
+{
+    return _font_cache().bundled_font_path(family, bold, italic);
+}
+
+std::shared_ptr<Font> get_font(double size, const std::optional<std::string>& family, bool bold, bool italic)
+{
+    return _font_cache().get_font(size, family, bold, italic);
+}
+
+std::shared_ptr<Font> get_font_for_pixel_height(double pixel_height, const std::optional<std::string>& family,
+                                                bool bold, bool italic)
+{
+    return _font_cache().get_font_for_pixel_height(pixel_height, family, bold, italic);
+}
+
+}  // namespace lumeva

@@ -1,0 +1,53 @@
+#include "render/qr_encoder.h"
+
+#include "model/errors.h"
+
+#include <cerrno>
+#include <string>
+
+#ifdef LUMEVA_HAVE_QRENCODE
+#include <qrencode.h>
+#endif
+
+namespace lumeva {
+
+bool qr_encoder_available()
+{
+#ifdef LUMEVA_HAVE_QRENCODE
+    return true;
+#else
+    return false;
+#endif
+}
+
+std::shared_ptr<const QrSymbol> encode_qr(std::string_view data)
+{
+#ifdef LUMEVA_HAVE_QRENCODE
+    const std::string text(data);
+    errno = 0;
+    // The string interface picks the modes but stops at a NUL byte; data holding
+    // one is encoded as bytes throughout.
+    QRcode* code = text.find('\0') == std::string::npos
+        ? QRcode_encodeString(text.c_str(), 0, QR_ECLEVEL_M, QR_MODE_8, 1)
+        : QRcode_encodeData(static_cast<int>(text.size()), reinterpret_cast<const unsigned char*>(text.data()), 0,
+                            QR_ECLEVEL_M);
+    if (!code) {
+        if (errno == ERANGE)
+            throw LumevaError("Der QR-Code-Inhalt ist zu lang: " + std::to_string(data.size()) +
+                              " Byte passen in keine QR-Code-Version (höchstens Version 40, Fehlerkorrektur M).");
+        throw LumevaError("Der QR-Code konnte nicht erzeugt werden.");
+    }
+    auto symbol = std::make_shared<QrSymbol>();
+    symbol->modules = code->width;
+    const std::size_t n = static_cast<std::size_t>(code->width) * code->width;
+    symbol->dark.resize(n);
+    for (std::size_t i = 0; i < n; ++i) symbol->dark[i] = code->data[i] & 1;
+    QRcode_free(code);
+    return symbol;
+#else
+    (void)data;
+    throw LumevaError("Der QR-Code-Encoder ist nicht installiert.");
+#endif
+}
+
+}  // namespace lumeva

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "model/layout_object.h"
+#include "render/font_face.h"
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace lumeva {
+
+// The text split at line breaks: LF, CR, CR LF, VT, FF, 0x1C, 0x1D, 0x1E, NEL,
+// U+2028 and U+2029. A break at the very end starts no further line.
+std::vector<std::string> split_text_lines(std::string_view text);
+
+enum class TextAlign { LEFT, CENTER, RIGHT };
+// "links"/"left", "zentriert"/"center", "rechtsbuendig"/"right" after trimming
+// and lower-casing; anything else left.
+TextAlign text_align_of(const std::optional<std::string>& align);
+
+struct TextLine {
+    ShapedLine shaped;  // an empty line is shaped as one space
+    LineBox box;
+    int width = 1;      // max(1, box width)
+};
+
+// The measured lines of a text record and the layer they need: one slot of
+// glyph_h rows per line, line_spacing rows between slots, a 1-pixel margin.
+struct TextLayout {
+    std::shared_ptr<Font> font;
+    int font_size = 22;
+    int line_spacing = 8;
+    std::vector<TextLine> lines;
+    int glyph_h = 1;
+    std::int64_t box_w = 1;
+    std::int64_t box_h = 1;
+};
+
+// Nothing when the text is empty or only white space.
+std::optional<TextLayout> layout_text(const LayoutObject& obj);
+
+}  // namespace lumeva
