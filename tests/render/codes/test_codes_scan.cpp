@@ -1,0 +1,126 @@
+// Our QR codes and barcodes are only right if an independent decoder reads what
+// we drew: every case is rendered through render_object and read back with ZBar,
+// from the layer alone and from the composed 296 × 128 picture.
+#include "zbar_reader.h"
+
+#include "model/object_store.h"
+#include "render/render_object.h"
+#include "render/scene.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <ostream>
+#include <string>
+
+using namespace lumeva;
+using lumeva::testing::zbar_read;
+
+namespace {
+
+struct ScanCase {
+    const char* name;
+    const char* type;          // "qr" or "barcode"
+    const char* barcode_type;  // for barcodes
+    std::string content;
+    std::optional<double> width, height;  // none: the encoder raster's own size
+    std::string expected;      // what the decoder must return
+    const char* zbar_type;
+    bool fits_display;         // also read from the composed picture
+    double rotation = 0;
+};
+
+void PrintTo(const ScanCase& c, std::ostream* os) { *os << c.name; }
+
+LayoutObject object_of(const ScanCase& c)
+{
+    LayoutObject obj;
+    obj.id = "0000abcd";
+    obj.type = c.type;
+    obj.content = c.content;
+    obj.width = c.width;
+    obj.height = c.height;
+    obj.background = "white";
+    obj.x = 4;
+    obj.y = 4;
+    obj.rotation = c.rotation;
+    if (std::string(c.type) == "barcode") {
+        obj.barcode_type = c.barcode_type;
+        obj.text_size = 12;
+        obj.show_text = true;
+    }
+    return obj;
+}
+
+// 300 characters (not bytes) of mixed text with umlauts.
+std::string three_hundred_characters()
+{
+    const std::string words = "Lumeva E-Paper Etikett Größe 296x128 Übertragung NFC ";
+    std::string s;
+    std::size_t i = 0;
+    for (int chars = 0; chars < 300; ++chars) {
+        // One whole character: its first byte and any continuation bytes.
+        do {
+            s += words[i];
+            i = (i + 1) % words.size();
+        } while ((static_cast<unsigned char>(words[i]) & 0xC0) == 0x80);
+    }
+    return s;
+}
+
+const std::string LONG_TEXT = three_hundred_characters();
+
+const ScanCase CASES[] = {
+    {"QrNewObject", "qr", "", "https://", 70.0, 70.0, "https://", "QR-Code", true},
+    {"QrUmlauts", "qr", "", "Grüße aus Köln: ÄÖÜ äöü ß", 110.0, 110.0, "Grüße aus Köln: ÄÖÜ äöü ß", "QR-Code", true},
+    {"QrDigitsOnly", "qr", "", "0123456789012345678901234567890123456789", 100.0, 100.0,
+     "0123456789012345678901234567890123456789", "QR-Code", true},
+    {"Qr300Characters", "qr", "", LONG_TEXT, std::nullopt, std::nullopt, LONG_TEXT, "QR-Code", false},
+    {"Qr300CharactersOnTheTag", "qr", "", LONG_TEXT, 120.0, 120.0, LONG_TEXT, "QR-Code", true},
+    {"QrStretchedAndTurned", "qr", "", "https://example.org/tag", 90.0, 80.0, "https://example.org/tag", "QR-Code",
+     true, 90},
+    // The new object's content and height; 218 of the raster's 327 columns make
+    // every 3-pixel module exactly 2 pixels wide.
+    {"Code128NewObject", "barcode", "code128", "123456789012", 218.0, 80.0, "123456789012", "CODE-128", true},
+    {"Code128Text", "barcode", "code128", "Lumeva-42", 250.0, 70.0, "Lumeva-42", "CODE-128", true},
+    {"Code128Raster", "barcode", "code128", "Lumeva-42", std::nullopt, std::nullopt, "Lumeva-42", "CODE-128", false},
+    {"Code39", "barcode", "code39", "CODE39 TEST", 280.0, 70.0, "CODE39 TEST", "CODE-39", true},
+    {"Ean13", "barcode", "ean13", "123456789012", 200.0, 70.0, "1234567890128", "EAN-13", true},
+    {"Ean13DropsTheTypedCheckDigit", "barcode", "ean13", "4006381333939", 200.0, 70.0, "4006381333931", "EAN-13",
+     true},
+    {"Ean8", "barcode", "ean8", "1234567", 150.0, 60.0, "12345670", "EAN-8", true},
+    {"Itf", "barcode", "itf", "12345678", 160.0, 60.0, "12345678", "I2/5", true},
+    {"ItfFromOtherDigits", "barcode", "itf", "١٢٣٤٥٦", 160.0, 60.0, "123456", "I2/5", true},
+    {"OtherTypeIsCode128", "barcode", "pdf417", "ABC-123", 200.0, 60.0, "ABC-123", "CODE-128", true},
+    {"BarcodeTurned", "barcode", "ean13", "590123412345", 214.0, 90.0, "5901234123457", "EAN-13", false, 90},
+};
+
+class CodesScan : public ::testing::TestWithParam<ScanCase> {};
+
+TEST_P(CodesScan, ZbarReadsTheContent)
+{
+    const ScanCase& c = GetParam();
+    const LayoutObject obj = object_of(c);
+    const auto rendered = render_object(obj);
+    ASSERT_TRUE(rendered.has_value());
+
+    const auto from_layer = zbar_read(rendered->layer);
+    ASSERT_EQ(from_layer.size(), 1u) << "layer " << rendered->layer.width() << "x" << rendered->layer.height();
+    EXPECT_EQ(from_layer[0].type, c.zbar_type);
+    EXPECT_EQ(from_layer[0].data, c.expected);
+
+    if (!c.fits_display) return;
+    ASSERT_LE(rendered->box.x2, 296);
+    ASSERT_LE(rendered->box.y2, 128);
+    ObjectStore store;
+    store.add_front(obj);
+    const auto from_picture = zbar_read(compose_scene(store));
+    ASSERT_EQ(from_picture.size(), 1u);
+    EXPECT_EQ(from_picture[0].type, c.zbar_type);
+    EXPECT_EQ(from_picture[0].data, c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(AllSymbologies, CodesScan, ::testing::ValuesIn(CASES),
+                         [](const ::testing::TestParamInfo<ScanCase>& info) { return std::string(info.param.name); });
+
+}  // namespace
