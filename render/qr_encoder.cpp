@@ -3,7 +3,9 @@
 #include "model/errors.h"
 
 #include <cerrno>
+#include <deque>
 #include <string>
+#include <unordered_map>
 
 #ifdef LUMEVA_HAVE_QRENCODE
 #include <qrencode.h>
@@ -48,6 +50,23 @@ std::shared_ptr<const QrSymbol> encode_qr(std::string_view data)
     (void)data;
     throw LumevaError("Der QR-Code-Encoder ist nicht installiert.");
 #endif
+}
+
+std::shared_ptr<const QrSymbol> cached_qr_symbol(std::string_view data)
+{
+    constexpr std::size_t kept = 32;
+    static std::unordered_map<std::string, std::shared_ptr<const QrSymbol>> symbols;
+    static std::deque<std::string> oldest_first;
+    const std::string key(data);
+    if (const auto it = symbols.find(key); it != symbols.end()) return it->second;
+    auto symbol = encode_qr(data);
+    if (symbols.size() >= kept) {
+        symbols.erase(oldest_first.front());
+        oldest_first.pop_front();
+    }
+    symbols.emplace(key, symbol);
+    oldest_first.push_back(key);
+    return symbol;
 }
 
 }  // namespace lumeva

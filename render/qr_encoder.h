@@ -22,4 +22,9 @@ bool qr_encoder_available();
 // German message when no version up to 40 holds them or the encoder is missing.
 std::shared_ptr<const QrSymbol> encode_qr(std::string_view data);
 
+// encode_qr through a small cache of the most recent symbols: a drag re-renders
+// the same contents on every motion, and long contents take milliseconds to
+// encode. The symbol is the same either way.
+std::shared_ptr<const QrSymbol> cached_qr_symbol(std::string_view data);
+
 }  // namespace lumeva

@@ -10,22 +10,19 @@ namespace lumeva {
 
 namespace {
 
-// The encoder raster as a mask: 8 pixels per module, a 1-module quiet zone.
-std::vector<std::uint8_t> _raster_mask(const QrSymbol& symbol, int& size)
+// For each of `out` destination pixels along one axis, the module it shows, or
+// -1 for the quiet zone: the nearest resize (source ⌊(i + ½)·n/out⌋) from the
+// encoder raster of n = (modules + 2) · 8 pixels, without making that raster.
+std::vector<int> _module_of_pixel(int modules, int out)
 {
-    const int m = symbol.modules;
-    size = (m + 2 * QR_QUIET_MODULES) * QR_MODULE_PIXELS;
-    std::vector<std::uint8_t> mask(static_cast<std::size_t>(size) * size, 0);
-    for (int my = 0; my < m; ++my) {
-        for (int mx = 0; mx < m; ++mx) {
-            if (!symbol.dark[static_cast<std::size_t>(my) * m + mx]) continue;
-            const int x0 = (mx + QR_QUIET_MODULES) * QR_MODULE_PIXELS;
-            const int y0 = (my + QR_QUIET_MODULES) * QR_MODULE_PIXELS;
-            for (int y = y0; y < y0 + QR_MODULE_PIXELS; ++y)
-                std::fill_n(mask.begin() + static_cast<std::ptrdiff_t>(y) * size + x0, QR_MODULE_PIXELS, 1);
-        }
+    const std::int64_t n = std::int64_t(modules + 2 * QR_QUIET_MODULES) * QR_MODULE_PIXELS;
+    std::vector<int> map(static_cast<std::size_t>(out));
+    for (int i = 0; i < out; ++i) {
+        const std::int64_t src = ((2 * std::int64_t(i) + 1) * n) / (2 * std::int64_t(out));
+        const int m = static_cast<int>(src / QR_MODULE_PIXELS) - QR_QUIET_MODULES;
+        map[static_cast<std::size_t>(i)] = (m >= 0 && m < modules) ? m : -1;
     }
-    return mask;
+    return map;
 }
 
 }  // namespace
@@ -36,18 +33,29 @@ std::optional<Rendered> render_qr_object(const LayoutObject& obj)
     const std::string_view content = obj.content ? strip_unicode_space(*obj.content) : std::string_view();
     if (content.empty()) return std::nullopt;
 
-    const auto symbol = encode_qr(content);
-    int size = 0;
-    const std::vector<std::uint8_t> mask = _raster_mask(*symbol, size);
-
+    const auto symbol = cached_qr_symbol(content);
+    const int m = symbol->modules;
+    const int raster = (m + 2 * QR_QUIET_MODULES) * QR_MODULE_PIXELS;
     const Rgba foreground = obj.invert.value_or(false) ? OPAQUE_WHITE : OPAQUE_BLACK;
     const Rgba background = colour_mode_fill(obj.background);
-    const int w = std::max(8, rounded_field(obj.width, size));
-    const int h = std::max(8, rounded_field(obj.height, size));
-    // The nearest resize of the mask gives the pixels of resizing the two-colour layer.
-    Layer layer = (w == size && h == size)
-        ? two_colour_layer(w, h, mask, foreground, background)
-        : two_colour_layer(w, h, resize_nearest(mask, size, size, w, h), foreground, background);
+    const int w = std::max(8, rounded_field(obj.width, raster));
+    const int h = std::max(8, rounded_field(obj.height, raster));
+
+    // The two-colour layer of the raster (dark modules below the threshold take
+    // the foreground), resized to w × h by nearest neighbour.
+    Layer layer(w, h, background);
+    const std::vector<int> cols = _module_of_pixel(m, w);
+    const std::vector<int> rows = _module_of_pixel(m, h);
+    for (int y = 0; y < h; ++y) {
+        const int my = rows[static_cast<std::size_t>(y)];
+        if (my < 0) continue;
+        const std::uint8_t* dark = symbol->dark.data() + static_cast<std::size_t>(my) * m;
+        Rgba* row = layer.row(y);
+        for (int x = 0; x < w; ++x) {
+            const int mx = cols[static_cast<std::size_t>(x)];
+            if (mx >= 0 && dark[mx]) row[x] = foreground;
+        }
+    }
 
     const double rotation = obj.rotation.value_or(0.0);
     if (rotation != 0.0) layer = rotate_layer(layer, rotation, CLEAR_BLACK);

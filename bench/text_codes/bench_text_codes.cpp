@@ -1,0 +1,125 @@
+// The text, QR and barcode rasterizers: each runs for its object on every preview
+// update, including every motion of a drag.
+#include "render/qr_encoder.h"
+#include "render/render_object.h"
+
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+using namespace lumeva;
+
+namespace {
+
+LayoutObject text_three_lines()
+{
+    LayoutObject obj;
+    obj.type = "text";
+    obj.text = "Lumeva Etikett\nGröße 296 × 128\nZeile drei";
+    obj.font_size = 33;
+    obj.line_spacing = 8;
+    obj.font_family = "sans";
+    obj.align = "zentriert";
+    obj.underline = true;
+    obj.x = 10;
+    obj.y = 10;
+    return obj;
+}
+
+// The values a new QR object gets, or the given content.
+LayoutObject qr(const std::string& content = "https://")
+{
+    LayoutObject obj;
+    obj.type = "qr";
+    obj.content = content;
+    obj.width = 70;
+    obj.height = 70;
+    obj.background = "white";
+    obj.invert = false;
+    obj.rotation = 0;
+    obj.x = 48;
+    obj.y = 16;
+    return obj;
+}
+
+// The values a new barcode object gets.
+LayoutObject barcode(const std::string& type = "code128", const std::string& content = "123456789012")
+{
+    LayoutObject obj;
+    obj.type = "barcode";
+    obj.content = content;
+    obj.barcode_type = type;
+    obj.width = 140;
+    obj.height = 80;
+    obj.show_text = true;
+    obj.text_size = 19;
+    obj.background = "white";
+    obj.invert = false;
+    obj.rotation = 0;
+    obj.x = 24;
+    obj.y = 20;
+    return obj;
+}
+
+void run(benchmark::State& state, const LayoutObject& obj)
+{
+    for (auto _ : state) benchmark::DoNotOptimize(render_object(obj));
+}
+
+void BM_TextThreeLinesSize33(benchmark::State& state) { run(state, text_three_lines()); }
+BENCHMARK(BM_TextThreeLinesSize33)->Unit(benchmark::kMicrosecond);
+
+void BM_TextThreeLinesSize33Turned(benchmark::State& state)
+{
+    LayoutObject obj = text_three_lines();
+    obj.rotation = 30;
+    run(state, obj);
+}
+BENCHMARK(BM_TextThreeLinesSize33Turned)->Unit(benchmark::kMicrosecond);
+
+void BM_QrNewObject(benchmark::State& state) { run(state, qr()); }
+BENCHMARK(BM_QrNewObject)->Unit(benchmark::kMicrosecond);
+
+void BM_Qr300Characters(benchmark::State& state)
+{
+    std::string content;
+    while (content.size() < 300) content += "Lumeva E-Paper Etikett 296x128 NFC ";
+    content.resize(300);
+    LayoutObject obj = qr(content);
+    obj.width = 120;
+    obj.height = 120;
+    run(state, obj);
+}
+BENCHMARK(BM_Qr300Characters)->Unit(benchmark::kMicrosecond);
+
+void BM_Qr2000Characters(benchmark::State& state)
+{
+    std::string content;
+    while (content.size() < 2000) content += "Lumeva E-Paper Etikett 296x128 NFC ";
+    content.resize(2000);
+    LayoutObject obj = qr(content);
+    obj.width = 128;
+    obj.height = 128;
+    run(state, obj);
+}
+BENCHMARK(BM_Qr2000Characters)->Unit(benchmark::kMicrosecond);
+
+// The encoder alone, without the symbol cache the rasterizer uses.
+void BM_QrEncodeUncached(benchmark::State& state)
+{
+    std::string content;
+    while (content.size() < static_cast<std::size_t>(state.range(0))) content += "Lumeva E-Paper Etikett 296x128 NFC ";
+    content.resize(static_cast<std::size_t>(state.range(0)));
+    for (auto _ : state) benchmark::DoNotOptimize(encode_qr(content));
+}
+BENCHMARK(BM_QrEncodeUncached)->Arg(8)->Arg(300)->Arg(2000)->Unit(benchmark::kMicrosecond);
+
+void BM_BarcodeNewObject(benchmark::State& state) { run(state, barcode()); }
+BENCHMARK(BM_BarcodeNewObject)->Unit(benchmark::kMicrosecond);
+
+void BM_BarcodeEan13(benchmark::State& state) { run(state, barcode("ean13")); }
+BENCHMARK(BM_BarcodeEan13)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
