@@ -107,7 +107,7 @@ std::optional<Rendered> render_barcode_object(const LayoutObject& obj)
     const bool show_text = obj.show_text.value_or(true);
     const int text_gap = show_text ? 3 : 0;
     const int text_h = show_text ? ts : 0;
-    const int bar_h = std::max<std::int64_t>(20, std::int64_t(h) - text_gap - text_h);
+    const int bar_h = std::max(20, h - text_gap - text_h);
 
     const Rgba foreground = obj.invert.value_or(false) ? OPAQUE_WHITE : OPAQUE_BLACK;
     const Rgba background = colour_mode_fill(obj.background);

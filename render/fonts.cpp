@@ -53,15 +53,11 @@ std::optional<std::filesystem::path> _first_existing(const BundledFontFiles& fil
     return std::nullopt;
 }
 
-std::shared_ptr<Font> _open_file(const std::filesystem::path& path, int size)
+std::shared_ptr<Font> _open_bytes(const std::shared_ptr<const std::string>& bytes, const std::filesystem::path& path,
+                                 int size)
 {
-    try {
-        auto bytes = std::make_shared<const std::string>(read_file_text(path, _MAX_FONT_FILE_BYTES));
-        const std::span<const std::uint8_t> data(reinterpret_cast<const std::uint8_t*>(bytes->data()), bytes->size());
-        return Font::open(data, bytes, size, path, false);
-    } catch (const LumevaError&) {
-        return nullptr;
-    }
+    const std::span<const std::uint8_t> data(reinterpret_cast<const std::uint8_t*>(bytes->data()), bytes->size());
+    return Font::open(data, bytes, size, path, false);
 }
 
 }  // namespace
@@ -119,8 +115,12 @@ std::shared_ptr<Font> FontCache::get_font(double size, const std::optional<std::
     FontKey key{false, normalize_font_family(family), n, bold, italic};
     if (const auto it = cache_.find(key); it != cache_.end()) return it->second;
     std::shared_ptr<Font> font;
-    if (const auto path = bundled_font_path(key.family, bold, italic)) font = _open_file(*path, n);
+    if (const auto path = bundled_font_path(key.family, bold, italic)) {
+        if (const auto bytes = file_bytes(*path)) font = _open_bytes(bytes, *path, n);
+    }
     if (!font) font = builtin_font();
+    // Only a font engine that cannot start at all leaves nothing to draw with.
+    if (!font) throw LumevaError("Die Schriftbibliothek konnte nicht gestartet werden.");
     cache_.emplace(std::move(key), font);
     return font;
 }
@@ -134,6 +134,20 @@ std::shared_ptr<Font> FontCache::get_font_for_pixel_height(double pixel_height, 
     std::shared_ptr<Font> font = get_font(n, key.family, bold, italic);
     cache_.emplace(std::move(key), font);
     return font;
+}
+
+std::shared_ptr<const std::string> FontCache::file_bytes(const std::filesystem::path& path)
+{
+    // Every size of a face shares one copy of its file.
+    if (const auto it = bytes_.find(path); it != bytes_.end()) return it->second;
+    std::shared_ptr<const std::string> bytes;
+    try {
+        bytes = std::make_shared<const std::string>(read_file_text(path, _MAX_FONT_FILE_BYTES));
+    } catch (const LumevaError&) {
+        return nullptr;
+    }
+    bytes_.emplace(path, bytes);
+    return bytes;
 }
 
 FontCache& _font_cache()

@@ -52,7 +52,8 @@ public:
     std::optional<std::filesystem::path> bundled_font_path(const std::optional<std::string>& family,
                                                            bool bold = false, bool italic = false) const;
     // The font with an em square of size (truncated, at least 1) pixels; the
-    // built-in font at its own fixed size when no file can be opened.
+    // built-in font at its own fixed size when no file can be opened. Fails
+    // (LumevaError) only when the font engine itself cannot start.
     std::shared_ptr<Font> get_font(double size, const std::optional<std::string>& family = std::string("sans"),
                                    bool bold = false, bool italic = false);
     // The same for a size in display pixels that is rounded (ties to even).
@@ -65,9 +66,13 @@ public:
     bool contains(const FontKey& key) const { return cache_.count(key) != 0; }
 
 private:
+    // The bytes of a font file, read on its first use; none when it cannot be read.
+    std::shared_ptr<const std::string> file_bytes(const std::filesystem::path& path);
+
     std::filesystem::path base_dir_;
     BundledFontFiles files_;
     std::map<FontKey, std::shared_ptr<Font>> cache_;
+    std::map<std::filesystem::path, std::shared_ptr<const std::string>> bytes_;
 };
 
 // The built-in font, opened once, at BUILTIN_FONT_PIXEL_SIZE.
