@@ -63,7 +63,10 @@ std::shared_ptr<Font> Font::open(std::span<const std::uint8_t> bytes, std::share
                                  int pixel_size, std::filesystem::path file, bool builtin)
 {
     FT_Library lib = _library();
-    if (!lib || bytes.empty() || pixel_size < 1 || bytes.size() > static_cast<std::size_t>(LONG_MAX)) return nullptr;
+    // FreeType keeps pixel sizes in 16 bits; larger ones cannot be opened.
+    if (!lib || bytes.empty() || pixel_size < 1 || pixel_size > MAX_FONT_PIXEL_SIZE ||
+        bytes.size() > static_cast<std::size_t>(LONG_MAX))
+        return nullptr;
     std::shared_ptr<Font> font(new Font());
     font->h_ = std::make_unique<Handles>();
     Handles& h = *font->h_;

@@ -35,13 +35,17 @@ struct ShapedLine {
     int advance = 0;  // the advance width of the whole string, rounded
 };
 
+// The largest em square a face can be opened with.
+inline constexpr int MAX_FONT_PIXEL_SIZE = 0xFFFF;
+
 // A TrueType face opened at one pixel size: HarfBuzz shapes (kerning and
 // ligatures from GPOS/GSUB), FreeType gives outlines and anti-aliased coverage.
 // Glyph images are kept once made. Not thread-safe (the GUI thread only).
 class Font {
 public:
     // Opens the first face of the font file bytes with an em square of
-    // pixel_size pixels; nullptr when the bytes are not a usable font. owner
+    // pixel_size pixels; nullptr when the bytes are not a usable font or the size
+    // is beyond MAX_FONT_PIXEL_SIZE. owner
     // keeps the bytes alive for the font's life.
     static std::shared_ptr<Font> open(std::span<const std::uint8_t> bytes, std::shared_ptr<const void> owner,
                                       int pixel_size, std::filesystem::path file, bool builtin);

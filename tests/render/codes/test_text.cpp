@@ -342,14 +342,16 @@ TEST(TextRenderer, AbsurdSizesAreRefusedOrFallBackWithoutCrashing)
     EXPECT_THROW(render_text_object(spaced), LumevaError);
     EXPECT_GT(get_object_base_size(spaced).height, 1'000'000'000);
 
-    for (const double fs : {5000.0, 100000.0, 1e9}) {
-        LayoutObject big = text_object("WWWWWWWWWWWWWWWWWWWW", fs);
-        try {
-            const auto r = render_text_object(big);
-            ASSERT_TRUE(r.has_value());
-            EXPECT_LE(std::int64_t(r->layer.width()) * r->layer.height(), MAX_LAYER_PIXELS);
-        } catch (const LumevaError&) {
-        }
+    // A font that large opens, but its layer is refused before any glyph is drawn.
+    EXPECT_THROW(render_text_object(text_object("WWWWWWWWWWWWWWWWWWWW", 5000)), LumevaError);
+    EXPECT_THROW(render_text_object(text_object("W", 65535)), LumevaError);
+    // Beyond the font engine's largest size the face cannot be opened at all: the
+    // built-in font draws it at its own size.
+    for (const double fs : {65536.0, 100000.0, 1e9, 1e300}) {
+        const auto r = render_text_object(text_object("WWW", fs));
+        ASSERT_TRUE(r.has_value()) << fs;
+        EXPECT_LT(r->layer.height(), 40) << fs;
+        EXPECT_TRUE(get_font_for_pixel_height(fs)->is_builtin());
     }
     // Clamping: a font size below 1 is 1, a negative spacing 0.
     const Layer tiny = draw(text_object("A\nB", -4, -7));
