@@ -5,7 +5,7 @@
 #include "render/blend.h"
 #include "render/fonts.h"
 #include "render/layer_ops.h"
-#include "render/unicode_digits.h"
+#include "model/unicode_digits.h"
 
 #include <algorithm>
 #include <cmath>

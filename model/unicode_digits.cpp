@@ -1,4 +1,4 @@
-#include "render/unicode_digits.h"
+#include "model/unicode_digits.h"
 
 #include <algorithm>
 #include <iterator>
