@@ -29,17 +29,35 @@ void _ensure_allocation_limit()
     std::call_once(once, [] { QImageReader::setAllocationLimit(static_cast<int>(MAX_LAYER_PIXELS * 4 / (1024 * 1024)) + 16); });
 }
 
+// A reader over borrowed bytes; orientation tags are not applied.
+struct _PictureReader {
+    QByteArray raw;
+    QBuffer buffer;
+    QImageReader reader;
+
+    _PictureReader(const std::uint8_t* data, std::size_t size)
+        : raw(QByteArray::fromRawData(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size)))
+    {
+        _ensure_allocation_limit();
+        buffer.setBuffer(&raw);
+        buffer.open(QIODevice::ReadOnly);
+        reader.setDevice(&buffer);
+        reader.setAutoTransform(false);
+    }
+};
+
+bool _usable_bytes(const std::uint8_t* data, std::size_t size)
+{
+    return data && size > 0 && size <= static_cast<std::size_t>(std::numeric_limits<int>::max());
+}
+
 }  // namespace
 
 std::optional<PictureSize> picture_pixel_size(const std::uint8_t* data, std::size_t size)
 {
-    if (!data || size == 0 || size > static_cast<std::size_t>(std::numeric_limits<int>::max())) return std::nullopt;
-    _ensure_allocation_limit();
-    QByteArray raw = QByteArray::fromRawData(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
-    QBuffer buffer(&raw);
-    buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer);
-    reader.setAutoTransform(false);
+    if (!_usable_bytes(data, size)) return std::nullopt;
+    _PictureReader r(data, size);
+    QImageReader& reader = r.reader;
     if (!reader.canRead()) return std::nullopt;
     const QSize s = reader.size();
     if (s.isValid() && s.width() > 0 && s.height() > 0) return PictureSize{s.width(), s.height()};
@@ -50,13 +68,9 @@ std::optional<PictureSize> picture_pixel_size(const std::uint8_t* data, std::siz
 
 std::shared_ptr<const PictureMask> decode_picture_mask(const std::uint8_t* data, std::size_t size)
 {
-    if (!data || size == 0 || size > static_cast<std::size_t>(std::numeric_limits<int>::max())) return nullptr;
-    _ensure_allocation_limit();
-    QByteArray raw = QByteArray::fromRawData(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
-    QBuffer buffer(&raw);
-    buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer);
-    reader.setAutoTransform(false);
+    if (!_usable_bytes(data, size)) return nullptr;
+    _PictureReader r(data, size);
+    QImageReader& reader = r.reader;
     if (!reader.canRead()) return nullptr;
     if (const QSize s = reader.size(); s.isValid()) check_raster_size(s.width(), s.height());
 

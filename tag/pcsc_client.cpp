@@ -7,18 +7,6 @@
 
 namespace lumeva {
 
-std::string hex_bytes(const std::vector<std::uint8_t>& bytes)
-{
-    static const char digits[] = "0123456789ABCDEF";
-    std::string s;
-    for (std::uint8_t b : bytes) {
-        if (!s.empty()) s += ' ';
-        s += digits[b >> 4];
-        s += digits[b & 15];
-    }
-    return s;
-}
-
 PcscClient::PcscClient(LogCallback log, std::unique_ptr<PcscApi> api, Sleeper sleeper)
     : log_(std::move(log)),
       api_(api ? std::move(api) : make_pcsc_lite_api()),

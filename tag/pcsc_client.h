@@ -75,7 +75,4 @@ private:
     std::optional<PcscCard> conn_;
 };
 
-// "3B 80 80 01 01": each byte as two upper-case hex digits, separated by spaces.
-std::string hex_bytes(const std::vector<std::uint8_t>& bytes);
-
 }  // namespace lumeva

@@ -30,4 +30,16 @@ std::vector<std::uint8_t> frame_apdu(const std::vector<std::uint8_t>& data)
     return apdu;
 }
 
+std::string hex_bytes(const std::vector<std::uint8_t>& bytes)
+{
+    static const char digits[] = "0123456789ABCDEF";
+    std::string s;
+    for (std::uint8_t b : bytes) {
+        if (!s.empty()) s += ' ';
+        s += digits[b >> 4];
+        s += digits[b & 15];
+    }
+    return s;
+}
+
 }  // namespace lumeva

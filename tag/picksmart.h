@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -26,5 +27,8 @@ std::vector<std::uint8_t> picksmart_frame(const std::vector<std::uint8_t>& paylo
 // The command APDU FF 00 00 00 Lc around data; more than 255 bytes raise a
 // LumevaError.
 std::vector<std::uint8_t> frame_apdu(const std::vector<std::uint8_t>& data);
+
+// "3B 80 80 01 01": each byte as two upper-case hex digits, separated by spaces.
+std::string hex_bytes(const std::vector<std::uint8_t>& bytes);
 
 }  // namespace lumeva

@@ -3,6 +3,7 @@
 #include "model/errors.h"
 #include "model/file_io.h"
 #include "render/png.h"
+#include "tag/picksmart.h"
 #include "tools/tag_receiver.h"
 #include "tools/vpcd_link.h"
 
@@ -110,18 +111,6 @@ int _parse(int argc, char** argv, _Options& o)
     return 0;
 }
 
-std::string _hex(const std::vector<std::uint8_t>& bytes)
-{
-    static const char digits[] = "0123456789ABCDEF";
-    std::string s;
-    for (std::uint8_t b : bytes) {
-        if (!s.empty()) s += ' ';
-        s += digits[b >> 4];
-        s += digits[b & 15];
-    }
-    return s;
-}
-
 void _write_picture(const _Options& o, const TagReceiver& receiver)
 {
     try {
@@ -153,7 +142,7 @@ _End _serve(VpcdLink& link, TagReceiver& receiver, const _Options& o, std::FILE*
         }
         if (m.empty()) continue;
         if (log) {
-            std::fprintf(log, "%s\n", _hex(m).c_str());
+            std::fprintf(log, "%s\n", hex_bytes(m).c_str());
             std::fflush(log);
         }
         const TagReceiver::Outcome out = receiver.on_apdu(m);

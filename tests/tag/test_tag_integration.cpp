@@ -5,6 +5,7 @@
 #include "render/scene.h"
 #include "render/tag_bitmap.h"
 #include "tag/pcsc_client.h"
+#include "tag/picksmart.h"
 #include "tag/pcsc_error.h"
 #include "tag/reader_selection.h"
 #include "tests/tag/pcsc_stack.h"
