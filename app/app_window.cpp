@@ -93,7 +93,9 @@ App::App(AppOptions options)
     setWindowTitle(WINDOW_TITLE);
     resize(430, 800);
     setMinimumSize(430, 1);
-    setFocusPolicy(Qt::StrongFocus);
+    // Clicks never move the focus (as on buttons); the window takes it only
+    // when a command gives it.
+    setFocusPolicy(Qt::NoFocus);
 
     create_ui();
     refresh();
@@ -116,6 +118,7 @@ void App::create_ui()
 
     main_canvas = new QScrollArea(this);
     main_canvas->setFrameShape(QFrame::NoFrame);
+    main_canvas->setFocusPolicy(Qt::NoFocus);
     main_canvas->setWidgetResizable(true);
     main_canvas->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     main_canvas->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

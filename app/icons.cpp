@@ -29,6 +29,9 @@ std::optional<QImage> _read_raster(const QString& path)
 {
     QImageReader reader(path);
     reader.setAllocationLimit(64);
+    // SVG goes through the SVG rasterizer only, never through the raster reader.
+    const QByteArray format = reader.format().toLower();
+    if (format == "svg" || format == "svgz") return std::nullopt;
     QImage img = reader.read();
     if (img.isNull()) return std::nullopt;
     return img.convertToFormat(QImage::Format_RGBA8888);
