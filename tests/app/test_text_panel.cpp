@@ -3,6 +3,7 @@
 
 #include "app/entries.h"
 
+#include <QKeyEvent>
 #include <QPushButton>
 #include <QTest>
 
@@ -179,7 +180,10 @@ TEST_F(TextPanel, TextBoxStoresEveryKeyReleaseAndKeepsATrailingLineBreak)
     EXPECT_EQ(t->text, "Hi");
     QTest::keyClick(a.text_box, Qt::Key_Return);
     EXPECT_EQ(t->text, "Hi\n");
-    QTest::keyClicks(a.text_box, "ö");
+    QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString::fromUtf8("ö"));
+    QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString::fromUtf8("ö"));
+    QApplication::sendEvent(a.text_box, &press);
+    QApplication::sendEvent(a.text_box, &release);
     EXPECT_EQ(t->text, "Hi\nö");
     // A key that changes nothing still stores (and redraws).
     t->text = "changed elsewhere";
