@@ -1,5 +1,7 @@
 #include "app/icons.h"
 
+#include "app/lanczos.h"
+
 #include <QFile>
 #include <QImageReader>
 #include <QPainter>
@@ -39,7 +41,7 @@ std::optional<QImage> _read_raster(const QString& path)
 
 QImage _resize_smooth(const QImage& img, QSize size)
 {
-    return img.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    return resize_lanczos(img, size);
 }
 
 bool _is_svg_path(const QString& path)

@@ -2,6 +2,7 @@
 #include "app_fixture.h"
 
 #include "app/icons.h"
+#include "app/lanczos.h"
 #include "app/preview_canvas.h"
 #include "app/title_badge.h"
 
@@ -253,6 +254,33 @@ TEST(Window, SectionsStackInOrder)
     // Centred preview.
     const int left = a.preview_canvas->mapTo(a.main_content, QPoint(0, 0)).x();
     EXPECT_NEAR(left + a.preview_canvas->width() / 2, a.main_content->width() / 2, 1);
+}
+
+}  // namespace
+}  // namespace lumeva::test
+
+namespace lumeva::test {
+namespace {
+
+TEST(Lanczos, KeepsFlatColourAndDoesNotBleedTransparentColour)
+{
+    QImage flat(7, 5, QImage::Format_RGBA8888);
+    flat.fill(QColor(10, 200, 30));
+    const QImage up = resize_lanczos(flat, QSize(40, 40));
+    ASSERT_EQ(up.size(), QSize(40, 40));
+    for (int y = 0; y < 40; y += 3)
+        for (int x = 0; x < 40; x += 3) ASSERT_EQ(up.pixelColor(x, y), QColor(10, 200, 30));
+    EXPECT_EQ(resize_lanczos(flat, QSize(2, 3)).pixelColor(1, 1), QColor(10, 200, 30));
+
+    // Left half opaque blue, right half fully transparent red: no red appears.
+    QImage half(8, 8, QImage::Format_RGBA8888);
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x) half.setPixelColor(x, y, x < 4 ? QColor(0, 0, 255, 255) : QColor(255, 0, 0, 0));
+    const QImage big = resize_lanczos(half, QSize(40, 40));
+    for (int x = 0; x < 40; ++x) {
+        const QColor c = big.pixelColor(x, 20);
+        if (c.alpha() > 16) EXPECT_LT(c.red(), 40) << x;
+    }
 }
 
 }  // namespace
