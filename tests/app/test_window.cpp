@@ -279,7 +279,9 @@ TEST(Lanczos, KeepsFlatColourAndDoesNotBleedTransparentColour)
     const QImage big = resize_lanczos(half, QSize(40, 40));
     for (int x = 0; x < 40; ++x) {
         const QColor c = big.pixelColor(x, 20);
-        if (c.alpha() > 16) EXPECT_LT(c.red(), 40) << x;
+        if (c.alpha() > 16) {
+            EXPECT_LT(c.red(), 40) << x;
+        }
     }
 }
 
