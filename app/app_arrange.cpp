@@ -1,5 +1,7 @@
 #include "app/app.h"
 
+#include "render/object_editing.h"
+
 namespace lumeva {
 
 // Nudging: the selected object moves by (dx, dy) display pixels, without
@@ -8,8 +10,7 @@ void App::common_nudge(int dx, int dy)
 {
     LayoutObject* obj = store.selected();
     if (!obj) return;
-    obj->x = obj->x.value_or(0) + dx;
-    obj->y = obj->y.value_or(0) + dy;
+    nudge(*obj, dx, dy);
     update_preview();
 }
 

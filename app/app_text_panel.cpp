@@ -1,8 +1,8 @@
 #include "app/app.h"
 
 #include "app/entries.h"
-#include "app/whole_number.h"
 #include "model/value_cleaning.h"
+#include "render/object_editing.h"
 
 #include <QPushButton>
 
@@ -131,7 +131,7 @@ void App::apply_free_font_entry()
 {
     LayoutObject* obj = _selected_text();
     if (!obj) return;
-    if (const auto n = parse_whole_number(free_font_entry->text())) obj->font_size = std::max(0LL, *n);
+    if (const auto n = parse_whole_number_text(free_font_entry->text().toStdString())) obj->font_size = std::max(0, *n);
     sync_text_editor_from_object();
     update_preview();
 }
@@ -158,7 +158,7 @@ void App::apply_free_gap_entry()
 {
     LayoutObject* obj = _selected_text();
     if (!obj) return;
-    if (const auto n = parse_whole_number(free_gap_entry->text())) obj->line_spacing = std::max(0LL, *n);
+    if (const auto n = parse_whole_number_text(free_gap_entry->text().toStdString())) obj->line_spacing = std::max(0, *n);
     sync_text_editor_from_object();
     update_preview();
 }
