@@ -18,10 +18,21 @@ void NumberEntry::keyPressEvent(QKeyEvent* e)
     if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) emit apply_requested();
 }
 
+namespace {
+
+// The focus really left the control: not just the window losing activation (a
+// message box opening) or a popup menu appearing, after which it comes back.
+bool _left_control(const QFocusEvent* e)
+{
+    return e->reason() != Qt::ActiveWindowFocusReason && e->reason() != Qt::PopupFocusReason;
+}
+
+}  // namespace
+
 void NumberEntry::focusOutEvent(QFocusEvent* e)
 {
     QLineEdit::focusOutEvent(e);
-    emit apply_requested();
+    if (_left_control(e)) emit apply_requested();
 }
 
 FreeTextBox::FreeTextBox(QWidget* parent) : QPlainTextEdit(parent)
@@ -38,7 +49,7 @@ void FreeTextBox::keyReleaseEvent(QKeyEvent* e)
 void FreeTextBox::focusOutEvent(QFocusEvent* e)
 {
     QPlainTextEdit::focusOutEvent(e);
-    emit focus_lost();
+    if (_left_control(e)) emit focus_lost();
 }
 
 }  // namespace lumeva
