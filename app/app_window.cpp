@@ -109,6 +109,12 @@ App::App(AppOptions options)
 App::~App()
 {
     qApp->removeEventFilter(this);
+    // The controls go first, while the layout they may still write to exists;
+    // nothing they report on the way is applied.
+    ++panel_switching_;
+    main_canvas->removeEventFilter(this);
+    main_content->removeEventFilter(this);
+    delete takeCentralWidget();
 }
 
 void App::create_ui()
