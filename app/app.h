@@ -2,11 +2,14 @@
 
 #include "app/dialogs.h"
 #include "app/facilities.h"
-#include "app/reader_client.h"
 #include "model/layout_object.h"
 #include "model/object_store.h"
 #include "render/layer.h"
 #include "render/scene.h"
+#include "tag/pcsc_api.h"
+#include "tag/pcsc_client.h"
+#include "tag/reader_selection.h"
+#include "tag/sleeper.h"
 
 #include <QImage>
 #include <QMainWindow>
@@ -44,8 +47,8 @@ struct AppOptions {
     Facilities facilities;
     std::filesystem::path base_dir;                 // Icons/ lies below it
     std::shared_ptr<Dialogs> dialogs;               // the toolkit's own when empty
-    std::unique_ptr<ReaderClient> reader;           // no reader at all when empty
-    Sleeper sleeper;                                // real pauses when empty
+    std::unique_ptr<PcscApi> pcsc_api;              // pcsc-lite when empty
+    Sleeper pcsc_sleeper;                           // the reader client's pauses; real ones when empty
     std::function<void(const QUrl&)> open_url;      // the default browser when empty
     bool poll_readers = true;                       // the once-a-second reader polling
 };
@@ -68,7 +71,6 @@ public:
     ObjectStore store;
     DrawnBoxMap rendered_bboxes;
     QImage preview_photo;
-    std::vector<std::string> available_readers;
     std::optional<int> preferred_camera_index;
     int _base_window_height = 800;
 
@@ -81,8 +83,12 @@ public:
     double drag_dx = 0;
     double drag_dy = 0;
 
+    // The reader client, created with log() as its progress callback.
+    std::unique_ptr<PcscClient> pcsc;
+    // The reader names of the last refresh, in the service's order.
+    const std::vector<std::string>& available_readers() const { return reader_selection_.available_readers; }
+
     const Facilities& facilities() const { return facilities_; }
-    ReaderClient* pcsc() const { return reader_.get(); }
     Dialogs& dialogs() const { return *dialogs_; }
     std::filesystem::path icon_dir() const { return base_dir_ / "Icons"; }
 
@@ -295,14 +301,14 @@ private:
     void _hide_frame(QWidget* frame);
     bool _handle_key(QKeyEvent* event);
     bool _handle_wheel(QWheelEvent* event);
-    void _pause(double seconds);
+    void _selection_from_combo();
+    void _combo_from_selection();
     LayoutObject* _selected_text();
 
     Facilities facilities_;
     std::filesystem::path base_dir_;
     std::shared_ptr<Dialogs> dialogs_;
-    std::unique_ptr<ReaderClient> reader_;
-    Sleeper sleeper_;
+    ReaderSelection reader_selection_;
     std::function<void(const QUrl&)> open_url_;
     QVBoxLayout* editor_layout_ = nullptr;
     int panel_switching_ = 0;  // entries do not apply while panels are switched

@@ -1,6 +1,5 @@
 #include "app/app.h"
 
-#include "model/errors.h"
 #include "render/tag_bitmap.h"
 
 #include <QApplication>
@@ -10,45 +9,42 @@
 
 namespace lumeva {
 
-namespace {
-
-QString _trimmed_text(const QComboBox* combo)
+// The reader row's state lives in reader_selection_ (shared with the command line
+// tool); the combo box shows it and the user's choice goes back into it.
+void App::_selection_from_combo()
 {
-    return combo->currentText().trimmed();
+    reader_selection_.text = reader_combo->currentText().toStdString();
 }
 
-void _set_combo_text(QComboBox* combo, const QString& text)
+void App::_combo_from_selection()
 {
-    const int index = combo->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive);
-    combo->setCurrentIndex(index);
+    QSignalBlocker block(reader_combo);
+    const auto& names = reader_selection_.available_readers;
+    bool same = reader_combo->count() == static_cast<int>(names.size());
+    for (int i = 0; same && i < reader_combo->count(); ++i)
+        same = reader_combo->itemText(i).toStdString() == names[static_cast<std::size_t>(i)];
+    if (!same) {
+        reader_combo->clear();
+        for (const auto& name : names) reader_combo->addItem(QString::fromStdString(name));
+    }
+    const QString text = QString::fromStdString(reader_selection_.text);
+    reader_combo->setCurrentIndex(
+        text.isEmpty() ? -1 : reader_combo->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive));
 }
-
-}  // namespace
 
 bool App::refresh()
 {
-    const std::vector<std::string> previous = available_readers;
-    const QString remembered = _trimmed_text(reader_combo);
-    available_readers = reader_ ? reader_->list_readers() : std::vector<std::string>{};
-
-    QSignalBlocker block(reader_combo);
-    reader_combo->clear();
-    for (const auto& name : available_readers) reader_combo->addItem(QString::fromStdString(name));
-    if (!available_readers.empty()) {
-        const bool still_there = std::find(available_readers.begin(), available_readers.end(),
-                                           remembered.toStdString()) != available_readers.end();
-        _set_combo_text(reader_combo, still_there ? remembered : QString::fromStdString(available_readers.front()));
-    } else {
-        reader_combo->setCurrentIndex(-1);
-    }
-    return available_readers != previous;
+    _selection_from_combo();
+    const bool changed = reader_selection_.refresh(*pcsc);
+    _combo_from_selection();
+    return changed;
 }
 
 void App::refresh_readers_periodic()
 {
     try {
         if (refresh()) {
-            const QString name = _trimmed_text(reader_combo);
+            const QString name = reader_combo->currentText().trimmed();
             setWindowTitle(name.isEmpty() ? QString(WINDOW_TITLE) : QString(WINDOW_TITLE) + " - " + name);
         }
     } catch (...) {
@@ -59,27 +55,14 @@ void App::refresh_readers_periodic()
 
 void App::auto_connect()
 {
-    if (available_readers.empty()) refresh();
-    if (available_readers.empty()) throw LumevaError("Kein Reader gefunden");
-    QString chosen = _trimmed_text(reader_combo);
-    if (chosen.isEmpty()) chosen = QString::fromStdString(available_readers.front());
-    _set_combo_text(reader_combo, chosen);
-    if (!reader_) throw LumevaError("Nicht verbunden: Reader nicht gefunden");
-
-    std::string last_failure;
-    for (int attempt = 0; attempt < 3; ++attempt) {
-        reader_->disconnect();
-        _pause(0.35);
-        try {
-            reader_->connect(chosen.toStdString());
-            return;
-        } catch (const std::exception& e) {
-            last_failure = e.what();
-        }
-        reader_->disconnect();
-        _pause(0.5);
+    _selection_from_combo();
+    try {
+        reader_selection_.auto_connect(*pcsc);
+    } catch (...) {
+        _combo_from_selection();
+        throw;
     }
-    throw LumevaError("Nicht verbunden: " + last_failure);
+    _combo_from_selection();
 }
 
 void App::set_send_button_busy(bool busy)
@@ -104,14 +87,14 @@ void App::send_picksmart_ui()
         const RgbImage picture = _build_current_image();
         const auto bitmap = image_to_dmn_bytes(picture);
         auto_connect();
-        _pause(0.25);
-        reader_->send_picksmart_image(bitmap, 0.025);
+        pcsc->pause(SEND_CONNECT_PAUSE);
+        pcsc->send_picksmart_image(bitmap, PICKSMART_HEADER, PICKSMART_PACKET_DELAY);
         update_preview();
     } catch (const std::exception& e) {
         show_error(QString::fromUtf8(e.what()));
     }
     try {
-        if (reader_) reader_->disconnect();
+        pcsc->disconnect();
     } catch (...) {
     }
     set_send_button_busy(false);

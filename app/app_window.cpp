@@ -20,7 +20,6 @@
 #include <QVBoxLayout>
 #include <QWheelEvent>
 
-#include <thread>
 
 namespace lumeva {
 
@@ -73,19 +72,10 @@ private:
 
 }  // namespace
 
-Sleeper real_sleeper()
-{
-    return [](double seconds) {
-        if (seconds > 0) std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
-    };
-}
-
 App::App(AppOptions options)
     : facilities_(options.facilities),
       base_dir_(std::move(options.base_dir)),
       dialogs_(options.dialogs ? std::move(options.dialogs) : std::make_shared<QtDialogs>()),
-      reader_(std::move(options.reader)),
-      sleeper_(options.sleeper ? std::move(options.sleeper) : real_sleeper()),
       open_url_(options.open_url ? std::move(options.open_url)
                                  : [](const QUrl& url) { QDesktopServices::openUrl(url); })
 {
@@ -97,6 +87,8 @@ App::App(AppOptions options)
     // when a command gives it.
     setFocusPolicy(Qt::NoFocus);
 
+    pcsc = std::make_unique<PcscClient>([this](const std::string& message) { log(message); },
+                                        std::move(options.pcsc_api), std::move(options.pcsc_sleeper));
     create_ui();
     refresh();
     update_style_buttons();
@@ -383,11 +375,6 @@ bool App::_handle_key(QKeyEvent* event)
     default:
         return false;
     }
-}
-
-void App::_pause(double seconds)
-{
-    sleeper_(seconds);
 }
 
 }  // namespace lumeva

@@ -1,6 +1,5 @@
 #include "app/app.h"
 #include "app/facilities.h"
-#include "app/reader_factory.h"
 
 #include <QApplication>
 
@@ -12,7 +11,6 @@ int main(int argc, char** argv)
     lumeva::AppOptions options;
     options.facilities = facilities;
     options.base_dir = QCoreApplication::applicationDirPath().toStdString();
-    options.reader = lumeva::make_reader_client();
     lumeva::App window(std::move(options));
     window.show();
     return application.exec();

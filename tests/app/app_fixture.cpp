@@ -1,6 +1,5 @@
 #include "app_fixture.h"
 
-#include "model/errors.h"
 
 #include <QImage>
 
@@ -64,28 +63,6 @@ std::vector<QString> ScriptedDialogs::errors() const
     return out;
 }
 
-void FakeReader::connect(const std::string& name)
-{
-    connect_names.push_back(name);
-    if (!connect_failures.empty()) {
-        const std::string text = connect_failures.front();
-        connect_failures.erase(connect_failures.begin());
-        throw LumevaError(text);
-    }
-    if (fail_every_connect) throw LumevaError(connect_failure_text);
-    if (std::find(readers.begin(), readers.end(), name) == readers.end())
-        throw LumevaError("Reader nicht gefunden");
-    is_connected = true;
-}
-
-void FakeReader::send_picksmart_image(const std::vector<std::uint8_t>& bitmap, double packet_delay)
-{
-    if (!is_connected) throw LumevaError("not connected");
-    if (on_send) on_send();
-    sent.push_back(bitmap);
-    packet_delays.push_back(packet_delay);
-}
-
 Facilities Harness::all_facilities()
 {
     Facilities f;
@@ -104,21 +81,25 @@ std::filesystem::path Harness::built_assets()
 
 Harness::Harness(Facilities facilities, std::filesystem::path base_dir, std::vector<std::string> readers)
 {
-    auto fake = std::make_unique<FakeReader>();
-    fake->readers = std::move(readers);
-    reader = fake.get();
+    set_readers(readers);
     AppOptions options;
     options.facilities = facilities;
     options.base_dir = std::move(base_dir);
     options.dialogs = dialogs;
-    options.reader = std::move(fake);
-    options.sleeper = [this](double s) { pauses.push_back(s); };
+    options.pcsc_api = pcsc.make_api();
+    options.pcsc_sleeper = pcsc.sleeper();
     options.open_url = [this](const QUrl& url) { opened_urls.push_back(url); };
     options.poll_readers = false;
     app = std::make_unique<App>(std::move(options));
 }
 
 Harness::~Harness() = default;
+
+void Harness::set_readers(const std::vector<std::string>& names)
+{
+    pcsc.readers.clear();
+    for (const auto& n : names) pcsc.readers.push_back({n});
+}
 
 std::filesystem::path write_picture(const QTemporaryDir& dir, const QString& name, int w, int h, const char* format)
 {

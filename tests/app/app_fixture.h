@@ -2,7 +2,7 @@
 
 #include "app/app.h"
 #include "app/dialogs.h"
-#include "app/reader_client.h"
+#include "tag/fake_pcsc.h"
 
 #include <gtest/gtest.h>
 
@@ -45,43 +45,18 @@ public:
     std::vector<QString> errors() const;
 };
 
-// A reader client without PC/SC: a list of readers, scripted connect failures,
-// and a record of what was sent.
-class FakeReader : public ReaderClient {
-public:
-    std::vector<std::string> readers;
-    std::vector<std::string> connect_failures;  // thrown by connect, one per call, while any remain
-    bool fail_every_connect = false;
-    std::string connect_failure_text = "Card absent";
-    std::vector<std::string> connect_names;
-    std::vector<std::vector<std::uint8_t>> sent;
-    std::vector<double> packet_delays;
-    std::function<void()> on_send;  // runs inside the send, to look at the window meanwhile
-    bool is_connected = false;
-    int disconnects = 0;
-
-    std::vector<std::string> list_readers() override { return readers; }
-    void connect(const std::string& name) override;
-    void disconnect() override
-    {
-        ++disconnects;
-        is_connected = false;
-    }
-    void send_picksmart_image(const std::vector<std::uint8_t>& bitmap, double packet_delay) override;
-    bool connected() const override { return is_connected; }
-};
-
-// The window as the tests build it: scripted dialogs, a fake reader, recorded
-// pauses, no polling timer, and the icons of the build (or none).
+// The window as the tests build it: scripted dialogs, the scripted PC/SC
+// service (its pauses recorded, not waited), no polling timer, and the icons of
+// the build (or none).
 struct Harness {
     std::shared_ptr<ScriptedDialogs> dialogs = std::make_shared<ScriptedDialogs>();
-    FakeReader* reader = nullptr;  // owned by the window
-    std::vector<double> pauses;
+    FakePcsc pcsc;  // outlives the window's client
     std::vector<QUrl> opened_urls;
     std::unique_ptr<App> app;
 
     explicit Harness(Facilities facilities = all_facilities(), std::filesystem::path base_dir = built_assets(),
                      std::vector<std::string> readers = {});
+    void set_readers(const std::vector<std::string>& names);
     ~Harness();
 
     static Facilities all_facilities();
