@@ -55,8 +55,9 @@ struct AppOptions {
 
 // The editor's one window. It owns the layout (the object store), the drawn-box
 // map of the last preview, the reader client and every control. Its methods are
-// spread over app_*.cpp by concern: window sections, buttons, preview, reader and
-// send, panels, the text panel, creation commands, arrangement and file commands.
+// spread over app_*.cpp by concern: window sections, scrolling and keys, buttons,
+// preview, reader and send, panels, the text panel, creation commands, arrangement
+// and file commands.
 class App : public QMainWindow {
     Q_OBJECT
 public:
@@ -179,7 +180,7 @@ public:
     static void set_button_background(QPushButton* btn, const QString& colour);
     void log(const std::string&) {}
 
-    // --- window (app_window.cpp) ----------------------------------------------
+    // --- window (app_window.cpp, app_events.cpp) ------------------------------
     void create_ui();
     void update_scroll_state();
     bool scrollbar_shown() const;
