@@ -255,9 +255,13 @@ _Taps _bicubic_taps(int in, int out)
     return t;
 }
 
+// Rounds half away from zero into 0…255 (as lround then clamping would).
 inline std::uint8_t _clamp_byte(double v)
 {
-    return static_cast<std::uint8_t>(std::clamp(std::lround(v), 0L, 255L));
+    if (v <= 0.0) return 0;
+    if (v >= 255.0) return 255;
+    const double f = std::floor(v);
+    return static_cast<std::uint8_t>(f + (v - f >= 0.5 ? 1.0 : 0.0));
 }
 
 }  // namespace
@@ -289,17 +293,22 @@ RgbImage resize_bicubic(const RgbImage& src, int w, int h)
             d[x * 3 + 2] = static_cast<float>(b);
         }
     }
+    // Row by row: each output value still sums its taps in the same order, but
+    // the source rows are read sequentially.
     RgbImage out(w, h);
+    const std::size_t row_len = static_cast<std::size_t>(w) * 3;
+    std::vector<double> acc(row_len);
     for (int y = 0; y < h; ++y) {
         const int lo = ty.first[static_cast<std::size_t>(y)];
         const double* wt = &ty.weights[static_cast<std::size_t>(y) * ty.size];
-        std::uint8_t* d = out.pixel(0, y);
-        for (int x = 0; x < w * 3; ++x) {
-            double v = 0;
-            for (int k = 0; k < ty.size && lo + k < src.height; ++k)
-                v += wt[k] * mid[(static_cast<std::size_t>(lo + k) * w * 3) + x];
-            d[x] = _clamp_byte(v);
+        std::fill(acc.begin(), acc.end(), 0.0);
+        for (int k = 0; k < ty.size && lo + k < src.height; ++k) {
+            const float* m = mid.data() + static_cast<std::size_t>(lo + k) * row_len;
+            const double wk = wt[k];
+            for (std::size_t x = 0; x < row_len; ++x) acc[x] += wk * m[x];
         }
+        std::uint8_t* d = out.pixel(0, y);
+        for (std::size_t x = 0; x < row_len; ++x) d[x] = _clamp_byte(acc[x]);
     }
     return out;
 }

@@ -12,7 +12,7 @@ PACKAGES=(
   libqrencode-dev libzint-dev libzbar-dev libpcsclite-dev
   libopencv-core-dev libopencv-imgproc-dev libopencv-videoio-dev libopencv-objdetect-dev
   # run-time assets
-  fonts-noto-core breeze-icon-theme
+  fonts-noto-core breeze-icon-theme qt6-translations-l10n
   # PC/SC service and the virtual reader used by the virtual tag
   pcscd vsmartcard-vpcd
   # tests, fuzzing and benchmarks

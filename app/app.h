@@ -1,0 +1,319 @@
+#pragma once
+
+#include "app/dialogs.h"
+#include "app/facilities.h"
+#include "model/layout_object.h"
+#include "model/object_store.h"
+#include "render/layer.h"
+#include "render/scene.h"
+#include "tag/pcsc_api.h"
+#include "tag/pcsc_client.h"
+#include "tag/reader_selection.h"
+#include "tag/sleeper.h"
+
+#include <QImage>
+#include <QMainWindow>
+#include <QPointF>
+#include <QSize>
+#include <QString>
+#include <QUrl>
+
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+class QComboBox;
+class QLabel;
+class QPushButton;
+class QScrollArea;
+class QScrollBar;
+class QVBoxLayout;
+class QKeyEvent;
+class QWheelEvent;
+
+namespace lumeva {
+
+class FreeTextBox;
+class NumberEntry;
+class PreviewCanvas;
+
+// Everything the window takes from outside; tests replace any of it.
+struct AppOptions {
+    Facilities facilities;
+    std::filesystem::path base_dir;                 // Icons/ lies below it
+    std::shared_ptr<Dialogs> dialogs;               // the toolkit's own when empty
+    std::unique_ptr<PcscApi> pcsc_api;              // pcsc-lite when empty
+    Sleeper pcsc_sleeper;                           // the reader client's pauses; real ones when empty
+    std::function<void(const QUrl&)> open_url;      // the default browser when empty
+    bool poll_readers = true;                       // the once-a-second reader polling
+};
+
+// The editor's one window. It owns the layout (the object store), the drawn-box
+// map of the last preview, the reader client and every control. Its methods are
+// spread over app_*.cpp by concern: window sections, scrolling and keys, buttons,
+// preview, reader and send, panels, the text panel, creation commands, arrangement
+// and file commands.
+class App : public QMainWindow {
+    Q_OBJECT
+public:
+    static constexpr const char* BTN_BUSY = "#C62828";
+    static constexpr const char* WINDOW_TITLE = "Lumeva by Orvanto";
+    static constexpr int SCROLL_UNIT = 20;  // pixels per wheel step
+
+    explicit App(AppOptions options);
+    ~App() override;
+
+    // --- state --------------------------------------------------------------
+    ObjectStore store;
+    DrawnBoxMap rendered_bboxes;
+    QImage preview_photo;
+    std::optional<int> preferred_camera_index;
+    int _base_window_height = 800;
+
+    // Drag state of the preview's mouse handling.
+    std::optional<std::string> dragging_object_id;
+    std::optional<std::string> drag_mode;
+    std::optional<std::string> active_handle;
+    std::optional<DrawnBox> drag_start_bbox;
+    std::optional<LayoutObject> drag_start_object;
+    double drag_dx = 0;
+    double drag_dy = 0;
+
+    // The reader client, created with log() as its progress callback.
+    std::unique_ptr<PcscClient> pcsc;
+    // The reader names of the last refresh, in the service's order.
+    const std::vector<std::string>& available_readers() const { return reader_selection_.available_readers; }
+
+    const Facilities& facilities() const { return facilities_; }
+    Dialogs& dialogs() const { return *dialogs_; }
+    std::filesystem::path icon_dir() const { return base_dir_ / "Icons"; }
+
+    // --- controls -------------------------------------------------------------
+    QScrollArea* main_canvas = nullptr;
+    QWidget* main_content = nullptr;
+    QLabel* logo_label = nullptr;
+    QComboBox* reader_combo = nullptr;
+    QPushButton* btn_send_top = nullptr;
+
+    QPushButton* btn_new_layout = nullptr;
+    QPushButton* btn_load_layout = nullptr;
+    QPushButton* btn_save_layout = nullptr;
+    QPushButton* btn_export_layout = nullptr;
+    QPushButton* btn_delete_object = nullptr;
+    QPushButton* btn_duplicate_object = nullptr;
+    QPushButton* btn_add_text = nullptr;
+    QPushButton* btn_add_image = nullptr;
+    QPushButton* btn_add_rect = nullptr;
+    QPushButton* btn_add_qr = nullptr;
+    QPushButton* btn_add_barcode = nullptr;
+
+    PreviewCanvas* preview_canvas = nullptr;
+
+    QPushButton* btn_align_left_main = nullptr;
+    QPushButton* btn_align_center_main = nullptr;
+    QPushButton* btn_align_right_main = nullptr;
+    QPushButton* btn_nudge_left_main = nullptr;
+    QPushButton* btn_nudge_right_main = nullptr;
+    QPushButton* btn_nudge_up_main = nullptr;
+    QPushButton* btn_nudge_down_main = nullptr;
+    QPushButton* btn_valign_top_main = nullptr;
+    QPushButton* btn_valign_middle_main = nullptr;
+    QPushButton* btn_valign_bottom_main = nullptr;
+    QPushButton* btn_layer_front_main = nullptr;
+    QPushButton* btn_layer_up_main = nullptr;
+    QPushButton* btn_layer_down_main = nullptr;
+    QPushButton* btn_layer_back_main = nullptr;
+
+    // Editor area and its panel frames, in the order the area holds them.
+    QWidget* editor_area = nullptr;
+    QWidget* common_frame = nullptr;
+    QWidget* rect_only_frame = nullptr;
+    QWidget* image_only_frame = nullptr;
+    QWidget* qr_only_frame = nullptr;
+    QWidget* barcode_only_frame = nullptr;
+    QWidget* text_box_frame = nullptr;
+    QWidget* text_only_frame = nullptr;
+
+    // Rotation row.
+    QPushButton* btn_common_rotate_left = nullptr;
+    NumberEntry* common_rotation_entry = nullptr;
+    QPushButton* btn_common_rotate_right = nullptr;
+
+    // Text box and text panel.
+    FreeTextBox* text_box = nullptr;
+    QPushButton* btn_font_family = nullptr;
+    QPushButton* btn_bold = nullptr;
+    QPushButton* btn_italic = nullptr;
+    QPushButton* btn_underline = nullptr;
+    QPushButton* btn_strike = nullptr;
+    QPushButton* btn_font_smaller = nullptr;
+    NumberEntry* free_font_entry = nullptr;
+    QPushButton* btn_font_larger = nullptr;
+    QPushButton* btn_gap_smaller = nullptr;
+    NumberEntry* free_gap_entry = nullptr;
+    QPushButton* btn_gap_larger = nullptr;
+    QPushButton* btn_text_color = nullptr;
+    QPushButton* btn_text_background = nullptr;
+    QPushButton* btn_align_left = nullptr;
+    QPushButton* btn_align_center = nullptr;
+    QPushButton* btn_align_right = nullptr;
+    QPushButton* btn_free_rotate_left = nullptr;
+    NumberEntry* free_rotation_entry = nullptr;
+    QPushButton* btn_free_rotate_right = nullptr;
+
+    // --- buttons (app_buttons.cpp) --------------------------------------------
+    void style_button(QPushButton* btn, bool active = false);
+    QPushButton* make_icon_button(QWidget* parent, const QString& text, std::function<void()> command,
+                                  int width = 44, int height = 44);
+    void apply_button_icon(QPushButton* button, const QString& icon_name,
+                           const std::optional<QString>& fallback_text, QSize size = QSize(40, 40));
+    // The button's relief as last set: "flat" or "sunken".
+    static QString button_relief(const QPushButton* btn);
+    static void set_button_relief(QPushButton* btn, const QString& relief);
+    // The button's background (also under the pointer), as last set.
+    static QString button_background(const QPushButton* btn);
+    static void set_button_background(QPushButton* btn, const QString& colour);
+    void log(const std::string&) {}
+
+    // --- window (app_window.cpp, app_events.cpp) ------------------------------
+    void create_ui();
+    void update_scroll_state();
+    bool scrollbar_shown() const;
+    QScrollBar* main_scrollbar() const;
+
+    // --- preview (app_preview.cpp) ---------------------------------------------
+    RgbImage _build_current_image() const;
+    void update_preview();
+    void draw_selection_overlay();
+    void on_preview_down(QPointF canvas_pos);
+    void on_preview_double(QPointF canvas_pos);
+    void on_preview_drag(QPointF canvas_pos);
+    void on_preview_up(QPointF canvas_pos);
+
+    // --- reader and send (app_reader.cpp) --------------------------------------
+    bool refresh();
+    void refresh_readers_periodic();
+    void auto_connect();
+    void set_send_button_busy(bool busy);
+    void send_picksmart_ui();
+
+    // --- panels (app_panels.cpp) -----------------------------------------------
+    void show_editor_for_selected();
+    void show_free_editor();
+    void show_rect_editor();
+    void show_image_editor();
+    void show_qr_editor();
+    void show_barcode_editor();
+    void hide_free_editor();
+    void hide_image_editor();
+    void hide_all_object_editors();
+    void clear_editor();
+    void sync_rect_editor_from_object();
+    void sync_image_editor_from_object();
+    void sync_qr_editor_from_object();
+    void sync_barcode_editor_from_object();
+
+    // --- text panel (app_text_panel.cpp) ----------------------------------------
+    void sync_text_editor_from_object();
+    void update_style_buttons();
+    void sync_free_text();
+    void free_font_smaller();
+    void free_font_larger();
+    void apply_free_font_entry();
+    void free_gap_smaller();
+    void free_gap_larger();
+    void apply_free_gap_entry();
+    void toggle_font_family();
+    void change_font_family(const std::string& value);
+    void toggle_bold();
+    void toggle_italic();
+    void toggle_underline();
+    void toggle_strike();
+    void toggle_text_color();
+    void toggle_text_background();
+    void set_free_align(const std::string& align);
+
+    // --- creation and deletion (app_create.cpp) ---------------------------------
+    void add_textfield();
+    void add_rectangle_object();
+    void add_qr_object();
+    void add_barcode_object();
+    void load_image();
+    void delete_selected_object();
+    // The key handlers return whether they consumed the key.
+    bool on_delete_key(QKeyEvent* event = nullptr);
+    bool on_escape_key(QKeyEvent* event = nullptr);
+    bool on_duplicate_key(QKeyEvent* event = nullptr);
+    bool on_arrow_nudge(QKeyEvent* event, int dx, int dy);
+    // True while an entry, the text box or the reader combo box has the focus.
+    bool _focus_blocks_shortcuts() const;
+
+    // --- arrangement (app_arrange.cpp) -------------------------------------------
+    void common_nudge(int dx, int dy);
+    void common_rotate_fine(int delta);
+    void apply_common_rotation_entry();
+    void apply_free_rotation_entry();
+    void align_selected_left();
+    void common_center_horizontal();
+    void align_selected_right();
+    void align_selected_top();
+    void common_center_vertical();
+    void align_selected_bottom();
+    void bring_selected_to_front();
+    void move_selected_forward();
+    void move_selected_backward();
+    void send_selected_to_back();
+
+    // --- file commands (app_file.cpp) --------------------------------------------
+    void new_layout();
+    void load_layout();
+    void save_layout();
+    void export_image();
+
+    // Shows the modal "Fehler" box.
+    void show_error(const QString& message);
+    // Runs a command; a failure ends it and is shown in the "Fehler" box.
+    void run_guarded(const std::function<void()>& command);
+    std::function<void()> guarded(std::function<void()> command);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void _build_header(QVBoxLayout* column);
+    void _build_reader_row(QVBoxLayout* column);
+    void _build_toolbar(QVBoxLayout* column);
+    void _build_preview(QVBoxLayout* column);
+    void _build_action_card(QVBoxLayout* column);
+    void _build_editor_area(QVBoxLayout* column);
+    QWidget* _build_rotation_row(QWidget* parent);
+    void _build_text_panel();
+    QPushButton* _row_button(QWidget* row, int x, const QString& fallback, const QString& icon,
+                             std::function<void()> command);
+    NumberEntry* _row_entry(QWidget* row, int x, const QString& initial, std::function<void()> apply);
+    void _add_record(LayoutObject obj);
+    void _show_editor_area();
+    void _show_frame(QWidget* frame);
+    void _hide_frame(QWidget* frame);
+    bool _handle_key(QKeyEvent* event);
+    bool _handle_wheel(QWheelEvent* event);
+    void _selection_from_combo();
+    void _combo_from_selection();
+    LayoutObject* _selected_text();
+
+    Facilities facilities_;
+    std::filesystem::path base_dir_;
+    std::shared_ptr<Dialogs> dialogs_;
+    ReaderSelection reader_selection_;
+    std::function<void(const QUrl&)> open_url_;
+    QVBoxLayout* editor_layout_ = nullptr;
+    int panel_switching_ = 0;  // entries do not apply while panels are switched
+    std::map<std::pair<const QPushButton*, QString>, QImage> _button_icons;
+};
+
+}  // namespace lumeva

@@ -1,0 +1,218 @@
+#include "app/app.h"
+
+#include "app/entries.h"
+#include "model/base64.h"
+#include "model/errors.h"
+#include "model/file_io.h"
+#include "model/layout_file.h"
+#include "model/value_cleaning.h"
+#include "render/picture_decoder.h"
+#include "render/rendered.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+
+#include <algorithm>
+#include <cmath>
+
+namespace lumeva {
+
+namespace {
+
+// Picture files are read whole; larger ones are refused.
+constexpr std::uintmax_t MAX_PICTURE_FILE_BYTES = 256ull * 1024 * 1024;
+
+}  // namespace
+
+void App::_add_record(LayoutObject obj)
+{
+    const std::string id = store.add_front(std::move(obj));
+    store.select(id);
+    show_editor_for_selected();
+    setFocus(Qt::OtherFocusReason);
+    update_preview();
+}
+
+void App::add_textfield()
+{
+    const auto n = std::count_if(store.objects().begin(), store.objects().end(),
+                                 [](const LayoutObject& o) { return o.is(ObjectType::TEXT); });
+    const double offset = 10.0 * static_cast<double>(n);
+    LayoutObject obj;
+    obj.id = new_id();
+    obj.type = ObjectType::TEXT;
+    obj.text = "Text";
+    obj.x = 30 + offset;
+    obj.y = 12 + offset;
+    obj.width = 90;
+    obj.height = 60;
+    obj.font_size = 33;
+    obj.line_spacing = 8;
+    obj.font_family = "sans";
+    obj.bold = false;
+    obj.underline = false;
+    obj.rotation = 0.0;
+    obj.align = "left";
+    obj.italic = false;
+    obj.strike = false;
+    obj.text_color = "black";
+    obj.background = "transparent";
+    _add_record(std::move(obj));
+}
+
+void App::add_rectangle_object()
+{
+    LayoutObject obj;
+    obj.id = new_id();
+    obj.type = ObjectType::RECT;
+    obj.x = 60;
+    obj.y = 20;
+    obj.width = 120;
+    obj.height = 60;
+    obj.rotation = 0.0;
+    obj.fill = "black";
+    obj.stroke = "transparent";
+    obj.stroke_width = 2;
+    _add_record(std::move(obj));
+}
+
+void App::add_qr_object()
+{
+    if (!facilities_.qr_encoder) {
+        show_error(QString::fromUtf8("Der QR-Code-Encoder (Paket libqrencode) ist nicht installiert."));
+        return;
+    }
+    LayoutObject obj;
+    obj.id = new_id();
+    obj.type = ObjectType::QR;
+    obj.content = "https://";
+    obj.rotation = 0.0;
+    obj.width = 70;
+    obj.height = 70;
+    obj.invert = false;
+    obj.background = "white";
+    obj.x = 48;
+    obj.y = 16;
+    _add_record(std::move(obj));
+}
+
+void App::add_barcode_object()
+{
+    if (!facilities_.barcode_encoder) {
+        show_error(QString::fromUtf8("Der Barcode-Encoder (Paket libzint) ist nicht installiert."));
+        return;
+    }
+    LayoutObject obj;
+    obj.id = new_id();
+    obj.type = ObjectType::BARCODE;
+    obj.content = "123456789012";
+    obj.barcode_type = "code128";
+    obj.rotation = 0.0;
+    obj.width = 140;
+    obj.height = 80;
+    obj.show_text = true;
+    obj.text_size = 19;
+    obj.invert = false;
+    obj.background = "white";
+    obj.x = 24;
+    obj.y = 20;
+    _add_record(std::move(obj));
+}
+
+void App::load_image()
+{
+    const auto path = dialogs_->open_file(this, QString::fromUtf8("Bild auswählen"),
+                                          {{QString::fromUtf8("Bilder"), {"*.png", "*.jpg", "*.jpeg", "*.bmp", "*.gif"}},
+                                           {QString::fromUtf8("Alle Dateien"), {"*.*"}}});
+    if (!path) return;
+    try {
+        const std::string data = read_file_text(std::filesystem::path(path->toStdString()), MAX_PICTURE_FILE_BYTES);
+        auto bytes = std::make_shared<const std::vector<std::uint8_t>>(data.begin(), data.end());
+        const auto size = picture_pixel_size(bytes->data(), bytes->size());
+        if (!size) throw LumevaError("Das Dateiformat wird nicht erkannt");
+        const double scale = std::min({1.0, 296.0 / std::max(1, size->width), 128.0 / std::max(1, size->height)});
+        const int w = std::max(1, round_whole(size->width * scale).value_or(1));
+        const int h = std::max(1, round_whole(size->height * scale).value_or(1));
+
+        LayoutObject obj;
+        obj.id = new_id();
+        obj.type = ObjectType::IMAGE;
+        obj.image_base64 = base64_encode(*bytes);
+        obj.image_bytes = std::move(bytes);
+        obj.rotation = 0.0;
+        obj.width = w;
+        obj.height = h;
+        obj.invert = false;
+        obj.background = "transparent";
+        obj.flip_h = false;
+        obj.flip_v = false;
+        obj.x = static_cast<int>(std::floor((296 - w) / 2.0));
+        obj.y = static_cast<int>(std::floor((128 - h) / 2.0));
+        _add_record(std::move(obj));
+    } catch (const std::exception& e) {
+        show_error(QString::fromUtf8("Bild konnte nicht geladen werden: ") + QString::fromUtf8(e.what()));
+    }
+}
+
+void App::delete_selected_object()
+{
+    const auto id = store.selected_object_id();
+    if (!id) return;
+    store.remove(*id);
+    if (!store.object_order().empty()) store.select(store.object_order().front());
+    show_editor_for_selected();
+    update_preview();
+}
+
+bool App::_focus_blocks_shortcuts() const
+{
+    QWidget* focus = QApplication::focusWidget();
+    if (!focus) return false;
+    return qobject_cast<QLineEdit*>(focus) || qobject_cast<QPlainTextEdit*>(focus) || focus == reader_combo ||
+           (reader_combo && reader_combo->isAncestorOf(focus));
+}
+
+bool App::on_delete_key(QKeyEvent*)
+{
+    if (_focus_blocks_shortcuts()) return false;
+    if (store.selected_object_id()) delete_selected_object();
+    return false;
+}
+
+bool App::on_escape_key(QKeyEvent*)
+{
+    if (_focus_blocks_shortcuts()) return false;
+    store.select(std::nullopt);
+    clear_editor();
+    update_preview();
+    return false;
+}
+
+bool App::on_duplicate_key(QKeyEvent*)
+{
+    if (_focus_blocks_shortcuts()) return false;
+    const LayoutObject* source = store.selected();
+    if (!source) return false;
+    LayoutObject copy = *source;
+    copy.id = new_id();
+    copy.x = truncated_field(source->x, 0) + 8;
+    copy.y = truncated_field(source->y, 0) + 8;
+    const std::string source_id = source->id;
+    const std::string id = store.add_in_front_of(std::move(copy), source_id);
+    store.select(id);
+    show_editor_for_selected();
+    update_preview();
+    return true;
+}
+
+bool App::on_arrow_nudge(QKeyEvent*, int dx, int dy)
+{
+    if (_focus_blocks_shortcuts()) return false;
+    if (!store.selected_object_id()) return true;
+    common_nudge(dx, dy);
+    return true;
+}
+
+}  // namespace lumeva

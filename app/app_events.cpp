@@ -1,0 +1,108 @@
+#include "app/app.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QKeyEvent>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTimer>
+#include <QWheelEvent>
+
+// Scrolling of the main content, the application-wide mouse wheel and the
+// window's keyboard shortcuts.
+namespace lumeva {
+
+QScrollBar* App::main_scrollbar() const
+{
+    return main_canvas->verticalScrollBar();
+}
+
+bool App::scrollbar_shown() const
+{
+    return main_canvas->verticalScrollBarPolicy() == Qt::ScrollBarAlwaysOn;
+}
+
+void App::update_scroll_state()
+{
+    if (!main_canvas || !main_content) return;
+    const int content_h = std::max(1, main_content->sizeHint().height());
+    const bool needed = height() < _base_window_height && content_h > main_canvas->height();
+    if (needed) {
+        if (!scrollbar_shown()) main_canvas->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    } else {
+        if (scrollbar_shown()) main_canvas->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        main_scrollbar()->setValue(0);
+    }
+}
+
+bool App::_handle_wheel(QWheelEvent* event)
+{
+    if (!scrollbar_shown()) return true;
+    const int step = -(event->angleDelta().y() / 120);
+    if (step != 0) main_scrollbar()->setValue(main_scrollbar()->value() + step * SCROLL_UNIT);
+    return true;
+}
+
+bool App::eventFilter(QObject* watched, QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::Resize:
+    case QEvent::LayoutRequest:
+        if (watched == main_canvas || watched == main_content)
+            QTimer::singleShot(0, this, [this] { update_scroll_state(); });
+        break;
+    case QEvent::Wheel: {
+        auto* w = qobject_cast<QWidget*>(watched);
+        if (w && w->window() == this) {
+            try {
+                return _handle_wheel(static_cast<QWheelEvent*>(event));
+            } catch (...) {
+                return true;
+            }
+        }
+        break;
+    }
+    case QEvent::KeyPress: {
+        auto* w = qobject_cast<QWidget*>(watched);
+        if (!w || w->window() != this) break;
+        // Only the first delivery, to the focused widget (or the window itself);
+        // keys a widget passes on reach its parents too.
+        QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : this;
+        if (w != target) break;
+        bool consumed = false;
+        run_guarded([&] { consumed = _handle_key(static_cast<QKeyEvent*>(event)); });
+        if (consumed) return true;
+        break;
+    }
+    default:
+        break;
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+bool App::_handle_key(QKeyEvent* event)
+{
+    const auto mods = event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+    switch (event->key()) {
+    case Qt::Key_Delete:
+    case Qt::Key_Backspace:
+        return on_delete_key(event);
+    case Qt::Key_Escape:
+        return on_escape_key(event);
+    case Qt::Key_D:
+        if (mods == Qt::ControlModifier) return on_duplicate_key(event);
+        return false;
+    case Qt::Key_Left:
+        return on_arrow_nudge(event, -1, 0);
+    case Qt::Key_Right:
+        return on_arrow_nudge(event, 1, 0);
+    case Qt::Key_Up:
+        return on_arrow_nudge(event, 0, -1);
+    case Qt::Key_Down:
+        return on_arrow_nudge(event, 0, 1);
+    default:
+        return false;
+    }
+}
+
+}  // namespace lumeva

@@ -1,0 +1,87 @@
+#include "app/app.h"
+
+#include "model/file_io.h"
+#include "model/layout_file.h"
+#include "render/base_size.h"
+#include "render/png.h"
+
+namespace lumeva {
+
+namespace {
+
+const std::vector<FileFilter>& _layout_filters()
+{
+    static const std::vector<FileFilter> filters = {{"Lumeva Layout", {"*.lumeva"}}, {"Alle Dateien", {"*.*"}}};
+    return filters;
+}
+
+std::filesystem::path _to_path(const QString& path)
+{
+    return std::filesystem::path(path.toStdString());
+}
+
+QString _what(const std::exception& e)
+{
+    return QString::fromUtf8(e.what());
+}
+
+}  // namespace
+
+void App::new_layout()
+{
+    if (!store.empty() &&
+        !dialogs_->ask_yes_no(this, "Neu", "Aktuelles Layout wirklich verwerfen?"))
+        return;
+    store.clear();
+    clear_editor();
+    update_preview();
+}
+
+void App::save_layout()
+{
+    const auto path = dialogs_->save_file(this, "Layout speichern", _layout_filters(), "lumeva", "layout.lumeva");
+    if (!path) return;
+    try {
+        save_layout_file(_to_path(*path), store, layout_measurer());
+    } catch (const std::exception& e) {
+        show_error("Layout konnte nicht gespeichert werden: " + _what(e));
+    }
+}
+
+void App::export_image()
+{
+    RgbImage picture;
+    try {
+        picture = _build_current_image();
+    } catch (const std::exception& e) {
+        show_error("Export Fehler: " + _what(e));
+        return;
+    }
+    const auto path = dialogs_->save_file(this, "Bild exportieren", {{"PNG", {"*.png"}}, {"Alle Dateien", {"*.*"}}},
+                                          "png", "tag-export.png");
+    if (!path) return;
+    try {
+        write_file_atomic(_to_path(*path), encode_png(picture));
+    } catch (const std::exception& e) {
+        show_error("Export Fehler: " + _what(e));
+    }
+}
+
+void App::load_layout()
+{
+    if (!store.empty() &&
+        !dialogs_->ask_yes_no(this, "Laden", "Aktuelles Layout durch geladenes Layout ersetzen?"))
+        return;
+    const auto path = dialogs_->open_file(this, "Layout laden", _layout_filters());
+    if (!path) return;
+    try {
+        const LayoutDocument doc = read_layout_file(_to_path(*path));
+        store = store_from_document(doc);
+        show_editor_for_selected();
+        update_preview();
+    } catch (const std::exception& e) {
+        show_error("Layout konnte nicht geladen werden: " + _what(e));
+    }
+}
+
+}  // namespace lumeva

@@ -1,0 +1,284 @@
+#include "app/app.h"
+
+#include "app/icons.h"
+#include "app/preview_canvas.h"
+#include "app/settings.h"
+#include "app/title_badge.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDesktopServices>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTimer>
+#include <QVBoxLayout>
+
+
+namespace lumeva {
+
+namespace {
+
+// A section of the main column: full width, 14 px left and right.
+QWidget* _section(QVBoxLayout* column, int above, int below)
+{
+    auto* section = new QWidget;
+    auto* layout = new QVBoxLayout(section);
+    layout->setContentsMargins(14, above, 14, below);
+    layout->setSpacing(0);
+    column->addWidget(section);
+    return section;
+}
+
+// A centred row of buttons; each button gets `around` pixels on its left and right.
+QHBoxLayout* _centred_row(QVBoxLayout* parent)
+{
+    auto* row = new QHBoxLayout;
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    row->addStretch(1);
+    parent->addLayout(row);
+    return row;
+}
+
+void _add_spaced(QHBoxLayout* row, QWidget* w, int left, int right, int above, int below)
+{
+    auto* cell = new QVBoxLayout;
+    cell->setContentsMargins(left, above, right, below);
+    cell->addWidget(w, 0, Qt::AlignCenter);
+    row->addLayout(cell);
+}
+
+// The logo: opens the shop page on a click with the primary button.
+class LogoLabel : public QLabel {
+public:
+    LogoLabel(std::function<void()> on_click, QWidget* parent) : QLabel(parent), on_click_(std::move(on_click)) {}
+
+protected:
+    void mousePressEvent(QMouseEvent* e) override
+    {
+        if (e->button() == Qt::LeftButton && on_click_) on_click_();
+    }
+
+private:
+    std::function<void()> on_click_;
+};
+
+}  // namespace
+
+App::App(AppOptions options)
+    : facilities_(options.facilities),
+      base_dir_(std::move(options.base_dir)),
+      dialogs_(options.dialogs ? std::move(options.dialogs) : std::make_shared<QtDialogs>()),
+      open_url_(options.open_url ? std::move(options.open_url)
+                                 : [](const QUrl& url) { QDesktopServices::openUrl(url); })
+{
+    setStyleSheet("QMainWindow, QWidget#main_content { background: white; }");
+    setWindowTitle(WINDOW_TITLE);
+    resize(430, 800);
+    setMinimumSize(430, 1);
+    // Clicks never move the focus (as on buttons); the window takes it only
+    // when a command gives it.
+    setFocusPolicy(Qt::NoFocus);
+
+    pcsc = std::make_unique<PcscClient>([this](const std::string& message) { log(message); },
+                                        std::move(options.pcsc_api), std::move(options.pcsc_sleeper));
+    create_ui();
+    refresh();
+    update_style_buttons();
+    run_guarded([this] { update_preview(); });
+    clear_editor();
+    if (options.poll_readers) QTimer::singleShot(500, this, [this] { refresh_readers_periodic(); });
+    qApp->installEventFilter(this);
+}
+
+App::~App()
+{
+    qApp->removeEventFilter(this);
+    // The controls go first, while the layout they may still write to exists;
+    // nothing they report on the way is applied.
+    ++panel_switching_;
+    main_canvas->removeEventFilter(this);
+    main_content->removeEventFilter(this);
+    delete takeCentralWidget();
+}
+
+void App::create_ui()
+{
+    resize(430, 800);
+    setMinimumSize(430, 1);
+
+    main_canvas = new QScrollArea(this);
+    main_canvas->setFrameShape(QFrame::NoFrame);
+    main_canvas->setFocusPolicy(Qt::NoFocus);
+    main_canvas->setWidgetResizable(true);
+    main_canvas->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    main_canvas->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    main_canvas->setStyleSheet("QScrollArea { background: white; border: none; }");
+    main_canvas->verticalScrollBar()->setSingleStep(SCROLL_UNIT);
+    setCentralWidget(main_canvas);
+
+    main_content = new QWidget;
+    main_content->setObjectName("main_content");
+    main_content->setAutoFillBackground(true);
+    QPalette pal = main_content->palette();
+    pal.setColor(QPalette::Window, Qt::white);
+    main_content->setPalette(pal);
+    auto* column = new QVBoxLayout(main_content);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->setSizeConstraint(QLayout::SetMinAndMaxSize);
+
+    _build_header(column);
+    _build_reader_row(column);
+    _build_toolbar(column);
+    _build_preview(column);
+    _build_action_card(column);
+    _build_editor_area(column);
+    column->addStretch(1);
+
+    main_canvas->setWidget(main_content);
+    main_canvas->installEventFilter(this);
+    main_content->installEventFilter(this);
+}
+
+void App::_build_header(QVBoxLayout* column)
+{
+    auto* header = _section(column, 6, 6);
+    auto* layout = static_cast<QVBoxLayout*>(header->layout());
+    const auto logo = load_logo_image(icon_dir() / "orvanto.svg", 40, facilities_.svg);
+    if (logo) {
+        logo_label = new LogoLabel([this] { open_url_(QUrl(QString::fromUtf8(SHOP_URL))); }, header);
+        logo_label->setPixmap(QPixmap::fromImage(*logo));
+        logo_label->setFixedSize(logo->size());
+        logo_label->setCursor(Qt::PointingHandCursor);
+        logo_label->setStyleSheet("background: white;");
+        layout->addWidget(logo_label, 0, Qt::AlignHCenter);
+        layout->addSpacing(10);
+    }
+    auto* badge = new TitleBadge(header);
+    badge->setObjectName("title_badge");
+    layout->addWidget(badge, 0, Qt::AlignHCenter);
+    layout->addSpacing(4);
+}
+
+void App::_build_reader_row(QVBoxLayout* column)
+{
+    auto* section = _section(column, 0, 4);
+    auto* row = new QWidget(section);
+    row->setFixedSize(280, 40);
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    reader_combo = new QComboBox(row);
+    reader_combo->setEditable(false);
+    reader_combo->setMinimumContentsLength(34);
+    reader_combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    reader_combo->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    reader_combo->setMinimumWidth(0);
+    reader_combo->setStyleSheet("QComboBox { background: white; }");
+    layout->addWidget(reader_combo, 1);
+    layout->addSpacing(4);
+    btn_send_top = make_icon_button(row, "SEND", [this] { send_picksmart_ui(); });
+    apply_button_icon(btn_send_top, "send", QString("SEND"));
+    layout->addWidget(btn_send_top, 0, Qt::AlignVCenter);
+    static_cast<QVBoxLayout*>(section->layout())->addWidget(row, 0, Qt::AlignHCenter);
+}
+
+void App::_build_toolbar(QVBoxLayout* column)
+{
+    auto* section = _section(column, 0, 10);
+    auto* layout = static_cast<QVBoxLayout*>(section->layout());
+    struct Spec {
+        QPushButton** field;
+        const char* fallback;
+        const char* icon;
+        std::function<void()> command;
+    };
+    const std::vector<std::vector<Spec>> rows = {
+        {{&btn_new_layout, "N", "new", [this] { new_layout(); }},
+         {&btn_load_layout, "L", "load", [this] { load_layout(); }},
+         {&btn_save_layout, "S", "save", [this] { save_layout(); }},
+         {&btn_export_layout, "E", "export", [this] { export_image(); }},
+         {&btn_delete_object, "X", "delete", [this] { delete_selected_object(); }},
+         {&btn_duplicate_object, "D", "duplicate", [this] { on_duplicate_key(nullptr); }}},
+        {{&btn_add_text, "T", "text", [this] { add_textfield(); }},
+         {&btn_add_image, "B", "image", [this] { load_image(); }},
+         {&btn_add_rect, "R", "rectangle", [this] { add_rectangle_object(); }},
+         {&btn_add_qr, "QR", "qr", [this] { add_qr_object(); }},
+         {&btn_add_barcode, "BC", "barcode", [this] { add_barcode_object(); }}},
+    };
+    for (const auto& specs : rows) {
+        auto* row = _centred_row(layout);
+        for (const auto& s : specs) {
+            auto* btn = make_icon_button(section, s.fallback, s.command);
+            apply_button_icon(btn, s.icon, QString(s.fallback));
+            *s.field = btn;
+            _add_spaced(row, btn, 4, 4, 4, 4);
+        }
+        row->addStretch(1);
+    }
+}
+
+void App::_build_preview(QVBoxLayout* column)
+{
+    auto* section = _section(column, 0, 8);
+    preview_canvas = new PreviewCanvas(section);
+    static_cast<QVBoxLayout*>(section->layout())->addWidget(preview_canvas, 0, Qt::AlignHCenter);
+    connect(preview_canvas, &PreviewCanvas::pressed, this,
+            [this](QPointF p) { run_guarded([&] { on_preview_down(p); }); });
+    connect(preview_canvas, &PreviewCanvas::double_pressed, this,
+            [this](QPointF p) { run_guarded([&] { on_preview_double(p); }); });
+    connect(preview_canvas, &PreviewCanvas::dragged, this,
+            [this](QPointF p) { run_guarded([&] { on_preview_drag(p); }); });
+    connect(preview_canvas, &PreviewCanvas::released, this,
+            [this](QPointF p) { run_guarded([&] { on_preview_up(p); }); });
+}
+
+void App::_build_action_card(QVBoxLayout* column)
+{
+    auto* section = _section(column, 0, 6);
+    auto* card = new QWidget(section);
+    auto* layout = new QVBoxLayout(card);
+    layout->setContentsMargins(8, 6, 8, 6);
+    layout->setSpacing(4);
+    static_cast<QVBoxLayout*>(section->layout())->addWidget(card);
+    struct Spec {
+        QPushButton** field;
+        const char* fallback;
+        const char* icon;
+        std::function<void()> command;
+        bool group_start;
+    };
+    const std::vector<std::vector<Spec>> rows = {
+        {{&btn_align_left_main, "L", "align_left", [this] { align_selected_left(); }, false},
+         {&btn_align_center_main, "M", "align_center", [this] { common_center_horizontal(); }, false},
+         {&btn_align_right_main, "R", "align_right", [this] { align_selected_right(); }, false},
+         {&btn_nudge_left_main, "←", "nudge_left", [this] { common_nudge(-1, 0); }, true},
+         {&btn_nudge_right_main, "→", "nudge_right", [this] { common_nudge(1, 0); }, false},
+         {&btn_nudge_up_main, "↑", "nudge_up", [this] { common_nudge(0, -1); }, false},
+         {&btn_nudge_down_main, "↓", "nudge_down", [this] { common_nudge(0, 1); }, false}},
+        {{&btn_valign_top_main, "O", "valign_top", [this] { align_selected_top(); }, false},
+         {&btn_valign_middle_main, "M", "valign_middle", [this] { common_center_vertical(); }, false},
+         {&btn_valign_bottom_main, "U", "valign_bottom", [this] { align_selected_bottom(); }, false},
+         {&btn_layer_front_main, "VF", "layer_front", [this] { bring_selected_to_front(); }, true},
+         {&btn_layer_up_main, "+1", "layer_forward", [this] { move_selected_forward(); }, false},
+         {&btn_layer_down_main, "-1", "layer_back", [this] { move_selected_backward(); }, false},
+         {&btn_layer_back_main, "HG", "layer_backward", [this] { send_selected_to_back(); }, false}},
+    };
+    for (const auto& specs : rows) {
+        auto* row = _centred_row(layout);
+        for (const auto& s : specs) {
+            auto* btn = make_icon_button(card, QString::fromUtf8(s.fallback), s.command);
+            apply_button_icon(btn, s.icon, QString::fromUtf8(s.fallback));
+            *s.field = btn;
+            _add_spaced(row, btn, s.group_start ? 16 : 4, 4, 0, 0);
+        }
+        row->addStretch(1);
+    }
+}
+
+}  // namespace lumeva

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QWidget>
+
+#include <optional>
+#include <vector>
+
+namespace lumeva {
+
+// One entry of a file dialog's type list: a name and its patterns ("*.png").
+struct FileFilter {
+    QString name;
+    QStringList patterns;
+    friend bool operator==(const FileFilter&, const FileFilter&) = default;
+};
+
+// Every modal question, message and file dialog of the window goes through this
+// interface, so tests can answer them by script and read what was asked.
+class Dialogs {
+public:
+    virtual ~Dialogs() = default;
+    // The chosen path, or none when cancelled.
+    virtual std::optional<QString> open_file(QWidget* parent, const QString& title,
+                                             const std::vector<FileFilter>& filters) = 0;
+    // default_suffix (without the dot) is added when the typed name has none.
+    virtual std::optional<QString> save_file(QWidget* parent, const QString& title,
+                                             const std::vector<FileFilter>& filters,
+                                             const QString& default_suffix,
+                                             const QString& initial_name) = 0;
+    virtual bool ask_yes_no(QWidget* parent, const QString& title, const QString& text) = 0;
+    virtual void show_error(QWidget* parent, const QString& title, const QString& text) = 0;
+};
+
+// The toolkit's own dialogs and message boxes.
+class QtDialogs : public Dialogs {
+public:
+    std::optional<QString> open_file(QWidget* parent, const QString& title,
+                                     const std::vector<FileFilter>& filters) override;
+    std::optional<QString> save_file(QWidget* parent, const QString& title,
+                                     const std::vector<FileFilter>& filters,
+                                     const QString& default_suffix,
+                                     const QString& initial_name) override;
+    bool ask_yes_no(QWidget* parent, const QString& title, const QString& text) override;
+    void show_error(QWidget* parent, const QString& title, const QString& text) override;
+};
+
+// "Bilder (*.png *.jpg)" lines for a file dialog.
+QStringList name_filters(const std::vector<FileFilter>& filters);
+
+}  // namespace lumeva

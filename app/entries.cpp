@@ -1,0 +1,55 @@
+#include "app/entries.h"
+
+#include <QFont>
+#include <QKeyEvent>
+
+namespace lumeva {
+
+NumberEntry::NumberEntry(QWidget* parent) : QLineEdit(parent)
+{
+    setAlignment(Qt::AlignCenter);
+    setFont(QFont("Arial", 12));
+    setStyleSheet("QLineEdit { background: #DEDCE0; border: none; }");
+}
+
+void NumberEntry::keyPressEvent(QKeyEvent* e)
+{
+    QLineEdit::keyPressEvent(e);
+    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) emit apply_requested();
+}
+
+namespace {
+
+// The focus really left the control: not just the window losing activation (a
+// message box opening) or a popup menu appearing, after which it comes back.
+bool _left_control(const QFocusEvent* e)
+{
+    return e->reason() != Qt::ActiveWindowFocusReason && e->reason() != Qt::PopupFocusReason;
+}
+
+}  // namespace
+
+void NumberEntry::focusOutEvent(QFocusEvent* e)
+{
+    QLineEdit::focusOutEvent(e);
+    if (_left_control(e)) emit apply_requested();
+}
+
+FreeTextBox::FreeTextBox(QWidget* parent) : QPlainTextEdit(parent)
+{
+    setStyleSheet("QPlainTextEdit { background: #DEDCE0; border: none; }");
+}
+
+void FreeTextBox::keyReleaseEvent(QKeyEvent* e)
+{
+    QPlainTextEdit::keyReleaseEvent(e);
+    emit key_released();
+}
+
+void FreeTextBox::focusOutEvent(QFocusEvent* e)
+{
+    QPlainTextEdit::focusOutEvent(e);
+    if (_left_control(e)) emit focus_lost();
+}
+
+}  // namespace lumeva

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QLineEdit>
+#include <QPlainTextEdit>
+
+namespace lumeva {
+
+// A single-line value entry that applies its text on Return and on focus loss.
+class NumberEntry : public QLineEdit {
+    Q_OBJECT
+public:
+    explicit NumberEntry(QWidget* parent = nullptr);
+
+signals:
+    void apply_requested();
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override;
+    void focusOutEvent(QFocusEvent* e) override;
+};
+
+// The multi-line text box: reports every key release and its focus loss.
+class FreeTextBox : public QPlainTextEdit {
+    Q_OBJECT
+public:
+    explicit FreeTextBox(QWidget* parent = nullptr);
+
+signals:
+    void key_released();
+    void focus_lost();
+
+protected:
+    void keyReleaseEvent(QKeyEvent* e) override;
+    void focusOutEvent(QFocusEvent* e) override;
+};
+
+}  // namespace lumeva

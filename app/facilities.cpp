@@ -1,0 +1,58 @@
+#include "app/facilities.h"
+
+#include <cstdlib>
+
+#ifdef LUMEVA_HAVE_QTSVG
+#include <QByteArray>
+#include <QImage>
+#include <QPainter>
+#include <QSvgRenderer>
+#endif
+
+namespace lumeva {
+
+namespace {
+
+bool _probe_svg()
+{
+#ifdef LUMEVA_HAVE_QTSVG
+    // Renders a one-pixel document: the module can be linked yet fail to work
+    // (a missing plugin), which counts as absent too.
+    QSvgRenderer renderer(QByteArray(
+        "<svg xmlns='http://www.w3.org/2000/svg' width='1' height='1'>"
+        "<rect width='1' height='1' fill='#000'/></svg>"));
+    if (!renderer.isValid()) return false;
+    QImage img(1, 1, QImage::Format_ARGB32);
+    img.fill(Qt::transparent);
+    QPainter p(&img);
+    renderer.render(&p);
+    p.end();
+    return qAlpha(img.pixel(0, 0)) != 0;
+#else
+    return false;
+#endif
+}
+
+}  // namespace
+
+Facilities probe_facilities()
+{
+    Facilities f;
+    f.svg = _probe_svg();
+#ifdef LUMEVA_HAVE_QRENCODE
+    f.qr_encoder = true;
+#endif
+#ifdef LUMEVA_HAVE_ZINT
+    f.barcode_encoder = true;
+#endif
+    setenv("OPENCV_VIDEOIO_PRIORITY_OBSENSOR", "0", 0);
+#ifdef LUMEVA_HAVE_CAMERA
+    f.camera = true;
+#endif
+#ifdef LUMEVA_HAVE_ZBAR
+    f.barcode_decoder = true;
+#endif
+    return f;
+}
+
+}  // namespace lumeva

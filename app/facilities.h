@@ -1,0 +1,20 @@
+#pragma once
+
+namespace lumeva {
+
+// Which optional facilities this process can use. Probed once at start-up and
+// handed to the window; tests build the window with any of them switched off.
+struct Facilities {
+    bool svg = false;              // SVG icons and the logo
+    bool qr_encoder = false;       // QR objects
+    bool barcode_encoder = false;  // barcode objects (encoder and its raster writer)
+    bool camera = false;           // camera library
+    bool barcode_decoder = false;  // reading codes from camera frames
+};
+
+// Probes each facility in turn; a facility that fails to load counts as absent.
+// Sets OPENCV_VIDEOIO_PRIORITY_OBSENSOR to "0" unless it is set already, before
+// the camera library is probed.
+Facilities probe_facilities();
+
+}  // namespace lumeva

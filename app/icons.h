@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QByteArray>
+#include <QImage>
+#include <QSize>
+#include <QString>
+
+#include <filesystem>
+#include <optional>
+
+namespace lumeva {
+
+// The icon file extensions, in the order they are tried.
+inline constexpr const char* ICON_EXTENSIONS[] = {".svg", ".png", ".ico", ".jpg", ".jpeg", ".webp"};
+
+// Renders SVG bytes (NUL bytes removed first, wherever they stand) to an RGBA
+// picture of exactly size; none when the document does not render.
+std::optional<QImage> render_svg_bytes(QByteArray bytes, QSize size);
+// The same at the given height, the width in proportion.
+std::optional<QImage> render_svg_bytes_at_height(QByteArray bytes, int height);
+
+// Loads icon_name from icon_dir at size: the first of NAME.svg, .png, .ico, .jpg,
+// .jpeg, .webp that exists and loads. SVG files are skipped without an SVG
+// rasterizer. None when no candidate loads.
+std::optional<QImage> load_icon_image(const std::filesystem::path& icon_dir, const QString& icon_name,
+                                      QSize size, bool svg_available);
+
+// The logo at 40 pixels high, or none when it cannot be loaded.
+std::optional<QImage> load_logo_image(const std::filesystem::path& file, int height, bool svg_available);
+
+}  // namespace lumeva

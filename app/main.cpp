@@ -1,0 +1,28 @@
+#include "app/app.h"
+#include "app/facilities.h"
+
+#include <QApplication>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
+
+int main(int argc, char** argv)
+{
+    // The probe runs before the toolkit and the camera library are started.
+    const lumeva::Facilities facilities = lumeva::probe_facilities();
+    QApplication application(argc, argv);
+
+    // The toolkit's own texts (file dialogs, message box buttons) in German, like
+    // the rest of the window; without the translation files they stay English.
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    QTranslator toolkit_texts;
+    if (toolkit_texts.load(QLocale(), "qtbase", "_", QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        application.installTranslator(&toolkit_texts);
+
+    lumeva::AppOptions options;
+    options.facilities = facilities;
+    options.base_dir = QCoreApplication::applicationDirPath().toStdString();
+    lumeva::App window(std::move(options));
+    window.show();
+    return application.exec();
+}

@@ -1,0 +1,28 @@
+# Fills OUT_DIR with one NAME.svg per line of ICON_MAP, made from the theme's
+# 22-pixel action icon with its text colour #232629 turned into #00378A, and
+# copies the logo. A theme icon that is missing is skipped: its button then
+# shows its fallback text.
+file(MAKE_DIRECTORY ${OUT_DIR})
+file(STRINGS ${ICON_MAP} lines)
+set(missing "")
+foreach(line IN LISTS lines)
+  string(STRIP "${line}" line)
+  if(line STREQUAL "" OR line MATCHES "^#")
+    continue()
+  endif()
+  string(REGEX REPLACE "[ \t]+" ";" parts "${line}")
+  list(GET parts 0 name)
+  list(GET parts 1 theme_name)
+  set(source ${THEME_DIR}/actions/22/${theme_name}.svg)
+  if(NOT EXISTS ${source})
+    list(APPEND missing ${theme_name})
+    continue()
+  endif()
+  file(READ ${source} svg)
+  string(REPLACE "#232629" "#00378A" svg "${svg}")
+  file(WRITE ${OUT_DIR}/${name}.svg "${svg}")
+endforeach()
+file(COPY ${LOGO} DESTINATION ${OUT_DIR})
+if(missing)
+  message(STATUS "Icons not found in ${THEME_DIR}: ${missing}")
+endif()

@@ -1,0 +1,64 @@
+// update_preview against its parts: composition alone and the bicubic scaling alone.
+#include "app/app.h"
+#include "model/display.h"
+#include "render/layer_ops.h"
+
+#include <QApplication>
+
+#include <benchmark/benchmark.h>
+
+using namespace lumeva;
+
+namespace {
+
+std::unique_ptr<App> make_window()
+{
+    AppOptions options;
+    options.base_dir = LUMEVA_RUNTIME_DIR;
+    options.poll_readers = false;
+    auto app = std::make_unique<App>(std::move(options));
+    for (int i = 0; i < 3; ++i) app->add_textfield();
+    for (int i = 0; i < 6; ++i) {
+        app->add_rectangle_object();
+        LayoutObject* r = app->store.selected();
+        r->x = 10 + 40 * i;
+        r->rotation = 15 * i;
+        r->fill = i % 2 ? "white" : "black";
+        r->stroke = "black";
+    }
+    app->update_preview();
+    return app;
+}
+
+void BM_UpdatePreview(benchmark::State& state)
+{
+    auto app = make_window();
+    for (auto _ : state) app->update_preview();
+}
+BENCHMARK(BM_UpdatePreview)->Unit(benchmark::kMicrosecond);
+
+void BM_ComposeOnly(benchmark::State& state)
+{
+    auto app = make_window();
+    for (auto _ : state) benchmark::DoNotOptimize(app->_build_current_image());
+}
+BENCHMARK(BM_ComposeOnly)->Unit(benchmark::kMicrosecond);
+
+void BM_BicubicToPreview(benchmark::State& state)
+{
+    const RgbImage picture(DISPLAY_W, DISPLAY_H, 200);
+    for (auto _ : state) benchmark::DoNotOptimize(resize_bicubic(picture, PREVIEW_W, PREVIEW_H));
+}
+BENCHMARK(BM_BicubicToPreview)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

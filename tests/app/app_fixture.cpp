@@ -1,0 +1,113 @@
+#include "app_fixture.h"
+
+
+#include <QImage>
+
+namespace lumeva::test {
+
+std::optional<QString> ScriptedDialogs::next_file_answer()
+{
+    if (file_answers.empty()) return std::nullopt;
+    const bool has = file_answers.front().has_value();
+    const QString value = has ? *file_answers.front() : QString();
+    file_answers.pop_front();
+    if (!has) return std::nullopt;
+    return value;
+}
+
+std::optional<QString> ScriptedDialogs::open_file(QWidget*, const QString& title,
+                                                  const std::vector<FileFilter>& filters)
+{
+    calls.push_back({"open", title, {}, filters, {}, {}});
+    return next_file_answer();
+}
+
+std::optional<QString> ScriptedDialogs::save_file(QWidget*, const QString& title,
+                                                  const std::vector<FileFilter>& filters,
+                                                  const QString& default_suffix, const QString& initial_name)
+{
+    calls.push_back({"save", title, {}, filters, default_suffix, initial_name});
+    return next_file_answer();
+}
+
+bool ScriptedDialogs::ask_yes_no(QWidget*, const QString& title, const QString& text)
+{
+    calls.push_back({"question", title, text, {}, {}, {}});
+    if (question_answers.empty()) return false;
+    const bool a = question_answers.front();
+    question_answers.pop_front();
+    return a;
+}
+
+void ScriptedDialogs::show_error(QWidget*, const QString& title, const QString& text)
+{
+    calls.push_back({"error", title, text, {}, {}, {}});
+}
+
+std::vector<ScriptedDialogs::Call> ScriptedDialogs::of_kind(const std::string& kind) const
+{
+    std::vector<Call> out;
+    for (const auto& c : calls)
+        if (c.kind == kind) out.push_back(c);
+    return out;
+}
+
+std::vector<QString> ScriptedDialogs::errors() const
+{
+    std::vector<QString> out;
+    for (const auto& c : calls) {
+        if (c.kind != "error") continue;
+        EXPECT_EQ(c.title, "Fehler");
+        out.push_back(c.text);
+    }
+    return out;
+}
+
+Facilities Harness::all_facilities()
+{
+    Facilities f;
+#ifdef LUMEVA_HAVE_QTSVG
+    f.svg = true;
+#endif
+    f.qr_encoder = true;
+    f.barcode_encoder = true;
+    return f;
+}
+
+std::filesystem::path Harness::built_assets()
+{
+    return LUMEVA_RUNTIME_DIR;
+}
+
+Harness::Harness(Facilities facilities, std::filesystem::path base_dir, std::vector<std::string> readers)
+{
+    set_readers(readers);
+    AppOptions options;
+    options.facilities = facilities;
+    options.base_dir = std::move(base_dir);
+    options.dialogs = dialogs;
+    options.pcsc_api = pcsc.make_api();
+    options.pcsc_sleeper = pcsc.sleeper();
+    options.open_url = [this](const QUrl& url) { opened_urls.push_back(url); };
+    options.poll_readers = false;
+    app = std::make_unique<App>(std::move(options));
+}
+
+Harness::~Harness() = default;
+
+void Harness::set_readers(const std::vector<std::string>& names)
+{
+    pcsc.readers.clear();
+    for (const auto& n : names) pcsc.readers.push_back({n});
+}
+
+std::filesystem::path write_picture(const QTemporaryDir& dir, const QString& name, int w, int h, const char* format)
+{
+    QImage img(w, h, QImage::Format_RGB32);
+    img.fill(Qt::black);
+    const QString path = dir.filePath(name);
+    img.save(path, format);
+    return path.toStdString();
+}
+
+}  // namespace lumeva::test

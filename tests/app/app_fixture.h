@@ -1,0 +1,70 @@
+#pragma once
+
+#include "app/app.h"
+#include "app/dialogs.h"
+#include "tag/fake_pcsc.h"
+
+#include <gtest/gtest.h>
+
+#include <QString>
+#include <QTemporaryDir>
+
+#include <deque>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace lumeva::test {
+
+// Answers the window's dialogs from queues and records what was asked.
+class ScriptedDialogs : public Dialogs {
+public:
+    struct Call {
+        std::string kind;  // "open", "save", "question", "error"
+        QString title;
+        QString text;
+        std::vector<FileFilter> filters;
+        QString default_suffix;
+        QString initial_name;
+    };
+
+    std::deque<std::optional<QString>> file_answers;  // open and save dialogs, in turn
+    std::deque<bool> question_answers;
+    std::vector<Call> calls;
+
+    std::optional<QString> open_file(QWidget*, const QString& title, const std::vector<FileFilter>& filters) override;
+    std::optional<QString> save_file(QWidget*, const QString& title, const std::vector<FileFilter>& filters,
+                                     const QString& default_suffix, const QString& initial_name) override;
+    bool ask_yes_no(QWidget*, const QString& title, const QString& text) override;
+    void show_error(QWidget*, const QString& title, const QString& text) override;
+
+    std::optional<QString> next_file_answer();
+    std::vector<Call> of_kind(const std::string& kind) const;
+    std::vector<QString> errors() const;
+};
+
+// The window as the tests build it: scripted dialogs, the scripted PC/SC
+// service (its pauses recorded, not waited), no polling timer, and the icons of
+// the build (or none).
+struct Harness {
+    std::shared_ptr<ScriptedDialogs> dialogs = std::make_shared<ScriptedDialogs>();
+    FakePcsc pcsc;  // outlives the window's client
+    std::vector<QUrl> opened_urls;
+    std::unique_ptr<App> app;
+
+    explicit Harness(Facilities facilities = all_facilities(), std::filesystem::path base_dir = built_assets(),
+                     std::vector<std::string> readers = {});
+    void set_readers(const std::vector<std::string>& names);
+    ~Harness();
+
+    static Facilities all_facilities();
+    static std::filesystem::path built_assets();
+};
+
+// Picture file of the given size with every pixel black.
+std::filesystem::path write_picture(const QTemporaryDir& dir, const QString& name, int w, int h,
+                                    const char* format = "PNG");
+
+}  // namespace lumeva::test

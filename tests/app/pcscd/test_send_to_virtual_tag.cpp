@@ -1,0 +1,139 @@
+// The send button of the real window, through the real pcscd, to the virtual tag.
+#include "app/app.h"
+#include "render/png.h"
+#include "tests/app/app_fixture.h"
+#include "tests/tag/pcsc_stack.h"
+
+#include <QComboBox>
+#include <QPushButton>
+#include <QTest>
+
+#include <chrono>
+#include <cmath>
+#include <fstream>
+
+namespace lumeva::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+double _now()
+{
+    using namespace std::chrono;
+    return duration<double>(steady_clock::now().time_since_epoch()).count();
+}
+
+class WindowSend : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (const std::string reason = pcsc_stack_unavailable_reason(); !reason.empty()) GTEST_SKIP() << reason;
+        lock_ = std::make_unique<PcscdLock>();
+        stop_foreign_pcscd();
+        char pattern[] = "/tmp/lumeva-app-send-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        dir_ = pattern;
+        pcscd_ = std::make_unique<Pcscd>(dir_);
+        pcscd_->start();
+    }
+
+    void TearDown() override
+    {
+        app_.reset();
+        tag_.reset();
+        pcscd_.reset();
+        if (!dir_.empty()) {
+            std::error_code ignored;
+            fs::remove_all(dir_, ignored);
+        }
+        lock_.reset();
+    }
+
+    void start_tag()
+    {
+        tag_ = std::make_unique<ChildProcess>(
+            std::vector<std::string>{LUMEVA_VIRTUAL_TAG_EXE, "--png", png().string(), "--log", (dir_ / "apdus.log").string()},
+            dir_ / "tag.out");
+        ASSERT_TRUE(wait_for_card(VIRTUAL_READER_0, true)) << read_text(dir_ / "tag.out");
+    }
+
+    // The window with the real reader client (pcsc-lite, real pauses).
+    App& window()
+    {
+        AppOptions options;
+        options.facilities = Harness::all_facilities();
+        options.base_dir = Harness::built_assets();
+        options.dialogs = dialogs_;
+        options.poll_readers = false;
+        app_ = std::make_unique<App>(std::move(options));
+        app_->show();
+        return *app_;
+    }
+
+    fs::path png() const { return dir_ / "tag.png"; }
+
+    std::shared_ptr<ScriptedDialogs> dialogs_ = std::make_shared<ScriptedDialogs>();
+    std::unique_ptr<PcscdLock> lock_;
+    fs::path dir_;
+    std::unique_ptr<Pcscd> pcscd_;
+    std::unique_ptr<ChildProcess> tag_;
+    std::unique_ptr<App> app_;
+};
+
+TEST_F(WindowSend, TheTagShowsTheComposedLayout)
+{
+    start_tag();
+    App& a = window();
+    EXPECT_EQ(a.reader_combo->currentText().toStdString(), VIRTUAL_READER_0);
+    a.add_rectangle_object();
+    a.add_rectangle_object();
+    a.store.selected()->x = 200;
+    a.store.selected()->rotation = 30;
+    a.add_textfield();
+    a.update_preview();
+    const RgbImage composed = a._build_current_image();
+
+    const double start = _now();
+    QTest::mouseClick(a.btn_send_top, Qt::LeftButton);
+    const double seconds = _now() - start;
+    EXPECT_TRUE(dialogs_->errors().empty()) << dialogs_->errors()[0].toStdString();
+    EXPECT_GE(seconds, 3.65);
+    EXPECT_FALSE(a.pcsc->connected());
+    EXPECT_TRUE(a.btn_send_top->isEnabled());
+    EXPECT_EQ(App::button_background(a.btn_send_top), "white");
+
+    // The tag writes its picture when the last frame has arrived.
+    std::optional<RgbImage> shown;
+    for (int i = 0; i < 50 && !shown; ++i) {
+        if (fs::exists(png())) shown = decode_rgb(read_text(png()));
+        if (!shown) QTest::qWait(100);
+    }
+    ASSERT_TRUE(shown) << read_text(dir_ / "tag.out");
+    ASSERT_EQ(shown->width, 296);
+    ASSERT_EQ(shown->height, 128);
+    int wrong = 0;
+    for (int y = 0; y < 128; ++y)
+        for (int x = 0; x < 296; ++x) {
+            const std::uint8_t* p = composed.pixel(x, y);
+            const bool light = std::nearbyint(0.299 * p[0] + 0.587 * p[1] + 0.114 * p[2]) > 128;
+            if ((shown->pixel(x, y)[0] == 255) != light) ++wrong;
+        }
+    EXPECT_EQ(wrong, 0);
+}
+
+TEST_F(WindowSend, WithoutATagTheConnectFailsThreeTimes)
+{
+    App& a = window();
+    ASSERT_EQ(a.reader_combo->currentText().toStdString(), VIRTUAL_READER_0);
+    const double start = _now();
+    a.send_picksmart_ui();
+    EXPECT_GE(_now() - start, 2.55);
+    const auto errors = dialogs_->errors();
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_TRUE(errors[0].startsWith("Nicht verbunden: ")) << errors[0].toStdString();
+    EXPECT_FALSE(a.pcsc->connected());
+    EXPECT_TRUE(a.btn_send_top->isEnabled());
+}
+
+}  // namespace
+}  // namespace lumeva::test

@@ -1,0 +1,234 @@
+// New, load, save and export, with the dialogs answered by script.
+#include "app_fixture.h"
+
+#include "model/file_io.h"
+#include "render/tag_bitmap.h"
+
+#include <QFile>
+#include <QDir>
+#include <QImage>
+
+namespace lumeva::test {
+namespace {
+
+const std::vector<FileFilter> LAYOUT_FILTERS = {{"Lumeva Layout", {"*.lumeva"}}, {"Alle Dateien", {"*.*"}}};
+
+struct FileCommands : ::testing::Test {
+    QTemporaryDir dir;
+    Harness h;
+    App& a = *h.app;
+
+    QString path(const QString& name) const { return dir.filePath(name); }
+    void answer(const QString& p) { h.dialogs->file_answers.push_back(p); }
+    void cancel() { h.dialogs->file_answers.push_back(std::nullopt); }
+    void write_text(const QString& name, const QByteArray& text)
+    {
+        QFile f(path(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(text);
+    }
+};
+
+TEST_F(FileCommands, NewAsksOnlyWhenObjectsExist)
+{
+    a.new_layout();
+    EXPECT_TRUE(h.dialogs->calls.empty());
+
+    a.add_rectangle_object();
+    h.dialogs->question_answers = {false};
+    a.new_layout();
+    EXPECT_EQ(a.store.size(), 1u);
+    ASSERT_EQ(h.dialogs->calls.size(), 1u);
+    EXPECT_EQ(h.dialogs->calls[0].kind, "question");
+    EXPECT_EQ(h.dialogs->calls[0].title, "Neu");
+    EXPECT_EQ(h.dialogs->calls[0].text, "Aktuelles Layout wirklich verwerfen?");
+
+    h.dialogs->question_answers = {true};
+    a.new_layout();
+    EXPECT_TRUE(a.store.empty());
+    EXPECT_TRUE(a.editor_area->isHidden());
+    EXPECT_TRUE(a.rendered_bboxes.empty());
+    EXPECT_EQ(a.preview_photo.pixel(190, 80), qRgb(255, 255, 255));
+}
+
+TEST_F(FileCommands, SaveAndLoadReproduceThePictureAndSelectTheFrontMost)
+{
+    a.add_rectangle_object();
+    a.add_rectangle_object();
+    a.store.selected()->x = 150;
+    a.store.selected()->fill = "white";
+    a.store.selected()->stroke = "black";
+    a.add_textfield();
+    a.add_rectangle_object();
+    a.store.selected()->y = 90;
+    a.store.selected()->width = 30;
+    const RgbImage before = a._build_current_image();
+    const auto order_types = [&] {
+        std::vector<std::string> t;
+        for (const auto& id : a.store.object_order()) t.push_back(a.store.get_object(id)->type);
+        return t;
+    };
+    const auto types_before = order_types();
+
+    answer(path("saved"));  // the dialog adds the suffix itself; the command takes the path as given
+    a.save_layout();
+    const auto save_call = h.dialogs->calls.back();
+    EXPECT_EQ(save_call.kind, "save");
+    EXPECT_EQ(save_call.title, "Layout speichern");
+    EXPECT_EQ(save_call.filters, LAYOUT_FILTERS);
+    EXPECT_EQ(save_call.default_suffix, "lumeva");
+    EXPECT_EQ(save_call.initial_name, "layout.lumeva");
+    EXPECT_TRUE(h.dialogs->errors().empty());
+    const std::string text = read_file_text(path("saved").toStdString(), 1 << 20);
+    EXPECT_NE(text.find("\"lumeva-layout\""), std::string::npos);
+    EXPECT_EQ(a.windowTitle(), "Lumeva by Orvanto");  // no file identity
+
+    h.dialogs->question_answers = {true};
+    answer(path("saved"));
+    a.load_layout();
+    ASSERT_TRUE(h.dialogs->errors().empty()) << h.dialogs->errors()[0].toStdString();
+    const auto q = h.dialogs->of_kind("question");
+    ASSERT_EQ(q.size(), 1u);
+    EXPECT_EQ(q[0].title, "Laden");
+    EXPECT_EQ(q[0].text, "Aktuelles Layout durch geladenes Layout ersetzen?");
+    const auto open = h.dialogs->of_kind("open");
+    ASSERT_EQ(open.size(), 1u);
+    EXPECT_EQ(open[0].title, "Layout laden");
+    EXPECT_EQ(open[0].filters, LAYOUT_FILTERS);
+
+    EXPECT_EQ(a.store.size(), 4u);
+    EXPECT_EQ(order_types(), types_before);
+    EXPECT_EQ(a._build_current_image(), before);
+    EXPECT_EQ(a.store.selected_object_id(), a.store.object_order().front());
+    EXPECT_EQ(a.store.selected()->y, 90);
+    EXPECT_FALSE(a.rect_only_frame->isHidden());
+}
+
+TEST_F(FileCommands, LoadFailuresKeepTheLayout)
+{
+    a.add_rectangle_object();
+    const std::string id = a.store.selected_object_id().value();
+    write_text("wrong.lumeva", R"({"format": "other", "version": 2, "objects": []})");
+    write_text("broken.lumeva", "{ not json");
+    struct Case {
+        QString file;
+        QString expected;  // empty: any description after the prefix
+    };
+    const std::vector<Case> cases = {
+        {"wrong.lumeva", "Layout konnte nicht geladen werden: Ungültiges Format"},
+        {"broken.lumeva", ""},
+        {"missing.lumeva", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file.toStdString());
+        h.dialogs->calls.clear();
+        h.dialogs->question_answers = {true};
+        answer(path(c.file));
+        a.load_layout();
+        const auto errors = h.dialogs->errors();
+        ASSERT_EQ(errors.size(), 1u);
+        if (!c.expected.isEmpty())
+            EXPECT_EQ(errors[0], c.expected);
+        else
+            EXPECT_TRUE(errors[0].startsWith("Layout konnte nicht geladen werden: ") &&
+                        errors[0].size() > 37) << errors[0].toStdString();
+        EXPECT_EQ(a.store.size(), 1u);
+        EXPECT_EQ(a.store.selected_object_id(), id);
+    }
+}
+
+TEST_F(FileCommands, CancellingChangesNothingAndNoLeavesTheLayout)
+{
+    a.add_rectangle_object();
+    h.dialogs->question_answers = {false};
+    a.load_layout();
+    EXPECT_TRUE(h.dialogs->of_kind("open").empty());
+    h.dialogs->question_answers = {true};
+    cancel();
+    a.load_layout();
+    EXPECT_EQ(a.store.size(), 1u);
+    cancel();
+    a.save_layout();
+    cancel();
+    a.export_image();
+    EXPECT_TRUE(h.dialogs->errors().empty());
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 0);
+}
+
+TEST_F(FileCommands, LoadingAnEmptyLayoutHidesTheEditor)
+{
+    write_text("empty.lumeva", R"({"format": "lumeva-layout", "version": 2, "display": {"width": 296, "height": 128},
+                                  "objects": [{"type": "circle"}]})");
+    a.add_textfield();
+    h.dialogs->question_answers = {true};
+    answer(path("empty.lumeva"));
+    a.load_layout();
+    ASSERT_TRUE(h.dialogs->errors().empty()) << h.dialogs->errors()[0].toStdString();
+    EXPECT_TRUE(a.store.empty());
+    EXPECT_TRUE(a.editor_area->isHidden());
+}
+
+TEST_F(FileCommands, SaveFailureKeepsTheEarlierFile)
+{
+    a.add_rectangle_object();
+    answer(path("no/such/folder/x.lumeva"));
+    a.save_layout();
+    auto errors = h.dialogs->errors();
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_TRUE(errors[0].startsWith("Layout konnte nicht gespeichert werden: ")) << errors[0].toStdString();
+
+    // A target that cannot be replaced (a folder) leaves it as it was.
+    QDir(dir.path()).mkpath("taken.lumeva/inside");
+    answer(path("taken.lumeva"));
+    a.save_layout();
+    errors = h.dialogs->errors();
+    ASSERT_EQ(errors.size(), 2u);
+    EXPECT_TRUE(QDir(path("taken.lumeva/inside")).exists());
+    // No temporary file is left behind.
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 0);
+}
+
+TEST_F(FileCommands, ExportWritesThePictureAsPngWhateverTheExtension)
+{
+    answer(path("empty.png"));
+    a.export_image();
+    const auto call = h.dialogs->calls.back();
+    EXPECT_EQ(call.title, "Bild exportieren");
+    EXPECT_EQ(call.default_suffix, "png");
+    EXPECT_EQ(call.initial_name, "tag-export.png");
+    EXPECT_EQ(call.filters, (std::vector<FileFilter>{{"PNG", {"*.png"}}, {"Alle Dateien", {"*.*"}}}));
+    QImage empty(path("empty.png"), "PNG");
+    ASSERT_EQ(empty.size(), QSize(296, 128));
+    for (int y = 0; y < 128; y += 5)
+        for (int x = 0; x < 296; x += 5) ASSERT_EQ(empty.pixel(x, y), qRgb(255, 255, 255));
+
+    a.add_rectangle_object();
+    answer(path("picture.txt"));
+    a.export_image();
+    QImage img;
+    ASSERT_TRUE(img.load(path("picture.txt"), "PNG"));
+    EXPECT_EQ(img.pixel(60, 20), qRgb(0, 0, 0));
+    EXPECT_EQ(img.pixel(179, 79), qRgb(0, 0, 0));
+    EXPECT_EQ(img.pixel(180, 80), qRgb(255, 255, 255));
+
+    answer(path("no/folder/x.png"));
+    a.export_image();
+    const auto errors = h.dialogs->errors();
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_TRUE(errors[0].startsWith("Export Fehler: "));
+}
+
+TEST_F(FileCommands, ExportFailureOfTheCompositionComesBeforeTheDialog)
+{
+    a.add_rectangle_object();
+    a.store.selected()->width = 1e6;
+    a.store.selected()->height = 1e6;
+    a.export_image();
+    EXPECT_TRUE(h.dialogs->of_kind("save").empty());
+    const auto errors = h.dialogs->errors();
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_TRUE(errors[0].startsWith("Export Fehler: "));
+}
+
+}  // namespace
+}  // namespace lumeva::test

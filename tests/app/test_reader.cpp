@@ -1,0 +1,195 @@
+// Reader list, polling title and the send command, on the scripted PC/SC service.
+#include "app_fixture.h"
+
+#include "render/tag_bitmap.h"
+#include "tag/picksmart.h"
+
+#include <QComboBox>
+#include <QPushButton>
+#include <QTest>
+
+namespace lumeva::test {
+namespace {
+
+QStringList combo_items(const QComboBox* c)
+{
+    QStringList out;
+    for (int i = 0; i < c->count(); ++i) out << c->itemText(i);
+    return out;
+}
+
+std::size_t count_prefix(const std::vector<std::string>& journal, const std::string& prefix)
+{
+    return std::count_if(journal.begin(), journal.end(), [&](const std::string& e) { return e.rfind(prefix, 0) == 0; });
+}
+
+TEST(Reader, StartUpFillsTheComboAndKeepsTheTitle)
+{
+    Harness h(Harness::all_facilities(), Harness::built_assets(), {"Reader A", "Reader B"});
+    App& a = *h.app;
+    EXPECT_EQ(combo_items(a.reader_combo), (QStringList{"Reader A", "Reader B"}));
+    EXPECT_EQ(a.reader_combo->currentText(), "Reader A");
+    EXPECT_EQ(a.windowTitle(), "Lumeva by Orvanto");
+    EXPECT_FALSE(a.reader_combo->isEditable());
+}
+
+TEST(Reader, ServiceNotRunningAtStartGivesAnEmptyList)
+{
+    Harness h;
+    h.pcsc.stop_service();
+    h.app->refresh();
+    EXPECT_TRUE(h.app->available_readers().empty());
+    EXPECT_EQ(h.app->reader_combo->count(), 0);
+    EXPECT_EQ(h.app->reader_combo->currentText(), "");
+}
+
+TEST(Reader, PollingKeepsTheChosenReaderAndWritesTheTitleOnlyOnChange)
+{
+    Harness h;
+    App& a = *h.app;
+    EXPECT_EQ(a.reader_combo->currentText(), "");
+
+    struct Step {
+        std::vector<std::string> readers;
+        int choose;  // index to choose in the combo before the poll, -1 for none
+        QString chosen_after;
+        QString title_after;
+    };
+    const std::vector<Step> steps = {
+        {{"R1"}, -1, "R1", "Lumeva by Orvanto - R1"},        // attached: the first becomes chosen
+        {{"R0", "R1"}, -1, "R1", "Lumeva by Orvanto - R1"},  // the chosen one still there stays
+        {{"R0", "R1"}, 0, "R0", "Lumeva by Orvanto - R1"},   // choosing alone leaves the title
+        {{"R1", "R0"}, -1, "R0", "Lumeva by Orvanto - R0"},  // order alone counts as a change
+        {{"R1"}, -1, "R1", "Lumeva by Orvanto - R1"},        // chosen one unplugged: first remaining
+        {{}, -1, "", "Lumeva by Orvanto"},                   // last one unplugged
+    };
+    for (const auto& s : steps) {
+        SCOPED_TRACE(s.chosen_after.toStdString());
+        if (s.choose >= 0) a.reader_combo->setCurrentIndex(s.choose);
+        h.set_readers(s.readers);
+        a.refresh_readers_periodic();
+        EXPECT_EQ(a.reader_combo->currentText(), s.chosen_after);
+        EXPECT_EQ(a.windowTitle(), s.title_after);
+        EXPECT_EQ(a.available_readers(), s.readers);
+        EXPECT_EQ(combo_items(a.reader_combo).size(), static_cast<int>(s.readers.size()));
+    }
+}
+
+TEST(Reader, PollingRunsEverySecondAfterStart)
+{
+    FakePcsc service;
+    AppOptions options;
+    options.base_dir = Harness::built_assets();
+    options.dialogs = std::make_shared<ScriptedDialogs>();
+    options.pcsc_api = service.make_api();
+    options.pcsc_sleeper = service.sleeper();
+    App a(std::move(options));
+    service.readers = {{"Late Reader"}};
+    QTest::qWait(700);
+    EXPECT_EQ(a.reader_combo->currentText(), "Late Reader");
+    EXPECT_EQ(a.windowTitle(), "Lumeva by Orvanto - Late Reader");
+    service.readers.clear();
+    QTest::qWait(1100);
+    EXPECT_EQ(a.windowTitle(), "Lumeva by Orvanto");
+}
+
+TEST(Send, WithoutReaderShowsKeinReaderWithoutPause)
+{
+    Harness h;
+    h.app->send_picksmart_ui();
+    EXPECT_EQ(h.dialogs->errors(), (std::vector<QString>{"Kein Reader gefunden"}));
+    EXPECT_TRUE(h.pcsc.pauses.empty());
+    EXPECT_TRUE(h.app->btn_send_top->isEnabled());
+    EXPECT_EQ(App::button_background(h.app->btn_send_top), "white");
+}
+
+TEST(Send, NoTagFailsAfterThreeAttemptsWithThePcscText)
+{
+    Harness h(Harness::all_facilities(), Harness::built_assets(), {"R1"});
+    h.pcsc.readers[0].card_present = false;
+    h.app->send_picksmart_ui();
+    const auto errors = h.dialogs->errors();
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_TRUE(errors[0].startsWith("Nicht verbunden: No smart card inserted.")) << errors[0].toStdString();
+    EXPECT_EQ(h.pcsc.count("connect R1"), 3u);
+    EXPECT_EQ(h.pcsc.pauses, (std::vector<double>{0.35, 0.5, 0.35, 0.5, 0.35, 0.5}));
+    EXPECT_EQ(count_prefix(h.pcsc.journal, "transmit"), 0u);
+    EXPECT_FALSE(h.app->pcsc->connected());
+    EXPECT_TRUE(h.app->btn_send_top->isEnabled());
+    EXPECT_EQ(App::button_background(h.app->btn_send_top), "white");
+}
+
+TEST(Send, ReaderGoneSinceThePollIsNotFound)
+{
+    Harness h(Harness::all_facilities(), Harness::built_assets(), {"R1"});
+    h.set_readers({"R2"});  // the stored list still says R1
+    h.app->send_picksmart_ui();
+    EXPECT_EQ(h.dialogs->errors(), (std::vector<QString>{"Nicht verbunden: Reader nicht gefunden"}));
+}
+
+TEST(Send, SuccessSendsTheComposedBitmapWhileTheButtonIsBusy)
+{
+    Harness h(Harness::all_facilities(), Harness::built_assets(), {"R0", "R1"});
+    App& a = *h.app;
+    a.reader_combo->setCurrentIndex(1);
+    a.add_rectangle_object();
+    h.pcsc.connect_results = {pcsc_code::E_NO_SMARTCARD};  // the second attempt connects
+    a.send_picksmart_ui();
+    EXPECT_TRUE(h.dialogs->errors().empty());
+    ASSERT_EQ(h.pcsc.transmitted.size(), 75u);
+    std::vector<std::uint8_t> carried;
+    for (std::size_t k = 1; k < 75; ++k) carried.insert(carried.end(), h.pcsc.transmitted[k].begin() + 8, h.pcsc.transmitted[k].end());
+    EXPECT_EQ(carried, image_to_dmn_bytes(a._build_current_image()));
+    EXPECT_EQ(h.pcsc.count("connect R1"), 2u);
+    EXPECT_EQ(h.pcsc.count("connect R0"), 0u);
+    // 0.35 + 0.5 for the failed attempt, 0.35, 0.25, then the transfer's 3.05.
+    ASSERT_GE(h.pcsc.pauses.size(), 4u);
+    EXPECT_EQ(std::vector<double>(h.pcsc.pauses.begin(), h.pcsc.pauses.begin() + 4),
+              (std::vector<double>{0.35, 0.5, 0.35, 0.25}));
+    EXPECT_NEAR(h.pcsc.total_pause(), 0.85 + 0.6 + 3.05, 1e-9);
+    EXPECT_FALSE(a.pcsc->connected());
+    EXPECT_EQ(h.pcsc.open_cards(), 0u);
+    EXPECT_TRUE(a.btn_send_top->isEnabled());
+    EXPECT_EQ(App::button_background(a.btn_send_top), "white");
+}
+
+TEST(Send, TheButtonIsRedAndDisabledWhileTheSendRuns)
+{
+    Harness h(Harness::all_facilities(), Harness::built_assets(), {"R1"});
+    App& a = *h.app;
+    a.set_send_button_busy(true);
+    EXPECT_FALSE(a.btn_send_top->isEnabled());
+    EXPECT_EQ(App::button_background(a.btn_send_top), "#C62828");
+    EXPECT_EQ(App::button_relief(a.btn_send_top), "flat");
+    a.set_send_button_busy(false);
+    EXPECT_TRUE(a.btn_send_top->isEnabled());
+    EXPECT_EQ(App::button_background(a.btn_send_top), "white");
+}
+
+TEST(Send, TransmitFailureStopsTheTransferAndDisconnects)
+{
+    Harness h(Harness::all_facilities(), Harness::built_assets(), {"R1"});
+    h.pcsc.fail_transmit_at = {{10, pcsc_code::E_NOT_TRANSACTED}};
+    h.app->send_picksmart_ui();
+    const auto errors = h.dialogs->errors();
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_FALSE(errors[0].startsWith("Nicht verbunden"));
+    EXPECT_FALSE(h.app->pcsc->connected());
+    EXPECT_EQ(h.pcsc.open_cards(), 0u);
+    EXPECT_TRUE(h.app->btn_send_top->isEnabled());
+}
+
+TEST(Send, CompositionFailureConnectsNothing)
+{
+    Harness h(Harness::all_facilities(), Harness::built_assets(), {"R1"});
+    h.app->add_rectangle_object();
+    h.app->store.selected()->width = 1e6;
+    h.app->store.selected()->height = 1e6;
+    h.app->send_picksmart_ui();
+    EXPECT_EQ(h.dialogs->errors().size(), 1u);
+    EXPECT_EQ(count_prefix(h.pcsc.journal, "connect"), 0u);
+    EXPECT_TRUE(h.app->btn_send_top->isEnabled());
+}
+
+}  // namespace
+}  // namespace lumeva::test

@@ -1,0 +1,232 @@
+// The text panel, the rotation row and the panel switch.
+#include "app_fixture.h"
+
+#include "app/entries.h"
+
+#include <QKeyEvent>
+#include <QPushButton>
+#include <QTest>
+
+namespace lumeva::test {
+namespace {
+
+struct TextPanel : ::testing::Test {
+    Harness h;
+    App& a = *h.app;
+    LayoutObject* t = nullptr;
+
+    void SetUp() override
+    {
+        a.show();
+        a.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&a));
+        a.add_textfield();
+        t = a.store.selected();
+    }
+    // Types into an entry and applies with Return, or with focus loss.
+    void type_into(NumberEntry* entry, const QString& text, bool with_return = true)
+    {
+        entry->setFocus();
+        entry->selectAll();
+        QTest::keyClicks(entry, text);
+        if (with_return)
+            QTest::keyClick(entry, Qt::Key_Return);
+        else
+            a.setFocus();
+    }
+};
+
+TEST_F(TextPanel, PanelShowsTheObjectAndItsFramesInOrder)
+{
+    EXPECT_FALSE(a.text_box_frame->isHidden());
+    EXPECT_FALSE(a.text_only_frame->isHidden());
+    EXPECT_TRUE(a.common_frame->isHidden());
+    EXPECT_EQ(a.text_box->toPlainText(), "Text");
+    EXPECT_EQ(a.free_font_entry->text(), "33");
+    EXPECT_EQ(a.free_gap_entry->text(), "8");
+    EXPECT_EQ(a.free_rotation_entry->text(), "0");
+    EXPECT_LT(a.text_box_frame->y(), a.text_only_frame->y());
+
+    // A rectangle after the text: its frame with the rotation row right below.
+    a.add_rectangle_object();
+    a.store.selected()->rotation = -90;
+    a.show_editor_for_selected();
+    QApplication::processEvents();
+    EXPECT_TRUE(a.text_box_frame->isHidden());
+    EXPECT_TRUE(a.text_only_frame->isHidden());
+    EXPECT_FALSE(a.rect_only_frame->isHidden());
+    EXPECT_FALSE(a.common_frame->isHidden());
+    EXPECT_LT(a.rect_only_frame->y(), a.common_frame->y());
+    EXPECT_EQ(a.common_rotation_entry->text(), "270");
+
+    // Back to the text: the refill rounds its rotation into 0…359.
+    t = a.store.get_object(a.store.object_order()[1]);
+    t->rotation = 361.6;
+    a.store.select(t->id);
+    a.show_editor_for_selected();
+    EXPECT_EQ(t->rotation, 2);
+    EXPECT_EQ(a.free_rotation_entry->text(), "2");
+    EXPECT_EQ(a.common_rotation_entry->text(), "2");
+    EXPECT_TRUE(a.rect_only_frame->isHidden());
+}
+
+TEST_F(TextPanel, FontSizeEntryAppliesWholeNumbersOnReturnAndFocusLoss)
+{
+    struct Case {
+        QString typed;
+        bool with_return;
+        double expected;
+    };
+    const std::vector<Case> cases = {
+        {"40", true, 40},  {"abc", true, 40}, {"12.5", true, 40}, {" 17 ", false, 17},
+        {"-5", true, 0},   {"+9", false, 9},  {"", true, 9},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed.toStdString());
+        type_into(a.free_font_entry, c.typed, c.with_return);
+        EXPECT_EQ(t->font_size, c.expected);
+        EXPECT_EQ(a.free_font_entry->text(), QString::number(c.expected));
+    }
+}
+
+TEST_F(TextPanel, FontSizeAndLineSpacingButtons)
+{
+    t->font_size = 1.9;
+    QTest::mouseClick(a.btn_font_smaller, Qt::LeftButton);
+    EXPECT_EQ(t->font_size, 0);
+    QTest::mouseClick(a.btn_font_smaller, Qt::LeftButton);
+    EXPECT_EQ(t->font_size, 0);
+    QTest::mouseClick(a.btn_font_larger, Qt::LeftButton);
+    EXPECT_EQ(t->font_size, 1);
+    EXPECT_EQ(a.free_font_entry->text(), "1");
+    t->font_size.reset();
+    QTest::mouseClick(a.btn_font_larger, Qt::LeftButton);
+    EXPECT_EQ(t->font_size, 23);  // absent counts as 22
+
+    t->line_spacing.reset();
+    QTest::mouseClick(a.btn_gap_larger, Qt::LeftButton);
+    EXPECT_EQ(t->line_spacing, 9);
+    QTest::mouseClick(a.btn_gap_smaller, Qt::LeftButton);
+    QTest::mouseClick(a.btn_gap_smaller, Qt::LeftButton);
+    EXPECT_EQ(t->line_spacing, 7);
+    type_into(a.free_gap_entry, "-3");
+    EXPECT_EQ(t->line_spacing, 0);
+    type_into(a.free_gap_entry, "x");
+    EXPECT_EQ(t->line_spacing, 0);
+    EXPECT_EQ(a.free_gap_entry->text(), "0");
+}
+
+TEST_F(TextPanel, TogglesAndCycles)
+{
+    const auto click = [&](QPushButton* b) { QTest::mouseClick(b, Qt::LeftButton); };
+    t->font_family = "Comic";
+    click(a.btn_font_family);
+    EXPECT_EQ(t->font_family, "serif");
+    click(a.btn_font_family);
+    EXPECT_EQ(t->font_family, "sans");
+
+    t->text_color = "purple";
+    click(a.btn_text_color);
+    EXPECT_EQ(t->text_color, "black");
+    click(a.btn_text_color);
+    EXPECT_EQ(t->text_color, "white");
+
+    t->background = "grey";
+    for (const char* next : {"transparent", "white", "black", "transparent"}) {
+        click(a.btn_text_background);
+        EXPECT_EQ(t->background, next);
+    }
+
+    const std::vector<std::pair<QPushButton*, std::string>> aligns = {
+        {a.btn_align_left, "links"}, {a.btn_align_center, "zentriert"}, {a.btn_align_right, "rechtsbuendig"}};
+    for (const auto& [btn, word] : aligns) {
+        click(btn);
+        EXPECT_EQ(t->align, word);
+    }
+}
+
+TEST_F(TextPanel, StyleButtonsAreSunkenWhileActive)
+{
+    const std::vector<std::pair<QPushButton*, std::optional<bool> LayoutObject::*>> styles = {
+        {a.btn_bold, &LayoutObject::bold},
+        {a.btn_italic, &LayoutObject::italic},
+        {a.btn_underline, &LayoutObject::underline},
+        {a.btn_strike, &LayoutObject::strike},
+    };
+    for (const auto& [btn, field] : styles) {
+        EXPECT_EQ(App::button_relief(btn), "flat");
+        QTest::mouseClick(btn, Qt::LeftButton);
+        EXPECT_EQ(t->*field, true);
+        EXPECT_EQ(App::button_relief(btn), "sunken");
+    }
+    // Another text without styles shows them unpressed; back again, pressed.
+    const std::string id = t->id;
+    a.add_textfield();
+    for (const auto& s : styles) EXPECT_EQ(App::button_relief(s.first), "flat");
+    t = a.store.get_object(id);
+    a.store.select(id);
+    a.show_editor_for_selected();
+    for (const auto& s : styles) EXPECT_EQ(App::button_relief(s.first), "sunken");
+    QTest::mouseClick(a.btn_italic, Qt::LeftButton);
+    EXPECT_EQ(t->italic, false);
+    EXPECT_EQ(App::button_relief(a.btn_italic), "flat");
+}
+
+TEST_F(TextPanel, TextBoxStoresEveryKeyReleaseAndKeepsATrailingLineBreak)
+{
+    a.text_box->setFocus();
+    a.text_box->selectAll();
+    QTest::keyClicks(a.text_box, "Hi");
+    EXPECT_EQ(t->text, "Hi");
+    QTest::keyClick(a.text_box, Qt::Key_Return);
+    EXPECT_EQ(t->text, "Hi\n");
+    QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString::fromUtf8("ö"));
+    QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString::fromUtf8("ö"));
+    QApplication::sendEvent(a.text_box, &press);
+    QApplication::sendEvent(a.text_box, &release);
+    EXPECT_EQ(t->text, "Hi\nö");
+    // A key that changes nothing still stores (and redraws).
+    t->text = "changed elsewhere";
+    QTest::keyClick(a.text_box, Qt::Key_Shift);
+    EXPECT_EQ(t->text, "Hi\nö");
+    // Keys typed in the text box never reach the shortcuts.
+    QTest::keyClick(a.text_box, Qt::Key_Backspace);
+    EXPECT_EQ(t->text, "Hi\n");
+    EXPECT_EQ(a.store.size(), 1u);
+}
+
+TEST_F(TextPanel, HandlersLeaveOtherTypesAlone)
+{
+    a.add_rectangle_object();
+    LayoutObject* r = a.store.selected();
+    const LayoutObject before = *r;
+    a.toggle_bold();
+    a.free_font_larger();
+    a.toggle_text_background();
+    a.set_free_align("zentriert");
+    a.text_box->setPlainText("x");
+    a.sync_free_text();
+    EXPECT_FALSE(r->bold);
+    EXPECT_FALSE(r->font_size);
+    EXPECT_EQ(r->background, before.background);
+    EXPECT_FALSE(r->align);
+    EXPECT_FALSE(r->text);
+}
+
+TEST_F(TextPanel, DeselectingEmptiesAndTheEditorComesBackInItsPlace)
+{
+    QApplication::processEvents();
+    const int y = a.editor_area->mapTo(a.main_content, QPoint()).y();
+    a.on_escape_key();
+    EXPECT_TRUE(a.editor_area->isHidden());
+    EXPECT_TRUE(a.text_box->toPlainText().isEmpty());
+    a.store.select(t->id);
+    a.show_editor_for_selected();
+    QApplication::processEvents();
+    EXPECT_FALSE(a.editor_area->isHidden());
+    EXPECT_EQ(a.editor_area->mapTo(a.main_content, QPoint()).y(), y);
+    EXPECT_EQ(a.editor_area->height(), 430);
+}
+
+}  // namespace
+}  // namespace lumeva::test

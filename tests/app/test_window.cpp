@@ -1,0 +1,289 @@
+// The window as it starts: sections, buttons, icons, scrolling, logo.
+#include "app_fixture.h"
+
+#include "app/icons.h"
+#include "app/lanczos.h"
+#include "app/preview_canvas.h"
+#include "app/title_badge.h"
+
+#include <QComboBox>
+#include <QFile>
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTest>
+#include <QWheelEvent>
+
+namespace lumeva::test {
+namespace {
+
+std::vector<QPushButton*> toolbar_and_action_buttons(const App& a)
+{
+    return {a.btn_new_layout,        a.btn_load_layout,       a.btn_save_layout,       a.btn_export_layout,
+            a.btn_delete_object,     a.btn_duplicate_object,  a.btn_add_text,          a.btn_add_image,
+            a.btn_add_rect,          a.btn_add_qr,            a.btn_add_barcode,       a.btn_align_left_main,
+            a.btn_align_center_main, a.btn_align_right_main,  a.btn_nudge_left_main,   a.btn_nudge_right_main,
+            a.btn_nudge_up_main,     a.btn_nudge_down_main,   a.btn_valign_top_main,   a.btn_valign_middle_main,
+            a.btn_valign_bottom_main, a.btn_layer_front_main, a.btn_layer_up_main,     a.btn_layer_down_main,
+            a.btn_layer_back_main,   a.btn_send_top};
+}
+
+TEST(Window, StartsEmptyWithTitleSizeAndHiddenEditor)
+{
+    Harness h;
+    App& a = *h.app;
+    EXPECT_EQ(a.windowTitle(), "Lumeva by Orvanto");
+    EXPECT_EQ(a.size(), QSize(430, 800));
+    EXPECT_EQ(a.minimumSize(), QSize(430, 1));
+    EXPECT_TRUE(a.store.empty());
+    EXPECT_FALSE(a.store.selected_object_id());
+    EXPECT_TRUE(a.editor_area->isHidden());
+    EXPECT_TRUE(a.rendered_bboxes.empty());
+    ASSERT_EQ(a.preview_photo.size(), QSize(380, 165));
+    for (int y = 0; y < 165; y += 7)
+        for (int x = 0; x < 380; x += 7) ASSERT_EQ(a.preview_photo.pixel(x, y), qRgb(255, 255, 255));
+    EXPECT_EQ(a.preview_canvas->size(), QSize(382, 167));  // 380 × 165 inside a 1-pixel border
+    EXPECT_TRUE(h.dialogs->calls.empty());
+}
+
+TEST(Window, WithIconsEveryButtonShowsItsIconAt40)
+{
+    Harness h;
+    for (QPushButton* b : toolbar_and_action_buttons(*h.app)) {
+        SCOPED_TRACE(b->toolTip().toStdString());
+        EXPECT_FALSE(b->icon().isNull());
+        EXPECT_TRUE(b->text().isEmpty());
+        EXPECT_EQ(b->size(), QSize(40, 40));
+        EXPECT_EQ(App::button_background(b), "white");
+    }
+    EXPECT_NE(h.app->logo_label, nullptr);
+}
+
+TEST(Window, WithoutIconFilesButtonsShowFallbackTextsAt44AndNoLogo)
+{
+    QTemporaryDir empty;
+    Harness h(Harness::all_facilities(), empty.path().toStdString());
+    App& a = *h.app;
+    const std::vector<std::pair<QPushButton*, QString>> expected = {
+        {a.btn_new_layout, "N"},        {a.btn_load_layout, "L"},      {a.btn_save_layout, "S"},
+        {a.btn_export_layout, "E"},     {a.btn_delete_object, "X"},    {a.btn_duplicate_object, "D"},
+        {a.btn_add_text, "T"},          {a.btn_add_image, "B"},        {a.btn_add_rect, "R"},
+        {a.btn_add_qr, "QR"},           {a.btn_add_barcode, "BC"},     {a.btn_send_top, "SEND"},
+        {a.btn_align_left_main, "L"},   {a.btn_align_center_main, "M"}, {a.btn_align_right_main, "R"},
+        {a.btn_nudge_left_main, "←"},   {a.btn_nudge_right_main, "→"}, {a.btn_nudge_up_main, "↑"},
+        {a.btn_nudge_down_main, "↓"},   {a.btn_valign_top_main, "O"},  {a.btn_valign_middle_main, "M"},
+        {a.btn_valign_bottom_main, "U"}, {a.btn_layer_front_main, "VF"}, {a.btn_layer_up_main, "+1"},
+        {a.btn_layer_down_main, "-1"},  {a.btn_layer_back_main, "HG"}, {a.btn_bold, "F"},
+        {a.btn_font_family, "FF"},      {a.btn_common_rotate_left, "RL"},
+    };
+    for (const auto& [btn, text] : expected) {
+        EXPECT_EQ(btn->text(), text);
+        EXPECT_TRUE(btn->icon().isNull());
+        EXPECT_EQ(btn->size(), QSize(44, 44));
+    }
+    EXPECT_EQ(a.logo_label, nullptr);
+}
+
+TEST(Window, LogoClickOpensTheShopPage)
+{
+    Harness h;
+    ASSERT_NE(h.app->logo_label, nullptr);
+    h.app->show();
+    QTest::mouseClick(h.app->logo_label, Qt::RightButton);
+    EXPECT_TRUE(h.opened_urls.empty());
+    QTest::mouseClick(h.app->logo_label, Qt::LeftButton);
+    ASSERT_EQ(h.opened_urls.size(), 1u);
+    EXPECT_EQ(h.opened_urls[0].path(), "/onlineshop");
+}
+
+TEST(Window, WithoutSvgRasterizerTheLogoIsMissing)
+{
+    Facilities f = Harness::all_facilities();
+    f.svg = false;
+    Harness h(f);
+    EXPECT_EQ(h.app->logo_label, nullptr);
+    EXPECT_EQ(h.app->btn_new_layout->text(), "N");  // the icons are SVG files only
+}
+
+// Icon loading: candidates in their order, SVG skipped without the rasterizer,
+// NUL bytes removed.
+class IconLoading : public ::testing::Test {
+protected:
+    QTemporaryDir dir;
+    const char* svg = "<svg xmlns='http://www.w3.org/2000/svg' width='10' height='10'>"
+                      "<rect width='10' height='10' fill='#FF0000'/></svg>";
+
+    void write(const QString& name, const QByteArray& bytes)
+    {
+        QFile f(dir.filePath(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    }
+    void write_png(const QString& name, QColor colour)
+    {
+        QImage img(8, 8, QImage::Format_RGB32);
+        img.fill(colour);
+        ASSERT_TRUE(img.save(dir.filePath(name), "PNG"));
+    }
+    std::filesystem::path path() const { return dir.path().toStdString(); }
+};
+
+TEST_F(IconLoading, SvgBeforePngAndPngWithoutRasterizer)
+{
+    write("new.svg", svg);
+    write_png("new.png", Qt::blue);
+    const auto with_svg = load_icon_image(path(), "new", QSize(40, 40), true);
+    ASSERT_TRUE(with_svg);
+    EXPECT_EQ(with_svg->size(), QSize(40, 40));
+    EXPECT_EQ(with_svg->pixelColor(20, 20), QColor(255, 0, 0));
+    const auto without = load_icon_image(path(), "new", QSize(40, 40), false);
+    ASSERT_TRUE(without);
+    EXPECT_EQ(without->size(), QSize(40, 40));
+    EXPECT_EQ(without->pixelColor(20, 20), QColor(0, 0, 255));
+}
+
+TEST_F(IconLoading, NulBytesAreRemovedAndBrokenCandidatesSkipped)
+{
+    QByteArray padded(svg);
+    padded.insert(5, '\0');
+    padded.append(QByteArray(16, '\0'));
+    write("a.svg", padded);
+    const auto a = load_icon_image(path(), "a", QSize(40, 40), true);
+    ASSERT_TRUE(a);
+    EXPECT_EQ(a->pixelColor(3, 3), QColor(255, 0, 0));
+
+    write("b.svg", "not an svg");
+    write("b.png", "not a png either");
+    write_png("b.jpg", Qt::green);
+    const auto b = load_icon_image(path(), "b", QSize(40, 40), true);
+    ASSERT_TRUE(b);
+    EXPECT_GT(b->pixelColor(20, 20).green(), 200);
+
+    EXPECT_FALSE(load_icon_image(path(), "missing", QSize(40, 40), true));
+}
+
+TEST(RoundRect, TwelvePointsAndStraightRunsBetweenMidpoints)
+{
+    const auto pts = round_rect(0, 0, 170, 38, 19);
+    ASSERT_EQ(pts.size(), 12u);
+    EXPECT_EQ(pts[0], QPointF(19, 0));
+    EXPECT_EQ(pts[1], QPointF(151, 0));
+    EXPECT_EQ(pts[11], QPointF(0, 0));
+    const QPainterPath path = smoothed_closed_path(pts);
+    // The outline runs straight along the top from 9.5 to 160.5, and along the
+    // left side from 9.5 to 28.5; the corners lie inside the box.
+    for (double x : {9.5, 85.0, 160.5}) EXPECT_TRUE(path.contains(QPointF(x, 0.5)) || path.intersects(QRectF(x - 0.1, -0.1, 0.2, 0.2)));
+    EXPECT_FALSE(path.contains(QPointF(1, 1)));
+    EXPECT_TRUE(path.contains(QPointF(0.5, 19)));
+    EXPECT_EQ(path.boundingRect(), QRectF(0, 0, 170, 38));
+}
+
+// Scrolling: never at 800 or taller; shown when lower and the content is taller.
+TEST(Window, ScrollbarFollowsWindowHeightAndContent)
+{
+    Harness h;
+    App& a = *h.app;
+    a.show();
+    a.add_textfield();  // brings the editor area: content taller than 800
+    QApplication::processEvents();
+    a.update_scroll_state();
+    EXPECT_GT(a.main_content->sizeHint().height(), 800);
+    EXPECT_FALSE(a.scrollbar_shown());
+
+    a.resize(430, 600);
+    QApplication::processEvents();
+    a.update_scroll_state();
+    EXPECT_TRUE(a.scrollbar_shown());
+
+    // Wheel: one notch up is one unit up, less than a notch nothing.
+    a.main_scrollbar()->setValue(3 * App::SCROLL_UNIT);
+    const auto wheel = [&](int delta) {
+        QWheelEvent e(QPointF(10, 10), QPointF(10, 10), QPoint(), QPoint(0, delta), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+        QApplication::sendEvent(a.preview_canvas, &e);
+    };
+    wheel(120);
+    EXPECT_EQ(a.main_scrollbar()->value(), 2 * App::SCROLL_UNIT);
+    wheel(-240);
+    EXPECT_EQ(a.main_scrollbar()->value(), 4 * App::SCROLL_UNIT);
+    wheel(60);
+    EXPECT_EQ(a.main_scrollbar()->value(), 4 * App::SCROLL_UNIT);
+
+    // Deselecting hides the editor: the content fits, the view returns to the top.
+    a.on_escape_key();
+    QApplication::processEvents();
+    a.update_scroll_state();
+    EXPECT_FALSE(a.scrollbar_shown());
+    EXPECT_EQ(a.main_scrollbar()->value(), 0);
+
+    a.add_textfield();
+    a.resize(430, 600);
+    QApplication::processEvents();
+    a.update_scroll_state();
+    ASSERT_TRUE(a.scrollbar_shown());
+    a.resize(430, 800);
+    QApplication::processEvents();
+    a.update_scroll_state();
+    EXPECT_FALSE(a.scrollbar_shown());
+    wheel(-120);
+    EXPECT_EQ(a.main_scrollbar()->value(), 0);
+}
+
+TEST(Window, SectionsStackInOrder)
+{
+    Harness h;
+    App& a = *h.app;
+    a.show();
+    a.add_textfield();
+    QApplication::processEvents();
+    const auto top = [&](QWidget* w) { return w->mapTo(a.main_content, QPoint(0, 0)).y(); };
+    const QWidget* badge = a.main_content->findChild<QWidget*>("title_badge");
+    ASSERT_NE(badge, nullptr);
+    EXPECT_EQ(badge->size(), QSize(170, 38));
+    EXPECT_LT(top(a.logo_label), top(const_cast<QWidget*>(badge)));
+    EXPECT_LT(top(const_cast<QWidget*>(badge)), top(a.reader_combo));
+    EXPECT_LT(top(a.reader_combo), top(a.btn_new_layout));
+    EXPECT_LT(top(a.btn_new_layout), top(a.btn_add_text));
+    EXPECT_LT(top(a.btn_add_text), top(a.preview_canvas));
+    EXPECT_LT(top(a.preview_canvas), top(a.btn_align_left_main));
+    EXPECT_LT(top(a.btn_align_left_main), top(a.btn_valign_top_main));
+    EXPECT_LT(top(a.btn_valign_top_main), top(a.editor_area));
+    EXPECT_EQ(a.editor_area->height(), 430);
+    EXPECT_EQ(a.reader_combo->parentWidget()->size(), QSize(280, 40));
+    // Centred preview.
+    const int left = a.preview_canvas->mapTo(a.main_content, QPoint(0, 0)).x();
+    EXPECT_NEAR(left + a.preview_canvas->width() / 2, a.main_content->width() / 2, 1);
+}
+
+}  // namespace
+}  // namespace lumeva::test
+
+namespace lumeva::test {
+namespace {
+
+TEST(Lanczos, KeepsFlatColourAndDoesNotBleedTransparentColour)
+{
+    QImage flat(7, 5, QImage::Format_RGBA8888);
+    flat.fill(QColor(10, 200, 30));
+    const QImage up = resize_lanczos(flat, QSize(40, 40));
+    ASSERT_EQ(up.size(), QSize(40, 40));
+    for (int y = 0; y < 40; y += 3)
+        for (int x = 0; x < 40; x += 3) ASSERT_EQ(up.pixelColor(x, y), QColor(10, 200, 30));
+    EXPECT_EQ(resize_lanczos(flat, QSize(2, 3)).pixelColor(1, 1), QColor(10, 200, 30));
+
+    // Left half opaque blue, right half fully transparent red: no red appears.
+    QImage half(8, 8, QImage::Format_RGBA8888);
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x) half.setPixelColor(x, y, x < 4 ? QColor(0, 0, 255, 255) : QColor(255, 0, 0, 0));
+    const QImage big = resize_lanczos(half, QSize(40, 40));
+    for (int x = 0; x < 40; ++x) {
+        const QColor c = big.pixelColor(x, 20);
+        if (c.alpha() > 16) {
+            EXPECT_LT(c.red(), 40) << x;
+        }
+    }
+}
+
+}  // namespace
+}  // namespace lumeva::test
