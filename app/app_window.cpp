@@ -192,13 +192,13 @@ void App::_build_toolbar(QVBoxLayout* column)
 {
     auto* section = _section(column, 0, 10);
     auto* layout = static_cast<QVBoxLayout*>(section->layout());
-    struct Spec {
+    struct ButtonDef {
         QPushButton** field;
         const char* fallback;
         const char* icon;
         std::function<void()> command;
     };
-    const std::vector<std::vector<Spec>> rows = {
+    const std::vector<std::vector<ButtonDef>> rows = {
         {{&btn_new_layout, "N", "new", [this] { new_layout(); }},
          {&btn_load_layout, "L", "load", [this] { load_layout(); }},
          {&btn_save_layout, "S", "save", [this] { save_layout(); }},
@@ -246,14 +246,14 @@ void App::_build_action_card(QVBoxLayout* column)
     layout->setContentsMargins(8, 6, 8, 6);
     layout->setSpacing(4);
     static_cast<QVBoxLayout*>(section->layout())->addWidget(card);
-    struct Spec {
+    struct ButtonDef {
         QPushButton** field;
         const char* fallback;
         const char* icon;
         std::function<void()> command;
         bool group_start;
     };
-    const std::vector<std::vector<Spec>> rows = {
+    const std::vector<std::vector<ButtonDef>> rows = {
         {{&btn_align_left_main, "L", "align_left", [this] { align_selected_left(); }, false},
          {&btn_align_center_main, "M", "align_center", [this] { common_center_horizontal(); }, false},
          {&btn_align_right_main, "R", "align_right", [this] { align_selected_right(); }, false},
