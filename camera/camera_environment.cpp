@@ -1,0 +1,59 @@
+#include "camera/camera_environment.h"
+
+#include <cstdlib>
+
+#ifdef LUMEVA_HAVE_OPENCV
+#include <opencv2/core/utils/logger.hpp>
+#endif
+
+namespace lumeva {
+
+bool camera_library_available()
+{
+#ifdef LUMEVA_HAVE_OPENCV
+    return true;
+#else
+    return false;
+#endif
+}
+
+bool barcode_decoder_available()
+{
+#ifdef LUMEVA_HAVE_ZBAR
+    return true;
+#else
+    return false;
+#endif
+}
+
+void prepare_camera_environment()
+{
+    // overwrite = 0 leaves an existing value, an empty one included.
+    ::setenv("OPENCV_VIDEOIO_PRIORITY_OBSENSOR", "0", 0);
+}
+
+void set_cv_quiet_logging()
+{
+#ifdef LUMEVA_HAVE_OPENCV
+    try {
+        cv::utils::logging::setLogLevel(cv::utils::logging::LOG_LEVEL_ERROR);
+    } catch (...) {
+    }
+#endif
+}
+
+std::string camera_library_missing_message()
+{
+    return "OpenCV ist nicht installiert.\n"
+           "Bitte installieren mit:\n"
+           "sudo apt-get install libopencv-videoio-dev libopencv-objdetect-dev (danach Lumeva neu bauen)";
+}
+
+std::string barcode_decoder_missing_message()
+{
+    return "Der Barcode-Decoder ZBar ist nicht installiert.\n"
+           "Bitte installieren mit:\n"
+           "sudo apt-get install libzbar-dev (danach Lumeva neu bauen)";
+}
+
+}  // namespace lumeva

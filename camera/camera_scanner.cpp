@@ -1,0 +1,82 @@
+#include "camera/camera_scanner.h"
+
+#include "camera/camera_access.h"
+#include "camera/camera_environment.h"
+#include "model/barcode_content.h"
+
+#ifdef LUMEVA_HAVE_OPENCV
+#include "camera/camera_chooser.h"
+#include "camera/scan_loop.h"
+#endif
+
+#include <algorithm>
+#include <string_view>
+
+namespace lumeva {
+
+BarcodeScanApplication barcode_scan_application(const std::string& text, const std::optional<std::string>& detected_type,
+                                                const std::string& object_barcode_type)
+{
+    BarcodeScanApplication apply{text, std::nullopt};
+    if (detected_type == "ean13") apply.content = keep_digits(text, 12);
+    else if (detected_type == "ean8") apply.content = keep_digits(text, 7);
+    static const std::string_view supported[] = {"ean13", "ean8", "code128", "code39", "itf"};
+    if (detected_type && std::find(std::begin(supported), std::end(supported), *detected_type) != std::end(supported))
+        apply.barcode_type = detected_type;
+    apply.content = filter_barcode_content(apply.barcode_type.value_or(object_barcode_type), apply.content);
+    return apply;
+}
+
+CameraScanner::CameraScanner(QWidget* dialog_parent, FrameSourceFactory* cameras, Chooser chooser)
+    : parent_(dialog_parent), cameras_(cameras ? cameras : system_cameras()), chooser_(std::move(chooser))
+{
+}
+
+ScanOutcome CameraScanner::scan_qr()
+{
+    return _scan(false);
+}
+
+ScanOutcome CameraScanner::scan_barcode()
+{
+    return _scan(true);
+}
+
+ScanOutcome CameraScanner::_scan(bool barcode)
+{
+    ScanOutcome outcome;
+    auto fail = [&](std::string message) {
+        outcome.status = ScanOutcome::Status::Failed;
+        outcome.message = std::move(message);
+        return outcome;
+    };
+    if (!camera_library_available() || !cameras_) return fail(camera_library_missing_message());
+    if (barcode && !barcode_decoder_available()) return fail(barcode_decoder_missing_message());
+#ifdef LUMEVA_HAVE_OPENCV
+    const std::vector<int> found = get_available_camera_indices(*cameras_);
+    if (found.empty()) return fail("Keine Kamera gefunden.");
+
+    std::optional<int> index;
+    if (preferred_camera_index && std::find(found.begin(), found.end(), *preferred_camera_index) != found.end()) {
+        index = preferred_camera_index;
+    } else if (found.size() == 1) {
+        index = found.front();  // a single camera is taken without asking
+        preferred_camera_index = index;
+    } else {
+        index = chooser_ ? chooser_(found)
+                         : choose_camera_index_dialog(found, preferred_camera_index, *cameras_, parent_);
+        if (!index) return outcome;  // cancelled
+        preferred_camera_index = index;
+    }
+
+    const ScanLoopResult loop = run_scan_loop(barcode ? ScanKind::Barcode : ScanKind::Qr, *index, *cameras_, parent_);
+    if (loop.failure) return fail(*loop.failure);
+    if (loop.text.empty()) return outcome;  // ended by the user
+    outcome.status = ScanOutcome::Status::Read;
+    outcome.text = loop.text;
+    outcome.barcode_type = loop.barcode_type;
+#endif
+    return outcome;
+}
+
+}  // namespace lumeva

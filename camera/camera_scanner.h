@@ -1,0 +1,69 @@
+#pragma once
+
+#include "camera/frame_source.h"
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+class QWidget;
+
+namespace lumeva {
+
+// How a scan ended.
+struct ScanOutcome {
+    enum class Status {
+        Read,       // a code was read: text (and for barcodes barcode_type)
+        Cancelled,  // chooser cancelled or the user ended the scan: change nothing
+        Failed,     // show "Fehler" with message; change nothing
+    };
+    Status status = Status::Cancelled;
+    std::string message;                      // Failed: the German text of the box
+    std::string text;                         // Read: the decoded text
+    std::optional<std::string> barcode_type;  // Read, barcode scan: the record type of the symbology, if supported
+
+    bool read() const { return status == Status::Read; }
+    bool failed() const { return status == Status::Failed; }
+};
+
+// What a barcode scan puts into the record: the barcode type to switch to, if
+// the symbology read is one of the five, and the content: an EAN result cut to
+// its 12 or 7 digits (without the check digit), then passed through the content
+// filter of the type the record has afterwards. object_barcode_type is the
+// record's (lower-case) type before the scan.
+struct BarcodeScanApplication {
+    std::string content;
+    std::optional<std::string> barcode_type;
+};
+BarcodeScanApplication barcode_scan_application(const std::string& text, const std::optional<std::string>& detected_type,
+                                                const std::string& object_barcode_type);
+
+// Runs the scans of the QR and barcode panels: the library checks, the camera
+// probe, the camera choice (remembered in preferred_camera_index for as long as
+// the scanner lives) and the capture loop. The caller checks the selected object
+// before and applies the outcome after.
+class CameraScanner {
+public:
+    // Asks the user for one of several cameras; none when cancelled.
+    using Chooser = std::function<std::optional<int>(const std::vector<int>& camera_indices)>;
+
+    // dialog_parent: the main window (the chooser and the scan window sit over
+    // it). cameras: the real cameras when null. chooser: the chooser dialog when
+    // empty.
+    explicit CameraScanner(QWidget* dialog_parent, FrameSourceFactory* cameras = nullptr, Chooser chooser = {});
+
+    ScanOutcome scan_qr();
+    ScanOutcome scan_barcode();
+
+    std::optional<int> preferred_camera_index;
+
+private:
+    ScanOutcome _scan(bool barcode);
+
+    QWidget* parent_;
+    FrameSourceFactory* cameras_;
+    Chooser chooser_;
+};
+
+}  // namespace lumeva

@@ -1,0 +1,125 @@
+#include "camera/scan_loop.h"
+
+#include "camera/camera_access.h"
+#include "camera/camera_environment.h"
+#include "camera/code_decoders.h"
+#include "camera/scan_window.h"
+
+#include <opencv2/imgproc.hpp>
+
+#include <exception>
+#include <memory>
+
+namespace lumeva {
+
+namespace {
+
+const cv::Scalar _OVERLAY_GREEN(0, 180, 0);
+constexpr int _OVERLAY_THICKNESS = 2;
+
+void _draw_label(cv::Mat& frame, const std::string& label)
+{
+    cv::putText(frame, label, cv::Point(12, 30), cv::FONT_HERSHEY_SIMPLEX, 0.8, _OVERLAY_GREEN, _OVERLAY_THICKNESS);
+}
+
+// QR: the closed outline through the corners; the text when one was decoded.
+void _decode_qr(QrDecoder& decoder, cv::Mat& frame, ScanLoopResult& result)
+{
+    const QrReading reading = decoder.detect_and_decode(frame);
+    const auto& c = reading.corners;
+    for (std::size_t i = 0; i < c.size(); ++i) {
+        const cv::Point2f& a = c[i];
+        const cv::Point2f& b = c[(i + 1) % c.size()];
+        cv::line(frame, cv::Point(static_cast<int>(a.x), static_cast<int>(a.y)),
+                 cv::Point(static_cast<int>(b.x), static_cast<int>(b.y)), _OVERLAY_GREEN, _OVERLAY_THICKNESS);
+    }
+    if (!reading.text.empty()) {
+        result.text = reading.text;
+        _draw_label(frame, "QR erkannt");
+    }
+}
+
+// Barcodes: a rectangle around each symbol up to the first one with text, which is read.
+void _decode_barcodes(cv::Mat& frame, ScanLoopResult& result)
+{
+    for (const BarcodeSymbol& symbol : decode_barcode_symbols(frame)) {
+        if (!symbol.points.empty()) {
+            const cv::Rect box = cv::boundingRect(symbol.points);
+            // boundingRect counts both edge pixels; the outline runs to left + (max - min).
+            cv::rectangle(frame, cv::Point(box.x, box.y), cv::Point(box.x + box.width - 1, box.y + box.height - 1),
+                          _OVERLAY_GREEN, _OVERLAY_THICKNESS);
+        }
+        if (symbol.text.empty()) continue;
+        result.text = symbol.text;
+        result.barcode_type = barcode_type_for_symbol(symbol.type_name);
+        _draw_label(frame, symbol.type_name.empty() ? std::string("Barcode erkannt") : symbol.type_name + " erkannt");
+        break;
+    }
+}
+
+bool _is_end_key(int key)
+{
+    const int low = key & 0xFF;
+    return key >= 0 && (low == 27 || low == 113 || low == 81);
+}
+
+}  // namespace
+
+const char* scan_window_title(ScanKind kind)
+{
+    return kind == ScanKind::Qr ? "QR scannen" : "Barcode scannen";
+}
+
+const char* scan_failure_prefix(ScanKind kind)
+{
+    return kind == ScanKind::Qr ? "QR-Scan fehlgeschlagen: " : "Barcode-Scan fehlgeschlagen: ";
+}
+
+ScanLoopResult run_scan_loop(ScanKind kind, int index, FrameSourceFactory& cameras, QWidget* parent)
+{
+    ScanLoopResult result;
+    std::unique_ptr<FrameSource> source;
+    std::unique_ptr<ScanWindow> window;
+    try {
+        std::unique_ptr<QrDecoder> qr;
+        if (kind == ScanKind::Qr) qr = std::make_unique<QrDecoder>();
+        set_cv_quiet_logging();
+        source = open_camera_with_fallback(index, cameras);
+        if (!source) throw std::runtime_error(CAMERA_NOT_OPENED_MESSAGE);
+        window = std::make_unique<ScanWindow>(QString::fromUtf8(scan_window_title(kind)), parent);
+
+        int failed_reads = 0;
+        cv::Mat frame;
+        for (;;) {
+            if (source->read(frame)) {
+                failed_reads = 0;
+                if (qr) _decode_qr(*qr, frame, result);
+                else _decode_barcodes(frame, result);
+                window->show_frame(frame);
+            } else if (++failed_reads >= MAX_FAILED_READS) {
+                throw std::runtime_error(NO_FRAMES_MESSAGE);
+            }
+            const int key = window->poll_key(SCAN_KEY_POLL_MS);
+            if (window->is_closed()) break;
+            if (!result.text.empty()) {
+                window->poll_key(SCAN_HOLD_MS);
+                break;
+            }
+            if (_is_end_key(key)) break;
+        }
+    } catch (const std::exception& e) {
+        result = ScanLoopResult{};
+        result.failure = std::string(scan_failure_prefix(kind)) + e.what();
+    } catch (...) {
+        result = ScanLoopResult{};
+        result.failure = std::string(scan_failure_prefix(kind)) + "Unbekannter Fehler.";
+    }
+    try {
+        if (source) source->release();
+    } catch (...) {
+    }
+    if (window) window->close();
+    return result;
+}
+
+}  // namespace lumeva

@@ -1,0 +1,114 @@
+#include "model/barcode_content.h"
+
+#include "model/unicode_digits.h"
+#include "model/unicode_text.h"
+
+#include <utility>
+
+namespace lumeva {
+
+namespace {
+
+constexpr std::string_view _CODE39_CHARS = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ-. $/+%";
+
+// The upper-case form of one character as far as it consists of ASCII letters:
+// the letters Unicode's full case mapping produces beside ASCII ones (sharp s,
+// ligatures, letters with a combining mark that has no precomposed capital).
+// Other characters come back in the form fold_upper gives them.
+std::string _upper_for_code39(char32_t c)
+{
+    switch (c) {
+    case 0xDF: return "SS";     // sharp s
+    case 0x149: return "N";     // n preceded by apostrophe (the apostrophe is not ASCII)
+    case 0x1F0: return "J";     // j with caron
+    case 0x1E96: return "H";    // h with line below
+    case 0x1E97: return "T";    // t with diaeresis
+    case 0x1E98: return "W";    // w with ring above
+    case 0x1E99: return "Y";    // y with ring above
+    case 0x1E9A: return "A";    // a with right half ring
+    default: break;
+    }
+    std::string one;
+    append_utf8(one, c);
+    return fold_upper(one);
+}
+
+std::string _code39_content(std::string_view text)
+{
+    std::string out;
+    std::size_t pos = 0;
+    while (pos < text.size()) {
+        for (const char ch : _upper_for_code39(next_code_point(text, pos))) {
+            if (_CODE39_CHARS.find(ch) != std::string_view::npos) out += ch;
+        }
+    }
+    return out;
+}
+
+std::string _printable_ascii(std::string_view text)
+{
+    std::string out;
+    std::size_t pos = 0;
+    while (pos < text.size()) {
+        const char32_t c = next_code_point(text, pos);
+        if (c >= 32 && c <= 126) out += static_cast<char>(c);
+    }
+    return out;
+}
+
+std::optional<std::size_t> _ean_digits(std::string_view type)
+{
+    if (type == "ean13") return 12;
+    if (type == "ean8") return 7;
+    return std::nullopt;
+}
+
+// The digits of text (at most max_count) and how many there are.
+std::pair<std::string, std::size_t> _digits(std::string_view text, std::optional<std::size_t> max_count)
+{
+    std::string out;
+    std::size_t kept = 0;
+    std::size_t pos = 0;
+    while (pos < text.size() && (!max_count || kept < *max_count)) {
+        const std::size_t start = pos;
+        const char32_t c = next_code_point(text, pos);
+        // A byte that is not valid UTF-8 decodes as itself (0x80..0xFF) and must
+        // not pass as the Latin-1 superscript digits of those numbers.
+        const bool valid = pos - start > 1 || c < 0x80;
+        if (valid && is_unicode_digit(c)) {
+            out.append(text.substr(start, pos - start));
+            ++kept;
+        }
+    }
+    return {out, kept};
+}
+
+}  // namespace
+
+std::string keep_digits(std::string_view text, std::optional<std::size_t> max_count)
+{
+    return _digits(text, max_count).first;
+}
+
+std::string filter_barcode_content(std::string_view barcode_type, std::string_view text)
+{
+    if (const auto digits = _ean_digits(barcode_type)) return keep_digits(text, digits);
+    if (barcode_type == "itf") return keep_digits(text);
+    if (barcode_type == "code39") return _code39_content(text);
+    return _printable_ascii(text);
+}
+
+int missing_barcode_digits(std::string_view barcode_type, std::string_view content)
+{
+    const auto digits = _ean_digits(barcode_type);
+    if (!digits) return 0;
+    return static_cast<int>(*digits - _digits(content, digits).second);
+}
+
+std::string missing_barcode_digits_label(std::string_view barcode_type, std::string_view content)
+{
+    const int missing = missing_barcode_digits(barcode_type, content);
+    return missing > 0 ? std::to_string(missing) + " fehlend" : std::string();
+}
+
+}  // namespace lumeva

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace lumeva {
+
+// The digit characters of text (everything Unicode counts as a digit, kept as
+// written), in their order; at most max_count of them when a count is given.
+std::string keep_digits(std::string_view text, std::optional<std::size_t> max_count = std::nullopt);
+
+// The content a barcode of the given type (a record's lower-case type, an
+// unknown one counts as "code128") keeps of the typed text:
+//   ean13 / ean8  the first 12 / 7 digits
+//   itf           every digit
+//   code39        the text in capitals, only the 43 characters Code 39 encodes
+//   code128       printable ASCII (32..126) only
+std::string filter_barcode_content(std::string_view barcode_type, std::string_view text);
+
+// How many digits an EAN content still lacks (12 for ean13, 7 for ean8, minus the
+// digits present); 0 for every other type.
+int missing_barcode_digits(std::string_view barcode_type, std::string_view content);
+
+// The missing-digits label: "9 fehlend", or empty when nothing is missing.
+std::string missing_barcode_digits_label(std::string_view barcode_type, std::string_view content);
+
+}  // namespace lumeva

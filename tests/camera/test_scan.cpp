@@ -1,0 +1,355 @@
+// Whole scans: simulated cameras play frames of our own rendered codes through
+// the real decoders, the real capture loop and the scan window.
+#include "camera_frames.h"
+
+#include "camera/camera_scanner.h"
+#include "camera/played_camera.h"
+#include "camera/scan_loop.h"
+#include "camera/scan_window.h"
+#include "model/barcode_content.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QKeyEvent>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+
+using namespace lumeva;
+using namespace lumeva::test;
+
+namespace {
+
+ScanWindow* scan_window()
+{
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (auto* window = qobject_cast<ScanWindow*>(w)) return window;
+    }
+    return nullptr;
+}
+
+void press(char key)
+{
+    ScanWindow* window = scan_window();
+    ASSERT_NE(window, nullptr);
+    const int code = key == 27 ? Qt::Key_Escape : Qt::Key_A + (QChar(key).toUpper().unicode() - 'A');
+    QCoreApplication::postEvent(window, new QKeyEvent(QEvent::KeyPress, code, Qt::NoModifier, QString(QChar(key))));
+}
+
+// Frames: three empty desks (the first is taken by opening the camera), then the
+// code frame 20 times; after that the camera delivers nothing more, so a code
+// that is never read ends the scan as failed instead of hanging the test.
+constexpr int CODE_READ = 4;  // the number of the read that first brings the code
+PlayedCamera camera_showing(const cv::Mat& code)
+{
+    std::vector<cv::Mat> frames(CODE_READ - 1, blank_frame());
+    frames.insert(frames.end(), 20, code);
+    return PlayedCamera::delivering(frames, false);
+}
+
+// The record after the App's steps: content, switched type, then the filter.
+struct ScannedBarcode {
+    std::string content;
+    std::string barcode_type;
+};
+ScannedBarcode apply_to_barcode(const ScanOutcome& outcome, const std::string& type)
+{
+    const BarcodeScanApplication apply = barcode_scan_application(outcome.text, outcome.barcode_type, type);
+    ScannedBarcode obj{apply.content, apply.barcode_type.value_or(type)};
+    obj.content = filter_barcode_content(obj.barcode_type, obj.content);  // the panel's filter, idempotent
+    return obj;
+}
+
+class Scan : public ::testing::Test {
+protected:
+    CameraScanner scanner_for_chooser()
+    {
+        return CameraScanner(nullptr, &cameras, [this](const std::vector<int>& indices) {
+            chooser_calls.push_back(indices);
+            return chooser_answer;
+        });
+    }
+    void TearDown() override
+    {
+        EXPECT_EQ(cameras.open_sources(), 0) << "a capture was left open";
+        QCoreApplication::processEvents();
+        EXPECT_EQ(scan_window(), nullptr) << "the scan window outlived the scan";
+    }
+
+    PlayedCameraFactory cameras;
+    std::vector<std::vector<int>> chooser_calls;
+    std::optional<int> chooser_answer;
+};
+
+TEST_F(Scan, QrCodeIsReadOutlinedAndHeldFor250ms)
+{
+    const std::string text = "https://lumeva.example/tag?id=42 – Größe";
+    CameraScanner scanner = scanner_for_chooser();
+
+    QImage held;
+    QString title;
+    QSize size;
+    // Look at the window while the read frame is held.
+    cameras.set_camera(0, [&] {
+        PlayedCamera c = camera_showing(camera_picture(qr_object(text), 2.0, {150, 60}));
+        c.on_read = [&](int n) {
+            if (n == CODE_READ) QTimer::singleShot(120, [&] {
+                if (ScanWindow* w = scan_window()) {
+                    held = w->shown_frame();
+                    title = w->windowTitle();
+                    size = w->size();
+                }
+            });
+        };
+        return c;
+    }());
+
+    QElapsedTimer timer;
+    timer.start();
+    const ScanOutcome outcome = scanner.scan_qr();
+    EXPECT_GE(timer.elapsed(), SCAN_HOLD_MS);
+    ASSERT_TRUE(outcome.read()) << outcome.message;
+    EXPECT_EQ(outcome.text, text);
+    EXPECT_TRUE(chooser_calls.empty());  // a single camera is taken without asking
+    EXPECT_EQ(scanner.preferred_camera_index, 0);
+
+    EXPECT_EQ(title, QStringLiteral("QR scannen"));
+    EXPECT_EQ(size, QSize(640, 480));
+    ASSERT_FALSE(held.isNull());
+    // The overlay: green (0, 180, 0) lines around the code and the label at the top left.
+    int green_in_label = 0, green_elsewhere = 0;
+    for (int y = 0; y < held.height(); ++y) {
+        for (int x = 0; x < held.width(); ++x) {
+            if (held.pixel(x, y) != qRgb(0, 180, 0)) continue;
+            if (x >= 12 && x < 160 && y >= 12 && y <= 32) ++green_in_label;
+            else ++green_elsewhere;
+        }
+    }
+    EXPECT_GT(green_in_label, 50);
+    EXPECT_GT(green_elsewhere, 600);  // four sides of about 200 px, 2 px wide
+}
+
+struct BarcodeScanCase {
+    const char* name;
+    const char* symbol_type;  // what is held in front of the camera
+    std::string symbol_content;
+    const char* object_type;  // the record's type before the scan
+    std::string content;      // the record after the scan
+    std::string barcode_type;
+};
+
+void PrintTo(const BarcodeScanCase& c, std::ostream* os) { *os << c.name; }
+
+class BarcodeScan : public Scan, public ::testing::WithParamInterface<BarcodeScanCase> {};
+
+TEST_P(BarcodeScan, TheRecordGetsTheContentAndTheTypeOfTheSymbol)
+{
+    const BarcodeScanCase& c = GetParam();
+    cameras.set_camera(0, camera_showing(camera_picture(barcode_object(c.symbol_type, c.symbol_content))));
+    CameraScanner scanner = scanner_for_chooser();
+    const ScanOutcome outcome = scanner.scan_barcode();
+    ASSERT_TRUE(outcome.read()) << outcome.message;
+    const ScannedBarcode obj = apply_to_barcode(outcome, c.object_type);
+    EXPECT_EQ(obj.content, c.content);
+    EXPECT_EQ(obj.barcode_type, c.barcode_type);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Types, BarcodeScan,
+    ::testing::Values(
+        // 13 digits read, the 12 without the check digit kept.
+        BarcodeScanCase{"ean13", "ean13", "400638133393", "code128", "400638133393", "ean13"},
+        BarcodeScanCase{"ean8", "ean8", "9638507", "code39", "9638507", "ean8"},
+        BarcodeScanCase{"itf", "itf", "00123456", "code128", "00123456", "itf"},
+        BarcodeScanCase{"code39_into_code128", "code39", "LUMEVA-39 $", "code128", "LUMEVA-39 $", "code39"},
+        BarcodeScanCase{"code128", "code128", "Tag #7", "ean13", "Tag #7", "code128"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Scan, ASymbologyOutsideTheMapKeepsTheTypeAndPassesItsFilter)
+{
+    // A QR code in front of the barcode scan: ZBar reads it as "QRCODE".
+    cameras.set_camera(0, camera_showing(camera_picture(qr_object("lumeva ok*"), 2.0)));
+    CameraScanner scanner = scanner_for_chooser();
+    const ScanOutcome outcome = scanner.scan_barcode();
+    ASSERT_TRUE(outcome.read()) << outcome.message;
+    EXPECT_EQ(outcome.barcode_type, std::nullopt);
+    const ScannedBarcode obj = apply_to_barcode(outcome, "code39");
+    EXPECT_EQ(obj.content, "LUMEVA OK");
+    EXPECT_EQ(obj.barcode_type, "code39");
+}
+
+TEST_F(Scan, NoCameraFound)
+{
+    cameras.set_camera(1, PlayedCamera::without_frames());  // opens, but gives no first frame
+    CameraScanner scanner = scanner_for_chooser();
+    for (const ScanOutcome& outcome : {scanner.scan_qr(), scanner.scan_barcode()}) {
+        EXPECT_TRUE(outcome.failed());
+        EXPECT_EQ(outcome.message, "Keine Kamera gefunden.");
+    }
+    EXPECT_TRUE(chooser_calls.empty());
+}
+
+TEST_F(Scan, EndKeysEndTheScanWithoutResult)
+{
+    for (const char key : {char(27), 'q', 'Q'}) {
+        SCOPED_TRACE(int(key));
+        PlayedCamera camera = PlayedCamera::delivering({blank_frame()});
+        camera.on_read = [&](int n) {
+            if (n == 4) press(key);
+        };
+        cameras.set_camera(0, camera);
+        const ScanOutcome outcome = scanner_for_chooser().scan_qr();
+        EXPECT_EQ(outcome.status, ScanOutcome::Status::Cancelled);
+        EXPECT_TRUE(outcome.text.empty());
+    }
+}
+
+TEST_F(Scan, OtherKeysDoNotEndTheScan)
+{
+    PlayedCamera camera = camera_showing(camera_picture(barcode_object("ean8", "1234567")));
+    camera.on_read = [&](int n) {
+        if (n == 2) press('x');
+    };
+    cameras.set_camera(0, camera);
+    EXPECT_TRUE(scanner_for_chooser().scan_barcode().read());
+}
+
+TEST_F(Scan, EscInTheSamePassAsAReadStillApplies)
+{
+    PlayedCamera camera = camera_showing(camera_picture(qr_object("Esc zu spät")));
+    camera.on_read = [&](int n) {
+        if (n == CODE_READ) press(27);  // the read that brings the code
+    };
+    cameras.set_camera(0, camera);
+    const ScanOutcome outcome = scanner_for_chooser().scan_qr();
+    ASSERT_TRUE(outcome.read());
+    EXPECT_EQ(outcome.text, "Esc zu spät");
+}
+
+TEST_F(Scan, ClosingTheWindowInTheSamePassAsAReadAppliesAtOnce)
+{
+    PlayedCamera camera = camera_showing(camera_picture(barcode_object("code128", "jetzt")));
+    QElapsedTimer timer;
+    camera.on_read = [&](int n) {
+        if (n != CODE_READ) return;
+        scan_window()->close();
+        timer.start();
+    };
+    cameras.set_camera(0, camera);
+    const ScanOutcome outcome = scanner_for_chooser().scan_barcode();
+    EXPECT_LT(timer.elapsed(), SCAN_HOLD_MS);
+    ASSERT_TRUE(outcome.read());
+    EXPECT_EQ(outcome.text, "jetzt");
+}
+
+TEST_F(Scan, ACameraThatStopsDeliveringEndsTheScanAsFailed)
+{
+    // Three frames (the first opens the camera), then every read fails.
+    int reads = 0;
+    PlayedCamera camera = PlayedCamera::delivering({blank_frame(), blank_frame(), blank_frame()}, false);
+    camera.on_read = [&](int n) { reads = n; };
+    cameras.set_camera(0, camera);
+    const ScanOutcome outcome = scanner_for_chooser().scan_qr();
+    EXPECT_TRUE(outcome.failed());
+    EXPECT_EQ(outcome.message, "QR-Scan fehlgeschlagen: Die Kamera liefert keine Bilder.");
+    EXPECT_EQ(reads, 3 + MAX_FAILED_READS);
+}
+
+TEST_F(Scan, WhileFramesDoNotArriveTheWindowCanStillBeClosedOrEnded)
+{
+    for (const bool close : {true, false}) {
+        SCOPED_TRACE(close ? "close" : "Esc");
+        int reads = 0;
+        PlayedCamera camera = PlayedCamera::delivering({blank_frame(), blank_frame()}, false);
+        camera.on_read = [&](int n) {
+            reads = n;
+            if (n == 20) {
+                ASSERT_NE(scan_window(), nullptr);
+                ASSERT_TRUE(scan_window()->isVisible());  // still showing the last frame
+                if (close) scan_window()->close();
+                else press(27);
+            }
+        };
+        cameras.set_camera(0, camera);
+        const ScanOutcome outcome = scanner_for_chooser().scan_barcode();
+        EXPECT_EQ(outcome.status, ScanOutcome::Status::Cancelled) << outcome.message;
+        EXPECT_EQ(reads, 20);
+    }
+}
+
+TEST_F(Scan, ACameraThatIsGoneWhenTheScanOpensIt)
+{
+    cameras.set_camera(0, camera_showing(blank_frame()));
+    cameras.set_camera(2, camera_showing(blank_frame()));
+    CameraScanner scanner(nullptr, &cameras, [&](const std::vector<int>&) -> std::optional<int> {
+        cameras.set_camera(2, PlayedCamera::not_opening());  // unplugged while the user chose it
+        return 2;
+    });
+    const ScanOutcome outcome = scanner.scan_barcode();
+    EXPECT_TRUE(outcome.failed());
+    EXPECT_EQ(outcome.message, "Barcode-Scan fehlgeschlagen: Kamera konnte nicht geöffnet werden.");
+    EXPECT_EQ(scanner.preferred_camera_index, 2);
+}
+
+TEST_F(Scan, ThePreferredCameraIsUsedUntilItIsGone)
+{
+    const cv::Mat code = camera_picture(qr_object("bevorzugt"));
+    cameras.set_camera(0, camera_showing(code));
+    cameras.set_camera(1, camera_showing(code));
+    cameras.set_camera(3, camera_showing(code));
+    CameraScanner scanner = scanner_for_chooser();
+
+    chooser_answer = std::nullopt;  // cancelled: nothing, no message
+    const ScanOutcome cancelled = scanner.scan_qr();
+    EXPECT_EQ(cancelled.status, ScanOutcome::Status::Cancelled);
+    EXPECT_TRUE(cancelled.message.empty());
+    EXPECT_EQ(scanner.preferred_camera_index, std::nullopt);
+
+    chooser_answer = 3;
+    EXPECT_TRUE(scanner.scan_qr().read());
+    EXPECT_EQ(scanner.preferred_camera_index, 3);
+    EXPECT_TRUE(scanner.scan_qr().read());
+    ASSERT_EQ(chooser_calls.size(), 2u);  // the second scan asked nothing
+    EXPECT_EQ(chooser_calls[0], (std::vector<int>{0, 1, 3}));
+
+    cameras.set_camera(3, PlayedCamera::not_opening());  // unplugged
+    chooser_answer = 1;
+    EXPECT_TRUE(scanner.scan_qr().read());
+    EXPECT_EQ(chooser_calls.size(), 3u);
+    EXPECT_EQ(scanner.preferred_camera_index, 1);
+
+    cameras.set_camera(1, PlayedCamera::not_opening());
+    cameras.set_camera(3, PlayedCamera::not_opening());
+    EXPECT_TRUE(scanner.scan_qr().read());  // one camera left: taken without asking
+    EXPECT_EQ(chooser_calls.size(), 3u);
+    EXPECT_EQ(scanner.preferred_camera_index, 0);
+}
+
+TEST(BarcodeScanApplication, EanCutsAndTheTypeSwitch)
+{
+    struct Case {
+        std::string text;
+        std::optional<std::string> detected;
+        std::string object_type;
+        std::string content;
+        std::optional<std::string> switch_to;
+    };
+    const Case cases[] = {
+        {"4006381333931", "ean13", "code128", "400638133393", "ean13"},
+        {"96385074", "ean8", "ean13", "9638507", "ean8"},
+        {"0012345678905", "ean13", "ean13", "001234567890", "ean13"},
+        {"12345", "itf", "code39", "12345", "itf"},
+        {"abc def", "code39", "code128", "ABC DEF", "code39"},
+        {"Grüße\t1", std::nullopt, "code128", "Gre1", std::nullopt},  // unknown symbology: the record's filter
+        {"x1y2", std::nullopt, "ean8", "12", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        const BarcodeScanApplication a = barcode_scan_application(c.text, c.detected, c.object_type);
+        EXPECT_EQ(a.content, c.content) << c.text;
+        EXPECT_EQ(a.barcode_type, c.switch_to) << c.text;
+    }
+}
+
+}  // namespace
