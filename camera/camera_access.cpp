@@ -2,7 +2,7 @@
 
 #include "camera/camera_environment.h"
 
-#ifdef LUMEVA_HAVE_OPENCV
+#ifdef LUMEVA_HAVE_CAMERA
 #include "camera/opencv_camera.h"
 
 #include <opencv2/core/mat.hpp>
@@ -10,7 +10,7 @@
 
 namespace lumeva {
 
-#ifdef LUMEVA_HAVE_OPENCV
+#ifdef LUMEVA_HAVE_CAMERA
 
 std::unique_ptr<FrameSource> open_camera_with_fallback(int index, FrameSourceFactory& cameras)
 {

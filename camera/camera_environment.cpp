@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-#ifdef LUMEVA_HAVE_OPENCV
+#ifdef LUMEVA_HAVE_CAMERA
 #include <opencv2/core/utils/logger.hpp>
 #endif
 
@@ -10,7 +10,7 @@ namespace lumeva {
 
 bool camera_library_available()
 {
-#ifdef LUMEVA_HAVE_OPENCV
+#ifdef LUMEVA_HAVE_CAMERA
     return true;
 #else
     return false;
@@ -34,7 +34,7 @@ void prepare_camera_environment()
 
 void set_cv_quiet_logging()
 {
-#ifdef LUMEVA_HAVE_OPENCV
+#ifdef LUMEVA_HAVE_CAMERA
     try {
         cv::utils::logging::setLogLevel(cv::utils::logging::LOG_LEVEL_ERROR);
     } catch (...) {

@@ -4,7 +4,7 @@
 #include "camera/camera_environment.h"
 #include "model/barcode_content.h"
 
-#ifdef LUMEVA_HAVE_OPENCV
+#ifdef LUMEVA_HAVE_CAMERA
 #include "camera/camera_chooser.h"
 #include "camera/scan_loop.h"
 #endif
@@ -27,9 +27,21 @@ BarcodeScanApplication barcode_scan_application(const std::string& text, const s
     return apply;
 }
 
-CameraScanner::CameraScanner(QWidget* dialog_parent, FrameSourceFactory* cameras, Chooser chooser)
-    : parent_(dialog_parent), cameras_(cameras ? cameras : system_cameras()), chooser_(std::move(chooser))
+CameraScanner::CameraScanner(QWidget* dialog_parent, std::optional<int>& preferred_camera_index,
+                             FrameSourceFactory* cameras, Chooser chooser)
+    : parent_(dialog_parent),
+      preferred_(preferred_camera_index),
+      cameras_(cameras ? cameras : system_cameras()),
+      chooser_(std::move(chooser)),
+      camera_library_(camera_library_available()),
+      barcode_decoder_(barcode_decoder_available())
 {
+}
+
+void CameraScanner::set_libraries(bool camera_library, bool barcode_decoder)
+{
+    camera_library_ = camera_library && camera_library_available();
+    barcode_decoder_ = barcode_decoder && barcode_decoder_available();
 }
 
 ScanOutcome CameraScanner::scan_qr()
@@ -50,23 +62,23 @@ ScanOutcome CameraScanner::_scan(bool barcode)
         outcome.message = std::move(message);
         return outcome;
     };
-    if (!camera_library_available() || !cameras_) return fail(camera_library_missing_message());
-    if (barcode && !barcode_decoder_available()) return fail(barcode_decoder_missing_message());
-#ifdef LUMEVA_HAVE_OPENCV
+    if (!camera_library_ || !cameras_) return fail(camera_library_missing_message());
+    if (barcode && !barcode_decoder_) return fail(barcode_decoder_missing_message());
+#ifdef LUMEVA_HAVE_CAMERA
     const std::vector<int> found = get_available_camera_indices(*cameras_);
     if (found.empty()) return fail("Keine Kamera gefunden.");
 
     std::optional<int> index;
-    if (preferred_camera_index && std::find(found.begin(), found.end(), *preferred_camera_index) != found.end()) {
-        index = preferred_camera_index;
+    if (preferred_ && std::find(found.begin(), found.end(), *preferred_) != found.end()) {
+        index = preferred_;
     } else if (found.size() == 1) {
         index = found.front();  // a single camera is taken without asking
-        preferred_camera_index = index;
+        preferred_ = index;
     } else {
         index = chooser_ ? chooser_(found)
-                         : choose_camera_index_dialog(found, preferred_camera_index, *cameras_, parent_);
+                         : choose_camera_index_dialog(found, preferred_, *cameras_, parent_);
         if (!index) return outcome;  // cancelled
-        preferred_camera_index = index;
+        preferred_ = index;
     }
 
     const ScanLoopResult loop = run_scan_loop(barcode ? ScanKind::Barcode : ScanKind::Qr, *index, *cameras_, parent_);

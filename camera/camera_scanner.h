@@ -40,30 +40,40 @@ BarcodeScanApplication barcode_scan_application(const std::string& text, const s
                                                 const std::string& object_barcode_type);
 
 // Runs the scans of the QR and barcode panels: the library checks, the camera
-// probe, the camera choice (remembered in preferred_camera_index for as long as
-// the scanner lives) and the capture loop. The caller checks the selected object
-// before and applies the outcome after.
+// probe, the camera choice (remembered in the owner's preferred camera index)
+// and the capture loop. The caller checks the selected object before and applies
+// the outcome after.
 class CameraScanner {
 public:
     // Asks the user for one of several cameras; none when cancelled.
     using Chooser = std::function<std::optional<int>(const std::vector<int>& camera_indices)>;
 
     // dialog_parent: the main window (the chooser and the scan window sit over
-    // it). cameras: the real cameras when null. chooser: the chooser dialog when
-    // empty.
-    explicit CameraScanner(QWidget* dialog_parent, FrameSourceFactory* cameras = nullptr, Chooser chooser = {});
+    // it). preferred_camera_index: the owner's field, read and set by the scans
+    // and the chooser. cameras: the real cameras when null. chooser: the chooser
+    // dialog when empty (it is asked only with two cameras or more).
+    CameraScanner(QWidget* dialog_parent, std::optional<int>& preferred_camera_index,
+                  FrameSourceFactory* cameras = nullptr, Chooser chooser = {});
+
+    // Whether the camera library and the barcode decoder may be used; by default
+    // what this build has. The window passes its probed facilities, so a test can
+    // switch either off.
+    void set_libraries(bool camera_library, bool barcode_decoder);
 
     ScanOutcome scan_qr();
     ScanOutcome scan_barcode();
 
-    std::optional<int> preferred_camera_index;
+    const std::optional<int>& preferred_camera_index() const { return preferred_; }
 
 private:
     ScanOutcome _scan(bool barcode);
 
     QWidget* parent_;
+    std::optional<int>& preferred_;
     FrameSourceFactory* cameras_;
     Chooser chooser_;
+    bool camera_library_;
+    bool barcode_decoder_;
 };
 
 }  // namespace lumeva

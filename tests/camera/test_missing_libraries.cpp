@@ -10,23 +10,30 @@ using namespace lumeva;
 
 namespace {
 
+// Whichever library is missing, in this build or switched off as the window's
+// facilities can do, the scan says so before it touches a camera.
 TEST(MissingLibraries, ScansReportTheMissingLibrary)
 {
-    if (camera_library_available() && barcode_decoder_available()) GTEST_SKIP() << "both libraries are present";
-    bool asked = false;
-    CameraScanner scanner(nullptr, nullptr, [&](const std::vector<int>&) -> std::optional<int> {
-        asked = true;
-        return 0;
-    });
-    const ScanOutcome barcode = scanner.scan_barcode();
-    EXPECT_TRUE(barcode.failed());
-    if (!camera_library_available()) {
-        EXPECT_EQ(barcode.message, camera_library_missing_message());
-        EXPECT_EQ(scanner.scan_qr().message, camera_library_missing_message());
-    } else {
-        EXPECT_EQ(barcode.message, barcode_decoder_missing_message());
+    struct Case {
+        bool camera, decoder;
+    };
+    for (const Case c : {Case{true, true}, Case{false, true}, Case{true, false}, Case{false, false}}) {
+        const bool camera = c.camera && camera_library_available();
+        const bool decoder = c.decoder && barcode_decoder_available();
+        if (camera && decoder) continue;
+        std::optional<int> preferred;
+        bool asked = false;
+        CameraScanner scanner(nullptr, preferred, nullptr, [&](const std::vector<int>&) -> std::optional<int> {
+            asked = true;
+            return 0;
+        });
+        scanner.set_libraries(c.camera, c.decoder);
+        const ScanOutcome barcode = scanner.scan_barcode();
+        EXPECT_TRUE(barcode.failed());
+        EXPECT_EQ(barcode.message, camera ? barcode_decoder_missing_message() : camera_library_missing_message());
+        if (!camera) EXPECT_EQ(scanner.scan_qr().message, camera_library_missing_message());
+        EXPECT_FALSE(asked);
     }
-    EXPECT_FALSE(asked);
 }
 
 TEST(MissingLibraries, MessagesHaveThreeLines)

@@ -66,7 +66,7 @@ class Scan : public ::testing::Test {
 protected:
     CameraScanner scanner_for_chooser()
     {
-        return CameraScanner(nullptr, &cameras, [this](const std::vector<int>& indices) {
+        return CameraScanner(nullptr, preferred, &cameras, [this](const std::vector<int>& indices) {
             chooser_calls.push_back(indices);
             return chooser_answer;
         });
@@ -79,6 +79,7 @@ protected:
     }
 
     PlayedCameraFactory cameras;
+    std::optional<int> preferred;  // the window's field
     std::vector<std::vector<int>> chooser_calls;
     std::optional<int> chooser_answer;
 };
@@ -113,7 +114,7 @@ TEST_F(Scan, QrCodeIsReadOutlinedAndHeldFor250ms)
     ASSERT_TRUE(outcome.read()) << outcome.message;
     EXPECT_EQ(outcome.text, text);
     EXPECT_TRUE(chooser_calls.empty());  // a single camera is taken without asking
-    EXPECT_EQ(scanner.preferred_camera_index, 0);
+    EXPECT_EQ(scanner.preferred_camera_index(), 0);
 
     EXPECT_EQ(title, QStringLiteral("QR scannen"));
     EXPECT_EQ(size, QSize(640, 480));
@@ -283,14 +284,14 @@ TEST_F(Scan, ACameraThatIsGoneWhenTheScanOpensIt)
 {
     cameras.set_camera(0, camera_showing(blank_frame()));
     cameras.set_camera(2, camera_showing(blank_frame()));
-    CameraScanner scanner(nullptr, &cameras, [&](const std::vector<int>&) -> std::optional<int> {
+    CameraScanner scanner(nullptr, preferred, &cameras, [&](const std::vector<int>&) -> std::optional<int> {
         cameras.set_camera(2, PlayedCamera::not_opening());  // unplugged while the user chose it
         return 2;
     });
     const ScanOutcome outcome = scanner.scan_barcode();
     EXPECT_TRUE(outcome.failed());
     EXPECT_EQ(outcome.message, "Barcode-Scan fehlgeschlagen: Kamera konnte nicht geöffnet werden.");
-    EXPECT_EQ(scanner.preferred_camera_index, 2);
+    EXPECT_EQ(scanner.preferred_camera_index(), 2);
 }
 
 TEST_F(Scan, ThePreferredCameraIsUsedUntilItIsGone)
@@ -305,11 +306,11 @@ TEST_F(Scan, ThePreferredCameraIsUsedUntilItIsGone)
     const ScanOutcome cancelled = scanner.scan_qr();
     EXPECT_EQ(cancelled.status, ScanOutcome::Status::Cancelled);
     EXPECT_TRUE(cancelled.message.empty());
-    EXPECT_EQ(scanner.preferred_camera_index, std::nullopt);
+    EXPECT_EQ(scanner.preferred_camera_index(), std::nullopt);
 
     chooser_answer = 3;
     EXPECT_TRUE(scanner.scan_qr().read());
-    EXPECT_EQ(scanner.preferred_camera_index, 3);
+    EXPECT_EQ(scanner.preferred_camera_index(), 3);
     EXPECT_TRUE(scanner.scan_qr().read());
     ASSERT_EQ(chooser_calls.size(), 2u);  // the second scan asked nothing
     EXPECT_EQ(chooser_calls[0], (std::vector<int>{0, 1, 3}));
@@ -318,13 +319,13 @@ TEST_F(Scan, ThePreferredCameraIsUsedUntilItIsGone)
     chooser_answer = 1;
     EXPECT_TRUE(scanner.scan_qr().read());
     EXPECT_EQ(chooser_calls.size(), 3u);
-    EXPECT_EQ(scanner.preferred_camera_index, 1);
+    EXPECT_EQ(scanner.preferred_camera_index(), 1);
 
     cameras.set_camera(1, PlayedCamera::not_opening());
     cameras.set_camera(3, PlayedCamera::not_opening());
     EXPECT_TRUE(scanner.scan_qr().read());  // one camera left: taken without asking
     EXPECT_EQ(chooser_calls.size(), 3u);
-    EXPECT_EQ(scanner.preferred_camera_index, 0);
+    EXPECT_EQ(scanner.preferred_camera_index(), 0);
 }
 
 TEST(BarcodeScanApplication, EanCutsAndTheTypeSwitch)
