@@ -24,11 +24,6 @@ constexpr int _STILL_W = 240;
 constexpr int _STILL_H = 135;
 constexpr int _STILL_READS = 8;
 
-QString _camera_text(int index)
-{
-    return QString::number(index);
-}
-
 // Of floor(v) and ceil(v) the one whose aspect error is smaller (floor on a tie), at least 1.
 template <typename Error>
 int _round_aspect(double v, Error error)
@@ -81,7 +76,7 @@ CameraChooserDialog::CameraChooserDialog(const std::vector<int>& camera_indices,
 
     list_ = new QListWidget(this);
     list_->setSelectionMode(QAbstractItemView::SingleSelection);
-    for (const int index : indices_) list_->addItem(QStringLiteral("Kamera ") + _camera_text(index));
+    for (const int index : indices_) list_->addItem(QStringLiteral("Kamera ") + QString::number(index));
     const int rows = std::min<int>(6, static_cast<int>(indices_.size()));
     const int row_h = list_->sizeHintForRow(0) > 0 ? list_->sizeHintForRow(0) : list_->fontMetrics().height() + 2;
     list_->setMinimumHeight(rows * row_h + 2 * list_->frameWidth());
@@ -156,7 +151,7 @@ void CameraChooserDialog::show_preview_for_selected()
     const QList<QListWidgetItem*> selected = list_->selectedItems();
     if (selected.isEmpty()) return;
     const int index = indices_[static_cast<std::size_t>(list_->row(selected.front()))];
-    const QString number = _camera_text(index);
+    const QString number = QString::number(index);
 
     preview_->clear();
     _set_status(QStringLiteral("Lade Vorschau für Kamera ") + number + QStringLiteral("..."));

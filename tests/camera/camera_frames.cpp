@@ -109,13 +109,14 @@ cv::Mat camera_picture(const LayoutObject& obj, double scale, cv::Point at, doub
     return _camera_like(frame, blur_sigma);
 }
 
-cv::Mat camera_picture_pair(const LayoutObject& left, const LayoutObject& right, double scale)
+cv::Mat camera_picture_pair(const LayoutObject& top, const LayoutObject& bottom, int& split_y, double scale)
 {
     cv::Mat frame = _desk();
-    const cv::Mat a = _paper(left, scale, cv::Size(_FRAME_W - 20, _FRAME_H / 2 - 40));
-    const cv::Mat b = _paper(right, scale, cv::Size(_FRAME_W - 20, _FRAME_H / 2 - 40));
+    const cv::Mat a = _paper(top, scale, cv::Size(_FRAME_W - 20, _FRAME_H / 2 - 40));
+    const cv::Mat b = _paper(bottom, scale, cv::Size(_FRAME_W - 20, _FRAME_H / 2 - 40));
     _place(frame, a, {10, 40});
     _place(frame, b, {10, 60 + a.rows});
+    split_y = 50 + a.rows;
     return _camera_like(frame, 0.8);
 }
 

@@ -18,8 +18,8 @@ LayoutObject barcode_object(const std::string& barcode_type, const std::string& 
 // object draws nothing.
 cv::Mat camera_picture(const LayoutObject& obj, double scale = 2.0, cv::Point at = {60, 80}, double blur_sigma = 1.0);
 
-// Two pictures side by side in one frame (left first).
-cv::Mat camera_picture_pair(const LayoutObject& left, const LayoutObject& right, double scale = 1.5);
+// Two pictures in one frame, one above the other; split_y is a row between them.
+cv::Mat camera_picture_pair(const LayoutObject& top, const LayoutObject& bottom, int& split_y, double scale = 1.5);
 
 // An empty desk.
 cv::Mat blank_frame();

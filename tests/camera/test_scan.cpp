@@ -3,6 +3,7 @@
 #include "camera_frames.h"
 
 #include "camera/camera_scanner.h"
+#include "camera/code_decoders.h"
 #include "camera/played_camera.h"
 #include "camera/scan_loop.h"
 #include "camera/scan_window.h"
@@ -179,6 +180,36 @@ TEST_F(Scan, ASymbologyOutsideTheMapKeepsTheTypeAndPassesItsFilter)
     const ScannedBarcode obj = apply_to_barcode(outcome, "code39");
     EXPECT_EQ(obj.content, "LUMEVA OK");
     EXPECT_EQ(obj.barcode_type, "code39");
+}
+
+TEST_F(Scan, OfTwoReadableSymbolsOnlyTheFirstIsOutlinedAndRead)
+{
+    int split_y = 0;
+    const cv::Mat frame =
+        camera_picture_pair(barcode_object("code128", "oben"), barcode_object("ean8", "1234567"), split_y);
+    ASSERT_EQ(decode_barcode_symbols(frame).size(), 2u);  // ZBar sees both
+    PlayedCamera camera = camera_showing(frame);
+    QImage held;
+    camera.on_read = [&](int n) {
+        if (n == CODE_READ) QTimer::singleShot(100, [&] {
+            if (ScanWindow* w = scan_window()) held = w->shown_frame();
+        });
+    };
+    cameras.set_camera(0, camera);
+    const ScanOutcome outcome = scanner_for_chooser().scan_barcode();
+    ASSERT_TRUE(outcome.read());
+    ASSERT_FALSE(held.isNull());
+    const bool top_read = outcome.text == "oben";
+    EXPECT_TRUE(top_read || outcome.text == "12345670") << outcome.text;
+    EXPECT_EQ(outcome.barcode_type, top_read ? "code128" : "ean8");
+    int green_top = 0, green_bottom = 0;
+    for (int y = 40; y < held.height(); ++y) {  // below the label
+        for (int x = 0; x < held.width(); ++x) {
+            if (held.pixel(x, y) == qRgb(0, 180, 0)) ++(y < split_y ? green_top : green_bottom);
+        }
+    }
+    EXPECT_GT(top_read ? green_top : green_bottom, 100);
+    EXPECT_EQ(top_read ? green_bottom : green_top, 0);
 }
 
 TEST_F(Scan, NoCameraFound)
