@@ -54,9 +54,10 @@ void _zbar_scan(const cv::Mat& bgr_frame, bool qr_only, Visit visit)
     if (qr_only) {
         zbar_image_scanner_set_config(scanner, ZBAR_NONE, ZBAR_CFG_ENABLE, 0);
         zbar_image_scanner_set_config(scanner, ZBAR_QRCODE, ZBAR_CFG_ENABLE, 1);
-        // Keep the bytes as encoded; otherwise ZBar re-encodes UTF-8 as if it were Shift-JIS.
-        zbar_image_scanner_set_config(scanner, ZBAR_QRCODE, ZBAR_CFG_BINARY, 1);
     }
+    // Keep QR bytes as encoded (also when a QR code is held in front of the
+    // barcode scan); otherwise ZBar re-encodes UTF-8 as if it were Shift-JIS.
+    zbar_image_scanner_set_config(scanner, ZBAR_QRCODE, ZBAR_CFG_BINARY, 1);
     zbar_image_t* image = zbar_image_create();
     zbar_image_set_format(image, zbar_fourcc('Y', '8', '0', '0'));
     zbar_image_set_size(image, static_cast<unsigned>(grey.cols), static_cast<unsigned>(grey.rows));

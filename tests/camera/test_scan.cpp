@@ -172,10 +172,11 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(Scan, ASymbologyOutsideTheMapKeepsTheTypeAndPassesItsFilter)
 {
     // A QR code in front of the barcode scan: ZBar reads it as "QRCODE".
-    cameras.set_camera(0, camera_showing(camera_picture(qr_object("lumeva ok*"), 2.0)));
+    cameras.set_camera(0, camera_showing(camera_picture(qr_object("lumeva ok*ü"), 2.0)));
     CameraScanner scanner = scanner_for_chooser();
     const ScanOutcome outcome = scanner.scan_barcode();
     ASSERT_TRUE(outcome.read()) << outcome.message;
+    EXPECT_EQ(outcome.text, "lumeva ok*ü");  // UTF-8 kept as it is
     EXPECT_EQ(outcome.barcode_type, std::nullopt);
     const ScannedBarcode obj = apply_to_barcode(outcome, "code39");
     EXPECT_EQ(obj.content, "LUMEVA OK");
