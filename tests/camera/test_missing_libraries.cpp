@@ -31,7 +31,9 @@ TEST(MissingLibraries, ScansReportTheMissingLibrary)
         const ScanOutcome barcode = scanner.scan_barcode();
         EXPECT_TRUE(barcode.failed());
         EXPECT_EQ(barcode.message, camera ? barcode_decoder_missing_message() : camera_library_missing_message());
-        if (!camera) EXPECT_EQ(scanner.scan_qr().message, camera_library_missing_message());
+        if (!camera) {
+            EXPECT_EQ(scanner.scan_qr().message, camera_library_missing_message());
+        }
         EXPECT_FALSE(asked);
     }
 }
