@@ -1,6 +1,6 @@
 #include "app/facilities.h"
 
-#include <cstdlib>
+#include "camera/camera_environment.h"
 
 #ifdef LUMEVA_HAVE_QTSVG
 #include <QByteArray>
@@ -45,13 +45,9 @@ Facilities probe_facilities()
 #ifdef LUMEVA_HAVE_ZINT
     f.barcode_encoder = true;
 #endif
-    setenv("OPENCV_VIDEOIO_PRIORITY_OBSENSOR", "0", 0);
-#ifdef LUMEVA_HAVE_CAMERA
-    f.camera = true;
-#endif
-#ifdef LUMEVA_HAVE_ZBAR
-    f.barcode_decoder = true;
-#endif
+    prepare_camera_environment();
+    f.camera = camera_library_available();
+    f.barcode_decoder = barcode_decoder_available();
     return f;
 }
 
