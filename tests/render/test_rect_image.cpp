@@ -24,11 +24,6 @@ LayoutObject rect(double w, double h, std::string fill, std::string stroke, doub
     o.stroke_width = stroke_width;
     return o;
 }
-
-Rgba grey(int v, int a = 255)
-{
-    return Rgba{std::uint8_t(v), std::uint8_t(v), std::uint8_t(v), std::uint8_t(a)};
-}
 }  // namespace
 
 TEST(RectRenderer, RingsFillAndColourModes)
