@@ -6,6 +6,7 @@
 #include "model/object_store.h"
 #include "render/layer.h"
 #include "render/scene.h"
+#include "render/selection_geometry.h"
 #include "tag/pcsc_api.h"
 #include "tag/pcsc_client.h"
 #include "tag/reader_selection.h"
@@ -81,8 +82,8 @@ public:
     std::optional<std::string> active_handle;
     std::optional<DrawnBox> drag_start_bbox;
     std::optional<LayoutObject> drag_start_object;
-    double drag_dx = 0;
-    double drag_dy = 0;
+    int drag_dx = 0;
+    int drag_dy = 0;
 
     // The reader client, created with log() as its progress callback.
     std::unique_ptr<PcscClient> pcsc;
@@ -189,7 +190,14 @@ public:
     // --- preview (app_preview.cpp) ---------------------------------------------
     RgbImage _build_current_image() const;
     void update_preview();
+
+    // --- direct manipulation on the preview (app_canvas.cpp) --------------------
     void draw_selection_overlay();
+    // The selection geometry of the object on its drawn box of the last preview.
+    std::optional<SelectionGeometry> get_selection_geometry(const std::string& object_id) const;
+    // The selected object's handle within reach of the canvas point, or none.
+    std::optional<std::string> get_preview_handle_hit(double px, double py) const;
+    void resize_selected_object(int mx, int my);
     void on_preview_down(QPointF canvas_pos);
     void on_preview_double(QPointF canvas_pos);
     void on_preview_drag(QPointF canvas_pos);

@@ -25,20 +25,4 @@ void App::update_preview()
     draw_selection_overlay();
 }
 
-// The selection overlay: the rotated outline and the handles of the selected
-// object, drawn only when it has a drawn box. The preview's direct manipulation
-// brings the drawing; until then the selection is shown by its panel alone.
-void App::draw_selection_overlay()
-{
-    const auto& id = store.selected_object_id();
-    if (!id || !rendered_bboxes.find(*id)) return;
-}
-
-// Mouse handling on the preview: press, double press, drag and release, in
-// canvas coordinates. Not built yet; the preview only shows the picture.
-void App::on_preview_down(QPointF) {}
-void App::on_preview_double(QPointF) {}
-void App::on_preview_drag(QPointF) {}
-void App::on_preview_up(QPointF) {}
-
 }  // namespace lumeva

@@ -1,0 +1,180 @@
+#include "app/app.h"
+
+#include "app/entries.h"
+#include "app/preview_canvas.h"
+#include "model/value_cleaning.h"
+#include "render/object_editing.h"
+
+#include <QPainter>
+#include <QPolygonF>
+
+// Direct manipulation on the preview: selecting and moving objects, the corner
+// and rotate handles, and the selection overlay that shows them.
+namespace lumeva {
+
+namespace {
+
+const QColor SELECTION_COLOUR("#2873B5");
+constexpr double HANDLE_HALF = 5.0;
+
+QPointF _qt(Point p)
+{
+    return {p.x, p.y};
+}
+
+bool _inside(const DrawnBox& box, int x, int y)
+{
+    return box.x1 <= x && x <= box.x2 && box.y1 <= y && y <= box.y2;
+}
+
+}  // namespace
+
+std::optional<SelectionGeometry> App::get_selection_geometry(const std::string& object_id) const
+{
+    return get_selection_geometry_for(store.get_object(object_id), rendered_bboxes.find(object_id));
+}
+
+std::optional<std::string> App::get_preview_handle_hit(double px, double py) const
+{
+    const auto& id = store.selected_object_id();
+    if (!id) return std::nullopt;
+    const auto g = get_selection_geometry(*id);
+    if (!g) return std::nullopt;
+    return handle_at(*g, px, py);
+}
+
+void App::draw_selection_overlay()
+{
+    const auto& id = store.selected_object_id();
+    if (!id || !rendered_bboxes.find(*id)) return;
+    const auto g = get_selection_geometry(*id);
+    if (!g) return;
+    preview_canvas->set_overlay_painter([g = *g](QPainter& p) {
+        p.save();
+        p.setRenderHint(QPainter::Antialiasing);
+        QPolygonF outline;
+        for (const Point& c : g.corners_preview) outline << _qt(c);
+        p.setPen(QPen(SELECTION_COLOUR, 2));
+        p.setBrush(Qt::NoBrush);
+        p.drawPolygon(outline);
+
+        p.setPen(QPen(SELECTION_COLOUR, 1));
+        p.setBrush(SELECTION_COLOUR);
+        const QPointF half(HANDLE_HALF, HANDLE_HALF);
+        for (const Point& c : g.corners_preview) p.drawRect(QRectF(_qt(c) - half, _qt(c) + half));
+
+        const Point tl = g.corners_preview[0];
+        const Point tr = g.corners_preview[1];
+        p.setPen(QPen(SELECTION_COLOUR, 2));
+        p.drawLine(QPointF((tl.x + tr.x) / 2, (tl.y + tr.y) / 2), _qt(g.rotate_preview));
+        p.setPen(QPen(SELECTION_COLOUR, 1));
+        p.drawEllipse(QRectF(_qt(g.rotate_preview) - half, _qt(g.rotate_preview) + half));
+        p.restore();
+    });
+}
+
+void App::on_preview_down(QPointF canvas_pos)
+{
+    const int dx = preview_to_display_x(canvas_pos.x());
+    const int dy = preview_to_display_y(canvas_pos.y());
+
+    // The selected object's handles come first, even over objects in front of it.
+    const auto& selected_id = store.selected_object_id();
+    if (selected_id) {
+        const DrawnBox* box = rendered_bboxes.find(*selected_id);
+        const LayoutObject* selected = store.selected();
+        if (box && selected) {
+            if (auto handle = get_preview_handle_hit(canvas_pos.x(), canvas_pos.y())) {
+                drag_mode = *handle == "rotate" ? "rotate" : "resize";
+                active_handle = std::move(handle);
+                dragging_object_id.reset();
+                drag_start_bbox = *box;
+                drag_start_object = *selected;
+                return;
+            }
+        }
+    }
+
+    for (const std::string& id : store.object_order()) {
+        const DrawnBox* found = rendered_bboxes.find(id);
+        if (!found || !_inside(*found, dx, dy)) continue;
+        const DrawnBox box = *found;
+        store.select(id);
+        show_editor_for_selected();
+        // Away from any panel entry, without applying what it holds: the panel
+        // was just refilled from the object.
+        ++panel_switching_;
+        setFocus(Qt::MouseFocusReason);
+        --panel_switching_;
+        dragging_object_id = id;
+        drag_mode = "move";
+        active_handle.reset();
+        drag_start_bbox.reset();
+        drag_start_object.reset();
+        drag_dx = dx - box.x1;
+        drag_dy = dy - box.y1;
+        update_preview();
+        return;
+    }
+
+    dragging_object_id.reset();
+    drag_mode.reset();
+    active_handle.reset();
+}
+
+void App::on_preview_double(QPointF canvas_pos)
+{
+    on_preview_down(canvas_pos);
+}
+
+void App::on_preview_drag(QPointF canvas_pos)
+{
+    const int dx = preview_to_display_x(canvas_pos.x());
+    const int dy = preview_to_display_y(canvas_pos.y());
+
+    if (drag_mode == "move" && dragging_object_id) {
+        LayoutObject* obj = store.get_object(dragging_object_id);
+        if (!obj) return;
+        place_drawn_box_at(*obj, dx - drag_dx, dy - drag_dy);
+        update_preview();
+    } else if (drag_mode == "rotate" && store.selected_object_id() && drag_start_bbox) {
+        LayoutObject* obj = store.selected();
+        if (!obj) return;
+        const double cx = (drag_start_bbox->x1 + drag_start_bbox->x2) / 2.0;
+        const double cy = (drag_start_bbox->y1 + drag_start_bbox->y2) / 2.0;
+        set_object_rotation_keep_center_at(*obj, rotate_drag_angle(cx, cy, dx, dy), cx, cy);
+        const QString shown = QString::number(_round_rotation(obj->rotation));
+        common_rotation_entry->setText(shown);
+        if (obj->is(ObjectType::TEXT)) free_rotation_entry->setText(shown);
+        update_preview();
+    } else if (drag_mode == "resize" && store.selected_object_id() && drag_start_bbox && drag_start_object) {
+        resize_selected_object(dx, dy);
+        update_preview();
+    }
+}
+
+void App::resize_selected_object(int mx, int my)
+{
+    LayoutObject* obj = store.selected();
+    if (!obj || !drag_start_object || !drag_start_bbox || !active_handle) return;
+    if (!resize_object_from_start(*obj, *drag_start_object, *drag_start_bbox, *active_handle, mx, my)) return;
+    if (obj->is(ObjectType::TEXT))
+        sync_text_editor_from_object();
+    else if (obj->is(ObjectType::IMAGE))
+        sync_image_editor_from_object();
+    else if (obj->is(ObjectType::QR))
+        sync_qr_editor_from_object();
+    else if (obj->is(ObjectType::BARCODE))
+        sync_barcode_editor_from_object();
+}
+
+void App::on_preview_up(QPointF)
+{
+    dragging_object_id.reset();
+    drag_mode.reset();
+    active_handle.reset();
+    drag_start_bbox.reset();
+    drag_start_object.reset();
+}
+
+}  // namespace lumeva

@@ -1,0 +1,350 @@
+// Direct manipulation on the preview, driven with mouse events in canvas pixels
+// through the real preview update.
+#include "app_fixture.h"
+
+#include "app/entries.h"
+#include "app/preview_canvas.h"
+#include "model/display.h"
+#include "render/object_editing.h"
+
+#include <QTest>
+
+#include <cmath>
+
+namespace lumeva::test {
+namespace {
+
+struct Canvas : ::testing::Test {
+    Harness h;
+    App& a = *h.app;
+
+    static QPoint widget_point(Point p)
+    {
+        return QPoint(static_cast<int>(std::lround(p.x)) + PreviewCanvas::BORDER,
+                      static_cast<int>(std::lround(p.y)) + PreviewCanvas::BORDER);
+    }
+    void press(Point p) { QTest::mousePress(a.preview_canvas, Qt::LeftButton, {}, widget_point(p)); }
+    void move(Point p) { QTest::mouseMove(a.preview_canvas, widget_point(p)); }
+    void release(Point p) { QTest::mouseRelease(a.preview_canvas, Qt::LeftButton, {}, widget_point(p)); }
+    void drag(Point from, Point to)
+    {
+        press(from);
+        move(to);
+        release(to);
+    }
+    // The canvas point that shows display point (x, y).
+    static Point shown(double x, double y) { return display_to_preview({x, y}); }
+
+    const DrawnBox& box_of(const std::string& id)
+    {
+        const DrawnBox* box = a.rendered_bboxes.find(id);
+        EXPECT_NE(box, nullptr);
+        static const DrawnBox none{};
+        return box ? *box : none;
+    }
+    Point centre_of(const std::string& id)
+    {
+        const DrawnBox& b = box_of(id);
+        return shown((b.x1 + b.x2) / 2.0, (b.y1 + b.y2) / 2.0);
+    }
+    Point handle_of(const std::string& id, const std::string& name)
+    {
+        const auto g = a.get_selection_geometry(id);
+        EXPECT_TRUE(g.has_value());
+        if (!g) return {};
+        if (name == "rotate") return g->rotate_preview;
+        for (std::size_t i = 0; i < 4; ++i)
+            if (HANDLE_NAMES[i] == name) return g->corners_preview[i];
+        return {};
+    }
+    std::string selected_id() const { return a.store.selected_object_id().value_or(""); }
+};
+
+TEST_F(Canvas, PressSelectsTheFrontMostBoxWithInclusiveEdges)
+{
+    a.add_rectangle_object();  // back: 60..180 × 20..80
+    const std::string back = selected_id();
+    a.add_rectangle_object();
+    const std::string front = selected_id();
+    a.store.get_object(front)->x = 120;  // front: 120..240
+    a.update_preview();
+    a.store.select(back);
+    a.update_preview();
+
+    press(shown(150, 50));  // where both overlap
+    release(shown(150, 50));
+    EXPECT_EQ(selected_id(), front);
+    EXPECT_EQ(a.drag_mode, std::nullopt);  // cleared by the release
+
+    // The back one's left edge and the front one's right and bottom edges hit.
+    for (const auto& [x, y, expected] : std::vector<std::tuple<int, int, std::string>>{
+             {60, 50, back}, {240, 50, front}, {200, 80, front}, {100, 20, back}}) {
+        SCOPED_TRACE(std::to_string(x) + "," + std::to_string(y));
+        const Point p = shown(x, y);
+        ASSERT_EQ(preview_to_display_x(std::lround(p.x)), x);
+        ASSERT_EQ(preview_to_display_y(std::lround(p.y)), y);
+        press(p);
+        EXPECT_EQ(selected_id(), expected);
+        EXPECT_EQ(a.drag_mode, "move");
+        EXPECT_EQ(a.dragging_object_id, expected);
+        release(p);
+    }
+    // The panel of the pressed object is shown and the entries lose the focus.
+    EXPECT_FALSE(a.rect_only_frame->isHidden());
+}
+
+TEST_F(Canvas, PressOnEmptyCanvasKeepsSelectionAndPicture)
+{
+    a.add_rectangle_object();
+    const std::string id = selected_id();
+    const qint64 picture = a.preview_photo.cacheKey();
+    press(shown(250, 110));
+    EXPECT_EQ(selected_id(), id);
+    EXPECT_EQ(a.drag_mode, std::nullopt);
+    EXPECT_EQ(a.preview_photo.cacheKey(), picture);
+    EXPECT_FALSE(a.rect_only_frame->isHidden());
+    move(shown(260, 120));
+    EXPECT_EQ(a.store.selected()->x, 60);
+    release(shown(260, 120));
+
+    // An object that draws nothing cannot be hit and shows no overlay.
+    a.add_textfield();
+    LayoutObject* text = a.store.selected();
+    text->text = "   ";
+    a.update_preview();
+    EXPECT_FALSE(a.preview_canvas->has_overlay());
+    press(shown(text->x.value() + 2, text->y.value() + 2));
+    EXPECT_EQ(a.drag_mode, std::nullopt);
+}
+
+TEST_F(Canvas, MoveFollowsThePointerWithTheRenderOffset)
+{
+    a.add_qr_object();
+    a.add_barcode_object();
+    a.add_rectangle_object();
+    for (const std::string& id : a.store.object_order()) {
+        LayoutObject* obj = a.store.get_object(id);
+        SCOPED_TRACE(obj->type);
+        a.store.select(id);
+        a.update_preview();
+        // Bring the object to the front so that its centre hits it.
+        a.store.bring_to_front(id);
+        a.update_preview();
+        const double x0 = obj->x.value();
+        const double y0 = obj->y.value();
+        const Point c = centre_of(id);
+
+        // A press and a motion to the same point: the stored position stays.
+        press(c);
+        move(c);
+        release(c);
+        EXPECT_EQ(obj->x, x0);
+        EXPECT_EQ(obj->y, y0);
+
+        // The drawn box follows the pointer exactly, also beyond the display's left edge.
+        const DrawnBox before = box_of(id);
+        const int grab_x = preview_to_display_x(std::lround(c.x));
+        const int grab_y = preview_to_display_y(std::lround(c.y));
+        const Point to{c.x - 300, c.y + 13};
+        drag(c, to);
+        const DrawnBox after = box_of(id);
+        EXPECT_EQ(after.x1 - before.x1, preview_to_display_x(std::lround(to.x)) - grab_x);
+        EXPECT_EQ(after.y1 - before.y1, preview_to_display_y(std::lround(to.y)) - grab_y);
+        EXPECT_LT(after.x1, 0);
+        EXPECT_EQ(after.x2 - after.x1, before.x2 - before.x1);
+        obj->x = x0;
+        obj->y = y0;
+    }
+}
+
+TEST_F(Canvas, DoublePressActsAsPressAndAVanishedObjectStopsTheDrag)
+{
+    a.add_rectangle_object();
+    const std::string id = selected_id();
+    a.store.select(std::nullopt);
+    a.update_preview();
+    QTest::mouseDClick(a.preview_canvas, Qt::LeftButton, {}, widget_point(centre_of(id)));
+    EXPECT_EQ(selected_id(), id);
+    EXPECT_EQ(a.drag_mode, "move");
+
+    a.store.remove(id);
+    move(shown(10, 10));  // nothing to move; no failure
+    EXPECT_TRUE(h.dialogs->errors().empty());
+    release(shown(10, 10));
+
+    // A release without a press only clears the drag state.
+    a.on_preview_up(QPointF(0, 0));
+    EXPECT_EQ(a.drag_mode, std::nullopt);
+    EXPECT_EQ(a.drag_start_object, std::nullopt);
+}
+
+TEST_F(Canvas, OverlayDrawsOutlineAndHandlesInTheSelectionColour)
+{
+    a.add_rectangle_object();
+    const std::string id = selected_id();
+    ASSERT_TRUE(a.preview_canvas->has_overlay());
+    const QImage grab = a.preview_canvas->grab().toImage();
+    const QRgb blue = qRgb(0x28, 0x73, 0xB5);
+    for (const char* name : {"tl", "tr", "br", "bl", "rotate"}) {
+        SCOPED_TRACE(name);
+        const QPoint p = widget_point(handle_of(id, name));
+        EXPECT_EQ(grab.pixel(p), blue);
+    }
+    // The line from the top edge's middle up to the rotate handle.
+    const Point top = shown(120, 20);
+    EXPECT_EQ(grab.pixel(widget_point({top.x, top.y - 10})), blue);
+    // Inside the rectangle the picture shows through.
+    EXPECT_EQ(grab.pixel(widget_point(shown(120, 50))), qRgb(0, 0, 0));
+
+    a.store.select(std::nullopt);
+    a.update_preview();
+    EXPECT_FALSE(a.preview_canvas->has_overlay());
+}
+
+TEST_F(Canvas, HandlesWinOverObjectsInFront)
+{
+    a.add_rectangle_object();
+    const std::string back = selected_id();
+    a.add_rectangle_object();
+    const std::string front = selected_id();
+    a.store.get_object(front)->x = 150;  // covers the back one's right handles
+    a.store.select(back);
+    a.update_preview();
+    const qint64 picture = a.preview_photo.cacheKey();
+
+    const Point br = handle_of(back, "br");
+    press({br.x - 7, br.y + 7});  // within reach on both axes, over the front one
+    EXPECT_EQ(selected_id(), back);
+    EXPECT_EQ(a.drag_mode, "resize");
+    EXPECT_EQ(a.active_handle, "br");
+    EXPECT_EQ(a.drag_start_bbox, (DrawnBox{60, 20, 180, 80}));
+    EXPECT_EQ(a.preview_photo.cacheKey(), picture);  // nothing redrawn at the press
+    release(br);
+
+    // Just beyond the reach the front object is hit instead.
+    press({br.x + 9, br.y});
+    EXPECT_EQ(selected_id(), front);
+    EXPECT_EQ(a.drag_mode, "move");
+}
+
+TEST_F(Canvas, CornerDragKeepsTheOppositeCornerOfATurnedRectangle)
+{
+    a.add_rectangle_object();
+    const std::string id = selected_id();
+    LayoutObject* rect = a.store.selected();
+    const LayoutObject start = *rect;
+    const std::vector<std::pair<std::string, std::string>> pairs = {
+        {"tl", "br"}, {"tr", "bl"}, {"br", "tl"}, {"bl", "tr"}};
+    for (const auto& [handle, opposite] : pairs) {
+        SCOPED_TRACE(handle);
+        *rect = start;
+        set_object_rotation_keep_center(*rect, 30);
+        a.update_preview();
+        const auto g0 = a.get_selection_geometry(id).value();
+        const Point fixed = g0.corner(opposite);
+        const Point from = handle_of(id, handle);
+        // Outwards along the diagonal, so both sides grow.
+        const Point to{from.x + 0.4 * (from.x - centre_of(id).x), from.y + 0.4 * (from.y - centre_of(id).y)};
+        press(from);
+        EXPECT_EQ(a.drag_mode, "resize");
+        move(to);
+        const auto g1 = a.get_selection_geometry(id).value();
+        EXPECT_NEAR(g1.corner(opposite).x, fixed.x, 1.0);
+        EXPECT_NEAR(g1.corner(opposite).y, fixed.y, 1.0);
+        EXPECT_GT(rect->width.value(), 120);
+        EXPECT_GT(rect->height.value(), 60);
+        // The dragged corner follows the pointer.
+        const Point dragged = display_to_preview(g1.corner(handle));
+        EXPECT_NEAR(dragged.x, to.x, 2 * SCALE_X);
+        EXPECT_NEAR(dragged.y, to.y, 2 * SCALE_Y);
+        release(to);
+        EXPECT_EQ(rect->rotation, 30);
+    }
+}
+
+TEST_F(Canvas, ResizeLimitsHoldAndCrossingTheFixedCornerDoesNotMirror)
+{
+    a.add_rectangle_object();  // 60..180 × 20..80
+    const std::string id = selected_id();
+    const Point br = handle_of(id, "br");
+    press(br);
+    move(shown(60, 20));  // onto the fixed corner: each side at least 12
+    EXPECT_EQ(a.store.selected()->width, 12);
+    EXPECT_EQ(a.store.selected()->height, 12);
+    move(shown(0, -10));  // beyond it: grows again with the distance
+    EXPECT_EQ(a.store.selected()->width, 60);
+    EXPECT_EQ(a.store.selected()->height, 30);
+    EXPECT_EQ(box_of(id).x1, 60);  // the fixed corner stays
+    EXPECT_EQ(box_of(id).y1, 20);
+    // Each motion starts from the state at the press.
+    move(shown(240, 110));
+    EXPECT_EQ(a.store.selected()->width, 180);
+    EXPECT_EQ(a.store.selected()->height, 90);
+    release(shown(240, 110));
+
+    struct Case {
+        void (App::*add)();
+        double min_w;
+        double min_h;
+    };
+    for (const Case& c : {Case{&App::add_qr_object, 8, 8}, Case{&App::add_barcode_object, 28, 20}}) {
+        (a.*c.add)();
+        const std::string obj_id = selected_id();
+        LayoutObject* obj = a.store.selected();
+        SCOPED_TRACE(obj->type);
+        const auto g = a.get_selection_geometry(obj_id).value();
+        press(handle_of(obj_id, "tl"));
+        move(display_to_preview(g.corner("br")));
+        EXPECT_GE(obj->width.value(), c.min_w);
+        EXPECT_GE(obj->height.value(), c.min_h);
+        if (obj->is(ObjectType::QR)) {
+            EXPECT_EQ(obj->width, obj->height);
+            EXPECT_LT(obj->width.value(), 20);
+        } else {
+            EXPECT_EQ(obj->width, 28);
+            EXPECT_EQ(obj->height, 20);
+        }
+        release(handle_of(obj_id, "tl"));
+    }
+}
+
+TEST_F(Canvas, RotateDragTurnsAboutTheStartCentre)
+{
+    a.add_textfield();
+    const std::string id = selected_id();
+    LayoutObject* text = a.store.selected();
+    struct Case {
+        double dx, dy;  // pointer relative to the pivot, in display pixels
+        double expected;
+    };
+    for (const Case& c : {Case{0, -40, 0}, Case{40, 0, 90}, Case{0, 40, 180}, Case{-40, 0, 270},
+                          Case{-40, -40, 315}}) {
+        SCOPED_TRACE(c.expected);
+        set_object_rotation_keep_center(*text, 0);
+        a.update_preview();
+        const DrawnBox b = box_of(id);
+        const double cx = (b.x1 + b.x2) / 2.0;
+        const double cy = (b.y1 + b.y2) / 2.0;
+        const Point handle = handle_of(id, "rotate");
+        press(handle);
+        EXPECT_EQ(a.drag_mode, "rotate");
+        // The pointer lands on a whole display pixel near the wanted direction.
+        const double px = std::floor(cx + c.dx);
+        const double py = std::floor(cy + c.dy);
+        const Point to = shown(px, py);
+        move(to);
+        const double exact = std::atan2(px - cx, cy - py) * 180 / M_PI;
+        EXPECT_EQ(text->rotation, std::fmod(std::nearbyint(exact) + 360, 360));
+        const double off = std::fmod(text->rotation.value() - c.expected + 360, 360);
+        EXPECT_LE(std::min(off, 360 - off), 1.0);
+        EXPECT_EQ(a.common_rotation_entry->text(), QString::number(text->rotation.value()));
+        EXPECT_EQ(a.free_rotation_entry->text(), QString::number(text->rotation.value()));
+        const DrawnBox turned = box_of(id);
+        EXPECT_NEAR((turned.x1 + turned.x2) / 2.0, cx, 1.0);
+        EXPECT_NEAR((turned.y1 + turned.y2) / 2.0, cy, 1.0);
+        release(to);
+    }
+}
+
+}  // namespace
+}  // namespace lumeva::test
