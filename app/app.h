@@ -25,6 +25,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -39,6 +40,7 @@ class QWheelEvent;
 
 namespace lumeva {
 
+class ContentEntry;
 class FreeTextBox;
 class NumberEntry;
 class PreviewCanvas;
@@ -65,6 +67,9 @@ public:
     static constexpr const char* BTN_BUSY = "#C62828";
     static constexpr const char* WINDOW_TITLE = "Lumeva by Orvanto";
     static constexpr int SCROLL_UNIT = 20;  // pixels per wheel step
+    // The barcode panel's content frame: the entry row and, 2 pixels below it,
+    // the missing-digits label.
+    static constexpr int BARCODE_CONTENT_H = 44 + 2 + 18;
 
     explicit App(AppOptions options);
     ~App() override;
@@ -167,6 +172,37 @@ public:
     NumberEntry* free_rotation_entry = nullptr;
     QPushButton* btn_free_rotate_right = nullptr;
 
+    // Rectangle panel.
+    QPushButton* btn_rect_fill = nullptr;
+    QPushButton* btn_rect_stroke = nullptr;
+    QPushButton* btn_rect_stroke_thinner = nullptr;
+    NumberEntry* rect_stroke_entry = nullptr;
+    QPushButton* btn_rect_stroke_thicker = nullptr;
+
+    // Picture panel.
+    QPushButton* btn_image_invert = nullptr;
+    QPushButton* btn_image_background = nullptr;
+    QPushButton* btn_image_flip_h = nullptr;
+    QPushButton* btn_image_flip_v = nullptr;
+
+    // QR panel.
+    ContentEntry* qr_content_entry = nullptr;
+    QPushButton* btn_qr_scan = nullptr;
+    QPushButton* btn_qr_background = nullptr;
+    QPushButton* btn_qr_invert = nullptr;
+
+    // Barcode panel.
+    ContentEntry* barcode_content_entry = nullptr;
+    QPushButton* btn_barcode_scan = nullptr;
+    QLabel* barcode_missing_label = nullptr;
+    QComboBox* barcode_type_menu = nullptr;
+    QPushButton* btn_barcode_show_text = nullptr;
+    QPushButton* btn_barcode_font_smaller = nullptr;
+    NumberEntry* barcode_font_entry = nullptr;
+    QPushButton* btn_barcode_font_larger = nullptr;
+    QPushButton* btn_barcode_background = nullptr;
+    QPushButton* btn_barcode_invert = nullptr;
+
     // --- buttons (app_buttons.cpp) --------------------------------------------
     void style_button(QPushButton* btn, bool active = false);
     QPushButton* make_icon_button(QWidget* parent, const QString& text, std::function<void()> command,
@@ -246,6 +282,38 @@ public:
     void toggle_text_background();
     void set_free_align(const std::string& align);
 
+    // --- rectangle panel (app_rect_panel.cpp) ------------------------------------
+    void rect_toggle_fill();
+    void rect_toggle_stroke();
+    void rect_stroke_change(int delta);
+    void apply_rect_stroke_entry();
+
+    // --- picture panel (app_image_panel.cpp) -------------------------------------
+    void image_toggle_invert();
+    void image_toggle_background();
+    void image_flip_horizontal();
+    void image_flip_vertical();
+
+    // --- QR panel (app_qr_panel.cpp) ---------------------------------------------
+    void apply_qr_content();
+    void qr_toggle_background();
+    void qr_toggle_invert();
+    // Reads a QR code from the camera into the selected object.
+    void scan_qr_with_camera();
+
+    // --- barcode panel (app_barcode_panel.cpp) -----------------------------------
+    void apply_barcode_content();
+    void apply_barcode_type(const QString& value);
+    void apply_barcode_show_text();
+    void barcode_font_change(int delta);
+    void apply_barcode_font_entry();
+    void barcode_toggle_background();
+    void barcode_toggle_invert();
+    // The missing-digits label for obj, or for the selected object when obj is null.
+    void update_barcode_missing_label(const LayoutObject* obj = nullptr);
+    // Reads a barcode from the camera into the selected object.
+    void scan_barcode_with_camera();
+
     // --- creation and deletion (app_create.cpp) ---------------------------------
     void add_textfield();
     void add_rectangle_object();
@@ -301,6 +369,17 @@ private:
     void _build_editor_area(QVBoxLayout* column);
     QWidget* _build_rotation_row(QWidget* parent);
     void _build_text_panel();
+    void _build_rect_panel();
+    void _build_image_panel();
+    void _build_qr_panel();
+    void _build_barcode_panel();
+    ContentEntry* _content_entry(QWidget* row, std::function<void()> apply);
+    // The selected object when it has the given type, else null.
+    LayoutObject* _selected_of(std::string_view type);
+    // The rotation row's entry shows the object's rotation.
+    void _fill_rotation_row(const LayoutObject& obj);
+    // Refills the panel of the selected object's type.
+    void _refill_selected_panel();
     QPushButton* _row_button(QWidget* row, int x, const QString& fallback, const QString& icon,
                              std::function<void()> command);
     NumberEntry* _row_entry(QWidget* row, int x, const QString& initial, std::function<void()> apply);

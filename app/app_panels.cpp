@@ -50,11 +50,17 @@ void App::_build_editor_area(QVBoxLayout* column)
     QWidget* rotation_box = nullptr;
     common_frame = _panel_frame(editor_area, "common_frame", 0, 4, QSize(340, 44), &rotation_box);
     _build_rotation_row(rotation_box);
-    // The other four panels fill their frames' boxes; until then the boxes are empty.
-    rect_only_frame = _panel_frame(editor_area, "rect_only_frame", 4, 4, QSize());
-    image_only_frame = _panel_frame(editor_area, "image_only_frame", 4, 4, QSize());
-    qr_only_frame = _panel_frame(editor_area, "qr_only_frame", 4, 4, QSize());
-    barcode_only_frame = _panel_frame(editor_area, "barcode_only_frame", 4, 4, QSize());
+    rect_only_frame = _panel_frame(editor_area, "rect_only_frame", 4, 4, QSize(340, 44));
+    _build_rect_panel();
+    image_only_frame = _panel_frame(editor_area, "image_only_frame", 4, 4, QSize(340, 44));
+    _build_image_panel();
+    // Content row, 6 pixels, one row.
+    qr_only_frame = _panel_frame(editor_area, "qr_only_frame", 4, 4, QSize(340, 44 + 6 + 44));
+    _build_qr_panel();
+    // Content row with the missing-digits label below it, 6 pixels, two rows 6 apart.
+    barcode_only_frame = _panel_frame(editor_area, "barcode_only_frame", 4, 4,
+                                      QSize(340, BARCODE_CONTENT_H + 6 + 44 + 6 + 44));
+    _build_barcode_panel();
     QWidget* text_box_holder = nullptr;
     text_box_frame = _panel_frame(editor_area, "text_box_frame", 4, 4, QSize(340, 84), &text_box_holder);
     text_box_frame->setFixedHeight(84 + 8);
@@ -88,6 +94,16 @@ QPushButton* App::_row_button(QWidget* row, int x, const QString& fallback, cons
     apply_button_icon(btn, icon, fallback);
     btn->move(x, 0);
     return btn;
+}
+
+ContentEntry* App::_content_entry(QWidget* row, std::function<void()> apply)
+{
+    auto* entry = new ContentEntry(row);
+    entry->setGeometry(0, 0, 292, 44);
+    connect(entry, &ContentEntry::apply_requested, this, [this, apply = std::move(apply)] {
+        if (!panel_switching_) run_guarded(apply);
+    });
+    return entry;
 }
 
 NumberEntry* App::_row_entry(QWidget* row, int x, const QString& initial, std::function<void()> apply)
@@ -242,11 +258,31 @@ void App::clear_editor()
     --panel_switching_;
 }
 
-// The refills of the rectangle, picture, QR and barcode panels; those panels
-// hold no controls of their own yet, so there is nothing to fill.
-void App::sync_rect_editor_from_object() {}
-void App::sync_image_editor_from_object() {}
-void App::sync_qr_editor_from_object() {}
-void App::sync_barcode_editor_from_object() {}
+void App::_fill_rotation_row(const LayoutObject& obj)
+{
+    common_rotation_entry->setText(_rotation_text(obj.rotation));
+}
+
+LayoutObject* App::_selected_of(std::string_view type)
+{
+    LayoutObject* obj = store.selected();
+    return obj && obj->is(type) ? obj : nullptr;
+}
+
+void App::_refill_selected_panel()
+{
+    const LayoutObject* obj = store.selected();
+    if (!obj) return;
+    if (obj->is(ObjectType::TEXT))
+        sync_text_editor_from_object();
+    else if (obj->is(ObjectType::RECT))
+        sync_rect_editor_from_object();
+    else if (obj->is(ObjectType::IMAGE))
+        sync_image_editor_from_object();
+    else if (obj->is(ObjectType::QR))
+        sync_qr_editor_from_object();
+    else if (obj->is(ObjectType::BARCODE))
+        sync_barcode_editor_from_object();
+}
 
 }  // namespace lumeva

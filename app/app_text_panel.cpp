@@ -1,5 +1,6 @@
 #include "app/app.h"
 
+#include "app/colour_cycles.h"
 #include "app/entries.h"
 #include "model/value_cleaning.h"
 #include "render/object_editing.h"
@@ -237,8 +238,7 @@ void App::toggle_text_background()
 {
     LayoutObject* obj = _selected_text();
     if (!obj) return;
-    const std::string current = obj->background.value_or("transparent");
-    obj->background = current == "transparent" ? "white" : current == "white" ? "black" : "transparent";
+    obj->background = next_background(obj->background);
     update_preview();
 }
 

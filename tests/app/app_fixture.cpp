@@ -1,7 +1,8 @@
 #include "app_fixture.h"
 
-
+#include <QApplication>
 #include <QImage>
+#include <QKeyEvent>
 
 namespace lumeva::test {
 
@@ -99,6 +100,14 @@ void Harness::set_readers(const std::vector<std::string>& names)
 {
     pcsc.readers.clear();
     for (const auto& n : names) pcsc.readers.push_back({n});
+}
+
+void type_key_text(QWidget* widget, const QString& text)
+{
+    QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, text);
+    QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, text);
+    QApplication::sendEvent(widget, &press);
+    QApplication::sendEvent(widget, &release);
 }
 
 std::filesystem::path write_picture(const QTemporaryDir& dir, const QString& name, int w, int h, const char* format)

@@ -63,6 +63,10 @@ struct Harness {
     static std::filesystem::path built_assets();
 };
 
+// Presses and releases a key that types text (any characters, also beyond ASCII,
+// which QTest's key clicks cannot send) on widget.
+void type_key_text(QWidget* widget, const QString& text);
+
 // Picture file of the given size with every pixel black.
 std::filesystem::path write_picture(const QTemporaryDir& dir, const QString& name, int w, int h,
                                     const char* format = "PNG");

@@ -1,0 +1,218 @@
+// The rectangle, picture and QR panels: their controls and handlers.
+#include "app_fixture.h"
+
+#include "app/entries.h"
+#include "app/preview_canvas.h"
+
+#include <QPushButton>
+#include <QTest>
+
+namespace lumeva::test {
+namespace {
+
+struct Panels : ::testing::Test {
+    Harness h;
+    App& a = *h.app;
+    QTemporaryDir dir;
+
+    void SetUp() override
+    {
+        a.show();
+        a.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&a));
+    }
+    void add_picture()
+    {
+        h.dialogs->file_answers.push_back(QString::fromStdString(write_picture(dir, "p.png", 40, 20).string()));
+        a.load_image();
+        ASSERT_TRUE(a.store.selected() && a.store.selected()->is(ObjectType::IMAGE));
+    }
+    void click(QPushButton* btn) { QTest::mouseClick(btn, Qt::LeftButton); }
+    void type_into(QLineEdit* entry, const QString& text)
+    {
+        entry->setFocus();
+        entry->selectAll();
+        QTest::keyClicks(entry, text);
+        QTest::keyClick(entry, Qt::Key_Return);
+    }
+};
+
+TEST_F(Panels, ControlsSitAtTheirPlacesInEachPanel)
+{
+    struct Case {
+        QWidget* control;
+        int x;
+        QSize size;
+    };
+    const QSize button;  // an icon button takes its icon's size
+    const QSize number(56, 44);
+    for (const Case& c : std::vector<Case>{
+             {a.btn_rect_fill, 0, button}, {a.btn_rect_stroke, 48, button},
+             {a.btn_rect_stroke_thinner, 188, button}, {a.rect_stroke_entry, 236, number},
+             {a.btn_rect_stroke_thicker, 296, button}, {a.btn_image_invert, 0, button},
+             {a.btn_image_background, 48, button}, {a.btn_image_flip_h, 248, button},
+             {a.btn_image_flip_v, 296, button}, {a.qr_content_entry, 0, QSize(292, 44)},
+             {a.btn_qr_scan, 296, button}, {a.btn_qr_background, 0, button}, {a.btn_qr_invert, 48, button}}) {
+        SCOPED_TRACE(c.control->metaObject()->className() + std::to_string(c.x));
+        EXPECT_EQ(c.control->pos(), QPoint(c.x, 0));
+        if (c.size.isValid()) {
+            EXPECT_EQ(c.control->size(), c.size);
+        }
+    }
+    // The QR panel's row lies 6 pixels below its content row.
+    EXPECT_EQ(a.btn_qr_background->mapTo(a.qr_only_frame, QPoint(0, 0)).y() -
+                  a.qr_content_entry->mapTo(a.qr_only_frame, QPoint(0, 0)).y(),
+              50);
+    EXPECT_EQ(a.rect_stroke_entry->text(), "2");
+
+    // Each panel comes with the rotation row right below it.
+    a.add_qr_object();
+    QApplication::processEvents();
+    EXPECT_FALSE(a.qr_only_frame->isHidden());
+    EXPECT_FALSE(a.common_frame->isHidden());
+    EXPECT_TRUE(a.rect_only_frame->isHidden());
+    EXPECT_LT(a.qr_only_frame->y(), a.common_frame->y());
+}
+
+TEST_F(Panels, RectangleFillOutlineAndWidth)
+{
+    a.add_rectangle_object();
+    LayoutObject* r = a.store.selected();
+    for (const char* expected : {"white", "transparent", "black", "white"}) {
+        click(a.btn_rect_fill);
+        EXPECT_EQ(r->fill, expected);
+    }
+    r->fill = "grey";
+    click(a.btn_rect_fill);
+    EXPECT_EQ(r->fill, "black");
+    r->fill.reset();
+    click(a.btn_rect_fill);  // absent counts as black
+    EXPECT_EQ(r->fill, "white");
+
+    for (const char* expected : {"black", "white", "transparent", "black"}) {
+        click(a.btn_rect_stroke);
+        EXPECT_EQ(r->stroke, expected);
+    }
+    r->stroke.reset();
+    click(a.btn_rect_stroke);
+    EXPECT_EQ(r->stroke, "black");
+
+    r->stroke_width = 1.7;
+    click(a.btn_rect_stroke_thinner);
+    EXPECT_EQ(r->stroke_width, 0);
+    click(a.btn_rect_stroke_thinner);
+    EXPECT_EQ(r->stroke_width, 0);  // down to 0, not below
+    EXPECT_EQ(a.rect_stroke_entry->text(), "0");
+    click(a.btn_rect_stroke_thicker);
+    EXPECT_EQ(r->stroke_width, 1);
+    EXPECT_EQ(a.rect_stroke_entry->text(), "1");
+
+    struct Case {
+        QString typed;
+        double expected;
+    };
+    for (const Case& c : {Case{"7", 7}, Case{"abc", 7}, Case{"3.5", 7}, Case{" -4 ", 0}, Case{"+12", 12}}) {
+        SCOPED_TRACE(c.typed.toStdString());
+        type_into(a.rect_stroke_entry, c.typed);
+        EXPECT_EQ(r->stroke_width, c.expected);
+        EXPECT_EQ(a.rect_stroke_entry->text(), QString::number(c.expected));
+    }
+    // The outline width is drawn: a 12-pixel white outline on the black fill.
+    r->fill = "black";
+    r->stroke = "white";
+    a.update_preview();
+    EXPECT_EQ(a.preview_photo.pixel(80, 30), qRgb(255, 255, 255));  // display (62, 23)
+
+    // Selecting the rectangle refills the entry.
+    r->stroke_width.reset();
+    a.show_editor_for_selected();
+    EXPECT_EQ(a.rect_stroke_entry->text(), "2");
+}
+
+TEST_F(Panels, PictureInvertBackgroundAndFlips)
+{
+    add_picture();
+    LayoutObject* p = a.store.selected();
+    click(a.btn_image_invert);
+    EXPECT_EQ(p->invert, true);
+    click(a.btn_image_invert);
+    EXPECT_EQ(p->invert, false);
+    for (const char* expected : {"white", "black", "transparent", "white"}) {
+        click(a.btn_image_background);
+        EXPECT_EQ(p->background, expected);
+    }
+    p->flip_h.reset();
+    click(a.btn_image_flip_h);
+    EXPECT_EQ(p->flip_h, true);
+    click(a.btn_image_flip_v);
+    click(a.btn_image_flip_v);
+    EXPECT_EQ(p->flip_v, false);
+    // The all-black picture inverted is white on the preview.
+    p->invert = true;
+    p->background = "black";
+    a.update_preview();
+    const DrawnBox box = *a.rendered_bboxes.find(p->id);
+    const QPoint inside(static_cast<int>((box.x1 + 10) * 380.0 / 296), static_cast<int>((box.y1 + 10) * 165.0 / 128));
+    EXPECT_EQ(a.preview_photo.pixel(inside), qRgb(255, 255, 255));
+}
+
+TEST_F(Panels, QrContentIsStoredExactlyAsTypedOnEveryKeyRelease)
+{
+    a.add_qr_object();
+    LayoutObject* q = a.store.selected();
+    EXPECT_EQ(a.qr_content_entry->text(), "https://");
+    a.qr_content_entry->setFocus();
+    a.qr_content_entry->clear();
+    const QString typed = "  a b ";
+    for (int i = 0; i < typed.size(); ++i) {
+        QTest::keyClick(a.qr_content_entry, typed[i].toLatin1());
+        EXPECT_EQ(q->content, typed.left(i + 1).toStdString());
+    }
+    // Non-ASCII text as it stands; the preview follows.
+    type_key_text(a.qr_content_entry, QString::fromUtf8("ü"));
+    EXPECT_EQ(q->content, "  a b ü");
+    EXPECT_EQ(a.preview_photo, a.preview_canvas->picture());
+
+    // Emptied: the code draws nothing and cannot be selected on the preview.
+    a.qr_content_entry->selectAll();
+    QTest::keyClick(a.qr_content_entry, Qt::Key_Backspace);
+    EXPECT_EQ(q->content, "");
+    EXPECT_EQ(a.rendered_bboxes.find(q->id), nullptr);
+    a.setFocus();
+
+    for (const char* expected : {"black", "transparent", "white", "black"}) {
+        click(a.btn_qr_background);
+        EXPECT_EQ(q->background, expected);
+    }
+    click(a.btn_qr_invert);
+    EXPECT_EQ(q->invert, true);
+    click(a.btn_qr_scan);  // the camera is not part of this panel
+    EXPECT_TRUE(h.dialogs->errors().empty());
+}
+
+TEST_F(Panels, HandlersLeaveObjectsOfOtherTypesAlone)
+{
+    a.add_qr_object();
+    const LayoutObject before = *a.store.selected();
+    a.rect_toggle_fill();
+    a.rect_stroke_change(1);
+    a.image_toggle_invert();
+    a.image_flip_horizontal();
+    a.apply_rect_stroke_entry();
+    a.add_rectangle_object();
+    const LayoutObject rect = *a.store.selected();
+    a.qr_toggle_invert();
+    a.apply_qr_content();
+    EXPECT_EQ(a.store.selected()->content, rect.content);
+    EXPECT_EQ(a.store.selected()->invert, rect.invert);
+    const LayoutObject* qr = a.store.get_object(before.id);
+    EXPECT_EQ(qr->fill, before.fill);
+    EXPECT_EQ(qr->stroke_width, before.stroke_width);
+    EXPECT_EQ(qr->invert, before.invert);
+    EXPECT_EQ(qr->flip_h, before.flip_h);
+    a.store.select(std::nullopt);
+    a.qr_toggle_background();  // nothing selected: nothing happens
+}
+
+}  // namespace
+}  // namespace lumeva::test
