@@ -330,15 +330,26 @@ public:
     bool _focus_blocks_shortcuts() const;
 
     // --- arrangement (app_arrange.cpp) -------------------------------------------
+    // The common_* commands pass a rectangle, picture, QR code or barcode to the
+    // shape variant and a text to the text variant; each variant acts only on
+    // its own kinds.
     void common_nudge(int dx, int dy);
+    void nudge_image(int dx, int dy);
+    void nudge_free(int dx, int dy);
     void common_rotate_fine(int delta);
+    void image_rotate_fine(int delta);
+    void free_rotate_fine(int delta);
     void apply_common_rotation_entry();
     void apply_free_rotation_entry();
     void align_selected_left();
     void common_center_horizontal();
+    void center_image_horizontal();
+    void center_free_horizontal();
     void align_selected_right();
     void align_selected_top();
     void common_center_vertical();
+    void center_image_vertical();
+    void center_free_vertical();
     void align_selected_bottom();
     void bring_selected_to_front();
     void move_selected_forward();
@@ -392,6 +403,7 @@ private:
     void _selection_from_combo();
     void _combo_from_selection();
     LayoutObject* _selected_text();
+    LayoutObject* _selected_shape();
 
     Facilities facilities_;
     std::filesystem::path base_dir_;

@@ -1,33 +1,222 @@
 #include "app/app.h"
 
+#include "app/entries.h"
+#include "model/value_cleaning.h"
 #include "render/object_editing.h"
 
+// Arrangement of the selected object: nudging, turning, aligning, centring and
+// restacking, from the action rows, the rotation controls and the arrow keys.
 namespace lumeva {
 
-// Nudging: the selected object moves by (dx, dy) display pixels, without
-// clamping to the display.
-void App::common_nudge(int dx, int dy)
+namespace {
+
+bool _is_shape(const LayoutObject& obj)
+{
+    return obj.is(ObjectType::RECT) || obj.is(ObjectType::IMAGE) || obj.is(ObjectType::QR) ||
+           obj.is(ObjectType::BARCODE);
+}
+
+}  // namespace
+
+LayoutObject* App::_selected_shape()
 {
     LayoutObject* obj = store.selected();
+    return obj && _is_shape(*obj) ? obj : nullptr;
+}
+
+// --- nudging ----------------------------------------------------------------------
+
+void App::common_nudge(int dx, int dy)
+{
+    const LayoutObject* obj = store.selected();
+    if (!obj) return;
+    if (_is_shape(*obj))
+        nudge_image(dx, dy);
+    else
+        nudge_free(dx, dy);
+}
+
+void App::nudge_image(int dx, int dy)
+{
+    LayoutObject* obj = _selected_shape();
     if (!obj) return;
     nudge(*obj, dx, dy);
     update_preview();
 }
 
-// Turning, aligning, centring and restacking from the action rows and the
-// rotation controls. Not built yet: these commands change nothing.
-void App::common_rotate_fine(int) {}
-void App::apply_common_rotation_entry() {}
-void App::apply_free_rotation_entry() {}
-void App::align_selected_left() {}
-void App::common_center_horizontal() {}
-void App::align_selected_right() {}
-void App::align_selected_top() {}
-void App::common_center_vertical() {}
-void App::align_selected_bottom() {}
-void App::bring_selected_to_front() {}
-void App::move_selected_forward() {}
-void App::move_selected_backward() {}
-void App::send_selected_to_back() {}
+void App::nudge_free(int dx, int dy)
+{
+    LayoutObject* obj = _selected_text();
+    if (!obj) return;
+    nudge(*obj, dx, dy);
+    update_preview();
+}
+
+// --- turning ----------------------------------------------------------------------
+
+void App::common_rotate_fine(int delta)
+{
+    const LayoutObject* obj = store.selected();
+    if (!obj) return;
+    if (_is_shape(*obj))
+        image_rotate_fine(delta);
+    else
+        free_rotate_fine(delta);
+}
+
+void App::image_rotate_fine(int delta)
+{
+    LayoutObject* obj = _selected_shape();
+    if (!obj) return;
+    set_object_rotation_keep_center(*obj, obj->rotation.value_or(0.0) + delta);
+    _refill_selected_panel();
+    update_preview();
+}
+
+void App::free_rotate_fine(int delta)
+{
+    LayoutObject* obj = _selected_text();
+    if (!obj) return;
+    set_object_rotation_keep_center(*obj, obj->rotation.value_or(0.0) + delta);
+    sync_text_editor_from_object();
+    update_preview();
+}
+
+void App::apply_common_rotation_entry()
+{
+    LayoutObject* obj = store.selected();
+    if (!obj) return;
+    // Text that is no number keeps the angle (and shows it again).
+    const int value = parse_rotation_text(common_rotation_entry->text().toStdString())
+                          .value_or(round_whole(obj->rotation.value_or(0.0)).value_or(0));
+    set_object_rotation_keep_center(*obj, value);
+    const QString shown = QString::number(_round_rotation(obj->rotation));
+    common_rotation_entry->setText(shown);
+    if (obj->is(ObjectType::TEXT)) free_rotation_entry->setText(shown);
+    _refill_selected_panel();
+    update_preview();
+}
+
+void App::apply_free_rotation_entry()
+{
+    LayoutObject* obj = _selected_text();
+    if (!obj) return;
+    if (const auto value = parse_rotation_text(free_rotation_entry->text().toStdString()))
+        set_object_rotation_keep_center(*obj, *value);
+    sync_text_editor_from_object();
+    update_preview();
+}
+
+// --- aligning and centring on the drawn box -----------------------------------------
+
+void App::align_selected_left()
+{
+    LayoutObject* obj = store.selected();
+    if (!obj) return;
+    align_left(*obj);
+    update_preview();
+}
+
+void App::align_selected_top()
+{
+    LayoutObject* obj = store.selected();
+    if (!obj) return;
+    align_top(*obj);
+    update_preview();
+}
+
+void App::align_selected_right()
+{
+    LayoutObject* obj = store.selected();
+    if (!obj) return;
+    align_right(*obj);  // an object that draws nothing stays
+    update_preview();
+}
+
+void App::align_selected_bottom()
+{
+    LayoutObject* obj = store.selected();
+    if (!obj) return;
+    align_bottom(*obj);
+    update_preview();
+}
+
+void App::common_center_horizontal()
+{
+    const LayoutObject* obj = store.selected();
+    if (!obj) return;
+    if (_is_shape(*obj))
+        center_image_horizontal();
+    else
+        center_free_horizontal();
+}
+
+void App::common_center_vertical()
+{
+    const LayoutObject* obj = store.selected();
+    if (!obj) return;
+    if (_is_shape(*obj))
+        center_image_vertical();
+    else
+        center_free_vertical();
+}
+
+void App::center_image_horizontal()
+{
+    LayoutObject* obj = _selected_shape();
+    if (!obj) return;
+    center_horizontal(*obj);
+    update_preview();
+}
+
+void App::center_image_vertical()
+{
+    LayoutObject* obj = _selected_shape();
+    if (!obj) return;
+    center_vertical(*obj);
+    update_preview();
+}
+
+void App::center_free_horizontal()
+{
+    LayoutObject* obj = _selected_text();
+    if (!obj) return;
+    center_horizontal(*obj);
+    update_preview();
+}
+
+void App::center_free_vertical()
+{
+    LayoutObject* obj = _selected_text();
+    if (!obj) return;
+    center_vertical(*obj);
+    update_preview();
+}
+
+// --- layer order ----------------------------------------------------------------------
+
+void App::bring_selected_to_front()
+{
+    const auto id = store.selected_object_id();
+    if (id && store.bring_to_front(*id)) update_preview();
+}
+
+void App::move_selected_forward()
+{
+    const auto id = store.selected_object_id();
+    if (id && store.move_forward(*id)) update_preview();
+}
+
+void App::move_selected_backward()
+{
+    const auto id = store.selected_object_id();
+    if (id && store.move_backward(*id)) update_preview();
+}
+
+void App::send_selected_to_back()
+{
+    const auto id = store.selected_object_id();
+    if (id && store.send_to_back(*id)) update_preview();
+}
 
 }  // namespace lumeva

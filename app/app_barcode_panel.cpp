@@ -4,7 +4,10 @@
 namespace lumeva {
 
 void App::_build_barcode_panel() {}
-void App::sync_barcode_editor_from_object() {}
+void App::sync_barcode_editor_from_object()
+{
+    if (const LayoutObject* obj = _selected_of(ObjectType::BARCODE)) _fill_rotation_row(*obj);
+}
 void App::update_barcode_missing_label(const LayoutObject*) {}
 void App::apply_barcode_content() {}
 void App::apply_barcode_type(const QString&) {}

@@ -1,0 +1,259 @@
+// Arrangement: aligning, centring, nudging, turning and restacking the selected object.
+#include "app_fixture.h"
+
+#include "app/entries.h"
+
+#include <QPushButton>
+#include <QTest>
+
+namespace lumeva::test {
+namespace {
+
+struct Arrange : ::testing::Test {
+    Harness h;
+    App& a = *h.app;
+    QTemporaryDir dir;
+
+    void SetUp() override
+    {
+        a.show();
+        a.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&a));
+    }
+    // Adds one object of the type and returns it selected.
+    LayoutObject* add(std::string_view type)
+    {
+        if (type == ObjectType::TEXT) a.add_textfield();
+        if (type == ObjectType::RECT) a.add_rectangle_object();
+        if (type == ObjectType::QR) a.add_qr_object();
+        if (type == ObjectType::BARCODE) a.add_barcode_object();
+        if (type == ObjectType::IMAGE) {
+            h.dialogs->file_answers.push_back(
+                QString::fromStdString(write_picture(dir, "p.png", 50, 30).string()));
+            a.load_image();
+        }
+        LayoutObject* obj = a.store.selected();
+        EXPECT_TRUE(obj && obj->is(type));
+        return obj;
+    }
+    DrawnBox box(const LayoutObject* obj) const
+    {
+        const DrawnBox* b = a.rendered_bboxes.find(obj->id);
+        EXPECT_NE(b, nullptr);
+        return b ? *b : DrawnBox{};
+    }
+    void type_into(QLineEdit* entry, const QString& text)
+    {
+        entry->setFocus();
+        entry->selectAll();
+        QTest::keyClicks(entry, text);
+        QTest::keyClick(entry, Qt::Key_Return);
+        a.setFocus();
+    }
+};
+
+TEST_F(Arrange, AlignAndCentreActOnTheDrawnBoxOfEveryType)
+{
+    struct Case {
+        std::string_view type;
+        double left_x;
+        double top_y;
+    };
+    for (const Case& c : {Case{ObjectType::TEXT, 0, 0}, Case{ObjectType::RECT, 0, 0}, Case{ObjectType::IMAGE, 0, 0},
+                          Case{ObjectType::QR, -2, 2}, Case{ObjectType::BARCODE, 0, -2}}) {
+        SCOPED_TRACE(std::string(c.type));
+        LayoutObject* obj = add(c.type);
+        obj->rotation = 10;
+        a.update_preview();
+        a.btn_align_left_main->click();
+        EXPECT_EQ(obj->x, c.left_x);
+        EXPECT_EQ(box(obj).x1, 0);
+        a.btn_valign_top_main->click();
+        EXPECT_EQ(obj->y, c.top_y);
+        EXPECT_EQ(box(obj).y1, 0);
+
+        a.btn_align_right_main->click();
+        EXPECT_EQ(box(obj).x2, 296);
+        a.btn_valign_bottom_main->click();
+        EXPECT_EQ(box(obj).y2, 128);
+
+        a.btn_align_center_main->click();
+        const DrawnBox b = box(obj);
+        EXPECT_EQ(b.x1, (296 - (b.x2 - b.x1)) / 2);
+        a.btn_valign_middle_main->click();
+        EXPECT_EQ(box(obj).y1, (128 - (b.y2 - b.y1)) / 2);
+    }
+    EXPECT_TRUE(h.dialogs->errors().empty());
+}
+
+TEST_F(Arrange, CentringExamples)
+{
+    LayoutObject* qr = add(ObjectType::QR);  // 70 × 70
+    ASSERT_EQ(box(qr).x2 - box(qr).x1, 70);
+    a.common_center_horizontal();
+    EXPECT_EQ(qr->x, 111);
+    EXPECT_EQ(box(qr).x1, 113);
+
+    LayoutObject* rect = add(ObjectType::RECT);
+    rect->width = 51;
+    a.common_center_horizontal();
+    EXPECT_EQ(box(rect).x1, 122);  // 245 / 2 truncated
+
+    // Wider than the display: right alignment puts the left edge at 0, centring
+    // truncates toward zero.
+    rect->width = 300;
+    rect->height = 131;
+    a.align_selected_right();
+    EXPECT_EQ(rect->x, 0);
+    a.align_selected_bottom();
+    EXPECT_EQ(rect->y, 0);
+    a.common_center_horizontal();
+    EXPECT_EQ(rect->x, -2);
+    a.common_center_vertical();
+    EXPECT_EQ(rect->y, -1);
+
+    // An object that draws nothing is not moved by the commands that need its box.
+    LayoutObject* text = add(ObjectType::TEXT);
+    text->text = "";
+    text->x = 5;
+    text->y = 6;
+    for (auto command : {&App::align_selected_right, &App::align_selected_bottom, &App::common_center_horizontal,
+                         &App::common_center_vertical}) {
+        (a.*command)();
+        EXPECT_EQ(text->x, 5);
+        EXPECT_EQ(text->y, 6);
+    }
+    a.align_selected_left();
+    EXPECT_EQ(text->x, 0);
+}
+
+TEST_F(Arrange, NudgeByButtonsAndArrowKeysPastTheEdge)
+{
+    LayoutObject* qr = add(ObjectType::QR);
+    qr->x = 0;
+    qr->y = 0;
+    a.btn_nudge_left_main->click();
+    a.btn_nudge_up_main->click();
+    a.btn_nudge_up_main->click();
+    EXPECT_EQ(qr->x, -1);
+    EXPECT_EQ(qr->y, -2);
+    a.btn_nudge_right_main->click();
+    a.btn_nudge_down_main->click();
+    EXPECT_EQ(qr->x, 0);
+    EXPECT_EQ(qr->y, -1);
+    a.setFocus();
+    QTest::keyClick(&a, Qt::Key_Left);
+    QTest::keyClick(&a, Qt::Key_Down);
+    EXPECT_EQ(qr->x, -1);
+    EXPECT_EQ(qr->y, 0);
+    // Not while an entry has the focus.
+    a.qr_content_entry->setFocus();
+    QTest::keyClick(a.qr_content_entry, Qt::Key_Left);
+    EXPECT_EQ(qr->x, -1);
+}
+
+TEST_F(Arrange, TurningByOneDegreeKeepsTheCentreAndWraps)
+{
+    for (std::string_view type : {ObjectType::RECT, ObjectType::TEXT, ObjectType::BARCODE}) {
+        SCOPED_TRACE(std::string(type));
+        LayoutObject* obj = add(type);
+        QPushButton* left = type == ObjectType::TEXT ? a.btn_free_rotate_left : a.btn_common_rotate_left;
+        QPushButton* right = type == ObjectType::TEXT ? a.btn_free_rotate_right : a.btn_common_rotate_right;
+        const DrawnBox b0 = box(obj);
+        QTest::mouseClick(left, Qt::LeftButton);
+        EXPECT_EQ(obj->rotation, 359);
+        EXPECT_EQ(a.common_rotation_entry->text(), "359");
+        const DrawnBox b1 = box(obj);
+        EXPECT_NEAR((b1.x1 + b1.x2) / 2.0, (b0.x1 + b0.x2) / 2.0, 0.5);
+        EXPECT_NEAR((b1.y1 + b1.y2) / 2.0, (b0.y1 + b0.y2) / 2.0, 0.5);
+        QTest::mouseClick(right, Qt::LeftButton);
+        EXPECT_EQ(obj->rotation, 0);
+        QTest::mouseClick(right, Qt::LeftButton);
+        EXPECT_EQ(obj->rotation, 1);
+        EXPECT_EQ(a.common_rotation_entry->text(), "1");
+        if (type == ObjectType::TEXT) {
+            EXPECT_EQ(a.free_rotation_entry->text(), "1");
+        }
+    }
+}
+
+TEST_F(Arrange, RotationEntriesTakeRealNumbers)
+{
+    struct Case {
+        QString typed;
+        double expected;
+    };
+    const std::vector<Case> cases = {{"450", 90}, {"-90", 270}, {"12.5", 12}, {"13.5", 14},
+                                     {"abc", 14}, {" 1e2 ", 100}, {"", 100}, {"inf", 100}};
+    LayoutObject* rect = add(ObjectType::RECT);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed.toStdString());
+        type_into(a.common_rotation_entry, c.typed);
+        EXPECT_EQ(rect->rotation, c.expected);
+        EXPECT_EQ(a.common_rotation_entry->text(), QString::number(c.expected));
+    }
+    // Turning about the centre: the box of a square QR code stays centred.
+    LayoutObject* qr = add(ObjectType::QR);
+    const DrawnBox b0 = box(qr);
+    type_into(a.common_rotation_entry, "45");
+    const DrawnBox b1 = box(qr);
+    EXPECT_GT(b1.x2 - b1.x1, b0.x2 - b0.x1);
+    EXPECT_NEAR((b1.x1 + b1.x2) / 2.0, (b0.x1 + b0.x2) / 2.0, 0.5);
+    EXPECT_NEAR((b1.y1 + b1.y2) / 2.0, (b0.y1 + b0.y2) / 2.0, 0.5);
+
+    LayoutObject* text = add(ObjectType::TEXT);
+    for (const Case& c : cases) {
+        SCOPED_TRACE("text " + c.typed.toStdString());
+        type_into(a.free_rotation_entry, c.typed);
+        EXPECT_EQ(text->rotation, c.expected);
+        EXPECT_EQ(a.free_rotation_entry->text(), QString::number(c.expected));
+        EXPECT_EQ(a.common_rotation_entry->text(), QString::number(c.expected));
+    }
+}
+
+TEST_F(Arrange, LayerOrderAndItsRedraws)
+{
+    LayoutObject* back = add(ObjectType::RECT);
+    const std::string back_id = back->id;
+    const std::string middle_id = add(ObjectType::RECT)->id;
+    const std::string front_id = add(ObjectType::RECT)->id;
+    using Order = std::vector<std::string>;
+    ASSERT_EQ(a.store.object_order(), (Order{front_id, middle_id, back_id}));
+
+    const auto redraws = [&](QPushButton* btn) {
+        const qint64 before = a.preview_photo.cacheKey();
+        btn->click();
+        return a.preview_photo.cacheKey() != before;
+    };
+    // Front-most: forward changes nothing and does not redraw, to the front redraws.
+    EXPECT_FALSE(redraws(a.btn_layer_up_main));
+    EXPECT_TRUE(redraws(a.btn_layer_front_main));
+    EXPECT_EQ(a.store.object_order(), (Order{front_id, middle_id, back_id}));
+    EXPECT_TRUE(redraws(a.btn_layer_down_main));
+    EXPECT_EQ(a.store.object_order(), (Order{middle_id, front_id, back_id}));
+    EXPECT_TRUE(redraws(a.btn_layer_back_main));
+    EXPECT_EQ(a.store.object_order(), (Order{middle_id, back_id, front_id}));
+    EXPECT_FALSE(redraws(a.btn_layer_down_main));  // back-most
+    EXPECT_TRUE(redraws(a.btn_layer_back_main));
+    EXPECT_TRUE(redraws(a.btn_layer_up_main));
+    EXPECT_EQ(a.store.object_order(), (Order{middle_id, front_id, back_id}));
+    EXPECT_TRUE(redraws(a.btn_layer_front_main));
+    EXPECT_EQ(a.store.object_order(), (Order{front_id, middle_id, back_id}));
+
+    // Without a selection every command does nothing.
+    a.store.select(std::nullopt);
+    a.update_preview();
+    for (QPushButton* btn : {a.btn_layer_front_main, a.btn_layer_up_main, a.btn_layer_down_main,
+                             a.btn_layer_back_main, a.btn_align_left_main, a.btn_align_center_main,
+                             a.btn_align_right_main, a.btn_nudge_left_main, a.btn_valign_top_main,
+                             a.btn_valign_middle_main, a.btn_valign_bottom_main})
+        EXPECT_FALSE(redraws(btn));
+    a.common_rotate_fine(1);
+    a.apply_common_rotation_entry();
+    EXPECT_EQ(a.store.object_order(), (Order{front_id, middle_id, back_id}));
+    EXPECT_EQ(a.store.get_object(back_id)->x, 60);
+    EXPECT_EQ(a.store.get_object(back_id)->rotation, 0);
+}
+
+}  // namespace
+}  // namespace lumeva::test
