@@ -1,0 +1,169 @@
+// A drag of a picture across a full layout, measured per motion event: each
+// event renders every object, composes, scales to the preview, draws the
+// selection overlay and paints the canvas. The parts are measured alone beside it.
+#include "app/app.h"
+#include "app/facilities.h"
+#include "app/preview_canvas.h"
+#include "model/display.h"
+#include "render/layer_ops.h"
+#include "render/render_object.h"
+
+#include <QApplication>
+#include <QBuffer>
+#include <QLinearGradient>
+#include <QPainter>
+
+#include <benchmark/benchmark.h>
+
+#include <stdexcept>
+
+using namespace lumeva;
+
+namespace {
+
+// A 4000 × 3000 photograph-like JPEG: gradients and shapes, so the decoder and
+// the threshold see varied pixels.
+ImageBytes make_jpeg()
+{
+    QImage img(4000, 3000, QImage::Format_RGB32);
+    QPainter p(&img);
+    QLinearGradient g(0, 0, 4000, 3000);
+    g.setColorAt(0, QColor(20, 40, 60));
+    g.setColorAt(0.5, QColor(240, 230, 200));
+    g.setColorAt(1, QColor(60, 20, 10));
+    p.fillRect(img.rect(), g);
+    for (int i = 0; i < 40; ++i) {
+        p.setBrush(QColor((i * 37) % 256, (i * 91) % 256, (i * 53) % 256));
+        p.drawEllipse(QPoint((i * 397) % 4000, (i * 631) % 3000), 180 + i * 7, 120 + i * 5);
+    }
+    p.end();
+    QByteArray data;
+    QBuffer buffer(&data);
+    buffer.open(QIODevice::WriteOnly);
+    img.save(&buffer, "JPG", 90);
+    return std::make_shared<const std::vector<std::uint8_t>>(data.begin(), data.end());
+}
+
+Facilities g_facilities;
+
+struct Scene {
+    std::unique_ptr<App> app;
+    std::string picture_id;
+};
+
+Scene make_scene()
+{
+    AppOptions options;
+    options.base_dir = LUMEVA_RUNTIME_DIR;
+    options.poll_readers = false;
+    options.facilities = g_facilities;
+    Scene s;
+    s.app = std::make_unique<App>(std::move(options));
+    App& a = *s.app;
+    for (int i = 0; i < 3; ++i) a.add_textfield();
+    a.add_qr_object();
+    a.add_barcode_object();
+
+    // What loading the picture file would store: fitted into the display.
+    LayoutObject picture;
+    picture.type = ObjectType::IMAGE;
+    picture.image_bytes = make_jpeg();
+    picture.width = 171;
+    picture.height = 128;
+    picture.x = 62;
+    picture.y = 0;
+    picture.rotation = 0.0;
+    picture.invert = false;
+    picture.background = "transparent";
+    picture.flip_h = false;
+    picture.flip_v = false;
+    s.picture_id = a.store.add_front(std::move(picture));
+    // Behind the other objects, as a photograph under texts and codes would be.
+    a.store.send_to_back(s.picture_id);
+    a.store.select(s.picture_id);
+    a.update_preview();
+    if (a.rendered_bboxes.size() != 6) throw std::runtime_error("the scene does not draw all six objects");
+    return s;
+}
+
+// The canvas painted as the screen would: picture and overlay.
+void paint_canvas(App& a, QImage& target)
+{
+    a.preview_canvas->render(&target);
+}
+
+void BM_DragPictureMotionEvent(benchmark::State& state)
+{
+    Scene s = make_scene();
+    App& a = *s.app;
+    QImage target(a.preview_canvas->size(), QImage::Format_RGB32);
+    // Press on a spot of the picture that no other object covers, away from its handles.
+    const DrawnBox box = *a.rendered_bboxes.find(s.picture_id);
+    const QPointF start((box.x2 - 20) * SCALE_X, (box.y2 - 20) * SCALE_Y);
+    a.on_preview_down(start);
+    if (a.drag_mode != "move" || a.dragging_object_id != s.picture_id) {
+        state.SkipWithError("the press did not grab the picture");
+        return;
+    }
+    int step = 0;
+    for (auto _ : state) {
+        // Back and forth across the preview, one pixel per event.
+        const int k = step++ % 400;
+        const double dx = k < 200 ? k : 400 - k;
+        a.on_preview_drag(start + QPointF(dx, dx / 4));
+        paint_canvas(a, target);
+        benchmark::DoNotOptimize(target.constBits());
+    }
+    a.on_preview_up(start);
+}
+BENCHMARK(BM_DragPictureMotionEvent)->Unit(benchmark::kMillisecond);
+
+void BM_RenderPictureObject(benchmark::State& state)
+{
+    Scene s = make_scene();
+    const LayoutObject* picture = s.app->store.get_object(s.picture_id);
+    for (auto _ : state) benchmark::DoNotOptimize(render_object(*picture));
+}
+BENCHMARK(BM_RenderPictureObject)->Unit(benchmark::kMillisecond);
+
+void BM_ComposeScene(benchmark::State& state)
+{
+    Scene s = make_scene();
+    for (auto _ : state) {
+        DrawnBoxMap boxes;
+        benchmark::DoNotOptimize(compose_scene(s.app->store, &boxes));
+    }
+}
+BENCHMARK(BM_ComposeScene)->Unit(benchmark::kMillisecond);
+
+void BM_ScaleToPreview(benchmark::State& state)
+{
+    Scene s = make_scene();
+    const RgbImage composed = s.app->_build_current_image();
+    for (auto _ : state) benchmark::DoNotOptimize(resize_bicubic(composed, PREVIEW_W, PREVIEW_H));
+}
+BENCHMARK(BM_ScaleToPreview)->Unit(benchmark::kMillisecond);
+
+void BM_PaintCanvasWithOverlay(benchmark::State& state)
+{
+    Scene s = make_scene();
+    QImage target(s.app->preview_canvas->size(), QImage::Format_RGB32);
+    for (auto _ : state) {
+        paint_canvas(*s.app, target);
+        benchmark::DoNotOptimize(target.constBits());
+    }
+}
+BENCHMARK(BM_PaintCanvasWithOverlay)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    g_facilities = probe_facilities();
+    QApplication application(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
