@@ -308,6 +308,30 @@ TEST_F(Canvas, ResizeLimitsHoldAndCrossingTheFixedCornerDoesNotMirror)
     }
 }
 
+TEST_F(Canvas, CornerDragOfATextScalesItsFontAndRefillsThePanel)
+{
+    a.add_textfield();  // font size 33, line spacing 8
+    const std::string id = selected_id();
+    LayoutObject* text = a.store.selected();
+    const auto g = a.get_selection_geometry(id).value();
+    const Point tl = g.corner("tl");
+    const Point br = g.corner("br");
+    press(handle_of(id, "br"));
+    // Twice as wide, as high as before: the larger factor (2) wins.
+    move(shown(tl.x + 2 * (br.x - tl.x), br.y));
+    EXPECT_NEAR(text->font_size.value(), 66, 2);
+    EXPECT_EQ(text->line_spacing, 8);  // the vertical factor is 1
+    EXPECT_EQ(a.free_font_entry->text(), QString::number(text->font_size.value()));
+    const auto g1 = a.get_selection_geometry(id).value();
+    EXPECT_NEAR(g1.corner("tl").x, tl.x, 1.0);
+    EXPECT_NEAR(g1.corner("tl").y, tl.y, 1.0);
+    // Onto the fixed corner: the smallest font.
+    move(display_to_preview(tl));
+    EXPECT_GE(text->font_size.value(), 6);
+    EXPECT_LT(text->font_size.value(), 20);
+    release(display_to_preview(tl));
+}
+
 TEST_F(Canvas, RotateDragTurnsAboutTheStartCentre)
 {
     a.add_textfield();
