@@ -1,0 +1,203 @@
+// The barcode panel: its controls, the content filter with the missing-digits
+// label, the type menu and the human-readable line.
+#include "app_fixture.h"
+
+#include "app/entries.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+
+namespace lumeva::test {
+namespace {
+
+struct BarcodePanel : ::testing::Test {
+    Harness h;
+    App& a = *h.app;
+    LayoutObject* b = nullptr;
+
+    void SetUp() override
+    {
+        a.show();
+        a.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&a));
+        a.add_barcode_object();
+        b = a.store.selected();
+        ASSERT_TRUE(b && b->is(ObjectType::BARCODE));
+    }
+    // Puts the text into the content entry as a paste would, then releases a key.
+    void paste(const QString& text)
+    {
+        a.barcode_content_entry->setFocus();
+        a.barcode_content_entry->setText(text);
+        QTest::keyClick(a.barcode_content_entry, Qt::Key_End);
+    }
+    void choose_type(const QString& type)
+    {
+        const int index = a.barcode_type_menu->findText(type);
+        ASSERT_GE(index, 0);
+        a.barcode_type_menu->setCurrentIndex(index);
+        emit a.barcode_type_menu->activated(index);
+    }
+    QString label() const { return a.barcode_missing_label->text(); }
+};
+
+TEST_F(BarcodePanel, ControlsSitAtTheirPlaces)
+{
+    const auto at = [&](QWidget* w) { return w->mapTo(a.barcode_only_frame, QPoint(0, 0)); };
+    const QPoint origin = at(a.barcode_content_entry);
+    EXPECT_EQ(a.barcode_content_entry->size(), QSize(292, 44));
+    EXPECT_EQ(at(a.btn_barcode_scan) - origin, QPoint(296, 0));
+    EXPECT_EQ(a.barcode_type_menu->size(), QSize(136, 44));
+    const QPoint row1 = at(a.barcode_type_menu) - origin;
+    EXPECT_EQ(row1.x(), 0);
+    EXPECT_GE(row1.y(), 44 + 6);  // below the content frame, its label included
+    EXPECT_EQ(at(a.btn_barcode_show_text) - origin, row1 + QPoint(140, 0));
+    EXPECT_EQ(at(a.btn_barcode_font_smaller) - origin, row1 + QPoint(188, 0));
+    EXPECT_EQ(at(a.barcode_font_entry) - origin, row1 + QPoint(236, 0));
+    EXPECT_EQ(at(a.btn_barcode_font_larger) - origin, row1 + QPoint(296, 0));
+    EXPECT_EQ(at(a.btn_barcode_background) - origin, row1 + QPoint(0, 50));
+    EXPECT_EQ(at(a.btn_barcode_invert) - origin, row1 + QPoint(48, 50));
+    // The label lies between the entry row and row 1, right-aligned.
+    const QPoint label_pos = at(a.barcode_missing_label) - origin;
+    EXPECT_GE(label_pos.y(), 44 + 2);
+    EXPECT_LE(label_pos.y() + a.barcode_missing_label->height(), row1.y());
+    EXPECT_TRUE(a.barcode_missing_label->alignment() & Qt::AlignRight);
+
+    QStringList types;
+    for (int i = 0; i < a.barcode_type_menu->count(); ++i) types << a.barcode_type_menu->itemText(i);
+    EXPECT_EQ(types, (QStringList{"code128", "code39", "ean13", "ean8", "itf"}));
+    // The refill of the new barcode.
+    EXPECT_EQ(a.barcode_content_entry->text(), "123456789012");
+    EXPECT_EQ(a.barcode_type_menu->currentText(), "code128");
+    EXPECT_EQ(a.barcode_font_entry->text(), "19");
+    EXPECT_EQ(label(), "");
+}
+
+TEST_F(BarcodePanel, ContentFilterByType)
+{
+    struct Case {
+        QString type;
+        QString typed;
+        std::string kept;
+        QString label;
+    };
+    const std::vector<Case> cases = {
+        {"ean13", "12a3", "123", "9 fehlend"},
+        {"ean13", "1234567890123", "123456789012", ""},
+        {"ean13", "4006 3810 3330 1", "400638103330", ""},
+        {"ean13", QString::fromUtf8("١٢٣"), "١٢٣", "9 fehlend"},  // Arabic-Indic digits count
+        {"ean8", "12345678", "1234567", ""},
+        {"ean8", "x1y2z3", "123", "4 fehlend"},
+        {"itf", "12 34-56789", "123456789", ""},
+        {"code39", "abc*-x", "ABC-X", ""},
+        {"code39", "a.b $/+%", "A.B $/+%", ""},
+        {"code128", QString::fromUtf8("a\tb ü~\n"), "ab ~", ""},
+        {"code128", "", "", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE((c.type + " " + c.typed).toStdString());
+        choose_type(c.type);
+        EXPECT_EQ(b->barcode_type, c.type.toStdString());
+        paste(c.typed);
+        EXPECT_EQ(b->content, c.kept);
+        EXPECT_EQ(a.barcode_content_entry->text(), QString::fromStdString(c.kept));
+        EXPECT_EQ(label(), c.label);
+    }
+    EXPECT_TRUE(h.dialogs->errors().empty());
+}
+
+TEST_F(BarcodePanel, ARejectedKeyVanishesOnReleaseAndTheTypeMenuFiltersAgain)
+{
+    choose_type("ean13");
+    a.barcode_content_entry->setFocus();
+    a.barcode_content_entry->clear();
+    QTest::keyClicks(a.barcode_content_entry, "12");
+    QTest::keyClick(a.barcode_content_entry, 'a');
+    EXPECT_EQ(a.barcode_content_entry->text(), "12");
+    EXPECT_EQ(label(), "10 fehlend");
+    // Typing in the middle keeps the cursor where the typing was.
+    a.barcode_content_entry->setCursorPosition(1);
+    QTest::keyClick(a.barcode_content_entry, 'x');
+    QTest::keyClick(a.barcode_content_entry, '5');
+    EXPECT_EQ(b->content, "152");
+
+    // Letters and three digits, then EAN-13 chosen: only the digits stay.
+    choose_type("code128");
+    paste("ab1c23");
+    EXPECT_EQ(b->content, "ab1c23");
+    choose_type("ean13");
+    EXPECT_EQ(b->content, "123");
+    EXPECT_EQ(a.barcode_content_entry->text(), "123");
+    EXPECT_EQ(label(), "9 fehlend");
+    // Twelve digits draw the code with its check digit.
+    paste("400638133393");
+    EXPECT_EQ(label(), "");
+    EXPECT_NE(a.rendered_bboxes.find(b->id), nullptr);
+}
+
+TEST_F(BarcodePanel, TextSizeShowTextBackgroundAndInvert)
+{
+    b->show_text.reset();
+    QTest::mouseClick(a.btn_barcode_show_text, Qt::LeftButton);
+    EXPECT_EQ(b->show_text, false);  // absent counts as shown
+    QTest::mouseClick(a.btn_barcode_show_text, Qt::LeftButton);
+    EXPECT_EQ(b->show_text, true);
+
+    b->text_size = 7.9;
+    QTest::mouseClick(a.btn_barcode_font_smaller, Qt::LeftButton);
+    EXPECT_EQ(b->text_size, 6);
+    QTest::mouseClick(a.btn_barcode_font_smaller, Qt::LeftButton);
+    EXPECT_EQ(b->text_size, 6);
+    EXPECT_EQ(a.barcode_font_entry->text(), "6");
+    QTest::mouseClick(a.btn_barcode_font_larger, Qt::LeftButton);
+    EXPECT_EQ(b->text_size, 7);
+    EXPECT_EQ(a.barcode_font_entry->text(), "7");
+
+    struct Case {
+        QString typed;
+        double expected;
+    };
+    for (const Case& c : {Case{"15", 15}, Case{"3", 6}, Case{"abc", 6}, Case{" 20 ", 20}, Case{"2.5", 20}}) {
+        SCOPED_TRACE(c.typed.toStdString());
+        a.barcode_font_entry->setFocus();
+        a.barcode_font_entry->selectAll();
+        QTest::keyClicks(a.barcode_font_entry, c.typed);
+        QTest::keyClick(a.barcode_font_entry, Qt::Key_Return);
+        EXPECT_EQ(b->text_size, c.expected);
+        EXPECT_EQ(a.barcode_font_entry->text(), QString::number(c.expected));
+    }
+    a.setFocus();
+
+    for (const char* expected : {"black", "transparent", "white", "black"}) {
+        QTest::mouseClick(a.btn_barcode_background, Qt::LeftButton);
+        EXPECT_EQ(b->background, expected);
+    }
+    QTest::mouseClick(a.btn_barcode_invert, Qt::LeftButton);
+    EXPECT_EQ(b->invert, true);
+    QTest::mouseClick(a.btn_barcode_scan, Qt::LeftButton);
+    EXPECT_TRUE(h.dialogs->errors().empty());
+}
+
+TEST_F(BarcodePanel, RefillShowsTheSelectedBarcode)
+{
+    b->barcode_type = "EAN8";
+    b->content = "12";
+    b->text_size.reset();
+    a.show_editor_for_selected();
+    EXPECT_EQ(a.barcode_type_menu->currentText(), "ean8");
+    EXPECT_EQ(a.barcode_content_entry->text(), "12");
+    EXPECT_EQ(a.barcode_font_entry->text(), "12");
+    EXPECT_EQ(label(), "5 fehlend");
+    // Another kind selected: the label is emptied.
+    const std::string id = b->id;
+    a.add_rectangle_object();
+    a.update_barcode_missing_label();
+    EXPECT_EQ(label(), "");
+    a.update_barcode_missing_label(a.store.get_object(id));
+    EXPECT_EQ(label(), "5 fehlend");
+}
+
+}  // namespace
+}  // namespace lumeva::test
