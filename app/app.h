@@ -2,6 +2,7 @@
 
 #include "app/dialogs.h"
 #include "app/facilities.h"
+#include "camera/camera_scanner.h"
 #include "model/layout_object.h"
 #include "model/object_store.h"
 #include "render/layer.h"
@@ -54,6 +55,8 @@ struct AppOptions {
     Sleeper pcsc_sleeper;                           // the reader client's pauses; real ones when empty
     std::function<void(const QUrl&)> open_url;      // the default browser when empty
     bool poll_readers = true;                       // the once-a-second reader polling
+    FrameSourceFactory* cameras = nullptr;          // the real cameras when null
+    CameraScanner::Chooser camera_chooser;          // the chooser dialog when empty
 };
 
 // The editor's one window. It owns the layout (the object store), the drawn-box
@@ -406,6 +409,7 @@ private:
     LayoutObject* _selected_shape();
 
     Facilities facilities_;
+    std::unique_ptr<CameraScanner> camera_scanner_;
     std::filesystem::path base_dir_;
     std::shared_ptr<Dialogs> dialogs_;
     ReaderSelection reader_selection_;

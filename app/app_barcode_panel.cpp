@@ -177,7 +177,4 @@ void App::barcode_toggle_invert()
     update_preview();
 }
 
-// The camera scan fills this in.
-void App::scan_barcode_with_camera() {}
-
 }  // namespace lumeva

@@ -58,7 +58,4 @@ void App::qr_toggle_invert()
     update_preview();
 }
 
-// The camera scan fills this in.
-void App::scan_qr_with_camera() {}
-
 }  // namespace lumeva

@@ -86,6 +86,9 @@ App::App(AppOptions options)
 
     pcsc = std::make_unique<PcscClient>([this](const std::string& message) { log(message); },
                                         std::move(options.pcsc_api), std::move(options.pcsc_sleeper));
+    camera_scanner_ = std::make_unique<CameraScanner>(this, preferred_camera_index, options.cameras,
+                                                      std::move(options.camera_chooser));
+    camera_scanner_->set_libraries(facilities_.camera, facilities_.barcode_decoder);
     create_ui();
     refresh();
     update_style_buttons();

@@ -1,5 +1,7 @@
 #include "app_fixture.h"
 
+#include "camera/camera_environment.h"
+
 #include <QApplication>
 #include <QImage>
 #include <QKeyEvent>
@@ -72,6 +74,10 @@ Facilities Harness::all_facilities()
 #endif
     f.qr_encoder = true;
     f.barcode_encoder = true;
+    // The cameras are played ones (none unless a test adds them), so the camera
+    // facilities are on wherever this build has the libraries.
+    f.camera = camera_library_available();
+    f.barcode_decoder = barcode_decoder_available();
     return f;
 }
 
@@ -91,6 +97,7 @@ Harness::Harness(Facilities facilities, std::filesystem::path base_dir, std::vec
     options.pcsc_sleeper = pcsc.sleeper();
     options.open_url = [this](const QUrl& url) { opened_urls.push_back(url); };
     options.poll_readers = false;
+    options.cameras = &cameras;
     app = std::make_unique<App>(std::move(options));
 }
 

@@ -2,6 +2,7 @@
 
 #include "app/app.h"
 #include "app/dialogs.h"
+#include "camera/played_camera.h"
 #include "tag/fake_pcsc.h"
 
 #include <gtest/gtest.h>
@@ -51,6 +52,7 @@ public:
 struct Harness {
     std::shared_ptr<ScriptedDialogs> dialogs = std::make_shared<ScriptedDialogs>();
     FakePcsc pcsc;  // outlives the window's client
+    PlayedCameraFactory cameras;  // none at first: a scan finds no camera
     std::vector<QUrl> opened_urls;
     std::unique_ptr<App> app;
 

@@ -176,8 +176,9 @@ TEST_F(BarcodePanel, TextSizeShowTextBackgroundAndInvert)
     }
     QTest::mouseClick(a.btn_barcode_invert, Qt::LeftButton);
     EXPECT_EQ(b->invert, true);
+    // No camera is attached: the scan button says so.
     QTest::mouseClick(a.btn_barcode_scan, Qt::LeftButton);
-    EXPECT_TRUE(h.dialogs->errors().empty());
+    EXPECT_EQ(h.dialogs->errors(), std::vector<QString>{"Keine Kamera gefunden."});
 }
 
 TEST_F(BarcodePanel, RefillShowsTheSelectedBarcode)

@@ -186,8 +186,8 @@ TEST_F(Panels, QrContentIsStoredExactlyAsTypedOnEveryKeyRelease)
     }
     click(a.btn_qr_invert);
     EXPECT_EQ(q->invert, true);
-    click(a.btn_qr_scan);  // the camera is not part of this panel
-    EXPECT_TRUE(h.dialogs->errors().empty());
+    click(a.btn_qr_scan);  // no camera is attached: the scan button says so
+    EXPECT_EQ(h.dialogs->errors(), std::vector<QString>{"Keine Kamera gefunden."});
 }
 
 TEST_F(Panels, HandlersLeaveObjectsOfOtherTypesAlone)

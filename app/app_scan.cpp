@@ -1,0 +1,55 @@
+#include "app/app.h"
+
+#include "app/entries.h"
+#include "model/unicode_text.h"
+
+#include <QComboBox>
+
+// The scan buttons of the QR and barcode panels: a code read from the camera goes
+// into the selected object.
+namespace lumeva {
+
+void App::scan_qr_with_camera()
+{
+    if (!_selected_of(ObjectType::QR)) return;
+    const ScanOutcome outcome = camera_scanner_->scan_qr();
+    if (outcome.failed()) {
+        show_error(QString::fromStdString(outcome.message));
+        return;
+    }
+    if (!outcome.read()) return;
+    // Events ran during the scan: look the object up again.
+    LayoutObject* obj = _selected_of(ObjectType::QR);
+    if (!obj) return;
+    ++panel_switching_;
+    qr_content_entry->setText(QString::fromStdString(outcome.text));
+    --panel_switching_;
+    obj->content = outcome.text;
+    update_preview();
+}
+
+void App::scan_barcode_with_camera()
+{
+    if (!_selected_of(ObjectType::BARCODE)) return;
+    const ScanOutcome outcome = camera_scanner_->scan_barcode();
+    if (outcome.failed()) {
+        show_error(QString::fromStdString(outcome.message));
+        return;
+    }
+    if (!outcome.read()) return;
+    LayoutObject* obj = _selected_of(ObjectType::BARCODE);
+    if (!obj) return;
+    const BarcodeScanApplication a =
+        barcode_scan_application(outcome.text, outcome.barcode_type, fold_lower(obj->barcode_type.value_or("code128")));
+    ++panel_switching_;
+    barcode_content_entry->setText(QString::fromStdString(a.content));
+    if (a.barcode_type) barcode_type_menu->setCurrentText(QString::fromStdString(*a.barcode_type));
+    --panel_switching_;
+    obj->content = a.content;
+    if (a.barcode_type) obj->barcode_type = *a.barcode_type;
+    apply_barcode_content();
+    sync_barcode_editor_from_object();
+    update_preview();
+}
+
+}  // namespace lumeva

@@ -1,0 +1,71 @@
+#include "app_fixture.h"
+#include "camera_frames.h"
+
+#include "app/entries.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+
+using namespace lumeva;
+using namespace lumeva::test;
+
+namespace {
+// Selects a fresh object of the given kind, made by its toolbar command.
+LayoutObject* add_and_select(App& app, void (App::*add)())
+{
+    (app.*add)();
+    return app.store.selected();
+}
+}  // namespace
+
+TEST(ScanButtons, QrScanPutsTheCodeIntoTheSelectedObjectExactly)
+{
+    Harness h;
+    h.cameras.set_camera(0, PlayedCamera::delivering({camera_picture(qr_object("Grüße aus Köln"))}));
+    LayoutObject* qr = add_and_select(*h.app, &App::add_qr_object);
+    ASSERT_TRUE(qr);
+    QTest::mouseClick(h.app->btn_qr_scan, Qt::LeftButton);
+    qr = h.app->store.selected();
+    EXPECT_EQ(qr->content, "Grüße aus Köln");
+    EXPECT_EQ(h.app->qr_content_entry->text(), QString::fromUtf8("Grüße aus Köln"));
+    EXPECT_TRUE(h.dialogs->errors().empty());
+    EXPECT_EQ(h.cameras.open_sources(), 0);
+}
+
+TEST(ScanButtons, BarcodeScanSwitchesTheTypeAndCutsTheCheckDigit)
+{
+    Harness h;
+    h.cameras.set_camera(2, PlayedCamera::delivering({camera_picture(barcode_object("ean13", "400638133393"), 2.5)}));
+    LayoutObject* bar = add_and_select(*h.app, &App::add_barcode_object);
+    ASSERT_TRUE(bar);
+    ASSERT_EQ(bar->barcode_type, "code128");
+    QTest::mouseClick(h.app->btn_barcode_scan, Qt::LeftButton);
+    bar = h.app->store.selected();
+    EXPECT_EQ(bar->barcode_type, "ean13");
+    EXPECT_EQ(bar->content, "400638133393");  // read as 13 digits, stored as 12
+    EXPECT_EQ(h.app->barcode_type_menu->currentText(), "ean13");
+    EXPECT_EQ(h.app->barcode_content_entry->text(), "400638133393");
+    EXPECT_TRUE(h.app->barcode_missing_label->text().isEmpty());
+    EXPECT_EQ(h.app->preferred_camera_index, 2);  // the only camera, taken without asking
+}
+
+TEST(ScanButtons, FailuresShowTheirMessageAndChangeNothing)
+{
+    Harness h;
+    LayoutObject* qr = add_and_select(*h.app, &App::add_qr_object);
+    const auto before = qr->content;
+    QTest::mouseClick(h.app->btn_qr_scan, Qt::LeftButton);
+    ASSERT_EQ(h.dialogs->errors().size(), 1u);
+    EXPECT_EQ(h.dialogs->errors()[0], "Keine Kamera gefunden.");
+    EXPECT_EQ(h.app->store.selected()->content, before);
+
+    Facilities without_camera = Harness::all_facilities();
+    without_camera.camera = false;
+    Harness off(without_camera);
+    add_and_select(*off.app, &App::add_qr_object);
+    QTest::mouseClick(off.app->btn_qr_scan, Qt::LeftButton);
+    ASSERT_EQ(off.dialogs->errors().size(), 1u);
+    EXPECT_TRUE(off.dialogs->errors()[0].contains("Bitte installieren mit:")) << off.dialogs->errors()[0].toStdString();
+}
