@@ -158,14 +158,8 @@ void App::resize_selected_object(int mx, int my)
     LayoutObject* obj = store.selected();
     if (!obj || !drag_start_object || !drag_start_bbox || !active_handle) return;
     if (!resize_object_from_start(*obj, *drag_start_object, *drag_start_bbox, *active_handle, mx, my)) return;
-    if (obj->is(ObjectType::TEXT))
-        sync_text_editor_from_object();
-    else if (obj->is(ObjectType::IMAGE))
-        sync_image_editor_from_object();
-    else if (obj->is(ObjectType::QR))
-        sync_qr_editor_from_object();
-    else if (obj->is(ObjectType::BARCODE))
-        sync_barcode_editor_from_object();
+    // The rectangle panel shows no size, so it is not refilled.
+    if (!obj->is(ObjectType::RECT)) _refill_selected_panel();
 }
 
 void App::on_preview_up(QPointF)
