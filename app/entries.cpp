@@ -35,29 +35,15 @@ void NumberEntry::focusOutEvent(QFocusEvent* e)
     if (_left_control(e)) emit apply_requested();
 }
 
-ContentEntry::ContentEntry(QWidget* parent) : QLineEdit(parent)
+ContentEntry::ContentEntry(QWidget* parent) : NumberEntry(parent)
 {
     setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    setFont(QFont("Arial", 12));
-    setStyleSheet("QLineEdit { background: #DEDCE0; border: none; }");
-}
-
-void ContentEntry::keyPressEvent(QKeyEvent* e)
-{
-    QLineEdit::keyPressEvent(e);
-    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) emit apply_requested();
 }
 
 void ContentEntry::keyReleaseEvent(QKeyEvent* e)
 {
-    QLineEdit::keyReleaseEvent(e);
+    NumberEntry::keyReleaseEvent(e);
     emit apply_requested();
-}
-
-void ContentEntry::focusOutEvent(QFocusEvent* e)
-{
-    QLineEdit::focusOutEvent(e);
-    if (_left_control(e)) emit apply_requested();
 }
 
 FreeTextBox::FreeTextBox(QWidget* parent) : QPlainTextEdit(parent)

@@ -19,20 +19,15 @@ protected:
     void focusOutEvent(QFocusEvent* e) override;
 };
 
-// A content entry: applies its text on Return, on focus loss and on every key
-// release, so the object follows the typing.
-class ContentEntry : public QLineEdit {
+// A content entry: also applies on every key release, so the object follows the
+// typing; its text is left-aligned.
+class ContentEntry : public NumberEntry {
     Q_OBJECT
 public:
     explicit ContentEntry(QWidget* parent = nullptr);
 
-signals:
-    void apply_requested();
-
 protected:
-    void keyPressEvent(QKeyEvent* e) override;
     void keyReleaseEvent(QKeyEvent* e) override;
-    void focusOutEvent(QFocusEvent* e) override;
 };
 
 // The multi-line text box: reports every key release and its focus loss.
