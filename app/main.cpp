@@ -11,6 +11,9 @@ int main(int argc, char** argv)
     // The probe runs before the toolkit and the camera library are started.
     const lumeva::Facilities facilities = lumeva::probe_facilities();
     QApplication application(argc, argv);
+    // The editor writes no log: decoder warnings about a broken picture and the
+    // like are dropped, the user sees the outcome in the window.
+    qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
 
     // The toolkit's own texts (file dialogs, message box buttons) in German, like
     // the rest of the window; without the translation files they stay English.

@@ -182,6 +182,27 @@ TEST(Create, PictureDialogAndItsFailures)
     for (const auto& e : errors) EXPECT_TRUE(e.startsWith("Bild konnte nicht geladen werden: ")) << e.toStdString();
     EXPECT_GT(errors[1].size(), QString("Bild konnte nicht geladen werden: ").size());
     EXPECT_TRUE(h.app->store.empty());
+
+    // A header that claims 100000 × 100000 pixels, and a real picture cut off
+    // after its header: both are refused at once instead of failing every preview.
+    const unsigned char huge[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0, 0, 0, 13, 'I', 'H', 'D', 'R',
+                                  0, 1, 0x86, 0xA0, 0, 1, 0x86, 0xA0, 8, 2, 0, 0, 0, 0x27, 0x30, 0x9C, 0x9F,
+                                  0, 0, 0, 2, 'I', 'D', 'A', 'T', 0x78, 0x9C, 0, 0, 0, 0};
+    QFile huge_file(dir.filePath("huge.png"));
+    ASSERT_TRUE(huge_file.open(QIODevice::WriteOnly));
+    huge_file.write(reinterpret_cast<const char*>(huge), sizeof huge);
+    huge_file.close();
+    const auto cut = write_picture(dir, "cut.png", 200, 100);
+    std::filesystem::resize_file(cut, 40);
+    h.dialogs->file_answers.push_back(dir.filePath("huge.png"));
+    h.dialogs->file_answers.push_back(QString::fromStdString(cut.string()));
+    h.app->load_image();
+    h.app->load_image();
+    const auto more = h.dialogs->errors();
+    ASSERT_EQ(more.size(), 4u);
+    EXPECT_TRUE(more[2].contains("zu groß")) << more[2].toStdString();
+    EXPECT_TRUE(more[3].startsWith("Bild konnte nicht geladen werden: ")) << more[3].toStdString();
+    EXPECT_TRUE(h.app->store.empty());
 }
 
 TEST(Create, DuplicateLiesDirectlyInFrontOfItsSourceAndMovesEight)
