@@ -3,6 +3,7 @@
 #include "camera/camera_environment.h"
 
 #include <QApplication>
+#include <QTest>
 #include <QImage>
 #include <QKeyEvent>
 
@@ -102,6 +103,13 @@ Harness::Harness(Facilities facilities, std::filesystem::path base_dir, std::vec
 }
 
 Harness::~Harness() = default;
+
+void ShownWindow::SetUp()
+{
+    a.show();
+    a.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&a));
+}
 
 void Harness::set_readers(const std::vector<std::string>& names)
 {

@@ -65,6 +65,15 @@ struct Harness {
     static std::filesystem::path built_assets();
 };
 
+// A test whose window is shown and active, so that focus and keys behave as for
+// a user. Suites that need more in SetUp call ShownWindow::SetUp() first.
+struct ShownWindow : ::testing::Test {
+    Harness h;
+    App& a = *h.app;
+
+    void SetUp() override;
+};
+
 // Presses and releases a key that types text (any characters, also beyond ASCII,
 // which QTest's key clicks cannot send) on widget.
 void type_key_text(QWidget* widget, const QString& text);

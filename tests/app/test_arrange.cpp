@@ -9,17 +9,9 @@
 namespace lumeva::test {
 namespace {
 
-struct Arrange : ::testing::Test {
-    Harness h;
-    App& a = *h.app;
+struct Arrange : ShownWindow {
     QTemporaryDir dir;
 
-    void SetUp() override
-    {
-        a.show();
-        a.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&a));
-    }
     // Adds one object of the type and returns it selected.
     LayoutObject* add(std::string_view type)
     {

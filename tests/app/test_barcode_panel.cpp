@@ -12,16 +12,13 @@
 namespace lumeva::test {
 namespace {
 
-struct BarcodePanel : ::testing::Test {
-    Harness h;
-    App& a = *h.app;
+struct BarcodePanel : ShownWindow {
     LayoutObject* b = nullptr;
 
     void SetUp() override
     {
-        a.show();
-        a.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&a));
+        ShownWindow::SetUp();
+        if (HasFatalFailure()) return;
         a.add_barcode_object();
         b = a.store.selected();
         ASSERT_TRUE(b && b->is(ObjectType::BARCODE));

@@ -10,17 +10,9 @@
 namespace lumeva::test {
 namespace {
 
-struct Panels : ::testing::Test {
-    Harness h;
-    App& a = *h.app;
+struct Panels : ShownWindow {
     QTemporaryDir dir;
 
-    void SetUp() override
-    {
-        a.show();
-        a.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&a));
-    }
     void add_picture()
     {
         h.dialogs->file_answers.push_back(QString::fromStdString(write_picture(dir, "p.png", 40, 20).string()));

@@ -10,16 +10,13 @@
 namespace lumeva::test {
 namespace {
 
-struct TextPanel : ::testing::Test {
-    Harness h;
-    App& a = *h.app;
+struct TextPanel : ShownWindow {
     LayoutObject* t = nullptr;
 
     void SetUp() override
     {
-        a.show();
-        a.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&a));
+        ShownWindow::SetUp();
+        if (HasFatalFailure()) return;
         a.add_textfield();
         t = a.store.selected();
     }
