@@ -25,9 +25,14 @@ void put(const fs::path& p, const std::string& text)
     std::ofstream(p, std::ios::binary) << text;
 }
 
+// The file's content, or a note that it cannot be read.
 std::string content(const fs::path& p)
 {
-    return read_file_text(p, 1 << 20);
+    try {
+        return read_file_text(p, 1 << 20);
+    } catch (const LumevaError& e) {
+        return std::string("(unreadable: ") + e.what() + ")";
+    }
 }
 
 struct stat status_of(const fs::path& p)
@@ -35,6 +40,13 @@ struct stat status_of(const fs::path& p)
     struct stat st{};
     EXPECT_EQ(::lstat(p.c_str(), &st), 0) << p;
     return st;
+}
+
+// Where the symbolic link at p points; empty when p is none.
+fs::path link_of(const fs::path& p)
+{
+    std::error_code ec;
+    return fs::read_symlink(p, ec);
 }
 
 // The message of the failure of saving bytes at path; empty when it succeeded.
@@ -130,7 +142,7 @@ TEST_F(FileWrite, SavesRegularFilesThroughLinksAndRefusesEverythingElse)
          "",
          [](const fs::path& d) {
              EXPECT_EQ(content(d / "real.lumeva"), "NEW");
-             EXPECT_EQ(fs::read_symlink(d / "link.lumeva"), "real.lumeva");
+             EXPECT_EQ(link_of(d / "link.lumeva"), "real.lumeva");
          }},
         {"chain of links into another folder",
          [](const fs::path& d) {
@@ -143,8 +155,8 @@ TEST_F(FileWrite, SavesRegularFilesThroughLinksAndRefusesEverythingElse)
          "",
          [](const fs::path& d) {
              EXPECT_EQ(content(d / "sub" / "real.lumeva"), "NEW");
-             EXPECT_TRUE(fs::is_symlink(d / "a"));
-             EXPECT_TRUE(fs::is_symlink(d / "b"));
+             EXPECT_EQ(link_of(d / "a"), d / "b");
+             EXPECT_EQ(link_of(d / "b"), "sub/real.lumeva");
          }},
         {"dangling link: its target is created",
          [](const fs::path& d) {
@@ -154,7 +166,7 @@ TEST_F(FileWrite, SavesRegularFilesThroughLinksAndRefusesEverythingElse)
          "",
          [](const fs::path& d) {
              EXPECT_EQ(content(d / "made.lumeva"), "NEW");
-             EXPECT_TRUE(fs::is_symlink(d / "link.lumeva"));
+             EXPECT_EQ(link_of(d / "link.lumeva"), "made.lumeva");
          }},
         {"link loop",
          [](const fs::path& d) {
@@ -163,7 +175,7 @@ TEST_F(FileWrite, SavesRegularFilesThroughLinksAndRefusesEverythingElse)
              return d / "a";
          },
          "Zu viele symbolische Verknüpfungen",
-         [](const fs::path& d) { EXPECT_EQ(fs::read_symlink(d / "a"), "b"); }},
+         [](const fs::path& d) { EXPECT_EQ(link_of(d / "a"), "b"); }},
         {"FIFO, refused without waiting for a reader",
          [](const fs::path& d) {
              EXPECT_EQ(::mkfifo((d / "fifo").c_str(), 0644), 0);
