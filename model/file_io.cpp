@@ -48,8 +48,12 @@ struct _Fd {
 std::string read_file_text(const std::filesystem::path& path, std::uintmax_t max_bytes)
 {
     _Fd f;
-    f.fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Opening does not wait for the writer of a FIFO; reading then waits only while
+    // one is connected and ends at once when none is.
+    f.fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (f.fd < 0) _fail("Die Datei konnte nicht geöffnet werden", errno);
+    if (const int flags = ::fcntl(f.fd, F_GETFL); flags < 0 || ::fcntl(f.fd, F_SETFL, flags & ~O_NONBLOCK) != 0)
+        _fail("Die Datei konnte nicht gelesen werden", errno);
     struct stat st{};
     if (::fstat(f.fd, &st) != 0) _fail("Die Datei konnte nicht gelesen werden", errno);
     if (S_ISDIR(st.st_mode)) _fail("Die Datei konnte nicht geöffnet werden", EISDIR);

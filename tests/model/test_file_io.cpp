@@ -77,7 +77,7 @@ mode_t current_umask()
     return mask;
 }
 
-class FileWrite : public ::testing::Test {
+class FileIo : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -104,7 +104,7 @@ struct Destination {
 
 }  // namespace
 
-TEST_F(FileWrite, SavesRegularFilesThroughLinksAndRefusesEverythingElse)
+TEST_F(FileIo, SavesRegularFilesThroughLinksAndRefusesEverythingElse)
 {
     const bool root = ::geteuid() == 0;
     const std::vector<Destination> cases = {
@@ -246,7 +246,7 @@ TEST_F(FileWrite, SavesRegularFilesThroughLinksAndRefusesEverythingElse)
     }
 }
 
-TEST_F(FileWrite, HardLinkedFileIsRewrittenSoEveryNameSeesIt)
+TEST_F(FileIo, HardLinkedFileIsRewrittenSoEveryNameSeesIt)
 {
     put(dir_ / "a.lumeva", "old content, longer than the new one");
     fs::create_hard_link(dir_ / "a.lumeva", dir_ / "b.lumeva");
@@ -260,7 +260,7 @@ TEST_F(FileWrite, HardLinkedFileIsRewrittenSoEveryNameSeesIt)
     EXPECT_EQ(leftovers(dir_), std::vector<std::string>{});
 }
 
-TEST_F(FileWrite, FolderThatRefusesNewFilesIsNamed)
+TEST_F(FileIo, FolderThatRefusesNewFilesIsNamed)
 {
     // Even a privileged process cannot create files in /sys.
     if (!fs::is_directory("/sys/kernel")) GTEST_SKIP() << "no /sys on this machine";
@@ -268,7 +268,7 @@ TEST_F(FileWrite, FolderThatRefusesNewFilesIsNamed)
     EXPECT_NE(error.find("Im Ordner „/sys“ kann keine Datei angelegt werden: "), std::string::npos) << error;
 }
 
-TEST_F(FileWrite, FailedWriteKeepsTheEarlierContent)
+TEST_F(FileIo, FailedWriteKeepsTheEarlierContent)
 {
     // A file size limit makes every write past 4 KiB fail with EFBIG.
     struct Limit {
@@ -307,4 +307,10 @@ TEST_F(FileWrite, FailedWriteKeepsTheEarlierContent)
         EXPECT_EQ(content(d / "x.lumeva"), "old");
         EXPECT_EQ(leftovers(d), std::vector<std::string>{});
     }
+}
+
+TEST_F(FileIo, ReadingAFifoWithoutWriterEndsAtOnce)
+{
+    ASSERT_EQ(::mkfifo((dir_ / "fifo").c_str(), 0644), 0);
+    EXPECT_EQ(read_file_text(dir_ / "fifo", 1 << 20), "");
 }
