@@ -1,9 +1,8 @@
 #include "cli/command.h"
 
+#include "cli/standard_output.h"
 #include "model/file_io.h"
 
-#include <cstdio>
-#include <iostream>
 #include <optional>
 
 namespace lumeva::cli {
@@ -51,8 +50,7 @@ ParsedArgs parse_args(const std::vector<std::string>& args, const std::vector<st
 void write_output(const std::string& path, const std::string& bytes)
 {
     if (path == "-") {
-        std::fwrite(bytes.data(), 1, bytes.size(), stdout);
-        std::fflush(stdout);
+        write_stdout(bytes);
         return;
     }
     write_file_atomic(path, bytes);

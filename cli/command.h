@@ -35,7 +35,7 @@ struct ParsedArgs {
 // raise UsageError.
 ParsedArgs parse_args(const std::vector<std::string>& args, const std::vector<std::string>& value_options);
 
-// Writes bytes to a file (atomically) or to stdout for "-".
+// Writes bytes to a file (atomically) or to stdout for "-"; a failure raises LumevaError.
 void write_output(const std::string& path, const std::string& bytes);
 
 std::vector<Command> layout_commands();

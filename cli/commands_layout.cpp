@@ -1,6 +1,7 @@
 // The commands on layout files: render, bitmap, boxes, normalize.
 #include "cli/command.h"
 #include "cli/layout_input.h"
+#include "cli/standard_output.h"
 
 #include "model/errors.h"
 #include "model/layout_file.h"
@@ -72,7 +73,7 @@ int _boxes(const std::vector<std::string>& args)
                    std::to_string(box.y1) + ", " + std::to_string(box.x2) + ", " + std::to_string(box.y2) + "]}\n";
         }
     }
-    std::cout << out << std::flush;
+    write_stdout(out);
     return EXIT_OK;
 }
 

@@ -1,13 +1,14 @@
 // The commands on the tag: readers, send.
 #include "cli/command.h"
 #include "cli/layout_input.h"
+#include "cli/standard_output.h"
 
 #include "model/errors.h"
 #include "render/tag_bitmap.h"
 #include "tag/pcsc_client.h"
 #include "tag/reader_selection.h"
 
-#include <iostream>
+#include <string>
 
 namespace lumeva::cli {
 
@@ -18,8 +19,9 @@ int _readers(const std::vector<std::string>& args)
     const ParsedArgs p = parse_args(args, {});
     if (!p.positional.empty()) throw UsageError{"Der Befehl nimmt keine Argumente"};
     PcscClient client(nullptr);
-    for (const auto& name : client.list_readers()) std::cout << name << "\n";
-    std::cout << std::flush;
+    std::string out;
+    for (const auto& name : client.list_readers()) out += name + "\n";
+    write_stdout(out);
     return EXIT_OK;
 }
 

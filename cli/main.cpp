@@ -1,5 +1,6 @@
 // lumeva-cli: headless commands on layout files.
 #include "cli/command.h"
+#include "cli/standard_output.h"
 
 #include "model/errors.h"
 
@@ -29,21 +30,15 @@ std::string _tool_help(const std::vector<Command>& commands)
     return s;
 }
 
-}  // namespace
-
-int main(int argc, char** argv)
+// Runs the tool; everything it prints on stdout goes through write_stdout.
+int _run(const std::vector<Command>& commands, std::vector<std::string> args)
 {
-    // Decoder warnings (a broken picture inside a layout) are not for the user:
-    // the outcome is reported as a message of its own.
-    qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
-    const std::vector<Command> commands = _all_commands();
-    std::vector<std::string> args(argv + 1, argv + argc);
     if (args.empty()) {
         std::cerr << _tool_help(commands);
         return EXIT_USAGE;
     }
     if (args[0] == "--help" || args[0] == "-h" || args[0] == "help") {
-        std::cout << _tool_help(commands);
+        write_stdout(_tool_help(commands));
         return EXIT_OK;
     }
     const Command* command = nullptr;
@@ -57,7 +52,7 @@ int main(int argc, char** argv)
     args.erase(args.begin());
     for (const auto& a : args) {
         if (a == "--help" || a == "-h") {
-            std::cout << command->usage;
+            write_stdout(command->usage);
             return EXIT_OK;
         }
     }
@@ -66,11 +61,36 @@ int main(int argc, char** argv)
     } catch (const UsageError& e) {
         std::cerr << e.message << "\n\n" << command->usage;
         return EXIT_USAGE;
+    }
+}
+
+int _fail(const std::string& message)
+{
+    std::cerr << message << "\n";
+    return EXIT_FAILURE_MESSAGE;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    occupy_closed_standard_descriptors();
+    // Decoder warnings (a broken picture inside a layout) are not for the user:
+    // the outcome is reported as a message of its own.
+    qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
+    // Nothing leaves the tool as an abort: every failure is a German message and
+    // exit code 1.
+    try {
+        const int code = _run(_all_commands(), std::vector<std::string>(argv + 1, argv + argc));
+        close_stdout();
+        return code;
     } catch (const lumeva::LumevaError& e) {
-        std::cerr << e.what() << "\n";
-        return EXIT_FAILURE_MESSAGE;
+        return _fail(e.what());
     } catch (const std::bad_alloc&) {
-        std::cerr << "Nicht genug Arbeitsspeicher\n";
-        return EXIT_FAILURE_MESSAGE;
+        return _fail("Nicht genug Arbeitsspeicher");
+    } catch (const std::exception& e) {
+        return _fail(std::string("Unerwarteter Fehler: ") + e.what());
+    } catch (...) {
+        return _fail("Unerwarteter Fehler");
     }
 }

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <string>
 #include <unistd.h>
 
 namespace lumeva {
@@ -24,6 +25,10 @@ std::string describe_errno(int error)
     case ENAMETOOLONG: return "Der Dateiname ist zu lang";
     case EDQUOT: return "Das Speicherkontingent ist erschöpft";
     case EIO: return "Ein-/Ausgabefehler";
+    case ELOOP: return "Zu viele symbolische Verknüpfungen";
+    case EFBIG: return "Die Datei ist zu groß für das Dateisystem";
+    case EBADF: return "Die Ausgabe ist geschlossen";
+    case EPIPE: return "Die Gegenseite der Ausgabe ist geschlossen";
     default: return "Systemfehler " + std::to_string(error) + " (" + std::strerror(error) + ")";
     }
 }
@@ -43,8 +48,12 @@ struct _Fd {
 std::string read_file_text(const std::filesystem::path& path, std::uintmax_t max_bytes)
 {
     _Fd f;
-    f.fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Opening does not wait for the writer of a FIFO; reading then waits only while
+    // one is connected and ends at once when none is.
+    f.fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (f.fd < 0) _fail("Die Datei konnte nicht geöffnet werden", errno);
+    if (const int flags = ::fcntl(f.fd, F_GETFL); flags < 0 || ::fcntl(f.fd, F_SETFL, flags & ~O_NONBLOCK) != 0)
+        _fail("Die Datei konnte nicht gelesen werden", errno);
     struct stat st{};
     if (::fstat(f.fd, &st) != 0) _fail("Die Datei konnte nicht gelesen werden", errno);
     if (S_ISDIR(st.st_mode)) _fail("Die Datei konnte nicht geöffnet werden", EISDIR);
@@ -66,45 +75,6 @@ std::string read_file_text(const std::filesystem::path& path, std::uintmax_t max
         data.append(buf, static_cast<std::size_t>(n));
     }
     return data;
-}
-
-void write_file_atomic(const std::filesystem::path& path, std::string_view bytes)
-{
-    const std::filesystem::path target = path.is_absolute() ? path : std::filesystem::absolute(path);
-    if (std::error_code ec; std::filesystem::is_directory(target, ec))
-        _fail("Die Datei konnte nicht geschrieben werden", EISDIR);
-    std::string tmpl = (target.parent_path() / ("." + target.filename().string() + ".tmp-XXXXXX")).string();
-    _Fd f;
-    f.fd = ::mkstemp(tmpl.data());
-    if (f.fd < 0) _fail("Die Datei konnte nicht angelegt werden", errno);
-    const std::string tmp = tmpl;
-    auto fail_and_remove = [&](int error) {
-        ::unlink(tmp.c_str());
-        _fail("Die Datei konnte nicht geschrieben werden", error);
-    };
-    // Keep the permissions of an existing file; a new one gets the usual 0666 & ~umask.
-    struct stat st{};
-    if (::stat(target.c_str(), &st) == 0) {
-        ::fchmod(f.fd, st.st_mode & 07777);
-    } else {
-        const mode_t mask = ::umask(0);
-        ::umask(mask);
-        ::fchmod(f.fd, 0666 & ~mask);
-    }
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(f.fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            fail_and_remove(errno);
-        }
-        done += static_cast<std::size_t>(n);
-    }
-    if (::fsync(f.fd) != 0) fail_and_remove(errno);
-    const int fd = f.fd;
-    f.fd = -1;
-    if (::close(fd) != 0) fail_and_remove(errno);
-    if (::rename(tmp.c_str(), target.c_str()) != 0) fail_and_remove(errno);
 }
 
 }  // namespace lumeva

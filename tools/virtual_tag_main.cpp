@@ -119,7 +119,8 @@ void _write_picture(const _Options& o, const TagReceiver& receiver)
             write_file_atomic(o.bitmap, std::string(receiver.bitmap().begin(), receiver.bitmap().end()));
         }
         std::cout << "Bild empfangen: " << o.png << std::endl;
-    } catch (const LumevaError& e) {
+    } catch (const std::exception& e) {
+        // The tag keeps serving; the picture of the next transfer may be written again.
         std::cerr << "Bild konnte nicht geschrieben werden: " << e.what() << std::endl;
     }
 }

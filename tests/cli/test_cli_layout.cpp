@@ -1,3 +1,5 @@
+#include "cli_run.h"
+
 #include "model/file_io.h"
 #include "model/layout_file.h"
 #include "render/png.h"
@@ -7,55 +9,14 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <sys/wait.h>
 
 using namespace lumeva;
 namespace fs = std::filesystem;
 
 namespace {
 
-struct CliRun {
-    int code = -1;
-    std::string out;
-    std::string err;
-};
-
-// Runs lumeva-cli with the arguments (shell-quoted here: the tests pass only safe words).
-CliRun cli(const std::string& args)
-{
-    static const fs::path dir = fs::temp_directory_path() / ("lumeva-cli-" + std::to_string(::getpid()));
-    fs::create_directories(dir);
-    const fs::path out = dir / "stdout";
-    const fs::path err = dir / "stderr";
-    const std::string cmd = std::string(LUMEVA_CLI) + " " + args + " >" + out.string() + " 2>" + err.string();
-    const int status = std::system(cmd.c_str());
-    CliRun r;
-    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    r.out = read_file_text(out, 1 << 26);
-    r.err = read_file_text(err, 1 << 20);
-    return r;
-}
-
-class CliLayout : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        dir_ = fs::temp_directory_path() / ("lumeva-cli-test-" + new_id());
-        fs::create_directories(dir_);
-    }
-    void TearDown() override { fs::remove_all(dir_); }
-
-    std::string write(const std::string& name, const std::string& text)
-    {
-        const fs::path p = dir_ / name;
-        std::ofstream(p, std::ios::binary) << text;
-        return p.string();
-    }
-    std::string path(const std::string& name) const { return (dir_ / name).string(); }
-
-    fs::path dir_;
-};
+using test::CliRun;
+using CliLayout = test::CliFolder;
 
 const char* SCENE = R"({"format": "lumeva-layout", "objects": [
   {"type": "rect", "x": 10, "y": 10, "width": 100, "height": 50, "fill": "white", "stroke": "black", "stroke_width": 3},
@@ -71,18 +32,18 @@ TEST_F(CliLayout, RenderAndBitmapGiveThePictureTheEditorComposes)
     const std::string layout = write("scene.lumeva", SCENE);
     const RgbImage expected = compose_scene(store_from_document(read_layout_file(layout)));
 
-    ASSERT_EQ(cli("render " + layout + " -o " + path("out.png")).code, 0);
+    ASSERT_EQ(cli({"render", layout, "-o", path("out.png")}).code, 0);
     const auto png = decode_rgb(read_file_text(path("out.png"), 1 << 24));
     ASSERT_TRUE(png);
     EXPECT_EQ(*png, expected);
     EXPECT_EQ(png->pixel(10, 10)[0], 0);  // the outline
     EXPECT_EQ(png->pixel(20, 20)[0], 255);
 
-    const CliRun to_stdout = cli("render " + layout + " -o -");
+    const CliRun to_stdout = cli({"render", layout, "-o", "-"});
     ASSERT_EQ(to_stdout.code, 0);
     EXPECT_EQ(decode_rgb(to_stdout.out), expected);
 
-    ASSERT_EQ(cli("bitmap " + layout + " -o " + path("out.bin")).code, 0);
+    ASSERT_EQ(cli({"bitmap", layout, "-o", path("out.bin")}).code, 0);
     const std::string bits = read_file_text(path("out.bin"), 1 << 20);
     const auto want = image_to_dmn_bytes(expected);
     EXPECT_EQ(bits, std::string(want.begin(), want.end()));
@@ -92,7 +53,7 @@ TEST_F(CliLayout, RenderAndBitmapGiveThePictureTheEditorComposes)
 TEST_F(CliLayout, BoxesNameTheFileIndexOfEveryDrawnObject)
 {
     const std::string layout = write("scene.lumeva", SCENE);
-    const CliRun r = cli("boxes " + layout);
+    const CliRun r = cli({"boxes", layout});
     ASSERT_EQ(r.code, 0) << r.err;
     EXPECT_EQ(r.out,
               "{\"index\": 0, \"type\": \"rect\", \"box\": [10, 10, 110, 60]}\n"
@@ -103,34 +64,34 @@ TEST_F(CliLayout, NormalizeWritesWhatSavingWritesAndIsStable)
 {
     const std::string layout = write("old.lumeva", R"({"format": "lumeva-layout", "display": {"width": 592, "height": 256},
       "objects": [{"type": " RECT ", "x": 5, "y": "7", "width": 201, "strokeWidth": 7, "fill": "WHITE"}]})");
-    ASSERT_EQ(cli("normalize " + layout + " -o " + path("a.lumeva")).code, 0);
+    ASSERT_EQ(cli({"normalize", layout, "-o", path("a.lumeva")}).code, 0);
     const std::string a = read_file_text(path("a.lumeva"), 1 << 20);
     EXPECT_NE(a.find("\"display\": {\n    \"width\": 296,\n    \"height\": 128\n  }"), std::string::npos) << a;
     EXPECT_NE(a.find("\"x\": 2,\n      \"y\": 4,\n      \"width\": 100,\n      \"height\": 25,"), std::string::npos) << a;
     EXPECT_NE(a.find("\"fill\": \"white\""), std::string::npos);
     EXPECT_NE(a.find("\"stroke_width\": 4"), std::string::npos);
 
-    const CliRun again = cli("normalize " + path("a.lumeva") + " -o -");
+    const CliRun again = cli({"normalize", path("a.lumeva"), "-o", "-"});
     ASSERT_EQ(again.code, 0);
     EXPECT_EQ(again.out, a);
 }
 
 TEST_F(CliLayout, FailuresPrintTheGermanMessageAndExitWithOne)
 {
-    const CliRun wrong = cli("render " + write("w.lumeva", R"({"format": "x"})") + " -o " + path("w.png"));
+    const CliRun wrong = cli({"render", write("w.lumeva", R"({"format": "x"})"), "-o", path("w.png")});
     EXPECT_EQ(wrong.code, 1);
     EXPECT_EQ(wrong.err, "Layout konnte nicht geladen werden: Ungültiges Format\n");
     EXPECT_FALSE(fs::exists(path("w.png")));
 
-    const CliRun missing = cli("boxes " + path("none.lumeva"));
+    const CliRun missing = cli({"boxes", path("none.lumeva")});
     EXPECT_EQ(missing.code, 1);
     EXPECT_NE(missing.err.find("Layout konnte nicht geladen werden: "), std::string::npos);
 
-    const CliRun broken = cli("bitmap " + write("b.lumeva", "{\"format\": ") + " -o -");
+    const CliRun broken = cli({"bitmap", write("b.lumeva", "{\"format\": "), "-o", "-"});
     EXPECT_EQ(broken.code, 1);
     EXPECT_NE(broken.err.find("JSON"), std::string::npos);
 
-    const CliRun huge = cli("render " + write("h.lumeva", R"({"format": "lumeva-layout", "objects": [{"type": "rect", "width": 1e9, "height": 1e9}]})") + " -o -");
+    const CliRun huge = cli({"render", write("h.lumeva", R"({"format": "lumeva-layout", "objects": [{"type": "rect", "width": 1e9, "height": 1e9}]})"), "-o", "-"});
     EXPECT_EQ(huge.code, 1);
     EXPECT_NE(huge.err.find("zu groß"), std::string::npos) << huge.err;
     EXPECT_TRUE(huge.out.empty());
@@ -139,17 +100,19 @@ TEST_F(CliLayout, FailuresPrintTheGermanMessageAndExitWithOne)
 TEST_F(CliLayout, UsageErrorsExitWithTwoAndHelpWithZero)
 {
     const std::string layout = write("scene.lumeva", SCENE);
-    for (const std::string& args : std::vector<std::string>{"", "paint " + layout, "render " + layout, "render -o x.png",
-                                   "boxes " + layout + " --colour red", "render " + layout + " -o"}) {
+    const std::vector<std::vector<std::string>> wrong_calls = {
+        {}, {"paint", layout}, {"render", layout}, {"render", "-o", "x.png"},
+        {"boxes", layout, "--colour", "red"}, {"render", layout, "-o"}};
+    for (const auto& args : wrong_calls) {
         const CliRun r = cli(args);
-        EXPECT_EQ(r.code, 2) << args;
-        EXPECT_FALSE(r.err.empty()) << args;
+        EXPECT_EQ(r.code, 2) << ::testing::PrintToString(args);
+        EXPECT_FALSE(r.err.empty()) << ::testing::PrintToString(args);
     }
-    const CliRun help = cli("--help");
+    const CliRun help = cli({"--help"});
     EXPECT_EQ(help.code, 0);
     for (const char* command : {"render", "bitmap", "boxes", "normalize"}) {
         EXPECT_NE(help.out.find(command), std::string::npos) << command;
-        const CliRun h = cli(std::string(command) + " --help");
+        const CliRun h = cli({command, "--help"});
         EXPECT_EQ(h.code, 0) << command;
         EXPECT_NE(h.out.find(std::string("lumeva-cli ") + command), std::string::npos) << command;
     }

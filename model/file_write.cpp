@@ -1,0 +1,251 @@
+// Saving a file without ever destroying the earlier one; see write_file_atomic.
+#include "model/file_io.h"
+
+#include "model/errors.h"
+
+#include <cerrno>
+#include <chrono>
+#include <fcntl.h>
+#include <random>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace lumeva {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Longer links than this are not followed.
+constexpr int MAX_LINK_HOPS = 40;
+// Temporary names keep at most this many bytes of the target's name, so that a
+// target with a name near the system's limit can still be saved.
+constexpr std::size_t MAX_TEMP_STEM = 200;
+
+std::string _quoted(const fs::path& p)
+{
+    return "„" + p.string() + "“";
+}
+
+// "Im Ordner „x“" or, for a bare file name, "Im Arbeitsordner".
+std::string _in_folder(const fs::path& folder)
+{
+    return folder.empty() ? "Im Arbeitsordner" : "Im Ordner " + _quoted(folder);
+}
+
+[[noreturn]] void _fail(const std::string& message)
+{
+    throw LumevaError(message);
+}
+
+[[noreturn]] void _write_failed(const fs::path& target, int error, const std::string& tail = {})
+{
+    _fail(_quoted(target) + " konnte nicht geschrieben werden: " + describe_errno(error) + tail);
+}
+
+struct _Fd {
+    int fd = -1;
+    ~_Fd()
+    {
+        if (fd >= 0) ::close(fd);
+    }
+    int release()
+    {
+        const int f = fd;
+        fd = -1;
+        return f;
+    }
+};
+
+// A file this writer created; removed on leaving the scope unless released.
+struct _OwnFile {
+    std::string path;
+    ~_OwnFile()
+    {
+        if (!path.empty()) ::unlink(path.c_str());
+    }
+};
+
+// Writes all bytes at offset; returns 0 or the errno of the failure.
+int _write_all(int fd, const char* data, std::size_t size, off_t offset)
+{
+    std::size_t done = 0;
+    while (done < size) {
+        const ssize_t n = ::pwrite(fd, data + done, size - done, offset + static_cast<off_t>(done));
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return errno;
+        }
+        done += static_cast<std::size_t>(n);
+    }
+    return 0;
+}
+
+// Copies the whole content of from into to, both from offset 0, through a small
+// buffer; returns 0 or the errno of the failure and sets copied.
+int _copy_all(int from, int to, off_t& copied)
+{
+    char buf[65536];
+    copied = 0;
+    for (;;) {
+        const ssize_t n = ::pread(from, buf, sizeof buf, copied);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return errno;
+        }
+        if (n == 0) return 0;
+        if (const int e = _write_all(to, buf, static_cast<std::size_t>(n), copied)) return e;
+        copied += n;
+    }
+}
+
+std::string _random_suffix()
+{
+    static std::mt19937_64 engine = [] {
+        std::uint64_t seed = static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+        try {
+            seed ^= std::random_device{}();
+        } catch (...) {
+        }
+        return std::mt19937_64(seed ^ static_cast<std::uint64_t>(::getpid()));
+    }();
+    static constexpr char ALPHABET[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+    std::string s(6, 'x');
+    for (char& c : s) c = ALPHABET[engine() % (sizeof ALPHABET - 1)];
+    return s;
+}
+
+// Creates a new file next to target with the given mode (the umask applies) and
+// registers it in own.
+int _create_beside(const fs::path& target, const char* kind, mode_t mode, _OwnFile& own)
+{
+    const fs::path folder = target.parent_path();
+    std::string stem = target.filename().string();
+    if (stem.size() > MAX_TEMP_STEM) stem.resize(MAX_TEMP_STEM);
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const fs::path name = folder / ("." + stem + kind + _random_suffix());
+        const int fd = ::open(name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, mode);
+        if (fd >= 0) {
+            own.path = name.string();
+            return fd;
+        }
+        if (errno != EEXIST) _fail(_in_folder(folder) + " kann keine Datei angelegt werden: " + describe_errno(errno));
+    }
+    _fail(_in_folder(folder) + " kann keine Datei angelegt werden: " + describe_errno(EEXIST));
+}
+
+// Follows symbolic links at the last component until a path that is none.
+fs::path _resolve_links(const fs::path& path)
+{
+    fs::path p = path;
+    for (int hops = 0; hops <= MAX_LINK_HOPS; ++hops) {
+        struct stat st{};
+        if (::lstat(p.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return p;
+        std::string link(256, '\0');
+        for (;;) {
+            const ssize_t n = ::readlink(p.c_str(), link.data(), link.size());
+            if (n < 0) _fail(_quoted(p) + " kann nicht gespeichert werden: " + describe_errno(errno));
+            if (static_cast<std::size_t>(n) < link.size()) {
+                link.resize(static_cast<std::size_t>(n));
+                break;
+            }
+            if (link.size() >= 65536) _fail(_quoted(p) + " kann nicht gespeichert werden: " + describe_errno(ENAMETOOLONG));
+            link.resize(link.size() * 2);
+        }
+        const fs::path to(link);
+        p = to.is_absolute() ? to : p.parent_path() / to;
+    }
+    _fail(_quoted(path) + " kann nicht gespeichert werden: " + describe_errno(ELOOP));
+}
+
+// Makes the rename durable. Folders that cannot be synced (EINVAL) are accepted.
+void _sync_folder(const fs::path& target)
+{
+    const fs::path folder = target.parent_path().empty() ? fs::path(".") : target.parent_path();
+    _Fd d;
+    d.fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    int error = d.fd < 0 ? errno : 0;
+    if (!error && ::fsync(d.fd) != 0 && errno != EINVAL) error = errno;
+    if (error) {
+        _fail(_quoted(target) + " ist gespeichert, aber der Ordner " + _quoted(folder) +
+              " konnte nicht auf den Datenträger geschrieben werden: " + describe_errno(error));
+    }
+}
+
+// Writes a temporary file and renames it over target; old is the replaced file's
+// status, or null for a new file.
+void _replace(const fs::path& target, std::string_view bytes, const struct stat* old)
+{
+    _OwnFile temp;
+    _Fd f;
+    f.fd = _create_beside(target, ".tmp-", 0666, temp);
+    if (old) {
+        // Owner first: changing it clears set-id bits that the mode then restores.
+        // Only a privileged process may give the file away; keep at least the group.
+        if (old->st_uid != ::geteuid() || old->st_gid != ::getegid()) {
+            if (::fchown(f.fd, old->st_uid, old->st_gid) != 0 && ::fchown(f.fd, static_cast<uid_t>(-1), old->st_gid) != 0) {
+            }
+        }
+        if (::fchmod(f.fd, old->st_mode & 07777) != 0) _write_failed(target, errno);
+    }
+    if (const int e = _write_all(f.fd, bytes.data(), bytes.size(), 0)) _write_failed(target, e);
+    if (::fsync(f.fd) != 0) _write_failed(target, errno);
+    if (::close(f.release()) != 0) _write_failed(target, errno);
+    if (::rename(temp.path.c_str(), target.c_str()) != 0) _write_failed(target, errno);
+    temp.path.clear();
+    _sync_folder(target);
+}
+
+// Rewrites a file with several names in place, so all of them keep seeing it. The
+// old content waits in a copy beside it until the new one is on the disk.
+void _rewrite_in_place(const fs::path& target, std::string_view bytes)
+{
+    _Fd f;
+    f.fd = ::open(target.c_str(), O_RDWR | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+    if (f.fd < 0) _write_failed(target, errno);
+    struct stat st{};
+    if (::fstat(f.fd, &st) != 0) _write_failed(target, errno);
+    if (!S_ISREG(st.st_mode)) _write_failed(target, EINVAL);
+
+    _OwnFile backup;
+    _Fd b;
+    b.fd = _create_beside(target, ".alt-", 0600, backup);
+    off_t old_size = 0;
+    if (const int e = _copy_all(f.fd, b.fd, old_size)) _write_failed(target, e);
+    if (::fsync(b.fd) != 0) _write_failed(target, errno);
+
+    int error = _write_all(f.fd, bytes.data(), bytes.size(), 0);
+    if (!error && ::ftruncate(f.fd, static_cast<off_t>(bytes.size())) != 0) error = errno;
+    if (!error && ::fsync(f.fd) != 0) error = errno;
+    if (!error) return;
+
+    off_t restored = 0;
+    if (_copy_all(b.fd, f.fd, restored) == 0 && restored == old_size && ::ftruncate(f.fd, old_size) == 0 &&
+        ::fsync(f.fd) == 0)
+        _write_failed(target, error, "; der frühere Inhalt ist wiederhergestellt");
+    const std::string kept = backup.path;
+    backup.path.clear();
+    _write_failed(target, error, "; der frühere Inhalt liegt in " + _quoted(kept));
+}
+
+}  // namespace
+
+void write_file_atomic(const std::filesystem::path& path, std::string_view bytes)
+{
+    if (path.empty()) _fail("Kein Dateiname angegeben");
+    const fs::path target = _resolve_links(path);
+    struct stat st{};
+    const bool exists = ::lstat(target.c_str(), &st) == 0;
+    if (!exists && errno != ENOENT) _fail(_quoted(target) + " kann nicht gespeichert werden: " + describe_errno(errno));
+    if (exists && S_ISDIR(st.st_mode)) _fail(_quoted(target) + " ist ein Ordner");
+    if (exists && !S_ISREG(st.st_mode))
+        _fail(_quoted(target) + " ist keine gewöhnliche Datei (Gerät, FIFO oder Socket) und wird nicht ersetzt");
+    if (!target.has_filename()) _fail(_quoted(target) + " nennt keine Datei");
+    if (exists && st.st_nlink > 1) {
+        _rewrite_in_place(target, bytes);
+        return;
+    }
+    _replace(target, bytes, exists ? &st : nullptr);
+}
+
+}  // namespace lumeva
