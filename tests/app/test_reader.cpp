@@ -6,6 +6,7 @@
 
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QTest>
@@ -206,52 +207,64 @@ TEST(Send, SuccessSendsTheComposedBitmapWhileTheButtonIsBusy)
     EXPECT_EQ(App::button_background(a.btn_send_top), "white");
 }
 
-TEST(Send, AClickQueuedDuringTheSendDoesNotStartAnother)
+// A click, or Space on the focused button, as the window system queues it.
+void post_click(QPushButton* button)
 {
-    // The user clicks the red button while the send blocks: the click waits in
-    // the event queue (posted here during the first frame pause).
-    FakePcsc service;
-    service.readers = {{"R1"}};
-    QPushButton* button = nullptr;
-    bool clicked_during_send = false;
-    const auto post_click = [&] {
-        const QPoint centre = button->rect().center();
-        const QPoint global = button->mapToGlobal(centre);
-        QCoreApplication::postEvent(button, new QMouseEvent(QEvent::MouseButtonPress, centre, global, Qt::LeftButton,
-                                                            Qt::LeftButton, Qt::NoModifier));
-        QCoreApplication::postEvent(button, new QMouseEvent(QEvent::MouseButtonRelease, centre, global, Qt::LeftButton,
-                                                            Qt::NoButton, Qt::NoModifier));
-    };
-    AppOptions options;
-    options.base_dir = Harness::built_assets();
-    options.dialogs = std::make_shared<ScriptedDialogs>();
-    options.pcsc_api = service.make_api();
-    const Sleeper record = service.sleeper();
-    options.pcsc_sleeper = [&](double seconds) {
-        record(seconds);
-        if (seconds == PICKSMART_PACKET_DELAY && !clicked_during_send) {
-            clicked_during_send = true;
-            post_click();
-        }
-    };
-    options.poll_readers = false;
-    App a(std::move(options));
-    button = a.btn_send_top;
-    a.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&a));
+    const QPoint centre = button->rect().center();
+    const QPoint global = button->mapToGlobal(centre);
+    QCoreApplication::postEvent(button, new QMouseEvent(QEvent::MouseButtonPress, centre, global, Qt::LeftButton,
+                                                        Qt::LeftButton, Qt::NoModifier));
+    QCoreApplication::postEvent(button, new QMouseEvent(QEvent::MouseButtonRelease, centre, global, Qt::LeftButton,
+                                                        Qt::NoButton, Qt::NoModifier));
+}
 
-    QTest::mouseClick(button, Qt::LeftButton);
-    QCoreApplication::processEvents();
-    ASSERT_TRUE(clicked_during_send);
-    EXPECT_EQ(service.transmitted.size(), 75u);
-    EXPECT_EQ(service.count("connect R1"), 1u);
-    EXPECT_TRUE(button->isEnabled());
+void post_space(QPushButton* button)
+{
+    QCoreApplication::postEvent(button, new QKeyEvent(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, " "));
+    QCoreApplication::postEvent(button, new QKeyEvent(QEvent::KeyRelease, Qt::Key_Space, Qt::NoModifier, " "));
+}
 
-    // The same click once the send is over is a new send (so the posted click
-    // above really was one).
-    post_click();
-    QCoreApplication::processEvents();
-    EXPECT_EQ(service.transmitted.size(), 150u);
+TEST(Send, InputQueuedDuringTheSendDoesNotStartAnother)
+{
+    for (const auto post_input : {post_click, post_space}) {
+        SCOPED_TRACE(post_input == post_click ? "click" : "Space");
+        // The user presses the red button while the send blocks the event loop:
+        // the input waits in the queue (posted here during the first frame pause).
+        FakePcsc service;
+        service.readers = {{"R1"}};
+        QPushButton* button = nullptr;
+        bool posted_during_send = false;
+        AppOptions options;
+        options.base_dir = Harness::built_assets();
+        options.dialogs = std::make_shared<ScriptedDialogs>();
+        options.pcsc_api = service.make_api();
+        const Sleeper record = service.sleeper();
+        options.pcsc_sleeper = [&](double seconds) {
+            record(seconds);
+            if (seconds == PICKSMART_PACKET_DELAY && !posted_during_send) {
+                posted_during_send = true;
+                post_input(button);
+            }
+        };
+        options.poll_readers = false;
+        App a(std::move(options));
+        button = a.btn_send_top;
+        a.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&a));
+
+        QTest::mouseClick(button, Qt::LeftButton);
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(posted_during_send);
+        EXPECT_EQ(service.transmitted.size(), 75u);
+        EXPECT_EQ(service.count("connect R1"), 1u);
+        EXPECT_TRUE(button->isEnabled());
+
+        // The same input once the send is over is a new send (so the input posted
+        // above really would have pressed the button).
+        post_input(button);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(service.transmitted.size(), 150u);
+    }
 }
 
 TEST(Send, TheButtonIsRedAndDisabledWhileTheSendRuns)
