@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/delayed_call.h"
 #include "app/dialogs.h"
 #include "app/facilities.h"
 #include "camera/camera_scanner.h"
@@ -55,6 +56,7 @@ struct AppOptions {
     Sleeper pcsc_sleeper;                           // the reader client's pauses; real ones when empty
     std::function<void(const QUrl&)> open_url;      // the default browser when empty
     bool poll_readers = true;                       // the once-a-second reader polling
+    DelayedCall poll_timer;                         // the polling's timer; a QTimer when empty
     FrameSourceFactory* cameras = nullptr;          // the real cameras when null
     CameraScanner::Chooser camera_chooser;          // the chooser dialog when empty
 };
@@ -243,6 +245,9 @@ public:
     void on_preview_up(QPointF canvas_pos);
 
     // --- reader and send (app_reader.cpp) --------------------------------------
+    // The reader polling: first 500 ms after start, then every 1000 ms.
+    static constexpr int READER_POLL_FIRST_MS = 500;
+    static constexpr int READER_POLL_INTERVAL_MS = 1000;
     bool refresh();
     void refresh_readers_periodic();
     void auto_connect();
@@ -413,6 +418,7 @@ private:
     std::filesystem::path base_dir_;
     std::shared_ptr<Dialogs> dialogs_;
     ReaderSelection reader_selection_;
+    DelayedCall poll_timer_;
     std::function<void(const QUrl&)> open_url_;
     QVBoxLayout* editor_layout_ = nullptr;
     int panel_switching_ = 0;  // entries do not apply while panels are switched

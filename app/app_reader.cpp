@@ -5,7 +5,6 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QPushButton>
-#include <QTimer>
 
 namespace lumeva {
 
@@ -50,7 +49,7 @@ void App::refresh_readers_periodic()
     } catch (...) {
         // One failed run does not stop the polling.
     }
-    QTimer::singleShot(1000, this, [this] { refresh_readers_periodic(); });
+    poll_timer_(READER_POLL_INTERVAL_MS, [this] { refresh_readers_periodic(); });
 }
 
 void App::auto_connect()
@@ -95,6 +94,13 @@ void App::send_picksmart_ui()
     }
     try {
         pcsc->disconnect();
+    } catch (...) {
+    }
+    // Clicks that arrived while the send blocked the event loop are still queued:
+    // they go out now, to the disabled button, which drops them. Delivered after
+    // re-enabling, they would start another send right away.
+    try {
+        QApplication::processEvents();
     } catch (...) {
     }
     set_send_button_busy(false);

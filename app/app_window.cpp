@@ -94,7 +94,8 @@ App::App(AppOptions options)
     update_style_buttons();
     run_guarded([this] { update_preview(); });
     clear_editor();
-    if (options.poll_readers) QTimer::singleShot(500, this, [this] { refresh_readers_periodic(); });
+    poll_timer_ = options.poll_timer ? std::move(options.poll_timer) : qt_delayed_call(this);
+    if (options.poll_readers) poll_timer_(READER_POLL_FIRST_MS, [this] { refresh_readers_periodic(); });
     qApp->installEventFilter(this);
 }
 

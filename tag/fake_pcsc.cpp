@@ -50,7 +50,7 @@ public:
         if (!it->card_present) return pcsc_code::E_NO_SMARTCARD;
         card.handle = f_.next_handle_++;
         card.t1 = true;
-        f_.cards_.insert(card.handle);
+        f_.cards_[card.handle] = name;
         return pcsc_code::SUCCESS;
     }
 
@@ -70,15 +70,48 @@ public:
         const std::size_t n = f_.transmit_calls_++;
         if (!f_.cards_.count(card.handle)) return pcsc_code::E_INVALID_HANDLE;
         if (f_.fail_transmit_at && f_.fail_transmit_at->first == n) return f_.fail_transmit_at->second;
+        if (_locked_by_other(card)) return pcsc_code::E_SHARING_VIOLATION;
         f_.transmitted.push_back(apdu);
         response = f_.response;
         return pcsc_code::SUCCESS;
     }
 
+    PcscResult begin_transaction(const PcscCard& card) override
+    {
+        f_.journal.push_back("begin");
+        const auto it = f_.cards_.find(card.handle);
+        if (it == f_.cards_.end()) return pcsc_code::E_INVALID_HANDLE;
+        if (!f_.begin_results.empty()) {
+            const PcscResult scripted = f_.begin_results.front();
+            f_.begin_results.pop_front();
+            if (scripted != pcsc_code::SUCCESS) return scripted;
+        }
+        if (_locked_by_other(card)) return pcsc_code::E_SHARING_VIOLATION;
+        f_.locks_[it->second] = card.handle;
+        return pcsc_code::SUCCESS;
+    }
+
+    PcscResult end_transaction(const PcscCard& card) override
+    {
+        f_.journal.push_back("end");
+        const auto it = f_.cards_.find(card.handle);
+        if (it == f_.cards_.end()) return pcsc_code::E_INVALID_HANDLE;
+        const auto lock = f_.locks_.find(it->second);
+        if (lock == f_.locks_.end() || lock->second != card.handle) return pcsc_code::E_NOT_TRANSACTED;
+        f_.locks_.erase(lock);
+        return f_.end_failure ? *f_.end_failure : pcsc_code::SUCCESS;
+    }
+
     PcscResult disconnect(const PcscCard& card) override
     {
         f_.journal.push_back("disconnect");
-        return f_.cards_.erase(card.handle) ? pcsc_code::SUCCESS : pcsc_code::E_INVALID_HANDLE;
+        const auto it = f_.cards_.find(card.handle);
+        if (it == f_.cards_.end()) return pcsc_code::E_INVALID_HANDLE;
+        // Closing the connection ends its transaction, as the service does.
+        const auto lock = f_.locks_.find(it->second);
+        if (lock != f_.locks_.end() && lock->second == card.handle) f_.locks_.erase(lock);
+        f_.cards_.erase(it);
+        return pcsc_code::SUCCESS;
     }
 
     std::string error_text(PcscResult code) override
@@ -88,11 +121,20 @@ public:
         case pcsc_code::E_NO_SERVICE: return "Service not available.";
         case pcsc_code::W_REMOVED_CARD: return "Card was removed.";
         case pcsc_code::E_NOT_TRANSACTED: return "Transaction failed.";
+        case pcsc_code::E_SHARING_VIOLATION: return "Sharing violation.";
         default: return "Fake failure.";
         }
     }
 
 private:
+    bool _locked_by_other(const PcscCard& card) const
+    {
+        const auto it = f_.cards_.find(card.handle);
+        if (it == f_.cards_.end()) return false;
+        const auto lock = f_.locks_.find(it->second);
+        return lock != f_.locks_.end() && lock->second != card.handle;
+    }
+
     PcscResult _check_context(PcscContext context) const
     {
         if (!f_.service_running || f_.stale_contexts_.count(context)) return pcsc_code::E_NO_SERVICE;
@@ -108,6 +150,7 @@ void FakePcsc::restart_service()
     stale_contexts_.insert(contexts_.begin(), contexts_.end());
     contexts_.clear();
     cards_.clear();
+    locks_.clear();
     service_running = true;
 }
 

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <map>
 #include <memory>
 #include <optional>
 #include <set>
@@ -35,9 +36,16 @@ public:
     std::optional<std::pair<std::size_t, PcscResult>> fail_transmit_at;
     // read_atr fails with this code.
     std::optional<PcscResult> atr_failure;
+    // Results the next begin_transaction calls give instead of the normal outcome.
+    std::deque<PcscResult> begin_results;
+    // end_transaction fails with this code (the card is released all the same).
+    std::optional<PcscResult> end_failure;
 
     // Every call in order: "establish", "release", "list", "connect NAME", "atr",
-    // "transmit", "disconnect", and "sleep SECONDS" from sleeper().
+    // "begin", "transmit", "end", "disconnect", and "sleep SECONDS" from sleeper().
+    // While one connection holds a reader's card in a transaction, another
+    // connection's begin_transaction and transmit on that reader give
+    // E_SHARING_VIOLATION (the fake cannot block as pcsc-lite does).
     std::vector<std::string> journal;
     std::vector<std::vector<std::uint8_t>> transmitted;
     std::vector<double> pauses;
@@ -53,6 +61,7 @@ public:
 
     std::size_t open_contexts() const { return contexts_.size(); }
     std::size_t open_cards() const { return cards_.size(); }
+    std::size_t open_transactions() const { return locks_.size(); }
     std::size_t count(const std::string& journal_entry) const;
     double total_pause() const;
 
@@ -61,7 +70,8 @@ private:
     std::int64_t next_handle_ = 100;
     std::set<std::int64_t> contexts_;  // valid ones, of the current generation
     std::set<std::int64_t> stale_contexts_;
-    std::set<std::int64_t> cards_;
+    std::map<std::int64_t, std::string> cards_;  // open card handle -> reader name
+    std::map<std::string, std::int64_t> locks_;  // reader name -> handle in a transaction
     std::size_t transmit_calls_ = 0;
 };
 

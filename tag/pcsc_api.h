@@ -13,6 +13,7 @@ using PcscResult = std::uint32_t;
 namespace pcsc_code {
 inline constexpr PcscResult SUCCESS = 0x00000000;
 inline constexpr PcscResult E_INVALID_HANDLE = 0x80100003;
+inline constexpr PcscResult E_SHARING_VIOLATION = 0x8010000B;
 inline constexpr PcscResult E_NO_SMARTCARD = 0x8010000C;
 inline constexpr PcscResult F_COMM_ERROR = 0x80100013;
 inline constexpr PcscResult E_NOT_TRANSACTED = 0x80100016;
@@ -54,7 +55,14 @@ public:
     // including SW1 SW2.
     virtual PcscResult transmit(const PcscCard& card, const std::vector<std::uint8_t>& apdu,
                                 std::vector<std::uint8_t>& response) = 0;
-    // Closes the connection and leaves the card as it is.
+    // Takes the card for this connection alone: other connections' transactions
+    // and commands wait (or fail) until end_transaction. With pcsc-lite a second
+    // begin_transaction blocks until the first transaction ends.
+    virtual PcscResult begin_transaction(const PcscCard& card) = 0;
+    // Gives the card back to the other connections and leaves it as it is.
+    virtual PcscResult end_transaction(const PcscCard& card) = 0;
+    // Closes the connection and leaves the card as it is (a transaction still
+    // open ends with it).
     virtual PcscResult disconnect(const PcscCard& card) = 0;
     // A readable text for a code.
     virtual std::string error_text(PcscResult code) = 0;

@@ -47,14 +47,24 @@ PcscResult PcscClient::_with_context(const std::function<PcscResult(PcscContext)
     }
 }
 
-void PcscClient::_raise(PcscResult code)
+void PcscClient::_raise(PcscResult code, const std::string& prefix)
 {
     std::string text;
     try {
         text = api_->error_text(code);
     } catch (...) {
     }
-    throw PcscError(code, text);
+    throw PcscError(code, prefix + text);
+}
+
+void PcscClient::_end_transaction(const PcscCard& card)
+{
+    // A failure here changes nothing for the caller: closing the connection ends
+    // the transaction as well.
+    try {
+        api_->end_transaction(card);
+    } catch (...) {
+    }
 }
 
 std::vector<std::string> PcscClient::list_readers()
@@ -133,14 +143,27 @@ void PcscClient::send_picksmart_image(const std::vector<std::uint8_t>& image_byt
     if (std::any_of(header_text.begin(), header_text.end(), [](char c) { return (c & 0x80) != 0; })) {
         throw LumevaError("Der Kopftext des Tags ist kein ASCII-Text");
     }
+    if (!conn_) throw LumevaError("Keine Verbindung zum Tag");
     const std::vector<std::uint8_t> header(header_text.begin(), header_text.end());
-    te(picksmart_frame(header, 0));
-    pause(PICKSMART_HEADER_PAUSE);
-    for (std::size_t offset = 0; offset < image_bytes.size(); offset += PICKSMART_CHUNK_BYTES) {
-        te(picksmart_frame(image_bytes, offset));
-        if (packet_delay > 0) pause(packet_delay);
+    const PcscCard card = *conn_;
+    if (const PcscResult r = api_->begin_transaction(card); r != pcsc_code::SUCCESS) {
+        _raise(r, r == pcsc_code::E_SHARING_VIOLATION ? "Tag belegt: ein anderer Sendevorgang läuft gerade. " : "");
     }
-    pause(PICKSMART_FINAL_PAUSE);
+    // The final pause belongs to the transaction: the tag is still taking in the
+    // picture, and another sender's header must not reach it before that.
+    try {
+        te(picksmart_frame(header, 0));
+        pause(PICKSMART_HEADER_PAUSE);
+        for (std::size_t offset = 0; offset < image_bytes.size(); offset += PICKSMART_CHUNK_BYTES) {
+            te(picksmart_frame(image_bytes, offset));
+            if (packet_delay > 0) pause(packet_delay);
+        }
+        pause(PICKSMART_FINAL_PAUSE);
+    } catch (...) {
+        _end_transaction(card);
+        throw;
+    }
+    _end_transaction(card);
 }
 
 void PcscClient::pause(double seconds)

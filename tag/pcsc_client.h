@@ -51,6 +51,10 @@ public:
     TransmitResult te(const std::vector<std::uint8_t>& payload);
     // The header frame, then the payload in 64-byte frames, with the fixed pauses.
     // The answers are not looked at; a PC/SC failure ends the transfer at once.
+    // The whole sequence runs in one PC/SC transaction, so no other sender's
+    // frames come between ours: another sender's transfer waits for this one (or
+    // fails, which raises "Tag belegt: ..." there). The transaction always ends
+    // before this returns or raises.
     void send_picksmart_image(const std::vector<std::uint8_t>& image_bytes,
                               std::string_view header_text = PICKSMART_HEADER,
                               double packet_delay = PICKSMART_PACKET_DELAY);
@@ -65,7 +69,8 @@ public:
 private:
     PcscResult _with_context(const std::function<PcscResult(PcscContext)>& call);
     void _drop_context();
-    [[noreturn]] void _raise(PcscResult code);
+    [[noreturn]] void _raise(PcscResult code, const std::string& prefix = "");
+    void _end_transaction(const PcscCard& card);
 
     LogCallback log_;
     std::unique_ptr<PcscApi> api_;

@@ -95,6 +95,16 @@ public:
         return pcsc_code::SUCCESS;
     }
 
+    PcscResult begin_transaction(const PcscCard& card) override
+    {
+        return _code(SCardBeginTransaction(static_cast<SCARDHANDLE>(card.handle)));
+    }
+
+    PcscResult end_transaction(const PcscCard& card) override
+    {
+        return _code(SCardEndTransaction(static_cast<SCARDHANDLE>(card.handle), SCARD_LEAVE_CARD));
+    }
+
     PcscResult disconnect(const PcscCard& card) override
     {
         return _code(SCardDisconnect(static_cast<SCARDHANDLE>(card.handle), SCARD_LEAVE_CARD));

@@ -5,6 +5,9 @@
 #include "tag/picksmart.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QTest>
 
@@ -75,22 +78,73 @@ TEST(Reader, PollingKeepsTheChosenReaderAndWritesTheTitleOnlyOnChange)
     }
 }
 
-TEST(Reader, PollingRunsEverySecondAfterStart)
+// A clock of the test's own for the window's timers: a call runs when advance()
+// passes its time, in the order of their times.
+class ManualClock {
+public:
+    DelayedCall timer()
+    {
+        return [this](int delay_ms, std::function<void()> run) { pending_.push_back({now_ + delay_ms, std::move(run)}); };
+    }
+
+    void advance(int ms)
+    {
+        const long end = now_ + ms;
+        for (;;) {
+            auto next = std::min_element(pending_.begin(), pending_.end(),
+                                         [](const auto& x, const auto& y) { return x.first < y.first; });
+            if (next == pending_.end() || next->first > end) break;
+            now_ = next->first;
+            auto run = std::move(next->second);
+            pending_.erase(next);
+            run();
+        }
+        now_ = end;
+    }
+
+    std::size_t pending() const { return pending_.size(); }
+
+private:
+    long now_ = 0;
+    std::vector<std::pair<long, std::function<void()>>> pending_;
+};
+
+TEST(Reader, PollingRunsAfterHalfASecondThenEverySecond)
 {
     FakePcsc service;
+    ManualClock clock;
     AppOptions options;
     options.base_dir = Harness::built_assets();
     options.dialogs = std::make_shared<ScriptedDialogs>();
     options.pcsc_api = service.make_api();
     options.pcsc_sleeper = service.sleeper();
+    options.poll_timer = clock.timer();
     App a(std::move(options));
     service.readers = {{"Late Reader"}};
-    QTest::qWait(700);
-    EXPECT_EQ(a.reader_combo->currentText(), "Late Reader");
-    EXPECT_EQ(a.windowTitle(), "Lumeva by Orvanto - Late Reader");
-    service.readers.clear();
-    QTest::qWait(1100);
-    EXPECT_EQ(a.windowTitle(), "Lumeva by Orvanto");
+    const std::size_t lists_at_start = service.count("list");
+
+    // Each step: time passed since the step before, the polls so far, the title.
+    struct Step {
+        int advance_ms;
+        std::size_t polls;
+        QString title;
+    };
+    const std::vector<Step> steps = {
+        {499, 0, "Lumeva by Orvanto"},
+        {1, 1, "Lumeva by Orvanto - Late Reader"},  // the first poll finds the reader
+        {999, 1, "Lumeva by Orvanto - Late Reader"},
+        {1, 2, "Lumeva by Orvanto"},  // the second one sees it gone (the reader goes below)
+        {999, 2, "Lumeva by Orvanto"},
+        {1, 3, "Lumeva by Orvanto"},
+    };
+    for (std::size_t i = 0; i < steps.size(); ++i) {
+        SCOPED_TRACE(testing::Message() << "step " << i);
+        clock.advance(steps[i].advance_ms);
+        EXPECT_EQ(service.count("list") - lists_at_start, steps[i].polls);
+        EXPECT_EQ(a.windowTitle(), steps[i].title);
+        EXPECT_EQ(clock.pending(), 1u);  // always exactly one poll ahead
+        if (i == 1) service.readers.clear();
+    }
 }
 
 TEST(Send, WithoutReaderShowsKeinReaderWithoutPause)
@@ -151,6 +205,66 @@ TEST(Send, SuccessSendsTheComposedBitmapWhileTheButtonIsBusy)
     EXPECT_EQ(h.pcsc.open_cards(), 0u);
     EXPECT_TRUE(a.btn_send_top->isEnabled());
     EXPECT_EQ(App::button_background(a.btn_send_top), "white");
+}
+
+// A click, or Space on the focused button, as the window system queues it.
+void post_click(QPushButton* button)
+{
+    const QPoint centre = button->rect().center();
+    const QPoint global = button->mapToGlobal(centre);
+    QCoreApplication::postEvent(button, new QMouseEvent(QEvent::MouseButtonPress, centre, global, Qt::LeftButton,
+                                                        Qt::LeftButton, Qt::NoModifier));
+    QCoreApplication::postEvent(button, new QMouseEvent(QEvent::MouseButtonRelease, centre, global, Qt::LeftButton,
+                                                        Qt::NoButton, Qt::NoModifier));
+}
+
+void post_space(QPushButton* button)
+{
+    QCoreApplication::postEvent(button, new QKeyEvent(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, " "));
+    QCoreApplication::postEvent(button, new QKeyEvent(QEvent::KeyRelease, Qt::Key_Space, Qt::NoModifier, " "));
+}
+
+TEST(Send, InputQueuedDuringTheSendDoesNotStartAnother)
+{
+    for (const auto post_input : {post_click, post_space}) {
+        SCOPED_TRACE(post_input == post_click ? "click" : "Space");
+        // The user presses the red button while the send blocks the event loop:
+        // the input waits in the queue (posted here during the first frame pause).
+        FakePcsc service;
+        service.readers = {{"R1"}};
+        QPushButton* button = nullptr;
+        bool posted_during_send = false;
+        AppOptions options;
+        options.base_dir = Harness::built_assets();
+        options.dialogs = std::make_shared<ScriptedDialogs>();
+        options.pcsc_api = service.make_api();
+        const Sleeper record = service.sleeper();
+        options.pcsc_sleeper = [&](double seconds) {
+            record(seconds);
+            if (seconds == PICKSMART_PACKET_DELAY && !posted_during_send) {
+                posted_during_send = true;
+                post_input(button);
+            }
+        };
+        options.poll_readers = false;
+        App a(std::move(options));
+        button = a.btn_send_top;
+        a.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&a));
+
+        QTest::mouseClick(button, Qt::LeftButton);
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(posted_during_send);
+        EXPECT_EQ(service.transmitted.size(), 75u);
+        EXPECT_EQ(service.count("connect R1"), 1u);
+        EXPECT_TRUE(button->isEnabled());
+
+        // The same input once the send is over is a new send (so the input posted
+        // above really would have pressed the button).
+        post_input(button);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(service.transmitted.size(), 150u);
+    }
 }
 
 TEST(Send, TheButtonIsRedAndDisabledWhileTheSendRuns)

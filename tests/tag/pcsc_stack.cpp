@@ -4,14 +4,19 @@
 #include <csignal>
 #include <cstring>
 #include <fstream>
-#include <iostream>
 #include <sstream>
 #include <stdexcept>
 #include <thread>
 
+#include <arpa/inet.h>
 #include <fcntl.h>
-#include <sys/file.h>
+#include <net/if.h>
+#include <netinet/in.h>
+#include <sched.h>
+#include <sys/ioctl.h>
+#include <sys/mount.h>
 #include <sys/prctl.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -25,8 +30,8 @@ namespace {
 
 const char* const _PCSCD = "/usr/sbin/pcscd";
 const char* const _VPCD_DRIVER = "/usr/lib/pcsc/drivers/serial/libifdvpcd.so";
+const char* const _PCSCD_RUN_DIR = "/run/pcscd";
 const char* const _PCSCD_SOCKET = "/run/pcscd/pcscd.comm";
-const int _VPCD_PORT = 35963;
 
 double _now()
 {
@@ -85,22 +90,6 @@ bool _service_answers()
     if (SCardEstablishContext(SCARD_SCOPE_SYSTEM, nullptr, nullptr, &c) != SCARD_S_SUCCESS) return false;
     SCardReleaseContext(c);
     return true;
-}
-
-std::string _proc_field(pid_t pid, const char* name)
-{
-    std::ifstream in("/proc/" + std::to_string(pid) + "/" + name);
-    std::string s;
-    std::getline(in, s);
-    return s;
-}
-
-bool _alive(pid_t pid)
-{
-    const std::string stat = _proc_field(pid, "stat");
-    if (stat.empty()) return false;
-    const std::size_t close = stat.rfind(')');
-    return close == std::string::npos || close + 2 >= stat.size() || stat[close + 2] != 'Z';
 }
 
 }  // namespace
@@ -166,56 +155,120 @@ void ChildProcess::stop(double timeout_seconds)
     }
 }
 
-std::string pcsc_stack_unavailable_reason()
+namespace {
+
+// Set once by enter_private_pcsc_namespace().
+std::string _namespace_failure = "enter_private_pcsc_namespace() was not called";
+int _port = 0;
+
+bool _bring_up_loopback()
 {
-    if (geteuid() != 0) return "starting pcscd needs root";
-    if (access(_PCSCD, X_OK) != 0) return std::string(_PCSCD) + " is not installed (package pcscd)";
-    if (access(_VPCD_DRIVER, R_OK) != 0) return std::string(_VPCD_DRIVER) + " is missing (package vsmartcard-vpcd)";
+    const int s = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+    if (s < 0) return false;
+    ifreq request{};
+    std::strncpy(request.ifr_name, "lo", IFNAMSIZ - 1);
+    bool up = ioctl(s, SIOCGIFFLAGS, &request) == 0;
+    if (up) {
+        request.ifr_flags = static_cast<short>(request.ifr_flags | IFF_UP | IFF_RUNNING);
+        up = ioctl(s, SIOCSIFFLAGS, &request) == 0;
+    }
+    ::close(s);
+    return up;
+}
+
+// Binds a TCP socket to 127.0.0.1:port (0: any free port); the bound port, or 0.
+int _bind_local(int port, int& fd)
+{
+    fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0) return 0;
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    address.sin_port = htons(static_cast<std::uint16_t>(port));
+    socklen_t length = sizeof address;
+    if (::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+        ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
+        ::close(fd);
+        fd = -1;
+        return 0;
+    }
+    return ntohs(address.sin_port);
+}
+
+// A port p with p and p + 1 free (vpcd listens on both), or 0.
+int _free_port_pair()
+{
+    for (int attempt = 0; attempt < 50; ++attempt) {
+        int first_fd = -1, second_fd = -1;
+        const int p = _bind_local(0, first_fd);
+        const bool pair = p > 0 && p < 65535 && _bind_local(p + 1, second_fd) == p + 1;
+        if (first_fd >= 0) ::close(first_fd);
+        if (second_fd >= 0) ::close(second_fd);
+        if (pair) return p;
+    }
+    return 0;
+}
+
+std::string _enter_namespace()
+{
+    if (geteuid() != 0) return "a private pcscd needs root (its own mount namespace)";
+    if (unshare(CLONE_NEWNS) != 0) return std::string("no private mount namespace: unshare: ") + std::strerror(errno);
+    // Nothing mounted from here on reaches the machine's mount table.
+    if (mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) {
+        return std::string("mount namespace not private: ") + std::strerror(errno);
+    }
+    std::error_code ignored;
+    fs::create_directories(_PCSCD_RUN_DIR, ignored);
+    if (mount("tmpfs", _PCSCD_RUN_DIR, "tmpfs", MS_NOSUID | MS_NODEV, "mode=0755") != 0) {
+        return std::string("no private ") + _PCSCD_RUN_DIR + ": mount tmpfs: " + std::strerror(errno);
+    }
+    // A network namespace of its own keeps the virtual reader's port apart from
+    // everything else too; without one a free port of the machine is used.
+    if (unshare(CLONE_NEWNET) == 0 && !_bring_up_loopback()) {
+        return std::string("private network without loopback: ") + std::strerror(errno);
+    }
+    // The client library would follow this to another socket than ours.
+    unsetenv("PCSCLITE_CSOCK_NAME");
+    _port = _free_port_pair();
+    if (_port == 0) return "no free port pair for the virtual reader";
     return "";
 }
 
-PcscdLock::PcscdLock()
+}  // namespace
+
+void enter_private_pcsc_namespace()
 {
-    const char* path = access("/run/lock", W_OK) == 0 ? "/run/lock/lumeva-pcscd-tests.lock" : "/tmp/lumeva-pcscd-tests.lock";
-    fd_ = ::open(path, O_RDWR | O_CREAT | O_CLOEXEC, 0666);
-    if (fd_ < 0) throw std::runtime_error(std::string("lock file ") + path + ": " + std::strerror(errno));
-    const double end = _now() + 600;
-    while (flock(fd_, LOCK_EX | LOCK_NB) != 0) {
-        if (_now() > end) throw std::runtime_error("pcscd lock held for 10 minutes by another test run");
-        _sleep(0.05);
-    }
+    static bool entered = false;
+    if (entered) return;
+    entered = true;
+    _namespace_failure = _enter_namespace();
 }
 
-PcscdLock::~PcscdLock()
+int virtual_reader_port()
 {
-    if (fd_ >= 0) ::close(fd_);  // releases the lock
+    return _port;
 }
 
-void stop_foreign_pcscd()
+std::string pcsc_stack_unavailable_reason()
 {
-    for (const auto& entry : fs::directory_iterator("/proc")) {
-        const std::string name = entry.path().filename();
-        if (name.find_first_not_of("0123456789") != std::string::npos) continue;
-        const pid_t pid = static_cast<pid_t>(std::stol(name));
-        if (_proc_field(pid, "comm") != "pcscd" || !_alive(pid)) continue;
-        std::cerr << "stopping pcscd " << pid << ", which these tests did not start\n";
-        kill(pid, SIGTERM);
-        const double end = _now() + 5;
-        while (_alive(pid) && _now() < end) _sleep(0.02);
-        if (_alive(pid)) kill(pid, SIGKILL);
-        while (_alive(pid) && _now() < end + 5) _sleep(0.02);
-    }
+    if (!_namespace_failure.empty()) return _namespace_failure;
+    if (access(_PCSCD, X_OK) != 0) return std::string(_PCSCD) + " is not installed (package pcscd)";
+    if (access(_VPCD_DRIVER, R_OK) != 0) return std::string(_VPCD_DRIVER) + " is missing (package vsmartcard-vpcd)";
+    return "";
 }
 
 Pcscd::Pcscd(const fs::path& dir) : dir_(dir)
 {
     fs::create_directories(dir_ / "readers");
     fs::create_directories(dir_ / "no-readers");
+    // vpcd listens on the port given in DEVICENAME and CHANNELID.
+    char port[8];
+    std::snprintf(port, sizeof port, "0x%04X", _port);
     std::ofstream conf(dir_ / "readers" / "vpcd");
     conf << "FRIENDLYNAME \"Virtual PCD\"\n"
-         << "DEVICENAME   /dev/null:0x8C7B\n"
+         << "DEVICENAME   /dev/null:" << port << "\n"
          << "LIBPATH      " << _VPCD_DRIVER << "\n"
-         << "CHANNELID    0x8C7B\n";
+         << "CHANNELID    " << port << "\n";
 }
 
 Pcscd::~Pcscd()
@@ -227,8 +280,10 @@ void Pcscd::start(bool with_readers)
 {
     stop();
     const fs::path config = dir_ / (with_readers ? "readers" : "no-readers");
-    // No pcscd runs now (the lock is held and foreign ones were stopped), so a
-    // socket file left behind is stale and would pass for a ready service.
+    if (!_namespace_failure.empty()) throw std::runtime_error("pcscd outside a private namespace: " + _namespace_failure);
+    // /run/pcscd is this process's own tmpfs and no pcscd of ours runs now, so a
+    // socket file left there (by one of ours that was killed) is stale and would
+    // pass for a ready service.
     std::error_code ignored;
     fs::remove(_PCSCD_SOCKET, ignored);
     process_ = std::make_unique<ChildProcess>(
@@ -239,7 +294,7 @@ void Pcscd::start(bool with_readers)
             throw std::runtime_error("pcscd ended at start: " + read_text(dir_ / "pcscd.out"));
         }
         const bool ready = fs::exists(_PCSCD_SOCKET) && _service_answers() &&
-                           (!with_readers || (_port_listening(_VPCD_PORT) && _raw_readers().size() >= 2));
+                           (!with_readers || (_port_listening(_port) && _raw_readers().size() >= 2));
         if (ready) return;
         if (_now() > end) throw std::runtime_error("pcscd not ready after 15 s: " + read_text(dir_ / "pcscd.out"));
         _sleep(0.02);

@@ -5,6 +5,7 @@
 // stopped by its process id.
 
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -34,25 +35,22 @@ private:
     std::optional<int> status_;
 };
 
-// Why the stack cannot run here (not root, pcscd or the driver missing), or empty.
+// Moves this process (and every child it starts later) into a mount namespace of
+// its own with an empty tmpfs on /run/pcscd, and into a network namespace of its
+// own where that is possible, and picks a free port for the virtual reader. A
+// pcscd started afterwards and the PC/SC calls of this process and its children
+// then see only each other: the machine's own pcscd, its socket and other test
+// runs stay untouched. Call it first thing in main(), before any thread starts.
+// On failure the stack is unavailable and pcsc_stack_unavailable_reason() says why.
+void enter_private_pcsc_namespace();
+
+// Why the stack cannot run here (not root, no private namespace, pcscd or the
+// driver missing), or empty.
 std::string pcsc_stack_unavailable_reason();
 
-// Holds an exclusive lock on the machine's PC/SC service, so tests of parallel
-// ctest runs (or of other checkouts) never share or kill each other's pcscd.
-class PcscdLock {
-public:
-    PcscdLock();
-    ~PcscdLock();
-    PcscdLock(const PcscdLock&) = delete;
-    PcscdLock& operator=(const PcscdLock&) = delete;
-
-private:
-    int fd_ = -1;
-};
-
-// Stops a pcscd that these tests did not start (one left by the package
-// installation, say); call it while holding the lock.
-void stop_foreign_pcscd();
+// The TCP port of the first virtual reader in this process's namespace; the
+// second reader listens on the next port.
+int virtual_reader_port();
 
 // pcscd in the foreground with a reader configuration folder of its own.
 class Pcscd {
@@ -61,7 +59,8 @@ public:
     explicit Pcscd(const std::filesystem::path& dir);
     ~Pcscd();
     // Starts pcscd and waits until it serves clients; with_readers configures the
-    // virtual reader (port 35963 listening, two readers listed), otherwise no reader.
+    // virtual reader (virtual_reader_port() listening, two readers listed),
+    // otherwise no reader.
     void start(bool with_readers = true);
     void stop();
     bool running() const { return process_ != nullptr; }

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <numeric>
+#include <optional>
 #include <sstream>
 
 namespace lumeva {
@@ -98,14 +99,17 @@ TEST(PicksmartTransfer, BitmapGoesOutAsHeaderAnd74FullFramesWithThePauses)
     }
     EXPECT_EQ(carried, bitmap);
 
-    // Header, 0.2 s, then each frame followed by its 0.025 s, and 1.0 s at the end.
-    std::vector<std::string> expected = {"transmit", "sleep 0.2"};
+    // In one transaction: header, 0.2 s, then each frame followed by its 0.025 s,
+    // and 1.0 s at the end.
+    std::vector<std::string> expected = {"begin", "transmit", "sleep 0.2"};
     for (int k = 0; k < 74; ++k) {
         expected.push_back("transmit");
         expected.push_back("sleep 0.025");
     }
     expected.push_back("sleep 1");
+    expected.push_back("end");
     EXPECT_EQ(c.fake.journal, expected);
+    EXPECT_EQ(c.fake.open_transactions(), 0u);
     EXPECT_NEAR(c.fake.total_pause(), 3.05, 1e-9);
 }
 
@@ -163,7 +167,80 @@ TEST(PicksmartTransfer, FailureAtImageFrameStopsAtOnceWithoutFurtherPauses)
         std::vector<double> expected = {0.2};
         for (std::size_t i = 0; i < k; ++i) expected.push_back(0.025);
         EXPECT_EQ(c.fake.pauses, expected);
-        EXPECT_EQ(c.fake.journal.back(), "transmit");
+        // The failed frame is the last call before the transaction ends.
+        ASSERT_GE(c.fake.journal.size(), 2u);
+        EXPECT_EQ(c.fake.journal[c.fake.journal.size() - 2], "transmit");
+        EXPECT_EQ(c.fake.journal.back(), "end");
+        EXPECT_EQ(c.fake.open_transactions(), 0u);
+    }
+}
+
+TEST(PicksmartTransfer, SecondSenderDuringATransferIsRefusedAndInterleavesNothing)
+{
+    // Sender B starts while A waits after its header (B runs inside A's pause).
+    FakePcsc fake;
+    fake.readers = {{"Reader A"}};
+    std::unique_ptr<PcscClient> b;
+    std::string b_failure;
+    bool b_tried = false;
+    PcscClient a(nullptr, fake.make_api(), [&](double) {
+        if (b_tried) return;
+        b_tried = true;
+        try {
+            b->send_picksmart_image(_payload(4736));
+        } catch (const LumevaError& e) {
+            b_failure = e.what();
+        }
+    });
+    b = std::make_unique<PcscClient>(nullptr, fake.make_api(), [](double) {});
+    a.connect("Reader A");
+    b->connect("Reader A");
+    std::vector<std::uint8_t> a_bitmap(4736, 0xA5);
+    a.send_picksmart_image(a_bitmap);
+
+    EXPECT_EQ(b_failure, "Tag belegt: ein anderer Sendevorgang läuft gerade. Sharing violation. (0x8010000B)");
+    ASSERT_EQ(fake.transmitted.size(), 75u);
+    for (std::size_t k = 1; k < 75; ++k) EXPECT_EQ(fake.transmitted[k][8], 0xA5) << "frame " << k;
+    EXPECT_EQ(fake.open_transactions(), 0u);
+
+    // Once A is done, B's transfer goes through whole.
+    b->send_picksmart_image(_payload(4736));
+    ASSERT_EQ(fake.transmitted.size(), 150u);
+    EXPECT_EQ(fake.transmitted[76], frame_apdu(picksmart_frame(_payload(4736), 0)));
+}
+
+TEST(PicksmartTransfer, TransactionFailuresAtBeginAndEnd)
+{
+    struct Case {
+        std::optional<PcscResult> begin_failure;
+        std::optional<PcscResult> end_failure;
+        std::string raised;  // empty: the transfer succeeds
+    };
+    const std::vector<Case> cases = {
+        {pcsc_code::W_REMOVED_CARD, std::nullopt, "Card was removed. (0x80100069)"},
+        {pcsc_code::E_SHARING_VIOLATION, std::nullopt,
+         "Tag belegt: ein anderer Sendevorgang läuft gerade. Sharing violation. (0x8010000B)"},
+        // The picture has arrived whole; a failing end changes nothing.
+        {std::nullopt, pcsc_code::E_NOT_TRANSACTED, ""},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.raised);
+        Connected c;
+        if (k.begin_failure) c.fake.begin_results = {*k.begin_failure};
+        c.fake.end_failure = k.end_failure;
+        std::string raised;
+        try {
+            c.client->send_picksmart_image(_payload(4736));
+        } catch (const PcscError& e) {
+            raised = e.what();
+        }
+        EXPECT_EQ(raised, k.raised);
+        EXPECT_EQ(c.fake.transmitted.size(), k.begin_failure ? 0u : 75u);
+        if (k.begin_failure) {
+            EXPECT_TRUE(c.fake.pauses.empty());
+        }
+        EXPECT_EQ(c.fake.open_transactions(), 0u);
+        EXPECT_TRUE(c.client->connected());
     }
 }
 

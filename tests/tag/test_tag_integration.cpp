@@ -42,6 +42,19 @@ const char* const _LAYOUT = R"({
   ]
 })";
 
+// A second picture, unlike the first in every frame (a black band crosses all rows).
+const char* const _LAYOUT_B = R"({
+  "format": "lumeva-layout",
+  "version": 2,
+  "display": {"width": 296, "height": 128},
+  "objects": [
+    {"type": "rect", "x": 140, "y": 0, "width": 16, "height": 128, "rotation": 0,
+     "fill": "black", "stroke": "transparent", "stroke_width": 1},
+    {"type": "rect", "x": 20, "y": 40, "width": 60, "height": 60, "rotation": 45,
+     "fill": "black", "stroke": "transparent", "stroke_width": 1}
+  ]
+})";
+
 const char* const _HEADER_APDU_HEX =
     "FF 00 00 00 43 A6 F0 FF 70 69 63 6B 73 6D 61 72 74 26 4D 3D 31 26 48 3D 31 32 38 26 57 3D 32 39 36 26 53 3D "
     "31 26 43 3D 31 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00";
@@ -79,8 +92,6 @@ protected:
         if (const std::string reason = test::pcsc_stack_unavailable_reason(); !reason.empty()) {
             GTEST_SKIP() << reason;
         }
-        lock_ = std::make_unique<test::PcscdLock>();
-        test::stop_foreign_pcscd();
         char pattern[] = "/tmp/lumeva-tag-test-XXXXXX";
         ASSERT_NE(mkdtemp(pattern), nullptr);
         dir_ = pattern;
@@ -99,13 +110,13 @@ protected:
             std::error_code ignored;
             fs::remove_all(dir_, ignored);
         }
-        lock_.reset();
     }
 
     // Starts the virtual tag on reader 0 and waits until the service sees its card.
     void start_tag(std::vector<std::string> extra = {})
     {
-        std::vector<std::string> argv = {LUMEVA_VIRTUAL_TAG_EXE, "--png", png().string(), "--log", apdu_log().string()};
+        std::vector<std::string> argv = {LUMEVA_VIRTUAL_TAG_EXE, "--png", png().string(), "--log", apdu_log().string(),
+                                         "--port", std::to_string(test::virtual_reader_port())};
         argv.insert(argv.end(), extra.begin(), extra.end());
         tag_ = std::make_unique<test::ChildProcess>(argv, dir_ / "tag.out");
         ASSERT_TRUE(test::wait_for_card(VIRTUAL_READER_0, true)) << test::read_text(dir_ / "tag.out");
@@ -121,7 +132,9 @@ protected:
     }
 
     // The picture the tag must show: the composed picture, thresholded.
-    void expect_tag_shows_composed_picture()
+    void expect_tag_shows_composed_picture() { expect_tag_shows(composed_); }
+
+    void expect_tag_shows(const RgbImage& composed)
     {
         const auto shown = decode_rgb(test::read_text(png()));
         ASSERT_TRUE(shown.has_value()) << "no picture written";
@@ -130,7 +143,7 @@ protected:
         int wrong = 0;
         for (int y = 0; y < 128; ++y) {
             for (int x = 0; x < 296; ++x) {
-                const std::uint8_t* p = composed_.pixel(x, y);
+                const std::uint8_t* p = composed.pixel(x, y);
                 const bool light = std::nearbyint(0.299 * p[0] + 0.587 * p[1] + 0.114 * p[2]) > 128;
                 const std::uint8_t* q = shown->pixel(x, y);
                 const bool shown_light = q[0] == 255 && q[1] == 255 && q[2] == 255;
@@ -141,7 +154,6 @@ protected:
         EXPECT_EQ(wrong, 0);
     }
 
-    std::unique_ptr<test::PcscdLock> lock_;
     fs::path dir_;
     fs::path layout_;
     std::unique_ptr<test::Pcscd> pcscd_;
@@ -361,6 +373,43 @@ TEST_F(TagStack, CommandLineReadersAndSend)
         << r.err;
     EXPECT_GE(r.seconds, 2.55);
     EXPECT_EQ(_read_apdu_log(apdu_log()).size(), 75u);
+}
+
+TEST_F(TagStack, TwoSendersAtOnceTakeTheTagOneAfterTheOther)
+{
+    pcscd_->start();
+    start_tag();
+    const fs::path layout_b = dir_ / "b.lumeva";
+    std::ofstream(layout_b) << _LAYOUT_B;
+    const RgbImage composed_b = compose_scene(store_from_document(read_layout_file(layout_b)));
+    const std::vector<std::uint8_t> bitmap_b = image_to_dmn_bytes(composed_b);
+    ASSERT_NE(bitmap_b, bitmap_);
+
+    const std::string cli = LUMEVA_CLI_EXE;
+    test::ChildProcess a({cli, "send", layout_.string()}, dir_ / "a.out");
+    test::ChildProcess b({cli, "send", layout_b.string()}, dir_ / "b.out");
+    EXPECT_EQ(a.wait(60), std::optional<int>(0)) << test::read_text(dir_ / "a.out");
+    EXPECT_EQ(b.wait(60), std::optional<int>(0)) << test::read_text(dir_ / "b.out");
+    EXPECT_EQ(test::read_text(dir_ / "a.out"), "");
+    EXPECT_EQ(test::read_text(dir_ / "b.out"), "");
+
+    // Header and 74 frames of one picture, then header and 74 frames of the other.
+    const auto apdus = _read_apdu_log(apdu_log());
+    ASSERT_EQ(apdus.size(), 150u);
+    std::vector<std::uint8_t> first, second;
+    for (std::size_t k = 0; k < 150; ++k) {
+        ASSERT_EQ(apdus[k].size(), 72u) << "APDU " << k;
+        if (k == 0 || k == 75) {
+            EXPECT_EQ(_hex(apdus[k]), _HEADER_APDU_HEX) << "APDU " << k;
+        } else {
+            auto& carried = k < 75 ? first : second;
+            carried.insert(carried.end(), apdus[k].begin() + 8, apdus[k].end());
+        }
+    }
+    const bool a_first = first == bitmap_;
+    EXPECT_EQ(first, a_first ? bitmap_ : bitmap_b);
+    EXPECT_EQ(second, a_first ? bitmap_b : bitmap_);
+    expect_tag_shows(a_first ? composed_b : composed_);
 }
 
 }  // namespace

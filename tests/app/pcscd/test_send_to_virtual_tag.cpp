@@ -28,8 +28,6 @@ protected:
     void SetUp() override
     {
         if (const std::string reason = pcsc_stack_unavailable_reason(); !reason.empty()) GTEST_SKIP() << reason;
-        lock_ = std::make_unique<PcscdLock>();
-        stop_foreign_pcscd();
         char pattern[] = "/tmp/lumeva-app-send-XXXXXX";
         ASSERT_NE(mkdtemp(pattern), nullptr);
         dir_ = pattern;
@@ -46,13 +44,13 @@ protected:
             std::error_code ignored;
             fs::remove_all(dir_, ignored);
         }
-        lock_.reset();
     }
 
     void start_tag()
     {
         tag_ = std::make_unique<ChildProcess>(
-            std::vector<std::string>{LUMEVA_VIRTUAL_TAG_EXE, "--png", png().string(), "--log", (dir_ / "apdus.log").string()},
+            std::vector<std::string>{LUMEVA_VIRTUAL_TAG_EXE, "--png", png().string(), "--log", (dir_ / "apdus.log").string(),
+                                     "--port", std::to_string(virtual_reader_port())},
             dir_ / "tag.out");
         ASSERT_TRUE(wait_for_card(VIRTUAL_READER_0, true)) << read_text(dir_ / "tag.out");
     }
@@ -73,7 +71,6 @@ protected:
     fs::path png() const { return dir_ / "tag.png"; }
 
     std::shared_ptr<ScriptedDialogs> dialogs_ = std::make_shared<ScriptedDialogs>();
-    std::unique_ptr<PcscdLock> lock_;
     fs::path dir_;
     std::unique_ptr<Pcscd> pcscd_;
     std::unique_ptr<ChildProcess> tag_;
