@@ -30,6 +30,7 @@ void prepare_camera_environment()
 {
     // overwrite = 0 leaves an existing value, an empty one included.
     ::setenv("OPENCV_VIDEOIO_PRIORITY_OBSENSOR", "0", 0);
+    ::setenv("OPENCV_VIDEOIO_V4L_SELECT_TIMEOUT", std::to_string(V4L_SELECT_TIMEOUT_S).c_str(), 0);
 }
 
 void set_cv_quiet_logging()

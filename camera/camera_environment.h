@@ -8,10 +8,18 @@ namespace lumeva {
 bool camera_library_available();
 bool barcode_decoder_available();
 
+// The whole seconds OpenCV's V4L2 back end may wait for one frame (its default
+// is 10). Short, so a stalled camera holds the scan window only briefly; not 1,
+// since a webcam often needs more than a second after switching on for its
+// first frame, and a first read that times out makes the camera count as absent.
+inline constexpr int V4L_SELECT_TIMEOUT_S = 2;
+
 // Takes OpenCV's OBSENSOR capture back end out of use by setting
-// OPENCV_VIDEOIO_PRIORITY_OBSENSOR to "0", unless the variable exists already
-// (even empty). OpenCV reads it once, when it registers its back ends, so the
-// program's entry point calls this before anything touches OpenCV.
+// OPENCV_VIDEOIO_PRIORITY_OBSENSOR to "0", and sets
+// OPENCV_VIDEOIO_V4L_SELECT_TIMEOUT to V4L_SELECT_TIMEOUT_S. Each variable that
+// exists already (even empty) is left alone. OpenCV reads them once, when it
+// registers its back ends and on the first read, so the program's entry point
+// calls this before anything touches OpenCV.
 void prepare_camera_environment();
 
 // Keeps OpenCV's own log output down to errors. Does nothing without OpenCV;

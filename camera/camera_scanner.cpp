@@ -81,7 +81,7 @@ ScanOutcome CameraScanner::_scan(bool barcode)
         preferred_ = index;
     }
 
-    const ScanLoopResult loop = run_scan_loop(barcode ? ScanKind::Barcode : ScanKind::Qr, *index, *cameras_, parent_);
+    const ScanLoopResult loop = run_scan_loop(barcode ? ScanKind::Barcode : ScanKind::Qr, *index, *cameras_, parent_, *clock_);
     if (loop.failure) return fail(*loop.failure);
     if (loop.text.empty()) return outcome;  // ended by the user
     outcome.status = ScanOutcome::Status::Read;

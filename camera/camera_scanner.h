@@ -1,6 +1,7 @@
 #pragma once
 
 #include "camera/frame_source.h"
+#include "camera/scan_clock.h"
 
 #include <functional>
 #include <optional>
@@ -60,6 +61,9 @@ public:
     // switch either off.
     void set_libraries(bool camera_library, bool barcode_decoder);
 
+    // The clock the capture loop waits by; the machine's by default.
+    void set_clock(ScanClock& clock) { clock_ = &clock; }
+
     ScanOutcome scan_qr();
     ScanOutcome scan_barcode();
 
@@ -74,6 +78,7 @@ private:
     Chooser chooser_;
     bool camera_library_;
     bool barcode_decoder_;
+    ScanClock* clock_ = &system_scan_clock();
 };
 
 }  // namespace lumeva

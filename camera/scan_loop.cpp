@@ -7,6 +7,7 @@
 
 #include <opencv2/imgproc.hpp>
 
+#include <chrono>
 #include <exception>
 #include <memory>
 
@@ -75,7 +76,8 @@ const char* scan_failure_prefix(ScanKind kind)
     return kind == ScanKind::Qr ? "QR-Scan fehlgeschlagen: " : "Barcode-Scan fehlgeschlagen: ";
 }
 
-ScanLoopResult run_scan_loop(ScanKind kind, int index, FrameSourceFactory& cameras, QWidget* parent)
+ScanLoopResult run_scan_loop(ScanKind kind, int index, FrameSourceFactory& cameras, QWidget* parent,
+                             ScanClock& clock)
 {
     ScanLoopResult result;
     std::unique_ptr<FrameSource> source;
@@ -86,17 +88,20 @@ ScanLoopResult run_scan_loop(ScanKind kind, int index, FrameSourceFactory& camer
         set_cv_quiet_logging();
         source = open_camera_with_fallback(index, cameras);
         if (!source) throw std::runtime_error(CAMERA_NOT_OPENED_MESSAGE);
-        window = std::make_unique<ScanWindow>(QString::fromUtf8(scan_window_title(kind)), parent);
+        window = std::make_unique<ScanWindow>(QString::fromUtf8(scan_window_title(kind)), parent, clock);
 
+        const ScanClock::Duration stall_limit = std::chrono::milliseconds(SCAN_STALL_MS);
+        ScanClock::Duration last_frame = clock.now();  // opening the camera has just read one
         int failed_reads = 0;
         cv::Mat frame;
         for (;;) {
             if (source->read(frame)) {
                 failed_reads = 0;
+                last_frame = clock.now();
                 if (qr) _decode_qr(*qr, frame, result);
                 else _decode_barcodes(frame, result);
                 window->show_frame(frame);
-            } else if (++failed_reads >= MAX_FAILED_READS) {
+            } else if (++failed_reads >= MAX_FAILED_READS || clock.now() - last_frame >= stall_limit) {
                 throw std::runtime_error(NO_FRAMES_MESSAGE);
             }
             const int key = window->poll_key(SCAN_KEY_POLL_MS);

@@ -1,17 +1,18 @@
 #include "camera/scan_window.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QPainter>
-#include <QThread>
 
 #include <opencv2/core/mat.hpp>
 #include <opencv2/imgproc.hpp>
 
+#include <algorithm>
+
 namespace lumeva {
 
-ScanWindow::ScanWindow(const QString& title, QWidget* parent) : QWidget(parent, Qt::Window)
+ScanWindow::ScanWindow(const QString& title, QWidget* parent, ScanClock& clock)
+    : QWidget(parent, Qt::Window), clock_(clock)
 {
     setWindowTitle(title);
     setWindowModality(Qt::ApplicationModal);
@@ -38,8 +39,8 @@ void ScanWindow::show_frame(const cv::Mat& bgr_frame)
 
 int ScanWindow::poll_key(int timeout_ms)
 {
-    QElapsedTimer timer;
-    timer.start();
+    using namespace std::chrono;
+    const ScanClock::Duration end = clock_.now() + duration_cast<ScanClock::Duration>(milliseconds(timeout_ms));
     for (;;) {
         QCoreApplication::processEvents(QEventLoop::AllEvents);
         if (!keys_.empty()) {
@@ -47,8 +48,9 @@ int ScanWindow::poll_key(int timeout_ms)
             keys_.pop_front();
             return key;
         }
-        if (timer.elapsed() >= timeout_ms) return -1;
-        QThread::usleep(200);
+        const ScanClock::Duration left = end - clock_.now();
+        if (left <= ScanClock::Duration::zero()) return -1;
+        clock_.sleep(std::min<ScanClock::Duration>(left, microseconds(200)));
     }
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "camera/scan_clock.h"
+
 #include <QImage>
 #include <QWidget>
 
@@ -18,12 +20,14 @@ namespace lumeva {
 class ScanWindow : public QWidget {
     Q_OBJECT
 public:
-    explicit ScanWindow(const QString& title, QWidget* parent = nullptr);
+    // clock: what poll_key() waits by.
+    explicit ScanWindow(const QString& title, QWidget* parent = nullptr, ScanClock& clock = system_scan_clock());
 
     // Shows a blue-green-red frame; the first one puts the window on screen.
     void show_frame(const cv::Mat& bgr_frame);
 
-    // Lets the window process its events for up to timeout_ms milliseconds and
+    // Lets the window process its events for up to timeout_ms milliseconds of its
+    // clock, in steps of 0.2 ms, and
     // returns the code of the first key pressed in that time (its character
     // code, 27 for Esc), or -1 when none. A key pressed earlier and not yet
     // polled is returned at once.
@@ -41,6 +45,7 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    ScanClock& clock_;
     QImage image_;
     std::deque<int> keys_;
     bool shown_ = false;

@@ -123,8 +123,17 @@ TEST_F(Panels, RectangleFillOutlineAndWidth)
 
 TEST_F(Panels, PictureInvertBackgroundAndFlips)
 {
-    add_picture();
+    // Black only in its top left quarter, so every flip shows on the preview.
+    QImage quarter(40, 20, QImage::Format_RGB32);
+    quarter.fill(Qt::white);
+    for (int y = 0; y < 10; ++y)
+        for (int x = 0; x < 20; ++x) quarter.setPixel(x, y, qRgb(0, 0, 0));
+    ASSERT_TRUE(quarter.save(dir.filePath("quarter.png")));
+    h.dialogs->file_answers.push_back(dir.filePath("quarter.png"));
+    a.load_image();
     LayoutObject* p = a.store.selected();
+    ASSERT_TRUE(p && p->is(ObjectType::IMAGE));
+
     click(a.btn_image_invert);
     EXPECT_EQ(p->invert, true);
     click(a.btn_image_invert);
@@ -133,19 +142,41 @@ TEST_F(Panels, PictureInvertBackgroundAndFlips)
         click(a.btn_image_background);
         EXPECT_EQ(p->background, expected);
     }
+    // The preview pixel at the centre of a quarter of the drawn picture.
+    auto at_quarter = [&](bool right, bool bottom) {
+        const DrawnBox box = *a.rendered_bboxes.find(p->id);
+        const double x = box.x1 + (box.x2 - box.x1) * (right ? 0.75 : 0.25);
+        const double y = box.y1 + (box.y2 - box.y1) * (bottom ? 0.75 : 0.25);
+        return a.preview_photo.pixel(static_cast<int>(x * 380.0 / 296), static_cast<int>(y * 165.0 / 128));
+    };
+    auto black_quarter = [&]() -> std::string {
+        std::string black;
+        for (const bool bottom : {false, true})
+            for (const bool right : {false, true})
+                if (at_quarter(right, bottom) == qRgb(0, 0, 0))
+                    black += std::string(black.empty() ? "" : ", ") + (bottom ? "bottom " : "top ") +
+                             (right ? "right" : "left");
+        return black;
+    };
     p->flip_h.reset();
+    p->flip_v.reset();
+    a.update_preview();
+    EXPECT_EQ(black_quarter(), "top left");
     click(a.btn_image_flip_h);
     EXPECT_EQ(p->flip_h, true);
+    EXPECT_EQ(black_quarter(), "top right");
     click(a.btn_image_flip_v);
+    EXPECT_EQ(p->flip_v, true);
+    EXPECT_EQ(black_quarter(), "bottom right");
     click(a.btn_image_flip_v);
     EXPECT_EQ(p->flip_v, false);
-    // The all-black picture inverted is white on the preview.
+    EXPECT_EQ(black_quarter(), "top right");
+
+    // Inverted, the dark quarter is drawn white and the rest takes the black background.
     p->invert = true;
     p->background = "black";
     a.update_preview();
-    const DrawnBox box = *a.rendered_bboxes.find(p->id);
-    const QPoint inside(static_cast<int>((box.x1 + 10) * 380.0 / 296), static_cast<int>((box.y1 + 10) * 165.0 / 128));
-    EXPECT_EQ(a.preview_photo.pixel(inside), qRgb(255, 255, 255));
+    EXPECT_EQ(black_quarter(), "top left, bottom left, bottom right");
 }
 
 TEST_F(Panels, QrContentIsStoredExactlyAsTypedOnEveryKeyRelease)

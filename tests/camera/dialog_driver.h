@@ -5,20 +5,22 @@
 #include <QWidget>
 
 #include <functional>
-#include <memory>
 
 namespace lumeva::test {
 
 // Runs act(dialog) on the first modal widget of type T that comes up while the
-// caller blocks in a modal loop (polled every 10 ms).
+// caller blocks in a modal loop (polled every 10 ms). The timer belongs to the
+// application and deletes itself once it has acted; the slot holds only a plain
+// pointer to it, so nothing keeps it alive in a cycle.
 template <typename T>
 void when_modal(std::function<void(T*)> act)
 {
-    auto timer = std::make_shared<QTimer>();
+    auto* timer = new QTimer(QCoreApplication::instance());
     timer->setInterval(10);
-    QObject::connect(timer.get(), &QTimer::timeout, [timer, act] {
+    QObject::connect(timer, &QTimer::timeout, [timer, act = std::move(act)] {
         if (auto* dialog = qobject_cast<T*>(QApplication::activeModalWidget())) {
             timer->stop();
+            timer->deleteLater();
             act(dialog);
         }
     });

@@ -11,6 +11,8 @@
 #include <opencv2/videoio.hpp>
 
 #include <cstdlib>
+#include <optional>
+#include <string>
 
 using namespace lumeva;
 using namespace lumeva::test;
@@ -24,25 +26,32 @@ PlayedCamera working_camera()
     return camera;
 }
 
-TEST(CameraEnvironment, ObsensorPriorityIsSetOnlyWhenAbsent)
+TEST(CameraEnvironment, OpenCvSettingsAreSetOnlyWhenAbsent)
 {
-    const char* name = "OPENCV_VIDEOIO_PRIORITY_OBSENSOR";
-    const char* before = std::getenv(name);
-    const std::string saved = before ? before : "";
+    struct Setting {
+        const char* name;
+        const char* ours;
+    };
+    for (const Setting& s : {Setting{"OPENCV_VIDEOIO_PRIORITY_OBSENSOR", "0"},
+                             Setting{"OPENCV_VIDEOIO_V4L_SELECT_TIMEOUT", "2"}}) {
+        SCOPED_TRACE(s.name);
+        const char* before = std::getenv(s.name);
+        const std::optional<std::string> saved = before ? std::optional<std::string>(before) : std::nullopt;
 
-    ::unsetenv(name);
-    prepare_camera_environment();
-    ASSERT_NE(std::getenv(name), nullptr);
-    EXPECT_STREQ(std::getenv(name), "0");
-
-    for (const char* kept : {"", "7"}) {
-        ::setenv(name, kept, 1);
+        ::unsetenv(s.name);
         prepare_camera_environment();
-        EXPECT_STREQ(std::getenv(name), kept);
-    }
+        ASSERT_NE(std::getenv(s.name), nullptr);
+        EXPECT_STREQ(std::getenv(s.name), s.ours);
 
-    if (before) ::setenv(name, saved.c_str(), 1);
-    else ::unsetenv(name);
+        for (const char* kept : {"", "7"}) {
+            ::setenv(s.name, kept, 1);
+            prepare_camera_environment();
+            EXPECT_STREQ(std::getenv(s.name), kept);
+        }
+
+        if (saved) ::setenv(s.name, saved->c_str(), 1);
+        else ::unsetenv(s.name);
+    }
 }
 
 TEST(CaptureBackends, AutomaticChoiceWhereNeitherWindowsBackendExists)

@@ -1,18 +1,19 @@
 // Whole scans: simulated cameras play frames of our own rendered codes through
-// the real decoders, the real capture loop and the scan window.
+// the real decoders, the real capture loop and the scan window. The scans run on
+// a played clock, so every wait of the loop is exact and takes no real time.
 #include "camera_frames.h"
 
+#include "camera/camera_environment.h"
 #include "camera/camera_scanner.h"
 #include "camera/code_decoders.h"
 #include "camera/played_camera.h"
+#include "camera/played_clock.h"
 #include "camera/scan_loop.h"
 #include "camera/scan_window.h"
 #include "model/barcode_content.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QKeyEvent>
-#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -20,6 +21,7 @@
 
 using namespace lumeva;
 using namespace lumeva::test;
+using std::chrono::milliseconds;
 
 namespace {
 
@@ -67,10 +69,12 @@ class Scan : public ::testing::Test {
 protected:
     CameraScanner scanner_for_chooser()
     {
-        return CameraScanner(nullptr, preferred, &cameras, [this](const std::vector<int>& indices) {
+        CameraScanner scanner(nullptr, preferred, &cameras, [this](const std::vector<int>& indices) {
             chooser_calls.push_back(indices);
             return chooser_answer;
         });
+        scanner.set_clock(clock);
+        return scanner;
     }
     void TearDown() override
     {
@@ -79,6 +83,7 @@ protected:
         EXPECT_EQ(scan_window(), nullptr) << "the scan window outlived the scan";
     }
 
+    PlayedClock clock;
     PlayedCameraFactory cameras;
     std::optional<int> preferred;  // the window's field
     std::vector<std::vector<int>> chooser_calls;
@@ -93,30 +98,35 @@ TEST_F(Scan, QrCodeIsReadOutlinedAndHeldFor250ms)
     QImage held;
     QString title;
     QSize size;
+    bool visible = false;
+    PlayedClock::Duration read_at{};
     // Look at the window while the read frame is held.
     cameras.set_camera(0, [&] {
         PlayedCamera c = camera_showing(camera_picture(qr_object(text), 2.0, {150, 60}));
         c.on_read = [&](int n) {
-            if (n == CODE_READ) QTimer::singleShot(120, [&] {
+            if (n != CODE_READ) return;
+            read_at = clock.now();
+            clock.call_at(read_at + milliseconds(120), [&] {
                 if (ScanWindow* w = scan_window()) {
                     held = w->shown_frame();
                     title = w->windowTitle();
                     size = w->size();
+                    visible = w->isVisible();
                 }
             });
         };
         return c;
     }());
 
-    QElapsedTimer timer;
-    timer.start();
     const ScanOutcome outcome = scanner.scan_qr();
-    EXPECT_GE(timer.elapsed(), SCAN_HOLD_MS);
+    // The pass's key polling, then the hold; nothing more.
+    EXPECT_EQ(clock.now() - read_at, milliseconds(SCAN_KEY_POLL_MS + SCAN_HOLD_MS));
     ASSERT_TRUE(outcome.read()) << outcome.message;
     EXPECT_EQ(outcome.text, text);
     EXPECT_TRUE(chooser_calls.empty());  // a single camera is taken without asking
     EXPECT_EQ(scanner.preferred_camera_index(), 0);
 
+    EXPECT_TRUE(visible);
     EXPECT_EQ(title, QStringLiteral("QR scannen"));
     EXPECT_EQ(size, QSize(640, 480));
     ASSERT_FALSE(held.isNull());
@@ -192,7 +202,7 @@ TEST_F(Scan, OfTwoReadableSymbolsOnlyTheFirstIsOutlinedAndRead)
     PlayedCamera camera = camera_showing(frame);
     QImage held;
     camera.on_read = [&](int n) {
-        if (n == CODE_READ) QTimer::singleShot(100, [&] {
+        if (n == CODE_READ) clock.call_at(clock.now() + milliseconds(100), [&] {
             if (ScanWindow* w = scan_window()) held = w->shown_frame();
         });
     };
@@ -264,15 +274,15 @@ TEST_F(Scan, EscInTheSamePassAsAReadStillApplies)
 TEST_F(Scan, ClosingTheWindowInTheSamePassAsAReadAppliesAtOnce)
 {
     PlayedCamera camera = camera_showing(camera_picture(barcode_object("code128", "jetzt")));
-    QElapsedTimer timer;
+    PlayedClock::Duration closed_at{};
     camera.on_read = [&](int n) {
         if (n != CODE_READ) return;
         scan_window()->close();
-        timer.start();
+        closed_at = clock.now();
     };
     cameras.set_camera(0, camera);
     const ScanOutcome outcome = scanner_for_chooser().scan_barcode();
-    EXPECT_LT(timer.elapsed(), SCAN_HOLD_MS);
+    EXPECT_EQ(clock.now() - closed_at, milliseconds(SCAN_KEY_POLL_MS));  // no hold
     ASSERT_TRUE(outcome.read());
     EXPECT_EQ(outcome.text, "jetzt");
 }
@@ -290,25 +300,61 @@ TEST_F(Scan, ACameraThatStopsDeliveringEndsTheScanAsFailed)
     EXPECT_EQ(reads, 3 + MAX_FAILED_READS);
 }
 
+TEST_F(Scan, AStalledCameraEndsTheScanAsFailedAfterTheStallLimit)
+{
+    // Three frames, then every read blocks for the V4L2 wait and brings nothing.
+    const milliseconds blocked(V4L_SELECT_TIMEOUT_S * 1000);
+    int reads = 0;
+    PlayedClock::Duration last_frame_at{};
+    PlayedCamera camera = PlayedCamera::delivering({blank_frame(), blank_frame(), blank_frame()}, false);
+    camera.on_read = [&](int n) {
+        reads = n;
+        if (n <= 3) last_frame_at = clock.now();
+        else clock.advance(blocked);
+    };
+    cameras.set_camera(0, camera);
+    const ScanOutcome outcome = scanner_for_chooser().scan_barcode();
+    EXPECT_TRUE(outcome.failed());
+    EXPECT_EQ(outcome.message, "Barcode-Scan fehlgeschlagen: Die Kamera liefert keine Bilder.");
+    // Ended by the first failed read that returns past the limit.
+    const PlayedClock::Duration waited = clock.now() - last_frame_at;
+    EXPECT_GE(waited, milliseconds(SCAN_STALL_MS));
+    EXPECT_LT(waited, milliseconds(SCAN_STALL_MS) + blocked);
+    EXPECT_LT(reads, 3 + MAX_FAILED_READS);
+}
+
 TEST_F(Scan, WhileFramesDoNotArriveTheWindowCanStillBeClosedOrEnded)
 {
-    for (const bool close : {true, false}) {
-        SCOPED_TRACE(close ? "close" : "Esc");
+    struct Case {
+        const char* name;
+        bool close;         // close the window, else press Esc
+        milliseconds read;  // how long each failed read blocks
+        int act_at;         // the read during which the user acts
+    };
+    const milliseconds blocked(V4L_SELECT_TIMEOUT_S * 1000);
+    for (const Case& c : {Case{"close", true, milliseconds(0), 20}, Case{"Esc", false, milliseconds(0), 20},
+                          Case{"close while blocked", true, blocked, 3}, Case{"Esc while blocked", false, blocked, 3}}) {
+        SCOPED_TRACE(c.name);
         int reads = 0;
+        PlayedClock::Duration acted_at{};
         PlayedCamera camera = PlayedCamera::delivering({blank_frame(), blank_frame()}, false);
         camera.on_read = [&](int n) {
             reads = n;
-            if (n == 20) {
+            if (n == c.act_at) {
                 ASSERT_NE(scan_window(), nullptr);
                 ASSERT_TRUE(scan_window()->isVisible());  // still showing the last frame
-                if (close) scan_window()->close();
+                if (c.close) scan_window()->close();
                 else press(27);
+                acted_at = clock.now();
             }
+            if (n > 2) clock.advance(c.read);
         };
         cameras.set_camera(0, camera);
         const ScanOutcome outcome = scanner_for_chooser().scan_barcode();
         EXPECT_EQ(outcome.status, ScanOutcome::Status::Cancelled) << outcome.message;
-        EXPECT_EQ(reads, 20);
+        EXPECT_EQ(reads, c.act_at);
+        // Seen in the polling right after the read that was under way.
+        EXPECT_LE(clock.now() - acted_at, c.read + milliseconds(SCAN_KEY_POLL_MS));
     }
 }
 
@@ -320,6 +366,7 @@ TEST_F(Scan, ACameraThatIsGoneWhenTheScanOpensIt)
         cameras.set_camera(2, PlayedCamera::not_opening());  // unplugged while the user chose it
         return 2;
     });
+    scanner.set_clock(clock);
     const ScanOutcome outcome = scanner.scan_barcode();
     EXPECT_TRUE(outcome.failed());
     EXPECT_EQ(outcome.message, "Barcode-Scan fehlgeschlagen: Kamera konnte nicht geöffnet werden.");

@@ -117,8 +117,17 @@ TEST(TagBitmap, LuminanceAbove128IsLight)
 
 TEST(TagBitmap, OtherSizesAreScaledFirst)
 {
-    const auto bits = image_to_dmn_bytes(RgbImage(592, 256, 0));
-    EXPECT_EQ(bits, std::vector<std::uint8_t>(TAG_BITMAP_BYTES, 0x00));
+    // Twice the tag's size, black only in its bottom right sixteenth: scaled, the
+    // black lands in the tag's bottom right sixteenth; a crop from the corner or
+    // the centre would leave the tag white.
+    auto black_corner = [](int w, int h) {
+        RgbImage img(w, h, 255);
+        for (int y = h * 3 / 4; y < h; ++y)
+            for (int x = w * 3 / 4; x < w; ++x) img.pixel(x, y)[0] = img.pixel(x, y)[1] = img.pixel(x, y)[2] = 0;
+        return img;
+    };
+    EXPECT_EQ(image_to_dmn_bytes(black_corner(2 * DISPLAY_W, 2 * DISPLAY_H)),
+              image_to_dmn_bytes(black_corner(DISPLAY_W, DISPLAY_H)));
 }
 
 TEST(Png, ExportReadsBackAsTheSamePicture)
