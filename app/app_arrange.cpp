@@ -2,7 +2,7 @@
 
 #include "app/entries.h"
 #include "model/value_cleaning.h"
-#include "render/object_editing.h"
+#include "edit/object_editing.h"
 
 // Arrangement of the selected object: nudging, turning, aligning, centring and
 // restacking, from the action rows, the rotation controls and the arrow keys.

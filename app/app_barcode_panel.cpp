@@ -4,7 +4,7 @@
 #include "app/entries.h"
 #include "model/barcode_content.h"
 #include "model/value_cleaning.h"
-#include "render/object_editing.h"
+#include "edit/object_editing.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>

@@ -3,7 +3,8 @@
 #include "app/entries.h"
 #include "app/preview_canvas.h"
 #include "model/value_cleaning.h"
-#include "render/object_editing.h"
+#include "edit/handle_hit.h"
+#include "edit/object_editing.h"
 
 #include <QPainter>
 #include <QPolygonF>

@@ -3,7 +3,7 @@
 #include "app/colour_cycles.h"
 #include "app/entries.h"
 #include "model/value_cleaning.h"
-#include "render/object_editing.h"
+#include "edit/object_editing.h"
 
 #include <QPushButton>
 

@@ -1,0 +1,93 @@
+#pragma once
+
+#include "model/object_store.h"
+
+#include <cstddef>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace lumeva {
+
+// What one change of the document touched, reported once after it.
+struct ChangeReport {
+    bool layout = false;                // the whole layout was replaced (new, load, undo, redo)
+    bool order = false;                 // the object order changed
+    bool selection = false;             // another object (or none) is selected
+    std::vector<std::string> objects;   // ids of records added, removed or changed
+
+    bool any() const { return layout || order || selection || !objects.empty(); }
+    bool touches(const std::string& id) const;
+};
+
+// The open layout as the editor works on it: the store with its selection, the
+// file it belongs to, whether it has unsaved changes, and the undo history.
+//
+// Every change runs as a command through apply(). A command that changes the
+// records or their order is one undo step (the store as it was before); a
+// command that only selects is none. Commands with the same merge key follow
+// each other into one step until end_merge() or a command with another key (a
+// whole drag, the typing into one text box). A command that throws leaves the
+// store as it was and no step. After each command the listener hears once what
+// changed; a listener that throws does not undo the change.
+class Document {
+public:
+    using Listener = std::function<void(const ChangeReport&)>;
+
+    Document() = default;
+    Document(const Document&) = delete;
+    Document& operator=(const Document&) = delete;
+
+    // The store, for reading. Changes go through apply().
+    const ObjectStore& store() const { return store_; }
+    // The store itself, for code that needs it without a step (the test setups,
+    // the panels' own rounding when they show a value).
+    ObjectStore& raw_store() { return store_; }
+
+    void set_listener(Listener listener) { listener_ = std::move(listener); }
+
+    // Runs edit as one command (inside another command it is part of that one).
+    void apply(const std::function<void(ObjectStore&)>& edit, std::string_view merge_key = {});
+    // The next command starts a new step even when its merge key is the same.
+    void end_merge() { merge_key_.reset(); }
+
+    // Selects the id (none when it names no record); no undo step.
+    void select(const std::optional<std::string>& id);
+
+    bool can_undo() const { return !undo_.empty(); }
+    bool can_redo() const { return !redo_.empty(); }
+    // Each returns whether there was a step; the store takes the step's state,
+    // selection included.
+    bool undo();
+    bool redo();
+
+    // A fresh document: the store (a complete layout), its file, no history,
+    // nothing unsaved.
+    void reset(ObjectStore store, std::filesystem::path path = {});
+    // The layout was just written to path: the current state is the saved one.
+    void mark_saved(std::filesystem::path path);
+
+    const std::filesystem::path& path() const { return path_; }
+    bool modified() const { return !clean_ || *clean_ != undo_.size(); }
+
+private:
+    void _switch_to(ObjectStore state);
+    void _report(const ChangeReport& report);
+
+    ObjectStore store_;
+    std::filesystem::path path_;
+    std::vector<ObjectStore> undo_;  // the states before each step
+    std::vector<ObjectStore> redo_;
+    std::optional<std::string> merge_key_;  // the key of the step the next command may join
+    std::optional<std::size_t> clean_ = 0;  // the undo depth of the saved state; none when lost
+    int depth_ = 0;                         // nesting of apply()
+    Listener listener_;
+};
+
+// What differs between two states of a store.
+ChangeReport compare_stores(const ObjectStore& before, const ObjectStore& after);
+
+}  // namespace lumeva
