@@ -35,11 +35,11 @@ void Document::_report(const ChangeReport& report)
     if (listener_ && report.any()) listener_(report);
 }
 
-void Document::apply(const std::function<void(ObjectStore&)>& edit, std::string_view merge_key)
+bool Document::apply(const std::function<void(ObjectStore&)>& edit, std::string_view merge_key)
 {
     if (depth_ > 0) {
         edit(store_);
-        return;
+        return false;
     }
     ObjectStore before = store_;
     ++depth_;
@@ -69,6 +69,7 @@ void Document::apply(const std::function<void(ObjectStore&)>& edit, std::string_
         merge_key_.reset();
     }
     _report(report);
+    return report.any();
 }
 
 void Document::select(const std::optional<std::string>& id)

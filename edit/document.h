@@ -50,7 +50,8 @@ public:
     void set_listener(Listener listener) { listener_ = std::move(listener); }
 
     // Runs edit as one command (inside another command it is part of that one).
-    void apply(const std::function<void(ObjectStore&)>& edit, std::string_view merge_key = {});
+    // Returns whether the command changed anything (and so was reported).
+    bool apply(const std::function<void(ObjectStore&)>& edit, std::string_view merge_key = {});
     // The next command starts a new step even when its merge key is the same.
     void end_merge() { merge_key_.reset(); }
 

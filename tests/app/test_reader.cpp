@@ -29,7 +29,7 @@ TEST(Reader, StartUpFillsTheComboAndKeepsTheTitle)
     App& a = *h.app;
     EXPECT_EQ(combo_items(a.reader_combo), (QStringList{"Reader A", "Reader B"}));
     EXPECT_EQ(a.reader_combo->currentText(), "Reader A");
-    EXPECT_EQ(a.windowTitle(), "Lumeva by Orvanto");
+    EXPECT_EQ(a.shown_title(), "Lumeva by Orvanto");
     EXPECT_FALSE(a.reader_combo->isEditable());
 }
 
@@ -69,7 +69,7 @@ TEST(Reader, PollingKeepsTheChosenReaderAndWritesTheTitleOnlyOnChange)
         h.set_readers(s.readers);
         a.refresh_readers_periodic();
         EXPECT_EQ(a.reader_combo->currentText(), s.chosen_after);
-        EXPECT_EQ(a.windowTitle(), s.title_after);
+        EXPECT_EQ(a.shown_title(), s.title_after);
         EXPECT_EQ(a.available_readers(), s.readers);
         EXPECT_EQ(combo_items(a.reader_combo).size(), static_cast<int>(s.readers.size()));
     }
@@ -87,10 +87,10 @@ TEST(Reader, PollingRunsEverySecondAfterStart)
     service.readers = {{"Late Reader"}};
     QTest::qWait(700);
     EXPECT_EQ(a.reader_combo->currentText(), "Late Reader");
-    EXPECT_EQ(a.windowTitle(), "Lumeva by Orvanto - Late Reader");
+    EXPECT_EQ(a.shown_title(), "Lumeva by Orvanto - Late Reader");
     service.readers.clear();
     QTest::qWait(1100);
-    EXPECT_EQ(a.windowTitle(), "Lumeva by Orvanto");
+    EXPECT_EQ(a.shown_title(), "Lumeva by Orvanto");
 }
 
 TEST(Send, WithoutReaderShowsKeinReaderWithoutPause)
