@@ -1,8 +1,8 @@
 #include "app/app.h"
 
 #include "app/entries.h"
-#include "model/value_cleaning.h"
 #include "edit/object_editing.h"
+#include "model/value_cleaning.h"
 
 // Arrangement of the selected object: nudging, turning, aligning, centring and
 // restacking, from the action rows, the rotation controls and the arrow keys.
@@ -86,17 +86,14 @@ void App::free_rotate_fine(int delta)
 
 void App::apply_common_rotation_entry()
 {
-    // Text that changes nothing is shown again as the object has it.
+    // Text that is no number keeps the angle; text that changes nothing is
+    // shown again as the object has it.
     if (!_edit([&] {
             LayoutObject* obj = store.selected();
             if (!obj) return;
-            // Text that is no number keeps the angle (and shows it again).
             const int value = parse_rotation_text(common_rotation_entry->text().toStdString())
                                   .value_or(round_whole(obj->rotation.value_or(0.0)).value_or(0));
             set_object_rotation_keep_center(*obj, value);
-            const QString shown = QString::number(_round_rotation(obj->rotation));
-            common_rotation_entry->setText(shown);
-            if (obj->is(ObjectType::TEXT)) free_rotation_entry->setText(shown);
         }))
         _refill_selected_panel();
 }

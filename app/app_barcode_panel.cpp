@@ -2,9 +2,9 @@
 
 #include "app/colour_cycles.h"
 #include "app/entries.h"
+#include "edit/object_editing.h"
 #include "model/barcode_content.h"
 #include "model/value_cleaning.h"
-#include "edit/object_editing.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>

@@ -2,9 +2,9 @@
 
 #include "app/entries.h"
 #include "app/preview_canvas.h"
-#include "model/value_cleaning.h"
 #include "edit/handle_hit.h"
 #include "edit/object_editing.h"
+#include "model/value_cleaning.h"
 
 #include <QPainter>
 #include <QPolygonF>

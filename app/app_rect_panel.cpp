@@ -2,8 +2,8 @@
 
 #include "app/colour_cycles.h"
 #include "app/entries.h"
-#include "model/value_cleaning.h"
 #include "edit/object_editing.h"
+#include "model/value_cleaning.h"
 
 #include <algorithm>
 

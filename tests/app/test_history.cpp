@@ -10,6 +10,8 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <functional>
+
 namespace lumeva::test {
 namespace {
 
@@ -94,6 +96,72 @@ TEST_F(History, TypingIsOneStepAndTheFocusedBoxUndoesItsOwnTypingFirst)
     key(Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(a.store.selected()->text, "Text");
     EXPECT_EQ(a.text_box->toPlainText(), "Text");
+}
+
+TEST_F(History, EveryCommandIsOneStepThatUndoesExactly)
+{
+    const auto picture = write_picture(dir, "p.png", 40, 20, "PNG");
+    a.add_rectangle_object();
+    a.add_qr_object();
+    a.add_barcode_object();
+    a.add_textfield();
+    const auto id_of = [&](std::string_view type) {
+        for (const auto& o : a.store.objects())
+            if (o.is(type)) return o.id;
+        return std::string();
+    };
+    struct Case {
+        const char* name;
+        std::string_view kind;  // the object selected first
+        std::function<void()> command;
+    };
+    const std::vector<Case> cases = {
+        {"text larger", ObjectType::TEXT, [&] { a.free_font_larger(); }},
+        {"text bold", ObjectType::TEXT, [&] { a.toggle_bold(); }},
+        {"text align", ObjectType::TEXT, [&] { a.set_free_align("zentriert"); }},
+        {"text gap", ObjectType::TEXT, [&] { a.free_gap_smaller(); }},
+        {"text font entry", ObjectType::TEXT, [&] { a.free_font_entry->setText("40"); a.apply_free_font_entry(); }},
+        {"text typed", ObjectType::TEXT, [&] { a.text_box->setPlainText("Neu"); a.sync_free_text(); }},
+        {"text turned", ObjectType::TEXT, [&] { a.common_rotate_fine(5); }},
+        {"rect fill", ObjectType::RECT, [&] { a.rect_toggle_fill(); }},
+        {"rect stroke entry", ObjectType::RECT, [&] { a.rect_stroke_entry->setText("5"); a.apply_rect_stroke_entry(); }},
+        {"rect rotation entry", ObjectType::RECT,
+         [&] { a.common_rotation_entry->setText("30"); a.apply_common_rotation_entry(); }},
+        {"rect right", ObjectType::RECT, [&] { a.align_selected_right(); }},
+        {"rect centre", ObjectType::RECT, [&] { a.common_center_vertical(); }},
+        {"rect to the front", ObjectType::RECT, [&] { a.bring_selected_to_front(); }},
+        {"qr content", ObjectType::QR, [&] { a.qr_content_entry->setText("hallo"); a.apply_qr_content(); }},
+        {"qr invert", ObjectType::QR, [&] { a.qr_toggle_invert(); }},
+        {"barcode text", ObjectType::BARCODE, [&] { a.apply_barcode_show_text(); }},
+        {"barcode size", ObjectType::BARCODE, [&] { a.barcode_font_change(2); }},
+        {"delete", ObjectType::BARCODE, [&] { a.delete_selected_object(); }},
+        {"duplicate", ObjectType::QR, [&] { a.on_duplicate_key(nullptr); }},
+        {"new text", ObjectType::RECT, [&] { a.add_textfield(); }},
+        {"picture import", ObjectType::RECT,
+         [&] { h.dialogs->file_answers = {QString::fromStdString(picture.string())}; a.load_image(); }},
+    };
+    using State = std::pair<std::vector<LayoutObject>, std::vector<std::string>>;
+    const auto state = [&] { return State{a.store.objects(), a.store.object_order()}; };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        a.document.select(id_of(c.kind));
+        const State before = state();
+        const auto selected = a.store.selected_object_id();
+        const QImage shown = a.preview_photo;
+
+        c.command();
+        const State changed = state();
+        EXPECT_FALSE(changed == before);
+
+        a.undo();
+        EXPECT_TRUE(state() == before);
+        EXPECT_EQ(a.store.selected_object_id(), selected);
+        EXPECT_EQ(a.preview_photo, shown);
+        a.redo();
+        EXPECT_TRUE(state() == changed);
+        a.undo();
+    }
+    EXPECT_TRUE(h.dialogs->errors().empty());
 }
 
 TEST_F(History, ADragIsOneStep)
