@@ -164,6 +164,31 @@ TEST_F(History, EveryCommandIsOneStepThatUndoesExactly)
     EXPECT_TRUE(h.dialogs->errors().empty());
 }
 
+TEST_F(History, RefillsLeaveTheCursorAndTheOwnUndoOfWhatIsBeingTyped)
+{
+    a.add_qr_object();
+    a.qr_content_entry->setFocus();
+    a.qr_content_entry->setText("abcd");
+    a.qr_content_entry->setCursorPosition(2);
+    type_key_text(a.qr_content_entry, "X");
+    EXPECT_EQ(a.store.selected()->content, "abXcd");
+    EXPECT_EQ(a.qr_content_entry->cursorPosition(), 3);
+    EXPECT_TRUE(a.qr_content_entry->isUndoAvailable());
+
+    a.add_textfield();
+    a.text_box->setFocus();
+    QTextCursor cursor = a.text_box->textCursor();
+    cursor.setPosition(2);
+    a.text_box->setTextCursor(cursor);
+    type_key_text(a.text_box, "y");
+    a.free_font_larger();
+    EXPECT_EQ(a.store.selected()->font_size, 34);
+    EXPECT_EQ(a.text_box->textCursor().position(), 3);
+    EXPECT_TRUE(a.text_box->document()->isUndoAvailable());
+    type_key_text(a.text_box, "z");
+    EXPECT_EQ(a.store.selected()->text, "Teyzxt");
+}
+
 TEST_F(History, ADragIsOneStep)
 {
     a.add_rectangle_object();
