@@ -1,38 +1,20 @@
 #include "edit/document.h"
 
-#include <algorithm>
-#include <map>
 
 namespace lumeva {
-
-bool ChangeReport::touches(const std::string& id) const
-{
-    return layout || std::find(objects.begin(), objects.end(), id) != objects.end();
-}
-
-ChangeReport compare_stores(const ObjectStore& before, const ObjectStore& after)
-{
-    ChangeReport report;
-    report.order = before.object_order() != after.object_order();
-    report.selection = before.selected_object_id() != after.selected_object_id();
-    std::map<std::string_view, const LayoutObject*> old_records;
-    for (const LayoutObject& o : before.objects()) old_records.emplace(o.id, &o);
-    for (const LayoutObject& o : after.objects()) {
-        const auto it = old_records.find(o.id);
-        if (it == old_records.end()) {
-            report.objects.push_back(o.id);
-            continue;
-        }
-        if (!(*it->second == o)) report.objects.push_back(o.id);
-        old_records.erase(it);
-    }
-    for (const auto& [id, record] : old_records) report.objects.emplace_back(id);
-    return report;
-}
 
 void Document::_report(const ChangeReport& report)
 {
     if (listener_ && report.any()) listener_(report);
+}
+
+void Document::_push_undo(KeptState state)
+{
+    undo_.push_back(std::move(state));
+    if (undo_.size() <= MAX_UNDO_STEPS) return;
+    undo_.erase(undo_.begin());
+    // The saved state was the dropped one: no undo reaches it any more.
+    if (clean_) clean_ = *clean_ == 0 ? std::nullopt : std::optional<std::size_t>(*clean_ - 1);
 }
 
 bool Document::apply(const std::function<void(ObjectStore&)>& edit, std::string_view merge_key)
@@ -41,24 +23,24 @@ bool Document::apply(const std::function<void(ObjectStore&)>& edit, std::string_
         edit(store_);
         return false;
     }
-    ObjectStore before = store_;
+    KeptState before = keeper_.keep(store_);
     ++depth_;
     try {
         edit(store_);
     } catch (...) {
         --depth_;
-        store_ = std::move(before);
+        store_ = keeper_.restore(before);
         throw;
     }
     --depth_;
 
-    ChangeReport report = compare_stores(before, store_);
+    ChangeReport report = keeper_.changes(before, store_);
     if (report.order || !report.objects.empty()) {
         const bool joins = !merge_key.empty() && merge_key_ && *merge_key_ == merge_key && !undo_.empty();
         if (!joins) {
             // A saved state among the redo steps can no longer be reached.
             if (clean_ && *clean_ > undo_.size()) clean_.reset();
-            undo_.push_back(std::move(before));
+            _push_undo(std::move(before));
         }
         redo_.clear();
         if (merge_key.empty())
@@ -91,9 +73,9 @@ bool Document::undo()
 {
     if (undo_.empty() || depth_ > 0) return false;
     merge_key_.reset();
-    ObjectStore state = std::move(undo_.back());
+    ObjectStore state = keeper_.restore(undo_.back());
     undo_.pop_back();
-    redo_.push_back(std::move(store_));
+    redo_.push_back(keeper_.keep(store_));
     _switch_to(std::move(state));
     return true;
 }
@@ -102,9 +84,9 @@ bool Document::redo()
 {
     if (redo_.empty() || depth_ > 0) return false;
     merge_key_.reset();
-    ObjectStore state = std::move(redo_.back());
+    ObjectStore state = keeper_.restore(redo_.back());
     redo_.pop_back();
-    undo_.push_back(std::move(store_));
+    _push_undo(keeper_.keep(store_));
     _switch_to(std::move(state));
     return true;
 }

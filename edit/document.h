@@ -1,5 +1,7 @@
 #pragma once
 
+#include "edit/change_report.h"
+#include "edit/kept_state.h"
 #include "model/object_store.h"
 
 #include <cstddef>
@@ -12,17 +14,6 @@
 
 namespace lumeva {
 
-// What one change of the document touched, reported once after it.
-struct ChangeReport {
-    bool layout = false;                // the whole layout was replaced (new, load, undo, redo)
-    bool order = false;                 // the object order changed
-    bool selection = false;             // another object (or none) is selected
-    std::vector<std::string> objects;   // ids of records added, removed or changed
-
-    bool any() const { return layout || order || selection || !objects.empty(); }
-    bool touches(const std::string& id) const;
-};
-
 // The open layout as the editor works on it: the store with its selection, the
 // file it belongs to, whether it has unsaved changes, and the undo history.
 //
@@ -30,12 +21,14 @@ struct ChangeReport {
 // records or their order is one undo step (the store as it was before); a
 // command that only selects is none. Commands with the same merge key follow
 // each other into one step until end_merge() or a command with another key (a
-// whole drag, the typing into one text box). A command that throws leaves the
+// whole drag, the typing into one text box). The oldest steps beyond
+// MAX_UNDO_STEPS are dropped. A command that throws leaves the
 // store as it was and no step. After each command the listener hears once what
 // changed; a listener that throws does not undo the change.
 class Document {
 public:
     using Listener = std::function<void(const ChangeReport&)>;
+    static constexpr std::size_t MAX_UNDO_STEPS = 500;
 
     Document() = default;
     Document(const Document&) = delete;
@@ -77,18 +70,17 @@ public:
 private:
     void _switch_to(ObjectStore state);
     void _report(const ChangeReport& report);
+    void _push_undo(KeptState state);
 
     ObjectStore store_;
     std::filesystem::path path_;
-    std::vector<ObjectStore> undo_;  // the states before each step
-    std::vector<ObjectStore> redo_;
+    StateKeeper keeper_;
+    std::vector<KeptState> undo_;  // the states before each step, oldest first
+    std::vector<KeptState> redo_;
     std::optional<std::string> merge_key_;  // the key of the step the next command may join
     std::optional<std::size_t> clean_ = 0;  // the undo depth of the saved state; none when lost
     int depth_ = 0;                         // nesting of apply()
     Listener listener_;
 };
-
-// What differs between two states of a store.
-ChangeReport compare_stores(const ObjectStore& before, const ObjectStore& after);
 
 }  // namespace lumeva

@@ -25,7 +25,10 @@ LayoutObject record(const std::string& id, std::string_view type, double x)
     o.rotation = 0.0;
     if (type == ObjectType::TEXT) o.text = "Hallo";
     if (type == ObjectType::RECT) o.fill = "black";
-    if (type == ObjectType::IMAGE) o.image_bytes = std::make_shared<const std::vector<std::uint8_t>>(3, 7);
+    if (type == ObjectType::IMAGE) {
+        o.image_bytes = std::make_shared<const std::vector<std::uint8_t>>(3, 7);
+        o.image_base64 = "BwcH";
+    }
     return o;
 }
 
@@ -81,6 +84,9 @@ TEST(Document, EachCommandIsOneStepAndItsUndoRestoresTheStoreExactly)
         {"arrange", [](ObjectStore& s) { s.send_to_back("rect0001"); }, {}, true},
         {"panel edit", [](ObjectStore& s) { s.get_object("text0001")->bold = true; }, {"text0001"}, false},
         {"picture flip", [](ObjectStore& s) { s.get_object("pict0001")->flip_h = true; }, {"pict0001"}, false},
+        {"picture text", [](ObjectStore& s) { s.get_object("pict0001")->image_base64 = "CAgI"; }, {"pict0001"}, false},
+        {"picture text dropped", [](ObjectStore& s) { s.get_object("pict0001")->image_base64.reset(); },
+         {"pict0001"}, false},
         {"clear", [](ObjectStore& s) { s.clear(); }, {"pict0001", "rect0001", "text0001"}, true},
     };
     for (const Case& c : cases) {
@@ -248,4 +254,55 @@ TEST(Document, SnapshotsSharePictureBytes)
     d.apply([](ObjectStore& s) { s.remove("pict0001"); });
     d.undo();
     EXPECT_EQ(d.store().get_object("pict0001")->image_bytes.get(), bytes);
+    EXPECT_EQ(d.store().get_object("pict0001")->image_base64, "BwcH");
+}
+
+TEST(StateKeeper, KeptStatesHoldEachPictureTextOnce)
+{
+    ObjectStore live = three();
+    const std::string big(1 << 20, 'Q');
+    live.get_object("pict0001")->image_base64 = big;
+    StateKeeper keeper;
+    const KeptState first = keeper.keep(live);
+    nudge(*live.get_object("text0001"), 1, 0);
+    const KeptState second = keeper.keep(live);
+
+    ASSERT_EQ(first.picture_texts.size(), 1u);
+    EXPECT_EQ(first.picture_texts[0].second, second.picture_texts[0].second);  // one text for both
+    EXPECT_FALSE(first.store.get_object("pict0001")->image_base64);
+    EXPECT_EQ(live.get_object("pict0001")->image_base64, big);  // the live store keeps its own
+    EXPECT_EQ(keeper.restore(first).get_object("pict0001")->image_base64, big);
+
+    struct Case {
+        const char* name;
+        std::function<void(LayoutObject&)> change;
+        bool reported;
+    };
+    const std::vector<Case> cases = {
+        {"nothing", [](LayoutObject&) {}, false},
+        {"text changed", [](LayoutObject& o) { o.image_base64->back() = 'R'; }, true},
+        {"text dropped", [](LayoutObject& o) { o.image_base64.reset(); }, true},
+        {"bytes dropped", [](LayoutObject& o) { o.image_bytes.reset(); }, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ObjectStore probe = keeper.restore(second);
+        c.change(*probe.get_object("pict0001"));
+        const ChangeReport r = keeper.changes(second, probe);
+        EXPECT_EQ(r.objects == std::vector<std::string>{"pict0001"}, c.reported);
+        EXPECT_EQ(r.objects.empty(), !c.reported);
+    }
+}
+
+TEST(Document, TheOldestStepsBeyondTheLimitAreDropped)
+{
+    Document d;
+    d.reset(three());
+    for (std::size_t i = 0; i < Document::MAX_UNDO_STEPS + 3; ++i)
+        d.apply([](ObjectStore& s) { nudge(*s.selected(), 1, 0); });
+    std::size_t steps = 0;
+    while (d.undo()) ++steps;
+    EXPECT_EQ(steps, Document::MAX_UNDO_STEPS);
+    EXPECT_EQ(d.store().selected()->x, 100 + 3);
+    EXPECT_TRUE(d.modified());  // the saved state was dropped
 }
