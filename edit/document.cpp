@@ -1,6 +1,5 @@
 #include "edit/document.h"
 
-
 namespace lumeva {
 
 void Document::_report(const ChangeReport& report)
@@ -13,7 +12,7 @@ void Document::_push_undo(KeptState state)
     undo_.push_back(std::move(state));
     if (undo_.size() <= MAX_UNDO_STEPS) return;
     undo_.erase(undo_.begin());
-    // The saved state was the dropped one: no undo reaches it any more.
+    // The saved state is one step lower now, or it was the dropped one.
     if (clean_) clean_ = *clean_ == 0 ? std::nullopt : std::optional<std::size_t>(*clean_ - 1);
 }
 
