@@ -4,6 +4,7 @@
 #include "app/dialogs.h"
 #include "app/facilities.h"
 #include "camera/camera_scanner.h"
+#include "edit/document.h"
 #include "model/layout_object.h"
 #include "model/object_store.h"
 #include "render/layer.h"
@@ -37,6 +38,7 @@ class QPushButton;
 class QScrollArea;
 class QScrollBar;
 class QVBoxLayout;
+class QCloseEvent;
 class QKeyEvent;
 class QWheelEvent;
 
@@ -80,7 +82,11 @@ public:
     ~App() override;
 
     // --- state --------------------------------------------------------------
-    ObjectStore store;
+    // The open layout. Every change runs as one of its commands; its report
+    // refills the panel and redraws the preview.
+    Document document;
+    // The document's store, for reading (and for test setups).
+    ObjectStore& store = document.raw_store();
     DrawnBoxMap rendered_bboxes;
     QImage preview_photo;
     std::optional<int> preferred_camera_index;
@@ -115,6 +121,8 @@ public:
     QPushButton* btn_load_layout = nullptr;
     QPushButton* btn_save_layout = nullptr;
     QPushButton* btn_export_layout = nullptr;
+    QPushButton* btn_undo = nullptr;
+    QPushButton* btn_redo = nullptr;
     QPushButton* btn_delete_object = nullptr;
     QPushButton* btn_duplicate_object = nullptr;
     QPushButton* btn_add_text = nullptr;
@@ -367,8 +375,26 @@ public:
     // --- file commands (app_file.cpp) --------------------------------------------
     void new_layout();
     void load_layout();
-    void save_layout();
+    // Returns whether the layout was written.
+    bool save_layout();
     void export_image();
+    // Opens the layout file (as "Laden" does, without the questions); a failure
+    // shows the load message and keeps the layout as it was.
+    bool open_layout_file(const std::filesystem::path& path);
+
+    // --- the document's side of the window (app_document.cpp) --------------------
+    void undo();
+    void redo();
+    // The undo and redo buttons and the unsaved marker, from the document.
+    void update_history_controls();
+    // The title as the window shows it: the unsaved marker "*" in its place.
+    QString shown_title() const;
+    // Ctrl+Z, Ctrl+Shift+Z and Ctrl+Y; an entry with its own step takes them first.
+    bool on_history_key(QKeyEvent* event);
+    // Whether the layout may be replaced or the window closed: with unsaved
+    // changes the three-way question (Speichern runs the save command), else the
+    // yes/no question when one is given and the layout is not empty.
+    bool confirm_discard(const QString& title, const QString& question);
 
     // Shows the modal "Fehler" box.
     void show_error(const QString& message);
@@ -378,8 +404,16 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
+    // Runs command as one document command (see Document::apply); returns whether
+    // it changed anything.
+    bool _edit(const std::function<void()>& command, std::string_view merge_key = {});
+    void _on_document_changed(const ChangeReport& report);
+    // The frame of the panel that shows objects of obj's kind.
+    QWidget* _panel_frame_of(const LayoutObject& obj) const;
     void _build_header(QVBoxLayout* column);
     void _build_reader_row(QVBoxLayout* column);
     void _build_toolbar(QVBoxLayout* column);

@@ -1,8 +1,8 @@
 #include "app/app.h"
 
 #include "app/entries.h"
+#include "edit/object_editing.h"
 #include "model/value_cleaning.h"
-#include "render/object_editing.h"
 
 // Arrangement of the selected object: nudging, turning, aligning, centring and
 // restacking, from the action rows, the rotation controls and the arrow keys.
@@ -38,18 +38,20 @@ void App::common_nudge(int dx, int dy)
 
 void App::nudge_image(int dx, int dy)
 {
-    LayoutObject* obj = _selected_shape();
-    if (!obj) return;
-    nudge(*obj, dx, dy);
-    update_preview();
+    _edit([&] {
+        LayoutObject* obj = _selected_shape();
+        if (!obj) return;
+        nudge(*obj, dx, dy);
+    });
 }
 
 void App::nudge_free(int dx, int dy)
 {
-    LayoutObject* obj = _selected_text();
-    if (!obj) return;
-    nudge(*obj, dx, dy);
-    update_preview();
+    _edit([&] {
+        LayoutObject* obj = _selected_text();
+        if (!obj) return;
+        nudge(*obj, dx, dy);
+    });
 }
 
 // --- turning ----------------------------------------------------------------------
@@ -66,79 +68,84 @@ void App::common_rotate_fine(int delta)
 
 void App::image_rotate_fine(int delta)
 {
-    LayoutObject* obj = _selected_shape();
-    if (!obj) return;
-    set_object_rotation_keep_center(*obj, obj->rotation.value_or(0.0) + delta);
-    _refill_selected_panel();
-    update_preview();
+    _edit([&] {
+        LayoutObject* obj = _selected_shape();
+        if (!obj) return;
+        set_object_rotation_keep_center(*obj, obj->rotation.value_or(0.0) + delta);
+    });
 }
 
 void App::free_rotate_fine(int delta)
 {
-    LayoutObject* obj = _selected_text();
-    if (!obj) return;
-    set_object_rotation_keep_center(*obj, obj->rotation.value_or(0.0) + delta);
-    sync_text_editor_from_object();
-    update_preview();
+    _edit([&] {
+        LayoutObject* obj = _selected_text();
+        if (!obj) return;
+        set_object_rotation_keep_center(*obj, obj->rotation.value_or(0.0) + delta);
+    });
 }
 
 void App::apply_common_rotation_entry()
 {
-    LayoutObject* obj = store.selected();
-    if (!obj) return;
-    // Text that is no number keeps the angle (and shows it again).
-    const int value = parse_rotation_text(common_rotation_entry->text().toStdString())
-                          .value_or(round_whole(obj->rotation.value_or(0.0)).value_or(0));
-    set_object_rotation_keep_center(*obj, value);
-    const QString shown = QString::number(_round_rotation(obj->rotation));
-    common_rotation_entry->setText(shown);
-    if (obj->is(ObjectType::TEXT)) free_rotation_entry->setText(shown);
-    _refill_selected_panel();
-    update_preview();
+    // Text that is no number keeps the angle; text that changes nothing is
+    // shown again as the object has it.
+    if (!_edit([&] {
+            LayoutObject* obj = store.selected();
+            if (!obj) return;
+            const int value = parse_rotation_text(common_rotation_entry->text().toStdString())
+                                  .value_or(round_whole(obj->rotation.value_or(0.0)).value_or(0));
+            set_object_rotation_keep_center(*obj, value);
+        }))
+        _refill_selected_panel();
 }
 
 void App::apply_free_rotation_entry()
 {
-    LayoutObject* obj = _selected_text();
-    if (!obj) return;
-    if (const auto value = parse_rotation_text(free_rotation_entry->text().toStdString()))
-        set_object_rotation_keep_center(*obj, *value);
-    sync_text_editor_from_object();
-    update_preview();
+    // Text that changes nothing is shown again as the object has it.
+    if (!_edit([&] {
+            LayoutObject* obj = _selected_text();
+            if (!obj) return;
+            if (const auto value = parse_rotation_text(free_rotation_entry->text().toStdString()))
+                set_object_rotation_keep_center(*obj, *value);
+        }))
+        _refill_selected_panel();
 }
 
 // --- aligning and centring on the drawn box -----------------------------------------
 
 void App::align_selected_left()
 {
-    LayoutObject* obj = store.selected();
-    if (!obj) return;
-    align_left(*obj);
-    update_preview();
+    _edit([&] {
+        LayoutObject* obj = store.selected();
+        if (!obj) return;
+        align_left(*obj);
+    });
 }
 
 void App::align_selected_top()
 {
-    LayoutObject* obj = store.selected();
-    if (!obj) return;
-    align_top(*obj);
-    update_preview();
+    _edit([&] {
+        LayoutObject* obj = store.selected();
+        if (!obj) return;
+        align_top(*obj);
+    });
 }
 
 void App::align_selected_right()
 {
-    LayoutObject* obj = store.selected();
-    if (!obj) return;
-    align_right(*obj);  // an object that draws nothing stays
-    update_preview();
+    _edit([&] {
+        LayoutObject* obj = store.selected();
+        if (!obj) return;
+        align_right(*obj);  // an object that draws nothing stays
+    });
 }
 
 void App::align_selected_bottom()
 {
-    LayoutObject* obj = store.selected();
-    if (!obj) return;
-    align_bottom(*obj);
-    update_preview();
+    _edit([&] {
+        LayoutObject* obj = store.selected();
+        if (!obj) return;
+        align_bottom(*obj);
+    });
 }
 
 void App::common_center_horizontal()
@@ -163,34 +170,38 @@ void App::common_center_vertical()
 
 void App::center_image_horizontal()
 {
-    LayoutObject* obj = _selected_shape();
-    if (!obj) return;
-    center_horizontal(*obj);
-    update_preview();
+    _edit([&] {
+        LayoutObject* obj = _selected_shape();
+        if (!obj) return;
+        center_horizontal(*obj);
+    });
 }
 
 void App::center_image_vertical()
 {
-    LayoutObject* obj = _selected_shape();
-    if (!obj) return;
-    center_vertical(*obj);
-    update_preview();
+    _edit([&] {
+        LayoutObject* obj = _selected_shape();
+        if (!obj) return;
+        center_vertical(*obj);
+    });
 }
 
 void App::center_free_horizontal()
 {
-    LayoutObject* obj = _selected_text();
-    if (!obj) return;
-    center_horizontal(*obj);
-    update_preview();
+    _edit([&] {
+        LayoutObject* obj = _selected_text();
+        if (!obj) return;
+        center_horizontal(*obj);
+    });
 }
 
 void App::center_free_vertical()
 {
-    LayoutObject* obj = _selected_text();
-    if (!obj) return;
-    center_vertical(*obj);
-    update_preview();
+    _edit([&] {
+        LayoutObject* obj = _selected_text();
+        if (!obj) return;
+        center_vertical(*obj);
+    });
 }
 
 // --- layer order ----------------------------------------------------------------------
@@ -198,25 +209,25 @@ void App::center_free_vertical()
 void App::bring_selected_to_front()
 {
     const auto id = store.selected_object_id();
-    if (id && store.bring_to_front(*id)) update_preview();
+    if (id) _edit([&] { store.bring_to_front(*id); });
 }
 
 void App::move_selected_forward()
 {
     const auto id = store.selected_object_id();
-    if (id && store.move_forward(*id)) update_preview();
+    if (id) _edit([&] { store.move_forward(*id); });
 }
 
 void App::move_selected_backward()
 {
     const auto id = store.selected_object_id();
-    if (id && store.move_backward(*id)) update_preview();
+    if (id) _edit([&] { store.move_backward(*id); });
 }
 
 void App::send_selected_to_back()
 {
     const auto id = store.selected_object_id();
-    if (id && store.send_to_back(*id)) update_preview();
+    if (id) _edit([&] { store.send_to_back(*id); });
 }
 
 }  // namespace lumeva

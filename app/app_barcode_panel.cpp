@@ -2,9 +2,9 @@
 
 #include "app/colour_cycles.h"
 #include "app/entries.h"
+#include "edit/object_editing.h"
 #include "model/barcode_content.h"
 #include "model/value_cleaning.h"
-#include "render/object_editing.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>
@@ -81,11 +81,11 @@ void App::sync_barcode_editor_from_object()
     const LayoutObject* obj = _selected_of(ObjectType::BARCODE);
     if (!obj) return;
     ++panel_switching_;
-    barcode_content_entry->setText(QString::fromStdString(obj->content.value_or("")));
+    show_text(barcode_content_entry, QString::fromStdString(obj->content.value_or("")));
     const int index = barcode_type_menu->findText(QString::fromStdString(_type_of(*obj)));
     // A type the menu does not list leaves it as it was; the rasterizer decides.
     if (index >= 0) barcode_type_menu->setCurrentIndex(index);
-    barcode_font_entry->setText(QString::number(_text_size_of(*obj)));
+    show_text(barcode_font_entry, QString::number(_text_size_of(*obj)));
     _fill_rotation_row(*obj);
     --panel_switching_;
     update_barcode_missing_label(obj);
@@ -104,77 +104,87 @@ void App::update_barcode_missing_label(const LayoutObject* obj)
 
 void App::apply_barcode_content()
 {
-    LayoutObject* obj = _selected_of(ObjectType::BARCODE);
-    if (!obj) return;
-    const QString typed = barcode_content_entry->text();
-    const std::string kept = filter_barcode_content(_type_of(*obj), typed.toStdString());
-    obj->content = kept;
-    const QString shown = QString::fromStdString(kept);
-    if (typed != shown) {
-        // A rejected character vanishes from the entry at once; the cursor
-        // stays where the typing was, less what was removed before it.
-        const int cursor = barcode_content_entry->cursorPosition();
-        const int removed_before = static_cast<int>(
-            typed.left(cursor).size() -
-            QString::fromStdString(filter_barcode_content(_type_of(*obj), typed.left(cursor).toStdString())).size());
-        ++panel_switching_;
-        barcode_content_entry->setText(shown);
-        barcode_content_entry->setCursorPosition(std::clamp(cursor - removed_before, 0, int(shown.size())));
-        --panel_switching_;
-    }
-    update_barcode_missing_label(obj);
-    update_preview();
+    _edit([&] {
+        LayoutObject* obj = _selected_of(ObjectType::BARCODE);
+        if (!obj) return;
+        const QString typed = barcode_content_entry->text();
+        const std::string kept = filter_barcode_content(_type_of(*obj), typed.toStdString());
+        obj->content = kept;
+        const QString shown = QString::fromStdString(kept);
+        if (typed != shown) {
+            // A rejected character vanishes from the entry at once; the cursor
+            // stays where the typing was, less what was removed before it.
+            const int cursor = barcode_content_entry->cursorPosition();
+            const int removed_before = static_cast<int>(
+                typed.left(cursor).size() -
+                QString::fromStdString(filter_barcode_content(_type_of(*obj), typed.left(cursor).toStdString())).size());
+            ++panel_switching_;
+            barcode_content_entry->setText(shown);
+            barcode_content_entry->setCursorPosition(std::clamp(cursor - removed_before, 0, int(shown.size())));
+            --panel_switching_;
+        }
+        update_barcode_missing_label(obj);
+    }, "barcode_content");
 }
 
 void App::apply_barcode_type(const QString& value)
 {
-    LayoutObject* obj = _selected_of(ObjectType::BARCODE);
-    if (!obj) return;
-    obj->barcode_type = value.toLower().toStdString();
-    apply_barcode_content();
+    _edit([&] {
+        LayoutObject* obj = _selected_of(ObjectType::BARCODE);
+        if (!obj) return;
+        obj->barcode_type = value.toLower().toStdString();
+        apply_barcode_content();
+    }, "barcode_content");
 }
 
 void App::apply_barcode_show_text()
 {
-    LayoutObject* obj = _selected_of(ObjectType::BARCODE);
-    if (!obj) return;
-    obj->show_text = !obj->show_text.value_or(true);
-    update_preview();
+    _edit([&] {
+        LayoutObject* obj = _selected_of(ObjectType::BARCODE);
+        if (!obj) return;
+        obj->show_text = !obj->show_text.value_or(true);
+    });
 }
 
 void App::barcode_font_change(int delta)
 {
-    LayoutObject* obj = _selected_of(ObjectType::BARCODE);
-    if (!obj) return;
-    obj->text_size = std::clamp(_text_size_of(*obj) + delta, MIN_TEXT_SIZE, NUMBER_LIMIT);
-    barcode_font_entry->setText(QString::number(_text_size_of(*obj)));
-    update_preview();
+    _edit([&] {
+        LayoutObject* obj = _selected_of(ObjectType::BARCODE);
+        if (!obj) return;
+        obj->text_size = std::clamp(_text_size_of(*obj) + delta, MIN_TEXT_SIZE, NUMBER_LIMIT);
+        barcode_font_entry->setText(QString::number(_text_size_of(*obj)));
+    });
 }
 
 void App::apply_barcode_font_entry()
 {
-    LayoutObject* obj = _selected_of(ObjectType::BARCODE);
-    if (!obj) return;
-    if (const auto n = parse_whole_number_text(barcode_font_entry->text().toStdString()))
-        obj->text_size = std::max(MIN_TEXT_SIZE, *n);
-    barcode_font_entry->setText(QString::number(_text_size_of(*obj)));
-    update_preview();
+    // Text that changes nothing is shown again as the object has it.
+    if (!_edit([&] {
+            LayoutObject* obj = _selected_of(ObjectType::BARCODE);
+            if (!obj) return;
+            if (const auto n = parse_whole_number_text(barcode_font_entry->text().toStdString()))
+                obj->text_size = std::max(MIN_TEXT_SIZE, *n);
+            barcode_font_entry->setText(QString::number(_text_size_of(*obj)));
+        }))
+        _refill_selected_panel();
 }
 
 void App::barcode_toggle_background()
 {
-    LayoutObject* obj = _selected_of(ObjectType::BARCODE);
-    if (!obj) return;
-    obj->background = next_background(obj->background);
-    update_preview();
+    _edit([&] {
+        LayoutObject* obj = _selected_of(ObjectType::BARCODE);
+        if (!obj) return;
+        obj->background = next_background(obj->background);
+    });
 }
 
 void App::barcode_toggle_invert()
 {
-    LayoutObject* obj = _selected_of(ObjectType::BARCODE);
-    if (!obj) return;
-    obj->invert = !obj->invert.value_or(false);
-    update_preview();
+    _edit([&] {
+        LayoutObject* obj = _selected_of(ObjectType::BARCODE);
+        if (!obj) return;
+        obj->invert = !obj->invert.value_or(false);
+    });
 }
 
 }  // namespace lumeva

@@ -2,8 +2,9 @@
 
 #include "app/entries.h"
 #include "app/preview_canvas.h"
+#include "edit/handle_hit.h"
+#include "edit/object_editing.h"
 #include "model/value_cleaning.h"
-#include "render/object_editing.h"
 
 #include <QPainter>
 #include <QPolygonF>
@@ -77,6 +78,8 @@ void App::on_preview_down(QPointF canvas_pos)
 {
     const int dx = preview_to_display_x(canvas_pos.x());
     const int dy = preview_to_display_y(canvas_pos.y());
+    // A press starts a drag of its own: one undo step until the release.
+    document.end_merge();
 
     // The selected object's handles come first, even over objects in front of it.
     const auto& selected_id = store.selected_object_id();
@@ -99,8 +102,7 @@ void App::on_preview_down(QPointF canvas_pos)
         const DrawnBox* found = rendered_bboxes.find(id);
         if (!found || !_inside(*found, dx, dy)) continue;
         const DrawnBox box = *found;
-        store.select(id);
-        show_editor_for_selected();
+        document.select(id);
         // Away from any panel entry, without applying what it holds: the panel
         // was just refilled from the object.
         ++panel_switching_;
@@ -113,7 +115,6 @@ void App::on_preview_down(QPointF canvas_pos)
         drag_start_object.reset();
         drag_dx = dx - box.x1;
         drag_dy = dy - box.y1;
-        update_preview();
         return;
     }
 
@@ -132,24 +133,27 @@ void App::on_preview_drag(QPointF canvas_pos)
     const int dx = preview_to_display_x(canvas_pos.x());
     const int dy = preview_to_display_y(canvas_pos.y());
 
+    // Every motion of one drag joins the same undo step.
+    static constexpr std::string_view DRAG = "drag";
     if (drag_mode == "move" && dragging_object_id) {
-        LayoutObject* obj = store.get_object(dragging_object_id);
-        if (!obj) return;
-        place_drawn_box_at(*obj, dx - drag_dx, dy - drag_dy);
-        update_preview();
+        _edit(
+            [&] {
+                if (LayoutObject* obj = store.get_object(dragging_object_id))
+                    place_drawn_box_at(*obj, dx - drag_dx, dy - drag_dy);
+            },
+            DRAG);
     } else if (drag_mode == "rotate" && store.selected_object_id() && drag_start_bbox) {
-        LayoutObject* obj = store.selected();
-        if (!obj) return;
-        const double cx = (drag_start_bbox->x1 + drag_start_bbox->x2) / 2.0;
-        const double cy = (drag_start_bbox->y1 + drag_start_bbox->y2) / 2.0;
-        set_object_rotation_keep_center_at(*obj, rotate_drag_angle(cx, cy, dx, dy), cx, cy);
-        const QString shown = QString::number(_round_rotation(obj->rotation));
-        common_rotation_entry->setText(shown);
-        if (obj->is(ObjectType::TEXT)) free_rotation_entry->setText(shown);
-        update_preview();
+        _edit(
+            [&] {
+                LayoutObject* obj = store.selected();
+                if (!obj) return;
+                const double cx = (drag_start_bbox->x1 + drag_start_bbox->x2) / 2.0;
+                const double cy = (drag_start_bbox->y1 + drag_start_bbox->y2) / 2.0;
+                set_object_rotation_keep_center_at(*obj, rotate_drag_angle(cx, cy, dx, dy), cx, cy);
+            },
+            DRAG);
     } else if (drag_mode == "resize" && store.selected_object_id() && drag_start_bbox && drag_start_object) {
-        resize_selected_object(dx, dy);
-        update_preview();
+        _edit([&] { resize_selected_object(dx, dy); }, DRAG);
     }
 }
 
@@ -157,13 +161,13 @@ void App::resize_selected_object(int mx, int my)
 {
     LayoutObject* obj = store.selected();
     if (!obj || !drag_start_object || !drag_start_bbox || !active_handle) return;
-    if (!resize_object_from_start(*obj, *drag_start_object, *drag_start_bbox, *active_handle, mx, my)) return;
-    // The rectangle panel shows no size, so it is not refilled.
-    if (!obj->is(ObjectType::RECT)) _refill_selected_panel();
+    _edit([&] { resize_object_from_start(*obj, *drag_start_object, *drag_start_bbox, *active_handle, mx, my); },
+          "drag");
 }
 
 void App::on_preview_up(QPointF)
 {
+    document.end_merge();
     dragging_object_id.reset();
     drag_mode.reset();
     active_handle.reset();

@@ -28,11 +28,8 @@ constexpr std::uintmax_t MAX_PICTURE_FILE_BYTES = 256ull * 1024 * 1024;
 
 void App::_add_record(LayoutObject obj)
 {
-    const std::string id = store.add_front(std::move(obj));
-    store.select(id);
-    show_editor_for_selected();
+    _edit([&] { store.select(store.add_front(std::move(obj))); });
     setFocus(Qt::OtherFocusReason);
-    update_preview();
 }
 
 void App::add_textfield()
@@ -163,10 +160,10 @@ void App::delete_selected_object()
 {
     const auto id = store.selected_object_id();
     if (!id) return;
-    store.remove(*id);
-    if (!store.object_order().empty()) store.select(store.object_order().front());
-    show_editor_for_selected();
-    update_preview();
+    _edit([&] {
+        store.remove(*id);
+        if (!store.object_order().empty()) store.select(store.object_order().front());
+    });
 }
 
 bool App::_focus_blocks_shortcuts() const
@@ -187,9 +184,7 @@ bool App::on_delete_key(QKeyEvent*)
 bool App::on_escape_key(QKeyEvent*)
 {
     if (_focus_blocks_shortcuts()) return false;
-    store.select(std::nullopt);
-    clear_editor();
-    update_preview();
+    document.select(std::nullopt);
     return false;
 }
 
@@ -203,10 +198,7 @@ bool App::on_duplicate_key(QKeyEvent*)
     copy.x = truncated_field(source->x, 0) + 8;
     copy.y = truncated_field(source->y, 0) + 8;
     const std::string source_id = source->id;
-    const std::string id = store.add_in_front_of(std::move(copy), source_id);
-    store.select(id);
-    show_editor_for_selected();
-    update_preview();
+    _edit([&] { store.select(store.add_in_front_of(std::move(copy), source_id)); });
     return true;
 }
 

@@ -92,6 +92,13 @@ bool App::_handle_key(QKeyEvent* event)
     case Qt::Key_D:
         if (mods == Qt::ControlModifier) return on_duplicate_key(event);
         return false;
+    case Qt::Key_Z:
+    case Qt::Key_Y:
+        return on_history_key(event);
+    case Qt::Key_Q:
+        if (mods != Qt::ControlModifier) return false;
+        close();
+        return true;
     case Qt::Key_Left:
         return on_arrow_nudge(event, -1, 0);
     case Qt::Key_Right:

@@ -29,23 +29,23 @@ QString _what(const std::exception& e)
 
 void App::new_layout()
 {
-    if (!store.empty() &&
-        !dialogs_->ask_yes_no(this, "Neu", "Aktuelles Layout wirklich verwerfen?"))
-        return;
-    store.clear();
-    clear_editor();
-    update_preview();
+    if (!confirm_discard("Neu", "Aktuelles Layout wirklich verwerfen?")) return;
+    document.reset(ObjectStore{});
 }
 
-void App::save_layout()
+bool App::save_layout()
 {
     const auto path = dialogs_->save_file(this, "Layout speichern", _layout_filters(), "lumeva", "layout.lumeva");
-    if (!path) return;
+    if (!path) return false;
     try {
         save_layout_file(_to_path(*path), store, layout_measurer());
     } catch (const std::exception& e) {
         show_error("Layout konnte nicht gespeichert werden: " + _what(e));
+        return false;
     }
+    document.mark_saved(_to_path(*path));
+    update_history_controls();
+    return true;
 }
 
 void App::export_image()
@@ -69,18 +69,24 @@ void App::export_image()
 
 void App::load_layout()
 {
-    if (!store.empty() &&
-        !dialogs_->ask_yes_no(this, "Laden", "Aktuelles Layout durch geladenes Layout ersetzen?"))
-        return;
+    if (!confirm_discard("Laden", "Aktuelles Layout durch geladenes Layout ersetzen?")) return;
     const auto path = dialogs_->open_file(this, "Layout laden", _layout_filters());
     if (!path) return;
+    open_layout_file(_to_path(*path));
+}
+
+bool App::open_layout_file(const std::filesystem::path& path)
+{
     try {
-        const LayoutDocument doc = read_layout_file(_to_path(*path));
-        store = store_from_document(doc);
-        show_editor_for_selected();
-        update_preview();
+        ObjectStore loaded = store_from_document(read_layout_file(path));
+        // Drawn once before the switch: a layout that cannot be drawn leaves the
+        // open one, its preview and its selection as they were.
+        compose_scene(loaded);
+        document.reset(std::move(loaded), path);
+        return true;
     } catch (const std::exception& e) {
         show_error("Layout konnte nicht geladen werden: " + _what(e));
+        return false;
     }
 }
 

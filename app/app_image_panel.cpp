@@ -25,34 +25,38 @@ void App::sync_image_editor_from_object()
 
 void App::image_toggle_invert()
 {
-    LayoutObject* obj = _selected_of(ObjectType::IMAGE);
-    if (!obj) return;
-    obj->invert = !obj->invert.value_or(false);
-    update_preview();
+    _edit([&] {
+        LayoutObject* obj = _selected_of(ObjectType::IMAGE);
+        if (!obj) return;
+        obj->invert = !obj->invert.value_or(false);
+    });
 }
 
 void App::image_toggle_background()
 {
-    LayoutObject* obj = _selected_of(ObjectType::IMAGE);
-    if (!obj) return;
-    obj->background = next_background(obj->background);
-    update_preview();
+    _edit([&] {
+        LayoutObject* obj = _selected_of(ObjectType::IMAGE);
+        if (!obj) return;
+        obj->background = next_background(obj->background);
+    });
 }
 
 void App::image_flip_horizontal()
 {
-    LayoutObject* obj = _selected_of(ObjectType::IMAGE);
-    if (!obj) return;
-    obj->flip_h = !obj->flip_h.value_or(false);
-    update_preview();
+    _edit([&] {
+        LayoutObject* obj = _selected_of(ObjectType::IMAGE);
+        if (!obj) return;
+        obj->flip_h = !obj->flip_h.value_or(false);
+    });
 }
 
 void App::image_flip_vertical()
 {
-    LayoutObject* obj = _selected_of(ObjectType::IMAGE);
-    if (!obj) return;
-    obj->flip_v = !obj->flip_v.value_or(false);
-    update_preview();
+    _edit([&] {
+        LayoutObject* obj = _selected_of(ObjectType::IMAGE);
+        if (!obj) return;
+        obj->flip_v = !obj->flip_v.value_or(false);
+    });
 }
 
 }  // namespace lumeva

@@ -69,6 +69,7 @@ void App::_build_editor_area(QVBoxLayout* column)
     connect(text_box, &FreeTextBox::key_released, this, guarded([this] { sync_free_text(); }));
     connect(text_box, &FreeTextBox::focus_lost, this, [this] {
         if (!panel_switching_) run_guarded([this] { sync_free_text(); });
+        document.end_merge();  // the typing into the box has ended
     });
     text_only_frame = _panel_frame(editor_area, "text_only_frame", 2, 4, QSize(340, 200));
     _build_text_panel();
@@ -103,6 +104,7 @@ ContentEntry* App::_content_entry(QWidget* row, std::function<void()> apply)
     connect(entry, &ContentEntry::apply_requested, this, [this, apply = std::move(apply)] {
         if (!panel_switching_) run_guarded(apply);
     });
+    connect(entry, &ContentEntry::focus_left, this, [this] { document.end_merge(); });
     return entry;
 }
 
@@ -260,7 +262,7 @@ void App::clear_editor()
 
 void App::_fill_rotation_row(const LayoutObject& obj)
 {
-    common_rotation_entry->setText(_rotation_text(obj.rotation));
+    show_text(common_rotation_entry, _rotation_text(obj.rotation));
 }
 
 LayoutObject* App::_selected_of(std::string_view type)

@@ -28,34 +28,37 @@ void App::sync_qr_editor_from_object()
     const LayoutObject* obj = _selected_of(ObjectType::QR);
     if (!obj) return;
     ++panel_switching_;
-    qr_content_entry->setText(QString::fromStdString(obj->content.value_or("")));
+    show_text(qr_content_entry, QString::fromStdString(obj->content.value_or("")));
     _fill_rotation_row(*obj);
     --panel_switching_;
 }
 
 void App::apply_qr_content()
 {
-    LayoutObject* obj = _selected_of(ObjectType::QR);
-    if (!obj) return;
-    // Exactly as typed: blanks at either end are part of the code.
-    obj->content = qr_content_entry->text().toStdString();
-    update_preview();
+    _edit([&] {
+        LayoutObject* obj = _selected_of(ObjectType::QR);
+        if (!obj) return;
+        // Exactly as typed: blanks at either end are part of the code.
+        obj->content = qr_content_entry->text().toStdString();
+    }, "qr_content");
 }
 
 void App::qr_toggle_background()
 {
-    LayoutObject* obj = _selected_of(ObjectType::QR);
-    if (!obj) return;
-    obj->background = next_background(obj->background);
-    update_preview();
+    _edit([&] {
+        LayoutObject* obj = _selected_of(ObjectType::QR);
+        if (!obj) return;
+        obj->background = next_background(obj->background);
+    });
 }
 
 void App::qr_toggle_invert()
 {
-    LayoutObject* obj = _selected_of(ObjectType::QR);
-    if (!obj) return;
-    obj->invert = !obj->invert.value_or(false);
-    update_preview();
+    _edit([&] {
+        LayoutObject* obj = _selected_of(ObjectType::QR);
+        if (!obj) return;
+        obj->invert = !obj->invert.value_or(false);
+    });
 }
 
 }  // namespace lumeva

@@ -2,8 +2,8 @@
 
 #include "app/colour_cycles.h"
 #include "app/entries.h"
+#include "edit/object_editing.h"
 #include "model/value_cleaning.h"
-#include "render/object_editing.h"
 
 #include <algorithm>
 
@@ -36,44 +36,48 @@ void App::sync_rect_editor_from_object()
     const LayoutObject* obj = _selected_of(ObjectType::RECT);
     if (!obj) return;
     ++panel_switching_;
-    rect_stroke_entry->setText(QString::number(_stroke_width_of(*obj)));
+    show_text(rect_stroke_entry, QString::number(_stroke_width_of(*obj)));
     _fill_rotation_row(*obj);
     --panel_switching_;
 }
 
 void App::rect_toggle_fill()
 {
-    LayoutObject* obj = _selected_of(ObjectType::RECT);
-    if (!obj) return;
-    obj->fill = next_fill(obj->fill);
-    update_preview();
+    _edit([&] {
+        LayoutObject* obj = _selected_of(ObjectType::RECT);
+        if (!obj) return;
+        obj->fill = next_fill(obj->fill);
+    });
 }
 
 void App::rect_toggle_stroke()
 {
-    LayoutObject* obj = _selected_of(ObjectType::RECT);
-    if (!obj) return;
-    obj->stroke = next_stroke(obj->stroke);
-    update_preview();
+    _edit([&] {
+        LayoutObject* obj = _selected_of(ObjectType::RECT);
+        if (!obj) return;
+        obj->stroke = next_stroke(obj->stroke);
+    });
 }
 
 void App::rect_stroke_change(int delta)
 {
-    LayoutObject* obj = _selected_of(ObjectType::RECT);
-    if (!obj) return;
-    obj->stroke_width = std::clamp(_stroke_width_of(*obj) + delta, 0, NUMBER_LIMIT);
-    sync_rect_editor_from_object();
-    update_preview();
+    _edit([&] {
+        LayoutObject* obj = _selected_of(ObjectType::RECT);
+        if (!obj) return;
+        obj->stroke_width = std::clamp(_stroke_width_of(*obj) + delta, 0, NUMBER_LIMIT);
+    });
 }
 
 void App::apply_rect_stroke_entry()
 {
-    LayoutObject* obj = _selected_of(ObjectType::RECT);
-    if (!obj) return;
-    if (const auto n = parse_whole_number_text(rect_stroke_entry->text().toStdString()))
-        obj->stroke_width = std::max(0, *n);
-    sync_rect_editor_from_object();
-    update_preview();
+    // Text that changes nothing is shown again as the object has it.
+    if (!_edit([&] {
+            LayoutObject* obj = _selected_of(ObjectType::RECT);
+            if (!obj) return;
+            if (const auto n = parse_whole_number_text(rect_stroke_entry->text().toStdString()))
+                obj->stroke_width = std::max(0, *n);
+        }))
+        _refill_selected_panel();
 }
 
 }  // namespace lumeva

@@ -21,11 +21,7 @@ void App::scan_qr_with_camera()
     // Events ran during the scan: look the object up again.
     LayoutObject* obj = _selected_of(ObjectType::QR);
     if (!obj) return;
-    ++panel_switching_;
-    qr_content_entry->setText(QString::fromStdString(outcome.text));
-    --panel_switching_;
-    obj->content = outcome.text;
-    update_preview();
+    _edit([&] { obj->content = outcome.text; });
 }
 
 void App::scan_barcode_with_camera()
@@ -41,15 +37,16 @@ void App::scan_barcode_with_camera()
     if (!obj) return;
     const BarcodeScanApplication a =
         barcode_scan_application(outcome.text, outcome.barcode_type, fold_lower(obj->barcode_type.value_or("code128")));
-    ++panel_switching_;
-    barcode_content_entry->setText(QString::fromStdString(a.content));
-    if (a.barcode_type) barcode_type_menu->setCurrentText(QString::fromStdString(*a.barcode_type));
-    --panel_switching_;
-    obj->content = a.content;
-    if (a.barcode_type) obj->barcode_type = *a.barcode_type;
-    apply_barcode_content();
-    sync_barcode_editor_from_object();
-    update_preview();
+    // One step: the content and type as read, then filtered as if typed.
+    _edit([&] {
+        ++panel_switching_;
+        barcode_content_entry->setText(QString::fromStdString(a.content));
+        if (a.barcode_type) barcode_type_menu->setCurrentText(QString::fromStdString(*a.barcode_type));
+        --panel_switching_;
+        obj->content = a.content;
+        if (a.barcode_type) obj->barcode_type = *a.barcode_type;
+        apply_barcode_content();
+    });
 }
 
 }  // namespace lumeva

@@ -2,8 +2,8 @@
 
 #include "app/colour_cycles.h"
 #include "app/entries.h"
+#include "edit/object_editing.h"
 #include "model/value_cleaning.h"
-#include "render/object_editing.h"
 
 #include <QPushButton>
 
@@ -77,13 +77,13 @@ void App::sync_text_editor_from_object()
     LayoutObject* obj = _selected_text();
     if (!obj) return;
     ++panel_switching_;
-    text_box->setPlainText(QString::fromStdString(obj->text.value_or("")));
-    free_font_entry->setText(QString::number(_font_size_of(*obj)));
-    free_gap_entry->setText(QString::number(_line_spacing_of(*obj)));
+    show_text(text_box, QString::fromStdString(obj->text.value_or("")));
+    show_text(free_font_entry, QString::number(_font_size_of(*obj)));
+    show_text(free_gap_entry, QString::number(_line_spacing_of(*obj)));
     const int r = _round_rotation(obj->rotation);
     obj->rotation = r;
-    common_rotation_entry->setText(QString::number(r));
-    free_rotation_entry->setText(QString::number(r));
+    show_text(common_rotation_entry, QString::number(r));
+    show_text(free_rotation_entry, QString::number(r));
     --panel_switching_;
     update_style_buttons();
 }
@@ -104,64 +104,69 @@ void App::update_style_buttons()
 
 void App::sync_free_text()
 {
-    LayoutObject* obj = _selected_text();
-    if (!obj) return;
-    obj->text = text_box->toPlainText().toStdString();
-    update_preview();
+    _edit([&] {
+        LayoutObject* obj = _selected_text();
+        if (!obj) return;
+        obj->text = text_box->toPlainText().toStdString();
+    }, "text_box");
 }
 
 void App::free_font_smaller()
 {
-    LayoutObject* obj = _selected_text();
-    if (!obj) return;
-    obj->font_size = std::max(0, _font_size_of(*obj) - 1);
-    sync_text_editor_from_object();
-    update_preview();
+    _edit([&] {
+        LayoutObject* obj = _selected_text();
+        if (!obj) return;
+        obj->font_size = std::max(0, _font_size_of(*obj) - 1);
+    });
 }
 
 void App::free_font_larger()
 {
-    LayoutObject* obj = _selected_text();
-    if (!obj) return;
-    obj->font_size = std::min(_font_size_of(*obj) + 1, NUMBER_LIMIT);
-    sync_text_editor_from_object();
-    update_preview();
+    _edit([&] {
+        LayoutObject* obj = _selected_text();
+        if (!obj) return;
+        obj->font_size = std::min(_font_size_of(*obj) + 1, NUMBER_LIMIT);
+    });
 }
 
 void App::apply_free_font_entry()
 {
-    LayoutObject* obj = _selected_text();
-    if (!obj) return;
-    if (const auto n = parse_whole_number_text(free_font_entry->text().toStdString())) obj->font_size = std::max(0, *n);
-    sync_text_editor_from_object();
-    update_preview();
+    // Text that changes nothing is shown again as the object has it.
+    if (!_edit([&] {
+            LayoutObject* obj = _selected_text();
+            if (!obj) return;
+            if (const auto n = parse_whole_number_text(free_font_entry->text().toStdString())) obj->font_size = std::max(0, *n);
+        }))
+        _refill_selected_panel();
 }
 
 void App::free_gap_smaller()
 {
-    LayoutObject* obj = _selected_text();
-    if (!obj) return;
-    obj->line_spacing = std::max(0, _line_spacing_of(*obj) - 1);
-    sync_text_editor_from_object();
-    update_preview();
+    _edit([&] {
+        LayoutObject* obj = _selected_text();
+        if (!obj) return;
+        obj->line_spacing = std::max(0, _line_spacing_of(*obj) - 1);
+    });
 }
 
 void App::free_gap_larger()
 {
-    LayoutObject* obj = _selected_text();
-    if (!obj) return;
-    obj->line_spacing = std::min(_line_spacing_of(*obj) + 1, NUMBER_LIMIT);
-    sync_text_editor_from_object();
-    update_preview();
+    _edit([&] {
+        LayoutObject* obj = _selected_text();
+        if (!obj) return;
+        obj->line_spacing = std::min(_line_spacing_of(*obj) + 1, NUMBER_LIMIT);
+    });
 }
 
 void App::apply_free_gap_entry()
 {
-    LayoutObject* obj = _selected_text();
-    if (!obj) return;
-    if (const auto n = parse_whole_number_text(free_gap_entry->text().toStdString())) obj->line_spacing = std::max(0, *n);
-    sync_text_editor_from_object();
-    update_preview();
+    // Text that changes nothing is shown again as the object has it.
+    if (!_edit([&] {
+            LayoutObject* obj = _selected_text();
+            if (!obj) return;
+            if (const auto n = parse_whole_number_text(free_gap_entry->text().toStdString())) obj->line_spacing = std::max(0, *n);
+        }))
+        _refill_selected_panel();
 }
 
 void App::toggle_font_family()
@@ -174,10 +179,11 @@ void App::toggle_font_family()
 
 void App::change_font_family(const std::string& value)
 {
-    LayoutObject* obj = _selected_text();
-    if (!obj) return;
-    obj->font_family = normalize_font_family(std::optional<std::string>(value));
-    update_preview();
+    _edit([&] {
+        LayoutObject* obj = _selected_text();
+        if (!obj) return;
+        obj->font_family = normalize_font_family(std::optional<std::string>(value));
+    });
 }
 
 namespace {
@@ -191,63 +197,66 @@ void _toggle(std::optional<bool>& flag)
 
 void App::toggle_bold()
 {
-    LayoutObject* obj = _selected_text();
-    if (!obj) return;
-    _toggle(obj->bold);
-    update_style_buttons();
-    update_preview();
+    _edit([&] {
+        LayoutObject* obj = _selected_text();
+        if (!obj) return;
+        _toggle(obj->bold);
+    });
 }
 
 void App::toggle_italic()
 {
-    LayoutObject* obj = _selected_text();
-    if (!obj) return;
-    _toggle(obj->italic);
-    update_style_buttons();
-    update_preview();
+    _edit([&] {
+        LayoutObject* obj = _selected_text();
+        if (!obj) return;
+        _toggle(obj->italic);
+    });
 }
 
 void App::toggle_underline()
 {
-    LayoutObject* obj = _selected_text();
-    if (!obj) return;
-    _toggle(obj->underline);
-    update_style_buttons();
-    update_preview();
+    _edit([&] {
+        LayoutObject* obj = _selected_text();
+        if (!obj) return;
+        _toggle(obj->underline);
+    });
 }
 
 void App::toggle_strike()
 {
-    LayoutObject* obj = _selected_text();
-    if (!obj) return;
-    _toggle(obj->strike);
-    update_style_buttons();
-    update_preview();
+    _edit([&] {
+        LayoutObject* obj = _selected_text();
+        if (!obj) return;
+        _toggle(obj->strike);
+    });
 }
 
 void App::toggle_text_color()
 {
-    LayoutObject* obj = _selected_text();
-    if (!obj) return;
-    const std::string current = obj->text_color.value_or("black");
-    obj->text_color = current == "black" ? "white" : "black";
-    update_preview();
+    _edit([&] {
+        LayoutObject* obj = _selected_text();
+        if (!obj) return;
+        const std::string current = obj->text_color.value_or("black");
+        obj->text_color = current == "black" ? "white" : "black";
+    });
 }
 
 void App::toggle_text_background()
 {
-    LayoutObject* obj = _selected_text();
-    if (!obj) return;
-    obj->background = next_background(obj->background);
-    update_preview();
+    _edit([&] {
+        LayoutObject* obj = _selected_text();
+        if (!obj) return;
+        obj->background = next_background(obj->background);
+    });
 }
 
 void App::set_free_align(const std::string& align)
 {
-    LayoutObject* obj = _selected_text();
-    if (!obj) return;
-    obj->align = align;
-    update_preview();
+    _edit([&] {
+        LayoutObject* obj = _selected_text();
+        if (!obj) return;
+        obj->align = align;
+    });
 }
 
 }  // namespace lumeva

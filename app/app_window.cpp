@@ -90,6 +90,8 @@ App::App(AppOptions options)
                                                       std::move(options.camera_chooser));
     camera_scanner_->set_libraries(facilities_.camera, facilities_.barcode_decoder);
     create_ui();
+    document.set_listener([this](const ChangeReport& report) { _on_document_changed(report); });
+    update_history_controls();
     refresh();
     update_style_buttons();
     run_guarded([this] { update_preview(); });
@@ -207,6 +209,8 @@ void App::_build_toolbar(QVBoxLayout* column)
          {&btn_load_layout, "L", "load", [this] { load_layout(); }},
          {&btn_save_layout, "S", "save", [this] { save_layout(); }},
          {&btn_export_layout, "E", "export", [this] { export_image(); }},
+         {&btn_undo, "<", "undo", [this] { undo(); }},
+         {&btn_redo, ">", "redo", [this] { redo(); }},
          {&btn_delete_object, "X", "delete", [this] { delete_selected_object(); }},
          {&btn_duplicate_object, "D", "duplicate", [this] { on_duplicate_key(nullptr); }}},
         {{&btn_add_text, "T", "text", [this] { add_textfield(); }},

@@ -16,6 +16,9 @@ struct FileFilter {
     friend bool operator==(const FileFilter&, const FileFilter&) = default;
 };
 
+// The answers to "Änderungen speichern?".
+enum class SaveChoice { Save, Discard, Cancel };
+
 // Every modal question, message and file dialog of the window goes through this
 // interface, so tests can answer them by script and read what was asked.
 class Dialogs {
@@ -30,6 +33,8 @@ public:
                                              const QString& default_suffix,
                                              const QString& initial_name) = 0;
     virtual bool ask_yes_no(QWidget* parent, const QString& title, const QString& text) = 0;
+    // Speichern / Verwerfen / Abbrechen.
+    virtual SaveChoice ask_save_changes(QWidget* parent, const QString& title, const QString& text) = 0;
     virtual void show_error(QWidget* parent, const QString& title, const QString& text) = 0;
 };
 
@@ -43,6 +48,7 @@ public:
                                      const QString& default_suffix,
                                      const QString& initial_name) override;
     bool ask_yes_no(QWidget* parent, const QString& title, const QString& text) override;
+    SaveChoice ask_save_changes(QWidget* parent, const QString& title, const QString& text) override;
     void show_error(QWidget* parent, const QString& title, const QString& text) override;
 };
 

@@ -32,7 +32,10 @@ bool _left_control(const QFocusEvent* e)
 void NumberEntry::focusOutEvent(QFocusEvent* e)
 {
     QLineEdit::focusOutEvent(e);
-    if (_left_control(e)) emit apply_requested();
+    if (_left_control(e)) {
+        emit apply_requested();
+        emit focus_left();
+    }
 }
 
 ContentEntry::ContentEntry(QWidget* parent) : NumberEntry(parent)
@@ -61,6 +64,16 @@ void FreeTextBox::focusOutEvent(QFocusEvent* e)
 {
     QPlainTextEdit::focusOutEvent(e);
     if (_left_control(e)) emit focus_lost();
+}
+
+void show_text(QLineEdit* entry, const QString& text)
+{
+    if (entry->text() != text) entry->setText(text);
+}
+
+void show_text(QPlainTextEdit* box, const QString& text)
+{
+    if (box->toPlainText() != text) box->setPlainText(text);
 }
 
 }  // namespace lumeva

@@ -13,6 +13,8 @@ public:
 
 signals:
     void apply_requested();
+    // After the apply of a focus loss: the typing into this entry has ended.
+    void focus_left();
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;
@@ -44,5 +46,10 @@ protected:
     void keyReleaseEvent(QKeyEvent* e) override;
     void focusOutEvent(QFocusEvent* e) override;
 };
+
+// Shows text in the entry; an entry that already shows it keeps its cursor and
+// its own undo history.
+void show_text(QLineEdit* entry, const QString& text);
+void show_text(QPlainTextEdit* box, const QString& text);
 
 }  // namespace lumeva

@@ -27,5 +27,8 @@ int main(int argc, char** argv)
     options.base_dir = QCoreApplication::applicationDirPath().toStdString();
     lumeva::App window(std::move(options));
     window.show();
+    // A layout named on the command line is opened at once.
+    const QStringList arguments = QCoreApplication::arguments();
+    if (arguments.size() > 1) window.open_layout_file(arguments.at(1).toStdString());
     return application.exec();
 }

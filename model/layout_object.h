@@ -65,6 +65,8 @@ struct LayoutObject {
     std::optional<double> text_size;
 
     bool is(std::string_view t) const { return type == t; }
+    // Field by field; pictures are equal when they share their bytes.
+    friend bool operator==(const LayoutObject&, const LayoutObject&) = default;
 };
 
 // The fixed shift between a stored position and the drawn box's top-left corner.

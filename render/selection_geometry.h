@@ -16,8 +16,6 @@ struct Point {
 
 // The handle names, in the order they are tested.
 inline constexpr std::array<std::string_view, 5> HANDLE_NAMES = {"tl", "tr", "br", "bl", "rotate"};
-// How far (in preview pixels, both axes, inclusive) a press may lie from a handle.
-inline constexpr double HANDLE_REACH = 8.0;
 // The rotate handle sits this many display pixels beyond the top edge's middle.
 inline constexpr double ROTATE_HANDLE_DISTANCE = 14.0;
 
@@ -35,9 +33,6 @@ struct SelectionGeometry {
 };
 
 std::optional<SelectionGeometry> get_selection_geometry_for(const LayoutObject* obj, const DrawnBox* box);
-
-// The first handle within reach of the preview point, or none.
-std::optional<std::string> handle_at(const SelectionGeometry& g, double px, double py);
 
 // A preview point in display pixels (divided by the scale, rounded ties to even).
 int preview_to_display_x(double px);

@@ -43,6 +43,15 @@ bool ScriptedDialogs::ask_yes_no(QWidget*, const QString& title, const QString& 
     return a;
 }
 
+SaveChoice ScriptedDialogs::ask_save_changes(QWidget*, const QString& title, const QString& text)
+{
+    calls.push_back({"save_question", title, text, {}, {}, {}});
+    if (save_answers.empty()) return SaveChoice::Cancel;
+    const SaveChoice a = save_answers.front();
+    save_answers.pop_front();
+    return a;
+}
+
 void ScriptedDialogs::show_error(QWidget*, const QString& title, const QString& text)
 {
     calls.push_back({"error", title, text, {}, {}, {}});

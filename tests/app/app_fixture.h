@@ -23,7 +23,7 @@ namespace lumeva::test {
 class ScriptedDialogs : public Dialogs {
 public:
     struct Call {
-        std::string kind;  // "open", "save", "question", "error"
+        std::string kind;  // "open", "save", "question", "save_question", "error"
         QString title;
         QString text;
         std::vector<FileFilter> filters;
@@ -33,12 +33,14 @@ public:
 
     std::deque<std::optional<QString>> file_answers;  // open and save dialogs, in turn
     std::deque<bool> question_answers;
+    std::deque<SaveChoice> save_answers;  // Abbrechen when none is left
     std::vector<Call> calls;
 
     std::optional<QString> open_file(QWidget*, const QString& title, const std::vector<FileFilter>& filters) override;
     std::optional<QString> save_file(QWidget*, const QString& title, const std::vector<FileFilter>& filters,
                                      const QString& default_suffix, const QString& initial_name) override;
     bool ask_yes_no(QWidget*, const QString& title, const QString& text) override;
+    SaveChoice ask_save_changes(QWidget*, const QString& title, const QString& text) override;
     void show_error(QWidget*, const QString& title, const QString& text) override;
 
     std::optional<QString> next_file_answer();

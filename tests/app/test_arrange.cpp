@@ -217,16 +217,16 @@ TEST_F(Arrange, LayerOrderAndItsRedraws)
         btn->click();
         return a.preview_photo.cacheKey() != before;
     };
-    // Front-most: forward changes nothing and does not redraw, to the front redraws.
+    // Front-most: forward and to the front change nothing and do not redraw.
     EXPECT_FALSE(redraws(a.btn_layer_up_main));
-    EXPECT_TRUE(redraws(a.btn_layer_front_main));
+    EXPECT_FALSE(redraws(a.btn_layer_front_main));
     EXPECT_EQ(a.store.object_order(), (Order{front_id, middle_id, back_id}));
     EXPECT_TRUE(redraws(a.btn_layer_down_main));
     EXPECT_EQ(a.store.object_order(), (Order{middle_id, front_id, back_id}));
     EXPECT_TRUE(redraws(a.btn_layer_back_main));
     EXPECT_EQ(a.store.object_order(), (Order{middle_id, back_id, front_id}));
     EXPECT_FALSE(redraws(a.btn_layer_down_main));  // back-most
-    EXPECT_TRUE(redraws(a.btn_layer_back_main));
+    EXPECT_FALSE(redraws(a.btn_layer_back_main));
     EXPECT_TRUE(redraws(a.btn_layer_up_main));
     EXPECT_EQ(a.store.object_order(), (Order{middle_id, front_id, back_id}));
     EXPECT_TRUE(redraws(a.btn_layer_front_main));

@@ -5,7 +5,7 @@
 #include "app/entries.h"
 #include "app/preview_canvas.h"
 #include "model/display.h"
-#include "render/object_editing.h"
+#include "edit/object_editing.h"
 
 #include <QTest>
 

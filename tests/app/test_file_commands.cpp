@@ -34,7 +34,19 @@ TEST_F(FileCommands, NewAsksOnlyWhenObjectsExist)
     a.new_layout();
     EXPECT_TRUE(h.dialogs->calls.empty());
 
+    // Unsaved: the three-way question; Abbrechen keeps the layout.
     a.add_rectangle_object();
+    h.dialogs->save_answers = {SaveChoice::Cancel};
+    a.new_layout();
+    EXPECT_EQ(a.store.size(), 1u);
+    ASSERT_EQ(h.dialogs->calls.size(), 1u);
+    EXPECT_EQ(h.dialogs->calls[0].kind, "save_question");
+    EXPECT_EQ(h.dialogs->calls[0].title, "Neu");
+
+    // Saved: the yes/no question.
+    answer(path("kept.lumeva"));
+    ASSERT_TRUE(a.save_layout());
+    h.dialogs->calls.clear();
     h.dialogs->question_answers = {false};
     a.new_layout();
     EXPECT_EQ(a.store.size(), 1u);
@@ -81,7 +93,7 @@ TEST_F(FileCommands, SaveAndLoadReproduceThePictureAndSelectTheFrontMost)
     EXPECT_TRUE(h.dialogs->errors().empty());
     const std::string text = read_file_text(path("saved").toStdString(), 1 << 20);
     EXPECT_NE(text.find("\"lumeva-layout\""), std::string::npos);
-    EXPECT_EQ(a.windowTitle(), "Lumeva by Orvanto");  // no file identity
+    EXPECT_EQ(a.shown_title(), "Lumeva by Orvanto");  // no file identity
 
     h.dialogs->question_answers = {true};
     answer(path("saved"));
@@ -122,7 +134,7 @@ TEST_F(FileCommands, LoadFailuresKeepTheLayout)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file.toStdString());
         h.dialogs->calls.clear();
-        h.dialogs->question_answers = {true};
+        h.dialogs->save_answers = {SaveChoice::Discard};
         answer(path(c.file));
         a.load_layout();
         const auto errors = h.dialogs->errors();
@@ -140,10 +152,10 @@ TEST_F(FileCommands, LoadFailuresKeepTheLayout)
 TEST_F(FileCommands, CancellingChangesNothingAndNoLeavesTheLayout)
 {
     a.add_rectangle_object();
-    h.dialogs->question_answers = {false};
+    h.dialogs->save_answers = {SaveChoice::Cancel};
     a.load_layout();
     EXPECT_TRUE(h.dialogs->of_kind("open").empty());
-    h.dialogs->question_answers = {true};
+    h.dialogs->save_answers = {SaveChoice::Discard};
     cancel();
     a.load_layout();
     EXPECT_EQ(a.store.size(), 1u);
@@ -160,7 +172,7 @@ TEST_F(FileCommands, LoadingAnEmptyLayoutHidesTheEditor)
     write_text("empty.lumeva", R"({"format": "lumeva-layout", "version": 2, "display": {"width": 296, "height": 128},
                                   "objects": [{"type": "circle"}]})");
     a.add_textfield();
-    h.dialogs->question_answers = {true};
+    h.dialogs->save_answers = {SaveChoice::Discard};
     answer(path("empty.lumeva"));
     a.load_layout();
     ASSERT_TRUE(h.dialogs->errors().empty()) << h.dialogs->errors()[0].toStdString();

@@ -32,7 +32,7 @@ TEST(Reader, StartUpFillsTheComboAndKeepsTheTitle)
     App& a = *h.app;
     EXPECT_EQ(combo_items(a.reader_combo), (QStringList{"Reader A", "Reader B"}));
     EXPECT_EQ(a.reader_combo->currentText(), "Reader A");
-    EXPECT_EQ(a.windowTitle(), "Lumeva by Orvanto");
+    EXPECT_EQ(a.shown_title(), "Lumeva by Orvanto");
     EXPECT_FALSE(a.reader_combo->isEditable());
 }
 
@@ -72,7 +72,7 @@ TEST(Reader, PollingKeepsTheChosenReaderAndWritesTheTitleOnlyOnChange)
         h.set_readers(s.readers);
         a.refresh_readers_periodic();
         EXPECT_EQ(a.reader_combo->currentText(), s.chosen_after);
-        EXPECT_EQ(a.windowTitle(), s.title_after);
+        EXPECT_EQ(a.shown_title(), s.title_after);
         EXPECT_EQ(a.available_readers(), s.readers);
         EXPECT_EQ(combo_items(a.reader_combo).size(), static_cast<int>(s.readers.size()));
     }
@@ -141,7 +141,7 @@ TEST(Reader, PollingRunsAfterHalfASecondThenEverySecond)
         SCOPED_TRACE(testing::Message() << "step " << i);
         clock.advance(steps[i].advance_ms);
         EXPECT_EQ(service.count("list") - lists_at_start, steps[i].polls);
-        EXPECT_EQ(a.windowTitle(), steps[i].title);
+        EXPECT_EQ(a.shown_title(), steps[i].title);
         EXPECT_EQ(clock.pending(), 1u);  // always exactly one poll ahead
         if (i == 1) service.readers.clear();
     }

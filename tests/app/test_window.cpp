@@ -33,7 +33,7 @@ TEST(Window, StartsEmptyWithTitleSizeAndHiddenEditor)
 {
     Harness h;
     App& a = *h.app;
-    EXPECT_EQ(a.windowTitle(), "Lumeva by Orvanto");
+    EXPECT_EQ(a.shown_title(), "Lumeva by Orvanto");
     EXPECT_EQ(a.size(), QSize(430, 800));
     EXPECT_EQ(a.minimumSize(), QSize(430, 1));
     EXPECT_TRUE(a.store.empty());

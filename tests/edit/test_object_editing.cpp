@@ -1,4 +1,5 @@
-#include "render/object_editing.h"
+#include "edit/handle_hit.h"
+#include "edit/object_editing.h"
 #include "render/render_object.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "render/object_editing.h"
+#include "edit/object_editing.h"
 
 #include "model/display.h"
 #include "model/unicode_text.h"

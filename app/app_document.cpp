@@ -1,0 +1,130 @@
+#include "app/app.h"
+
+#include "app/entries.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+// The window's side of the editing document: every change of the layout runs
+// as a document command, and the one report after it refills the panel, the
+// history buttons, the unsaved marker and the preview. Also undo and redo, and
+// the question about unsaved changes.
+namespace lumeva {
+
+bool App::_edit(const std::function<void()>& command, std::string_view merge_key)
+{
+    return document.apply([&](ObjectStore&) { command(); }, merge_key);
+}
+
+QWidget* App::_panel_frame_of(const LayoutObject& obj) const
+{
+    if (obj.is(ObjectType::TEXT)) return text_only_frame;
+    if (obj.is(ObjectType::RECT)) return rect_only_frame;
+    if (obj.is(ObjectType::IMAGE)) return image_only_frame;
+    if (obj.is(ObjectType::QR)) return qr_only_frame;
+    if (obj.is(ObjectType::BARCODE)) return barcode_only_frame;
+    return text_only_frame;
+}
+
+void App::_on_document_changed(const ChangeReport& report)
+{
+    const LayoutObject* obj = store.selected();
+    const bool panel_shown = obj && !_panel_frame_of(*obj)->isHidden();
+    if (report.selection || (report.layout && !panel_shown))
+        show_editor_for_selected();
+    else if (obj && report.touches(obj->id))
+        _refill_selected_panel();
+    update_history_controls();
+    update_preview();
+}
+
+void App::update_history_controls()
+{
+    if (btn_undo) btn_undo->setEnabled(document.can_undo());
+    if (btn_redo) btn_redo->setEnabled(document.can_redo());
+    setWindowModified(document.modified());
+}
+
+QString App::shown_title() const
+{
+    QString title = windowTitle();
+    return title.replace("[*]", isWindowModified() ? "*" : "");
+}
+
+void App::changeEvent(QEvent* event)
+{
+    // The unsaved marker needs its place in every title the window gets.
+    if (event->type() == QEvent::WindowTitleChange && !windowTitle().contains("[*]"))
+        setWindowTitle(windowTitle() + "[*]");
+    QMainWindow::changeEvent(event);
+}
+
+void App::undo()
+{
+    document.undo();
+}
+
+void App::redo()
+{
+    document.redo();
+}
+
+namespace {
+
+// Whether the focused entry or text box takes the undo (or redo) key itself.
+bool _entry_takes_history_key(bool redo)
+{
+    QWidget* focus = QApplication::focusWidget();
+    if (auto* line = qobject_cast<QLineEdit*>(focus))
+        return redo ? line->isRedoAvailable() : line->isUndoAvailable();
+    if (auto* box = qobject_cast<QPlainTextEdit*>(focus))
+        return redo ? box->document()->isRedoAvailable() : box->document()->isUndoAvailable();
+    return false;
+}
+
+}  // namespace
+
+bool App::on_history_key(QKeyEvent* event)
+{
+    const auto mods = event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+    if (mods != Qt::ControlModifier) return false;
+    const bool redo_key = event->key() == Qt::Key_Y || (event->modifiers() & Qt::ShiftModifier);
+    if (_entry_takes_history_key(redo_key)) return false;
+    if (redo_key)
+        redo();
+    else
+        undo();
+    return true;
+}
+
+bool App::confirm_discard(const QString& title, const QString& question)
+{
+    if (!document.modified()) return store.empty() || dialogs_->ask_yes_no(this, title, question);
+    switch (dialogs_->ask_save_changes(this, title, QString::fromUtf8("Änderungen speichern?"))) {
+    case SaveChoice::Save:
+        return save_layout();
+    case SaveChoice::Discard:
+        return true;
+    case SaveChoice::Cancel:
+        return false;
+    }
+    return false;
+}
+
+void App::closeEvent(QCloseEvent* event)
+{
+    bool close = true;
+    if (document.modified()) {
+        close = false;
+        run_guarded([&] { close = confirm_discard("Beenden", {}); });
+    }
+    if (close)
+        event->accept();
+    else
+        event->ignore();
+}
+
+}  // namespace lumeva

@@ -1,0 +1,36 @@
+#!/bin/sh
+# Takes the window pictures in docs/ on a virtual X display at the window's start
+# size: empty, with a text selected and with a barcode selected (each layout
+# opened from the command line, which selects its front-most object).
+# Needs xvfb-run and ImageMagick's import.  Usage: scripts/screenshots.sh [lumeva binary]
+set -eu
+root=$(cd "$(dirname "$0")/.." && pwd)
+bin=${1:-$root/build/bin/lumeva}
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+layout() {
+    printf '{"format": "lumeva-layout", "version": 2, "display": {"width": 296, "height": 128}, "objects": [%s]}\n' "$2" >"$work/$1"
+}
+layout text.lumeva '{"type": "text", "id": "text0001", "x": 30, "y": 12, "width": 90, "height": 60, "rotation": 0,
+  "text": "Text", "font_size": 33, "line_spacing": 8, "font_family": "sans", "align": "left",
+  "text_color": "black", "background": "transparent"}'
+layout barcode.lumeva '{"type": "barcode", "id": "code0001", "x": 24, "y": 20, "width": 140, "height": 80,
+  "rotation": 0, "content": "123456789012", "barcode_type": "code128", "show_text": true, "text_size": 19,
+  "invert": false, "background": "white"}'
+
+shot() {
+    out=$1
+    shift
+    OUT=$out xvfb-run -a -s "-screen 0 430x800x24" sh -c '
+        "$@" &
+        pid=$!
+        sleep 4
+        import -window root "$OUT"
+        kill "$pid"' sh "$bin" "$@"
+    echo "$out"
+}
+
+shot "$root/docs/window-empty.png"
+shot "$root/docs/window-text.png" "$work/text.lumeva"
+shot "$root/docs/window-barcode.png" "$work/barcode.lumeva"

@@ -1,0 +1,360 @@
+// Undo and redo through the keys and the buttons, the unsaved marker, the
+// question about unsaved changes, and loading that fails or starts the editor.
+#include "app_fixture.h"
+
+#include "app/entries.h"
+#include "model/file_io.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QPushButton>
+#include <QTest>
+
+#include <functional>
+
+namespace lumeva::test {
+namespace {
+
+struct History : ShownWindow {
+    QTemporaryDir dir;
+
+    void key(int k, Qt::KeyboardModifiers mods = Qt::NoModifier)
+    {
+        QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : &a;
+        QTest::keyClick(target, static_cast<Qt::Key>(k), mods);
+    }
+    double x() const { return a.store.selected()->x.value_or(-1); }
+    QString path(const QString& name) const { return dir.filePath(name); }
+};
+
+TEST_F(History, UndoAndRedoThroughTheKeysAndTheButtons)
+{
+    EXPECT_FALSE(a.btn_undo->isEnabled());
+    EXPECT_FALSE(a.btn_redo->isEnabled());
+    QTest::mouseClick(a.btn_add_rect, Qt::LeftButton);
+    ASSERT_EQ(a.store.size(), 1u);
+    const double x0 = x();
+    key(Qt::Key_Right);
+    key(Qt::Key_Right);
+    EXPECT_EQ(x(), x0 + 2);
+    EXPECT_TRUE(a.btn_undo->isEnabled());
+
+    // Each key press is one step; every redo key takes it back.
+    struct Step {
+        int key;
+        Qt::KeyboardModifiers mods;
+        double x;
+    };
+    const std::vector<Step> steps = {
+        {Qt::Key_Z, Qt::ControlModifier, x0 + 1},
+        {Qt::Key_Z, Qt::ControlModifier, x0},
+        {Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier, x0 + 1},
+        {Qt::Key_Y, Qt::ControlModifier, x0 + 2},
+        {Qt::Key_Z, Qt::ControlModifier, x0 + 1},
+    };
+    for (const Step& s : steps) {
+        key(s.key, s.mods);
+        EXPECT_EQ(x(), s.x);
+    }
+    EXPECT_TRUE(a.btn_redo->isEnabled());
+
+    QTest::mouseClick(a.btn_undo, Qt::LeftButton);
+    QTest::mouseClick(a.btn_undo, Qt::LeftButton);
+    EXPECT_TRUE(a.store.empty());
+    EXPECT_TRUE(a.editor_area->isHidden());
+    EXPECT_TRUE(a.rendered_bboxes.empty());
+    EXPECT_FALSE(a.btn_undo->isEnabled());
+
+    QTest::mouseClick(a.btn_redo, Qt::LeftButton);
+    ASSERT_EQ(a.store.size(), 1u);
+    EXPECT_FALSE(a.rect_only_frame->isHidden());
+    EXPECT_EQ(a.rendered_bboxes.size(), 1u);
+    EXPECT_EQ(x(), x0);
+}
+
+TEST_F(History, TypingIsOneStepAndTheFocusedBoxUndoesItsOwnTypingFirst)
+{
+    a.add_textfield();
+    a.text_box->setFocus();
+    a.text_box->moveCursor(QTextCursor::End);
+    for (const char* c : {"a", "b", "c"}) type_key_text(a.text_box, c);
+    EXPECT_EQ(a.store.selected()->text, "Textabc");
+
+    // The box has its own step: it takes the key, the layout follows it.
+    key(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(a.text_box->toPlainText(), "Text");
+    EXPECT_EQ(a.store.selected()->text, "Text");
+    ASSERT_EQ(a.store.size(), 1u);
+
+    // Typing again, then leaving the box: the typing is one layout step.
+    for (const char* c : {"x", "y"}) type_key_text(a.text_box, c);
+    a.setFocus();
+    a.free_font_larger();
+    key(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(a.store.selected()->font_size, 33);
+    EXPECT_EQ(a.store.selected()->text, "Textxy");
+    key(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(a.store.selected()->text, "Text");
+    EXPECT_EQ(a.text_box->toPlainText(), "Text");
+}
+
+TEST_F(History, EveryCommandIsOneStepThatUndoesExactly)
+{
+    const auto picture = write_picture(dir, "p.png", 40, 20, "PNG");
+    a.add_rectangle_object();
+    a.add_qr_object();
+    a.add_barcode_object();
+    a.add_textfield();
+    const auto id_of = [&](std::string_view type) {
+        for (const auto& o : a.store.objects())
+            if (o.is(type)) return o.id;
+        return std::string();
+    };
+    struct Case {
+        const char* name;
+        std::string_view kind;  // the object selected first
+        std::function<void()> command;
+    };
+    const std::vector<Case> cases = {
+        {"text larger", ObjectType::TEXT, [&] { a.free_font_larger(); }},
+        {"text bold", ObjectType::TEXT, [&] { a.toggle_bold(); }},
+        {"text align", ObjectType::TEXT, [&] { a.set_free_align("zentriert"); }},
+        {"text gap", ObjectType::TEXT, [&] { a.free_gap_smaller(); }},
+        {"text font entry", ObjectType::TEXT, [&] { a.free_font_entry->setText("40"); a.apply_free_font_entry(); }},
+        {"text typed", ObjectType::TEXT, [&] { a.text_box->setPlainText("Neu"); a.sync_free_text(); }},
+        {"text turned", ObjectType::TEXT, [&] { a.common_rotate_fine(5); }},
+        {"rect fill", ObjectType::RECT, [&] { a.rect_toggle_fill(); }},
+        {"rect stroke entry", ObjectType::RECT, [&] { a.rect_stroke_entry->setText("5"); a.apply_rect_stroke_entry(); }},
+        {"rect rotation entry", ObjectType::RECT,
+         [&] { a.common_rotation_entry->setText("30"); a.apply_common_rotation_entry(); }},
+        {"rect right", ObjectType::RECT, [&] { a.align_selected_right(); }},
+        {"rect centre", ObjectType::RECT, [&] { a.common_center_vertical(); }},
+        {"rect to the front", ObjectType::RECT, [&] { a.bring_selected_to_front(); }},
+        {"qr content", ObjectType::QR, [&] { a.qr_content_entry->setText("hallo"); a.apply_qr_content(); }},
+        {"qr invert", ObjectType::QR, [&] { a.qr_toggle_invert(); }},
+        {"barcode text", ObjectType::BARCODE, [&] { a.apply_barcode_show_text(); }},
+        {"barcode size", ObjectType::BARCODE, [&] { a.barcode_font_change(2); }},
+        {"delete", ObjectType::BARCODE, [&] { a.delete_selected_object(); }},
+        {"duplicate", ObjectType::QR, [&] { a.on_duplicate_key(nullptr); }},
+        {"new text", ObjectType::RECT, [&] { a.add_textfield(); }},
+        {"picture import", ObjectType::RECT,
+         [&] { h.dialogs->file_answers = {QString::fromStdString(picture.string())}; a.load_image(); }},
+    };
+    using State = std::pair<std::vector<LayoutObject>, std::vector<std::string>>;
+    const auto state = [&] { return State{a.store.objects(), a.store.object_order()}; };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        a.document.select(id_of(c.kind));
+        const State before = state();
+        const auto selected = a.store.selected_object_id();
+        const QImage shown = a.preview_photo;
+
+        c.command();
+        const State changed = state();
+        EXPECT_FALSE(changed == before);
+
+        a.undo();
+        EXPECT_TRUE(state() == before);
+        EXPECT_EQ(a.store.selected_object_id(), selected);
+        EXPECT_EQ(a.preview_photo, shown);
+        a.redo();
+        EXPECT_TRUE(state() == changed);
+        a.undo();
+    }
+    EXPECT_TRUE(h.dialogs->errors().empty());
+}
+
+TEST_F(History, RefillsLeaveTheCursorAndTheOwnUndoOfWhatIsBeingTyped)
+{
+    a.add_qr_object();
+    a.qr_content_entry->setFocus();
+    a.qr_content_entry->setText("abcd");
+    a.qr_content_entry->setCursorPosition(2);
+    type_key_text(a.qr_content_entry, "X");
+    EXPECT_EQ(a.store.selected()->content, "abXcd");
+    EXPECT_EQ(a.qr_content_entry->cursorPosition(), 3);
+    EXPECT_TRUE(a.qr_content_entry->isUndoAvailable());
+
+    a.add_textfield();
+    a.text_box->setFocus();
+    QTextCursor cursor = a.text_box->textCursor();
+    cursor.setPosition(2);
+    a.text_box->setTextCursor(cursor);
+    type_key_text(a.text_box, "y");
+    a.free_font_larger();
+    EXPECT_EQ(a.store.selected()->font_size, 34);
+    EXPECT_EQ(a.text_box->textCursor().position(), 3);
+    EXPECT_TRUE(a.text_box->document()->isUndoAvailable());
+    type_key_text(a.text_box, "z");
+    EXPECT_EQ(a.store.selected()->text, "Teyzxt");
+}
+
+TEST_F(History, ADragIsOneStep)
+{
+    a.add_rectangle_object();
+    const LayoutObject start = *a.store.selected();
+    const DrawnBox box = *a.rendered_bboxes.find(start.id);
+    const QPointF inside(((box.x1 + box.x2) / 2.0) * 380 / 296, ((box.y1 + box.y2) / 2.0) * 165 / 128);
+    a.on_preview_down(inside);
+    for (int i = 1; i <= 4; ++i) a.on_preview_drag(inside + QPointF(10 * i, 5));
+    a.on_preview_up(inside + QPointF(40, 5));
+    EXPECT_NE(a.store.selected()->x, start.x);
+
+    a.undo();
+    EXPECT_EQ(*a.store.selected(), start);
+    a.undo();
+    EXPECT_TRUE(a.store.empty());
+}
+
+TEST_F(History, TheUnsavedMarkerFollowsSaveAndUndo)
+{
+    EXPECT_EQ(a.shown_title(), "Lumeva by Orvanto");
+    a.add_rectangle_object();
+    EXPECT_TRUE(a.isWindowModified());
+    EXPECT_EQ(a.shown_title(), "Lumeva by Orvanto*");
+
+    h.dialogs->file_answers = {path("a.lumeva")};
+    ASSERT_TRUE(a.save_layout());
+    EXPECT_FALSE(a.isWindowModified());
+    a.common_nudge(1, 0);
+    EXPECT_TRUE(a.isWindowModified());
+    a.undo();
+    EXPECT_FALSE(a.isWindowModified());
+    EXPECT_EQ(a.shown_title(), "Lumeva by Orvanto");
+}
+
+TEST_F(History, CloseAsksOnlyWithUnsavedChangesAndAbbrechenKeepsTheWindow)
+{
+    // Nothing unsaved: no question.
+    ASSERT_TRUE(a.close());
+    EXPECT_TRUE(h.dialogs->calls.empty());
+    a.show();
+
+    a.add_rectangle_object();
+    struct Case {
+        const char* name;
+        SaveChoice answer;
+        std::optional<QString> save_path;  // the save dialog's answer, when asked
+        bool closes;
+    };
+    const std::vector<Case> cases = {
+        {"Abbrechen", SaveChoice::Cancel, std::nullopt, false},
+        {"Speichern, file dialog cancelled", SaveChoice::Save, std::nullopt, false},
+        {"Speichern", SaveChoice::Save, path("closed.lumeva"), true},
+        {"Verwerfen", SaveChoice::Discard, std::nullopt, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        a.show();
+        a.common_nudge(1, 0);  // unsaved again
+        h.dialogs->calls.clear();
+        h.dialogs->save_answers = {c.answer};
+        if (c.answer == SaveChoice::Save) h.dialogs->file_answers = {c.save_path};
+        EXPECT_EQ(a.close(), c.closes);
+        EXPECT_EQ(a.isVisible(), !c.closes);
+        const auto asked = h.dialogs->of_kind("save_question");
+        ASSERT_EQ(asked.size(), 1u);
+        EXPECT_EQ(asked[0].text, QString::fromUtf8("Änderungen speichern?"));
+        if (c.save_path && c.closes) {
+            EXPECT_TRUE(QFile::exists(*c.save_path));
+        }
+    }
+
+    // Ctrl+Q quits the same way.
+    a.show();
+    a.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&a));
+    a.common_nudge(1, 0);
+    h.dialogs->calls.clear();
+    h.dialogs->save_answers = {SaveChoice::Cancel};
+    key(Qt::Key_Q, Qt::ControlModifier);
+    EXPECT_TRUE(a.isVisible());
+    EXPECT_EQ(h.dialogs->of_kind("save_question").size(), 1u);
+}
+
+TEST_F(History, NewAndLoadWithUnsavedChangesAskTheThreeWayQuestion)
+{
+    a.add_rectangle_object();
+    h.dialogs->save_answers = {SaveChoice::Cancel};
+    a.new_layout();
+    a.load_layout();  // no answer left: Abbrechen
+    EXPECT_EQ(a.store.size(), 1u);
+    EXPECT_TRUE(h.dialogs->of_kind("question").empty());
+    EXPECT_TRUE(h.dialogs->of_kind("open").empty());
+    ASSERT_EQ(h.dialogs->of_kind("save_question").size(), 2u);
+    EXPECT_EQ(h.dialogs->of_kind("save_question")[1].title, "Laden");
+
+    h.dialogs->save_answers = {SaveChoice::Discard};
+    a.new_layout();
+    EXPECT_TRUE(a.store.empty());
+    EXPECT_FALSE(a.isWindowModified());
+    EXPECT_FALSE(a.btn_undo->isEnabled());  // a fresh history
+}
+
+TEST_F(History, AFailedLoadChangesNothing)
+{
+    // A layout that reads but cannot be drawn: a QR code beyond any version.
+    a.add_qr_object();
+    a.store.selected()->content = std::string(4000, 'a');
+    h.dialogs->file_answers = {path("undrawable.lumeva")};
+    ASSERT_TRUE(a.save_layout());
+    QFile broken(path("broken.lumeva"));
+    ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
+    broken.write("{ not json");
+    broken.close();
+
+    h.dialogs->question_answers = {true};  // saved: the plain question
+    a.new_layout();
+    ASSERT_TRUE(a.store.empty());
+    a.add_rectangle_object();
+    a.add_textfield();
+    a.common_nudge(1, 0);
+    const std::vector<LayoutObject> objects = a.store.objects();
+    const auto selected = a.store.selected_object_id();
+    const QImage picture = a.preview_photo;
+    const DrawnBox box = *a.rendered_bboxes.find(*selected);
+
+    for (const char* file : {"undrawable.lumeva", "broken.lumeva"}) {
+        SCOPED_TRACE(file);
+        h.dialogs->calls.clear();
+        h.dialogs->save_answers = {SaveChoice::Discard};
+        h.dialogs->file_answers = {path(file)};
+        a.load_layout();
+        ASSERT_EQ(h.dialogs->errors().size(), 1u);
+        EXPECT_TRUE(h.dialogs->errors()[0].startsWith("Layout konnte nicht geladen werden: "));
+        EXPECT_EQ(a.store.objects(), objects);
+        EXPECT_EQ(a.store.selected_object_id(), selected);
+        EXPECT_EQ(a.preview_photo, picture);
+        EXPECT_EQ(a.rendered_bboxes.find(*selected)->x1, box.x1);
+        EXPECT_FALSE(a.text_only_frame->isHidden());
+        EXPECT_TRUE(a.isWindowModified());
+        // The history is the old one: the nudge undoes.
+        a.undo();
+        EXPECT_EQ(a.store.selected()->x, *objects.back().x - 1);
+        a.redo();
+    }
+}
+
+TEST_F(History, OpeningAFileAtStartShowsItUnmodified)
+{
+    a.add_rectangle_object();
+    a.add_textfield();
+    h.dialogs->file_answers = {path("start.lumeva")};
+    ASSERT_TRUE(a.save_layout());
+
+    Harness fresh;
+    ASSERT_TRUE(fresh.app->open_layout_file(path("start.lumeva").toStdString()));
+    EXPECT_EQ(fresh.app->store.size(), 2u);
+    EXPECT_EQ(fresh.app->rendered_bboxes.size(), 2u);
+    EXPECT_FALSE(fresh.app->isWindowModified());
+    EXPECT_FALSE(fresh.app->btn_undo->isEnabled());
+    EXPECT_EQ(fresh.app->document.path(), path("start.lumeva").toStdString());
+
+    Harness failing;
+    EXPECT_FALSE(failing.app->open_layout_file(path("missing.lumeva").toStdString()));
+    EXPECT_EQ(failing.dialogs->errors().size(), 1u);
+    EXPECT_TRUE(failing.app->store.empty());
+}
+
+}  // namespace
+}  // namespace lumeva::test
