@@ -30,16 +30,19 @@ FT_Library _library()
 // Light hinting: vertical snapping only, so advances stay those HarfBuzz computes.
 constexpr FT_Int32 _LOAD_FLAGS = FT_LOAD_NO_BITMAP | FT_LOAD_TARGET_LIGHT;
 
-// Glyph images beyond this size are drawn each time instead of being kept.
+// Glyph images beyond this size are drawn each time instead of being kept, and
+// a face keeps at most this many bytes of them (a text of every glyph at size 256
+// would otherwise keep hundreds of megabytes per size).
 constexpr int _MAX_KEPT_GLYPH_SIZE = 256;
+constexpr std::size_t _MAX_KEPT_BYTES_PER_FACE = 2u << 20;
 
 inline int _floor_pixel(FT_Pos v) { return static_cast<int>(v >> 6); }
 inline int _ceil_pixel(FT_Pos v) { return static_cast<int>((v + 63) >> 6); }
 
 // A 26.6 value to the nearest whole pixel, ties to even.
-inline int _round_pixel(std::int64_t v)
+inline std::int64_t _round_pixel(std::int64_t v)
 {
-    return static_cast<int>(std::nearbyint(static_cast<double>(v) / 64.0));
+    return static_cast<std::int64_t>(std::nearbyint(static_cast<double>(v) / 64.0));
 }
 
 }  // namespace
@@ -116,7 +119,7 @@ ShapedLine Font::shape(std::string_view utf8) const
         const std::int64_t gx = pen_x + pos[i].x_offset;
         const std::int64_t gy = pen_y + pos[i].y_offset;
         // Glyphs sit on whole pixels; HarfBuzz's y axis points up.
-        out.glyphs.push_back({info[i].codepoint, static_cast<int>((gx + 32) >> 6), -static_cast<int>((gy + 32) >> 6)});
+        out.glyphs.push_back({info[i].codepoint, -static_cast<std::int32_t>((gy + 32) >> 6), (gx + 32) >> 6});
         pen_x += pos[i].x_advance;
         pen_y += pos[i].y_advance;
     }
@@ -143,15 +146,18 @@ Font::Glyph& Font::glyph(std::uint32_t id) const
     return glyphs_.emplace(id, std::move(g)).first->second;
 }
 
-bool Font::render_coverage(std::uint32_t id, const Glyph& g, std::vector<std::uint8_t>& out) const
+bool Font::render_coverage(std::uint32_t id, const Glyph& g, int x0, int y0, int w, int rows,
+                           std::vector<std::uint8_t>& out) const
 {
+    // The one size limit every raster passes; a part within a layer always does.
+    check_raster_size(w, rows);
     FT_Face face = h_->face;
     if (FT_Load_Glyph(face, id, _LOAD_FLAGS) != 0 || face->glyph->format != FT_GLYPH_FORMAT_OUTLINE) return false;
-    const int w = g.right - g.left;
-    const int rows = g.bottom - g.top;
     out.assign(static_cast<std::size_t>(w) * rows, 0);
-    // Move the ink box's lower-left corner to the bitmap's origin.
-    FT_Outline_Translate(&face->glyph->outline, -static_cast<FT_Pos>(g.left) * 64, static_cast<FT_Pos>(g.bottom) * 64);
+    // Move the lower-left corner of the wanted part to the bitmap's origin; the
+    // rasteriser clips to the bitmap, and whole-pixel moves keep every coverage.
+    FT_Outline_Translate(&face->glyph->outline, -(static_cast<FT_Pos>(g.left) + x0) * 64,
+                         (static_cast<FT_Pos>(g.top) + y0 + rows) * 64);
     FT_Bitmap bitmap{};
     bitmap.rows = static_cast<unsigned>(rows);
     bitmap.width = static_cast<unsigned>(w);
@@ -165,49 +171,62 @@ bool Font::render_coverage(std::uint32_t id, const Glyph& g, std::vector<std::ui
 LineBox Font::line_box(const ShapedLine& line) const
 {
     LineBox box{0, ascender_, line.advance, ascender_};
-    box.right = std::max(box.right, 0);
+    box.right = std::max<std::int64_t>(box.right, 0);
     for (const PlacedGlyph& pg : line.glyphs) {
         const Glyph& g = glyph(pg.id);
         if (!g.has_ink) continue;
         box.left = std::min(box.left, pg.x + g.left);
         box.right = std::max(box.right, pg.x + g.right);
-        box.top = std::min(box.top, ascender_ + pg.y + g.top);
-        box.bottom = std::max(box.bottom, ascender_ + pg.y + g.bottom);
+        box.top = std::min<std::int64_t>(box.top, std::int64_t(ascender_) + pg.y + g.top);
+        box.bottom = std::max<std::int64_t>(box.bottom, std::int64_t(ascender_) + pg.y + g.bottom);
     }
     return box;
 }
 
-void Font::draw(Layer& layer, const ShapedLine& line, int x, int y, Rgba colour) const
+void Font::draw(Layer& layer, const ShapedLine& line, std::int64_t x, std::int64_t y, Rgba colour) const
 {
     std::vector<std::uint8_t> scratch;
-    const bool keep = pixel_size_ <= _MAX_KEPT_GLYPH_SIZE;
+    const bool small = pixel_size_ <= _MAX_KEPT_GLYPH_SIZE;
     for (const PlacedGlyph& pg : line.glyphs) {
         Glyph& g = glyph(pg.id);
         if (!g.has_ink) continue;
-        const std::int64_t gx = std::int64_t(x) + pg.x + g.left;
-        const std::int64_t gy = std::int64_t(y) + ascender_ + pg.y + g.top;
+        const std::int64_t gx = x + pg.x + g.left;
+        const std::int64_t gy = y + ascender_ + pg.y + g.top;
         const int w = g.right - g.left;
         const int rows = g.bottom - g.top;
         // Skip glyphs wholly outside the layer before making their image.
         if (gx >= layer.width() || gy >= layer.height() || gx + w <= 0 || gy + rows <= 0) continue;
-        const std::vector<std::uint8_t>* cov = &g.coverage;
-        if (g.coverage.empty()) {
-            if (keep) {
-                if (!render_coverage(pg.id, g, g.coverage)) { g.has_ink = false; g.coverage.clear(); continue; }
-            } else {
-                if (!render_coverage(pg.id, g, scratch)) continue;
-                cov = &scratch;
-            }
-        }
+        // The part of the ink box inside the layer, relative to the box.
         const int x0 = static_cast<int>(std::max<std::int64_t>(0, -gx));
         const int y0 = static_cast<int>(std::max<std::int64_t>(0, -gy));
         const int x1 = static_cast<int>(std::min<std::int64_t>(w, layer.width() - gx));
         const int y1 = static_cast<int>(std::min<std::int64_t>(rows, layer.height() - gy));
+        // The image in use covers the box from (cx, cy) on, pitch pixels wide.
+        const std::uint8_t* cov = g.coverage.data();
+        int cx = 0, cy = 0, pitch = w;
+        if (g.coverage.empty()) {
+            if (small && kept_bytes_ + std::size_t(w) * rows <= _MAX_KEPT_BYTES_PER_FACE) {
+                if (!render_coverage(pg.id, g, 0, 0, w, rows, g.coverage)) {
+                    g.has_ink = false;
+                    g.coverage.clear();
+                    continue;
+                }
+                kept_bytes_ += g.coverage.size();
+                cov = g.coverage.data();
+            } else {
+                if (!render_coverage(pg.id, g, x0, y0, x1 - x0, y1 - y0, scratch)) continue;
+                cov = scratch.data();
+                cx = x0;
+                cy = y0;
+                pitch = x1 - x0;
+            }
+        }
         for (int j = y0; j < y1; ++j) {
-            const std::uint8_t* c = cov->data() + static_cast<std::size_t>(j) * w;
+            const std::uint8_t* c = cov + static_cast<std::size_t>(j - cy) * pitch;
             Rgba* d = layer.row(static_cast<int>(gy + j)) + gx;
             for (int i = x0; i < x1; ++i) {
-                if (c[i]) blend_over(d[i], Rgba{colour.r, colour.g, colour.b, c[i]});
+                const std::uint8_t a = c[i - cx];
+                if (a) blend_over(d[i], Rgba{colour.r, colour.g, colour.b, a});
             }
         }
     }

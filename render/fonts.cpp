@@ -95,9 +95,28 @@ std::shared_ptr<Font> builtin_font()
     return font;
 }
 
-FontCache::FontCache(std::filesystem::path base_dir)
-    : base_dir_(std::move(base_dir)), files_(bundled_font_files(base_dir_))
+FontCache::FontCache(std::filesystem::path base_dir, std::size_t capacity)
+    : base_dir_(std::move(base_dir)), files_(bundled_font_files(base_dir_)), capacity_(std::max<std::size_t>(1, capacity))
 {
+}
+
+std::shared_ptr<Font> FontCache::find(const FontKey& key)
+{
+    const auto it = cache_.find(key);
+    if (it == cache_.end()) return nullptr;
+    recent_.splice(recent_.begin(), recent_, it->second.use);
+    return it->second.font;
+}
+
+void FontCache::store(const FontKey& key, std::shared_ptr<Font> font)
+{
+    if (cache_.count(key)) return;
+    if (cache_.size() >= capacity_) {
+        cache_.erase(recent_.back());
+        recent_.pop_back();
+    }
+    recent_.push_front(key);
+    cache_.emplace(key, Entry{std::move(font), recent_.begin()});
 }
 
 std::optional<std::filesystem::path> FontCache::bundled_font_path(const std::optional<std::string>& family,
@@ -113,7 +132,7 @@ std::shared_ptr<Font> FontCache::get_font(double size, const std::optional<std::
 {
     const int n = std::max(1, trunc_whole(size).value_or(1));
     FontKey key{false, normalize_font_family(family), n, bold, italic};
-    if (const auto it = cache_.find(key); it != cache_.end()) return it->second;
+    if (auto cached = find(key)) return cached;
     std::shared_ptr<Font> font;
     if (const auto path = bundled_font_path(key.family, bold, italic)) {
         if (const auto bytes = file_bytes(*path)) font = _open_bytes(bytes, *path, n);
@@ -121,7 +140,7 @@ std::shared_ptr<Font> FontCache::get_font(double size, const std::optional<std::
     if (!font) font = builtin_font();
     // Only a font engine that cannot start at all leaves nothing to draw with.
     if (!font) throw LumevaError("Die Schriftbibliothek konnte nicht gestartet werden.");
-    cache_.emplace(std::move(key), font);
+    store(key, font);
     return font;
 }
 
@@ -130,9 +149,9 @@ std::shared_ptr<Font> FontCache::get_font_for_pixel_height(double pixel_height, 
 {
     const int n = std::max(1, round_whole(pixel_height).value_or(1));
     FontKey key{true, normalize_font_family(family), n, bold, italic};
-    if (const auto it = cache_.find(key); it != cache_.end()) return it->second;
+    if (auto cached = find(key)) return cached;
     std::shared_ptr<Font> font = get_font(n, key.family, bold, italic);
-    cache_.emplace(std::move(key), font);
+    store(key, font);
     return font;
 }
 

@@ -63,7 +63,7 @@ int slot_height(const std::vector<std::string>& lines, int font_size)
 {
     const auto font = get_font_for_pixel_height(font_size);
     int h = 1;
-    for (const auto& l : lines) h = std::max(h, font->line_box(l.empty() ? " " : l).height());
+    for (const auto& l : lines) h = std::max(h, static_cast<int>(font->line_box(l.empty() ? " " : l).height()));
     return h;
 }
 
@@ -180,7 +180,7 @@ TEST(TextRenderer, AlignmentPlacesEachLineAndTiesGoToEven)
     const int fs = 22;
     const auto font = get_font_for_pixel_height(fs);
     const std::string widest = "WWWWWWWWW";
-    const int box_w = font->line_box(widest).width() + 2;
+    const int box_w = static_cast<int>(font->line_box(widest).width()) + 2;
     std::string narrower_by[8];
     const std::string chars = "iljf.,:!'1rtI|-aeo ";
     std::vector<std::string> tails = {""};
@@ -192,7 +192,7 @@ TEST(TextRenderer, AlignmentPlacesEachLineAndTiesGoToEven)
         for (const std::string& tail : tails) {
             const std::string s = std::string(static_cast<std::size_t>(k), 'W') + tail;
             if (s.empty() || s.back() == ' ') continue;
-            const int w = std::max(1, font->line_box(s).width());
+            const int w = std::max(1, static_cast<int>(font->line_box(s).width()));
             const int d = box_w - w;
             if ((d == 5 || d == 7) && narrower_by[d].empty()) narrower_by[d] = s;
         }
@@ -255,7 +255,7 @@ TEST(TextRenderer, EmptyLinesAreOneSpaceWideWhenUnderlinedOrStruck)
 {
     const int fs = 22, ls = 6;
     const auto font = get_font_for_pixel_height(fs);
-    const int space_w = std::max(1, font->line_box(" ").width());
+    const int space_w = std::max(1, static_cast<int>(font->line_box(" ").width()));
     LayoutObject obj = text_object("WWW\n\nWWW", fs, ls);
     obj.underline = true;
     obj.strike = true;
