@@ -213,7 +213,13 @@ void Font::draw(Layer& layer, const ShapedLine& line, std::int64_t x, std::int64
                 }
                 kept_bytes_ += g.coverage.size();
                 cov = g.coverage.data();
+            } else if (raster_size_fits(w, rows)) {
+                if (!render_coverage(pg.id, g, 0, 0, w, rows, scratch)) continue;
+                cov = scratch.data();
             } else {
+                // Beyond the raster limit only the part inside the layer is made.
+                // The rasteriser's clipping may round coverage next to the cut
+                // by one step; only glyphs of more than 40 megapixels come here.
                 if (!render_coverage(pg.id, g, x0, y0, x1 - x0, y1 - y0, scratch)) continue;
                 cov = scratch.data();
                 cx = x0;

@@ -68,8 +68,8 @@ public:
 
     // Draws the shaped string with the left end of its ascender line at (x, y):
     // each pixel covered to a fraction c gets colour blended over it with alpha c.
-    // Ink outside the layer is dropped; a glyph larger than the layer is rendered
-    // only where it overlaps it, so no glyph image outgrows the layer.
+    // Ink outside the layer is dropped; a glyph beyond the raster size limit is
+    // rendered only where it overlaps the layer, so its image never outgrows it.
     void draw(Layer& layer, const ShapedLine& line, std::int64_t x, std::int64_t y, Rgba colour) const;
 
     // The bytes of glyph images this face keeps.
