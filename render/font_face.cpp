@@ -47,6 +47,29 @@ inline std::int64_t _round_pixel(std::int64_t v)
 
 }  // namespace
 
+struct ShapingFace {
+    hb_face_t* face = nullptr;
+    std::shared_ptr<const void> owner;  // the bytes the face reads
+
+    ~ShapingFace()
+    {
+        if (face) hb_face_destroy(face);
+    }
+};
+
+std::shared_ptr<const ShapingFace> make_shaping_face(std::span<const std::uint8_t> bytes,
+                                                     std::shared_ptr<const void> owner)
+{
+    if (bytes.size() > static_cast<std::size_t>(UINT_MAX)) return nullptr;
+    auto shaping = std::make_shared<ShapingFace>();
+    hb_blob_t* blob = hb_blob_create(reinterpret_cast<const char*>(bytes.data()),
+                                     static_cast<unsigned>(bytes.size()), HB_MEMORY_MODE_READONLY, nullptr, nullptr);
+    shaping->face = hb_face_create(blob, 0);
+    hb_blob_destroy(blob);
+    shaping->owner = std::move(owner);
+    return shaping;
+}
+
 struct Font::Handles {
     FT_Face face = nullptr;
     hb_font_t* hb_font = nullptr;
@@ -63,7 +86,8 @@ struct Font::Handles {
 Font::~Font() = default;
 
 std::shared_ptr<Font> Font::open(std::span<const std::uint8_t> bytes, std::shared_ptr<const void> owner,
-                                 int pixel_size, std::filesystem::path file, bool builtin)
+                                 int pixel_size, std::filesystem::path file, bool builtin,
+                                 std::shared_ptr<const ShapingFace> shaping)
 {
     FT_Library lib = _library();
     // FreeType keeps pixel sizes in 16 bits; larger ones cannot be opened.
@@ -80,18 +104,16 @@ std::shared_ptr<Font> Font::open(std::span<const std::uint8_t> bytes, std::share
     if (!FT_IS_SCALABLE(h.face) || h.face->units_per_EM == 0) return nullptr;
     if (FT_Set_Pixel_Sizes(h.face, 0, static_cast<FT_UInt>(pixel_size)) != 0) return nullptr;
 
-    hb_blob_t* blob = hb_blob_create(reinterpret_cast<const char*>(bytes.data()),
-                                     static_cast<unsigned>(bytes.size()), HB_MEMORY_MODE_READONLY, nullptr, nullptr);
-    hb_face_t* hb_face = hb_face_create(blob, 0);
-    hb_blob_destroy(blob);
-    h.hb_font = hb_font_create(hb_face);
-    hb_face_destroy(hb_face);
+    if (!shaping) shaping = make_shaping_face(bytes, owner);
+    if (!shaping) return nullptr;
+    h.hb_font = hb_font_create(shaping->face);
     const int scale = pixel_size * 64;  // positions come out in 26.6 pixels
     hb_font_set_scale(h.hb_font, scale, scale);
     h.buffer = hb_buffer_create();
     if (!hb_buffer_allocation_successful(h.buffer)) return nullptr;
 
     font->owner_ = std::move(owner);
+    font->shaping_ = std::move(shaping);
     font->pixel_size_ = pixel_size;
     font->ascender_ = static_cast<int>(
         std::nearbyint(static_cast<double>(h.face->ascender) * pixel_size / h.face->units_per_EM));

@@ -36,6 +36,12 @@ struct ShapedLine {
     std::int64_t advance = 0;  // the advance width of the whole string, rounded
 };
 
+// The shaping tables of one font file. Every size opened with the same one
+// shares them: building them is most of the cost of opening a size.
+struct ShapingFace;
+std::shared_ptr<const ShapingFace> make_shaping_face(std::span<const std::uint8_t> bytes,
+                                                     std::shared_ptr<const void> owner);
+
 // The largest em square a face can be opened with.
 inline constexpr int MAX_FONT_PIXEL_SIZE = 0xFFFF;
 
@@ -47,10 +53,11 @@ class Font {
 public:
     // Opens the first face of the font file bytes with an em square of
     // pixel_size pixels; nullptr when the bytes are not a usable font or the size
-    // is beyond MAX_FONT_PIXEL_SIZE. owner
-    // keeps the bytes alive for the font's life.
+    // is beyond MAX_FONT_PIXEL_SIZE. owner keeps the bytes alive for the font's
+    // life; shaping, when given, must come from the same bytes.
     static std::shared_ptr<Font> open(std::span<const std::uint8_t> bytes, std::shared_ptr<const void> owner,
-                                      int pixel_size, std::filesystem::path file, bool builtin);
+                                      int pixel_size, std::filesystem::path file, bool builtin,
+                                      std::shared_ptr<const ShapingFace> shaping = nullptr);
     ~Font();
     Font(const Font&) = delete;
     Font& operator=(const Font&) = delete;
@@ -93,6 +100,7 @@ private:
 
     std::unique_ptr<Handles> h_;
     std::shared_ptr<const void> owner_;
+    std::shared_ptr<const ShapingFace> shaping_;
     int pixel_size_ = 1;
     int ascender_ = 0;
     std::filesystem::path file_;

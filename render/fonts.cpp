@@ -53,11 +53,9 @@ std::optional<std::filesystem::path> _first_existing(const BundledFontFiles& fil
     return std::nullopt;
 }
 
-std::shared_ptr<Font> _open_bytes(const std::shared_ptr<const std::string>& bytes, const std::filesystem::path& path,
-                                 int size)
+std::span<const std::uint8_t> _span_of(const std::string& bytes)
 {
-    const std::span<const std::uint8_t> data(reinterpret_cast<const std::uint8_t*>(bytes->data()), bytes->size());
-    return Font::open(data, bytes, size, path, false);
+    return {reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()};
 }
 
 }  // namespace
@@ -135,7 +133,8 @@ std::shared_ptr<Font> FontCache::get_font(double size, const std::optional<std::
     if (auto cached = find(key)) return cached;
     std::shared_ptr<Font> font;
     if (const auto path = bundled_font_path(key.family, bold, italic)) {
-        if (const auto bytes = file_bytes(*path)) font = _open_bytes(bytes, *path, n);
+        if (const FileFace* file = file_face(*path))
+            font = Font::open(_span_of(*file->bytes), file->bytes, n, *path, false, file->shaping);
     }
     if (!font) font = builtin_font();
     // Only a font engine that cannot start at all leaves nothing to draw with.
@@ -155,18 +154,19 @@ std::shared_ptr<Font> FontCache::get_font_for_pixel_height(double pixel_height, 
     return font;
 }
 
-std::shared_ptr<const std::string> FontCache::file_bytes(const std::filesystem::path& path)
+const FontCache::FileFace* FontCache::file_face(const std::filesystem::path& path)
 {
-    // Every size of a face shares one copy of its file.
-    if (const auto it = bytes_.find(path); it != bytes_.end()) return it->second;
-    std::shared_ptr<const std::string> bytes;
+    // Every size of a face shares one copy of its file and its shaping tables.
+    if (const auto it = files_read_.find(path); it != files_read_.end()) return &it->second;
+    FileFace file;
     try {
-        bytes = std::make_shared<const std::string>(read_file_text(path, _MAX_FONT_FILE_BYTES));
+        file.bytes = std::make_shared<const std::string>(read_file_text(path, _MAX_FONT_FILE_BYTES));
     } catch (const LumevaError&) {
         return nullptr;
     }
-    bytes_.emplace(path, bytes);
-    return bytes;
+    file.shaping = make_shaping_face(_span_of(*file.bytes), file.bytes);
+    if (!file.shaping) return nullptr;
+    return &files_read_.emplace(path, std::move(file)).first->second;
 }
 
 FontCache& _font_cache()

@@ -44,7 +44,7 @@ struct FontKey {
 // Fonts opened from one base folder. At most `capacity` keys are kept; beyond
 // that the least recently used key is dropped and opened again when next asked
 // for (the same file at the same size, so the same pixels). Font files are read
-// once and kept for the life of the cache.
+// once and kept, with their shaping tables, for the life of the cache.
 class FontCache {
 public:
     static constexpr std::size_t DEFAULT_CAPACITY = 64;
@@ -75,8 +75,13 @@ private:
         std::list<FontKey>::iterator use;  // its place in recent_
     };
 
-    // The bytes of a font file, read on its first use; none when it cannot be read.
-    std::shared_ptr<const std::string> file_bytes(const std::filesystem::path& path);
+    // The bytes of a font file, read on its first use, and the shaping tables
+    // made from them; none when it cannot be read.
+    struct FileFace {
+        std::shared_ptr<const std::string> bytes;
+        std::shared_ptr<const ShapingFace> shaping;
+    };
+    const FileFace* file_face(const std::filesystem::path& path);
     // The cached font of the key, now the most recently used; nullptr if none.
     std::shared_ptr<Font> find(const FontKey& key);
     void store(const FontKey& key, std::shared_ptr<Font> font);
@@ -86,7 +91,7 @@ private:
     std::size_t capacity_;
     std::map<FontKey, Entry> cache_;
     std::list<FontKey> recent_;  // most recently used first
-    std::map<std::filesystem::path, std::shared_ptr<const std::string>> bytes_;
+    std::map<std::filesystem::path, FileFace> files_read_;
 };
 
 // The built-in font, opened once, at BUILTIN_FONT_PIXEL_SIZE.
