@@ -94,7 +94,9 @@ std::optional<Rendered> render_barcode_object(const LayoutObject& obj)
     // The encoder raster is one row of modules repeated over the bar height; its
     // columns are all that the nearest resize needs.
     const int module_px = barcode_module_pixels(type);
-    const int raster_w = 2 * BARCODE_QUIET_PIXELS + static_cast<int>(symbol->modules.size()) * module_px;
+    const std::int64_t raster_w64 = 2 * BARCODE_QUIET_PIXELS + std::int64_t(symbol->modules.size()) * module_px;
+    check_raster_size(raster_w64, 1);
+    const int raster_w = static_cast<int>(raster_w64);
     std::vector<std::uint8_t> columns(static_cast<std::size_t>(raster_w), 0);
     for (std::size_t m = 0; m < symbol->modules.size(); ++m) {
         if (symbol->modules[m])
@@ -127,11 +129,13 @@ std::optional<Rendered> render_barcode_object(const LayoutObject& obj)
         if ((symbology == Symbology::EAN13 || symbology == Symbology::EAN8) && !symbol->full_text.empty())
             line = symbol->full_text;
         const auto font = get_font(ts, std::string("sans"));
-        Layer text_layer(w, std::max(ts + 4, 8), CLEAR_BLACK);
+        const std::int64_t text_layer_h = std::max<std::int64_t>(std::int64_t(ts) + 4, 8);
+        check_raster_size(w, text_layer_h);
+        Layer text_layer(w, static_cast<int>(text_layer_h), CLEAR_BLACK);
         const ShapedLine shaped = font->shape(line);
         const LineBox lb = font->line_box(shaped);
-        const int tw = std::max(1, lb.width());
-        const int tx = std::max(0, static_cast<int>(std::nearbyint((w - tw) / 2.0)));
+        const std::int64_t tw = std::max<std::int64_t>(1, lb.width());
+        const std::int64_t tx = std::max<std::int64_t>(0, static_cast<std::int64_t>(std::nearbyint((w - tw) / 2.0)));
         // The ink box's left edge on column tx, its top on the first row.
         font->draw(text_layer, shaped, tx - lb.left, -lb.top, foreground);
         composite_layer_over(layer, text_layer, 0, bar_h + 3);

@@ -53,11 +53,9 @@ std::optional<std::filesystem::path> _first_existing(const BundledFontFiles& fil
     return std::nullopt;
 }
 
-std::shared_ptr<Font> _open_bytes(const std::shared_ptr<const std::string>& bytes, const std::filesystem::path& path,
-                                 int size)
+std::span<const std::uint8_t> _span_of(const std::string& bytes)
 {
-    const std::span<const std::uint8_t> data(reinterpret_cast<const std::uint8_t*>(bytes->data()), bytes->size());
-    return Font::open(data, bytes, size, path, false);
+    return {reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()};
 }
 
 }  // namespace
@@ -95,9 +93,28 @@ std::shared_ptr<Font> builtin_font()
     return font;
 }
 
-FontCache::FontCache(std::filesystem::path base_dir)
-    : base_dir_(std::move(base_dir)), files_(bundled_font_files(base_dir_))
+FontCache::FontCache(std::filesystem::path base_dir, std::size_t capacity)
+    : base_dir_(std::move(base_dir)), files_(bundled_font_files(base_dir_)), capacity_(std::max<std::size_t>(1, capacity))
 {
+}
+
+std::shared_ptr<Font> FontCache::find(const FontKey& key)
+{
+    const auto it = cache_.find(key);
+    if (it == cache_.end()) return nullptr;
+    recent_.splice(recent_.begin(), recent_, it->second.use);
+    return it->second.font;
+}
+
+void FontCache::store(const FontKey& key, std::shared_ptr<Font> font)
+{
+    if (cache_.count(key)) return;
+    if (cache_.size() >= capacity_) {
+        cache_.erase(recent_.back());
+        recent_.pop_back();
+    }
+    recent_.push_front(key);
+    cache_.emplace(key, Entry{std::move(font), recent_.begin()});
 }
 
 std::optional<std::filesystem::path> FontCache::bundled_font_path(const std::optional<std::string>& family,
@@ -113,15 +130,16 @@ std::shared_ptr<Font> FontCache::get_font(double size, const std::optional<std::
 {
     const int n = std::max(1, trunc_whole(size).value_or(1));
     FontKey key{false, normalize_font_family(family), n, bold, italic};
-    if (const auto it = cache_.find(key); it != cache_.end()) return it->second;
+    if (auto cached = find(key)) return cached;
     std::shared_ptr<Font> font;
     if (const auto path = bundled_font_path(key.family, bold, italic)) {
-        if (const auto bytes = file_bytes(*path)) font = _open_bytes(bytes, *path, n);
+        if (const FileFace* file = file_face(*path))
+            font = Font::open(_span_of(*file->bytes), file->bytes, n, *path, false, file->shaping);
     }
     if (!font) font = builtin_font();
     // Only a font engine that cannot start at all leaves nothing to draw with.
     if (!font) throw LumevaError("Die Schriftbibliothek konnte nicht gestartet werden.");
-    cache_.emplace(std::move(key), font);
+    store(key, font);
     return font;
 }
 
@@ -130,24 +148,25 @@ std::shared_ptr<Font> FontCache::get_font_for_pixel_height(double pixel_height, 
 {
     const int n = std::max(1, round_whole(pixel_height).value_or(1));
     FontKey key{true, normalize_font_family(family), n, bold, italic};
-    if (const auto it = cache_.find(key); it != cache_.end()) return it->second;
+    if (auto cached = find(key)) return cached;
     std::shared_ptr<Font> font = get_font(n, key.family, bold, italic);
-    cache_.emplace(std::move(key), font);
+    store(key, font);
     return font;
 }
 
-std::shared_ptr<const std::string> FontCache::file_bytes(const std::filesystem::path& path)
+const FontCache::FileFace* FontCache::file_face(const std::filesystem::path& path)
 {
-    // Every size of a face shares one copy of its file.
-    if (const auto it = bytes_.find(path); it != bytes_.end()) return it->second;
-    std::shared_ptr<const std::string> bytes;
+    // Every size of a face shares one copy of its file and its shaping tables.
+    if (const auto it = files_read_.find(path); it != files_read_.end()) return &it->second;
+    FileFace file;
     try {
-        bytes = std::make_shared<const std::string>(read_file_text(path, _MAX_FONT_FILE_BYTES));
+        file.bytes = std::make_shared<const std::string>(read_file_text(path, _MAX_FONT_FILE_BYTES));
     } catch (const LumevaError&) {
         return nullptr;
     }
-    bytes_.emplace(path, bytes);
-    return bytes;
+    file.shaping = make_shaping_face(_span_of(*file.bytes), file.bytes);
+    if (!file.shaping) return nullptr;
+    return &files_read_.emplace(path, std::move(file)).first->second;
 }
 
 FontCache& _font_cache()

@@ -4,6 +4,7 @@
 
 #include <compare>
 #include <filesystem>
+#include <list>
 #include <map>
 #include <memory>
 #include <optional>
@@ -40,12 +41,15 @@ struct FontKey {
     auto operator<=>(const FontKey&) const = default;
 };
 
-// Fonts opened from one base folder, kept for the life of the cache. Entries are
-// never removed or replaced, so a key that once fell back to the built-in font
-// keeps it even when the file appears later.
+// Fonts opened from one base folder. At most `capacity` keys are kept; beyond
+// that the least recently used key is dropped and opened again when next asked
+// for (the same file at the same size, so the same pixels). Font files are read
+// once and kept, with their shaping tables, for the life of the cache.
 class FontCache {
 public:
-    explicit FontCache(std::filesystem::path base_dir);
+    static constexpr std::size_t DEFAULT_CAPACITY = 64;
+
+    explicit FontCache(std::filesystem::path base_dir, std::size_t capacity = DEFAULT_CAPACITY);
 
     // The first existing candidate of the family and style, else the first
     // existing one of the family's regular face, else none.
@@ -66,13 +70,28 @@ public:
     bool contains(const FontKey& key) const { return cache_.count(key) != 0; }
 
 private:
-    // The bytes of a font file, read on its first use; none when it cannot be read.
-    std::shared_ptr<const std::string> file_bytes(const std::filesystem::path& path);
+    struct Entry {
+        std::shared_ptr<Font> font;
+        std::list<FontKey>::iterator use;  // its place in recent_
+    };
+
+    // The bytes of a font file, read on its first use, and the shaping tables
+    // made from them; none when it cannot be read.
+    struct FileFace {
+        std::shared_ptr<const std::string> bytes;
+        std::shared_ptr<const ShapingFace> shaping;
+    };
+    const FileFace* file_face(const std::filesystem::path& path);
+    // The cached font of the key, now the most recently used; nullptr if none.
+    std::shared_ptr<Font> find(const FontKey& key);
+    void store(const FontKey& key, std::shared_ptr<Font> font);
 
     std::filesystem::path base_dir_;
     BundledFontFiles files_;
-    std::map<FontKey, std::shared_ptr<Font>> cache_;
-    std::map<std::filesystem::path, std::shared_ptr<const std::string>> bytes_;
+    std::size_t capacity_;
+    std::map<FontKey, Entry> cache_;
+    std::list<FontKey> recent_;  // most recently used first
+    std::map<std::filesystem::path, FileFace> files_read_;
 };
 
 // The built-in font, opened once, at BUILTIN_FONT_PIXEL_SIZE.

@@ -21,8 +21,10 @@ inline constexpr Rgba CLEAR_WHITE{255, 255, 255, 0};
 // allocated (a font size of 100000 or a width of 10^9 must not take the memory).
 inline constexpr std::int64_t MAX_LAYER_PIXELS = 40'000'000;
 
-// Raises LumevaError unless a w × h raster is at least 1 × 1 and within
-// MAX_LAYER_PIXELS.
+// True when a w × h raster is at least 1 × 1 and within MAX_LAYER_PIXELS.
+bool raster_size_fits(std::int64_t w, std::int64_t h);
+// Raises LumevaError unless raster_size_fits(w, h). Every raster the renderer
+// allocates passes this check.
 void check_raster_size(std::int64_t w, std::int64_t h);
 
 // An RGBA raster with straight (not premultiplied) alpha, row-major.

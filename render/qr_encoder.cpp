@@ -22,9 +22,25 @@ bool qr_encoder_available()
 #endif
 }
 
+namespace {
+
+[[noreturn]] void _refuse_too_long(std::size_t bytes)
+{
+    throw LumevaError("Der QR-Code-Inhalt ist zu lang: " + std::to_string(bytes) +
+                      " Byte passen in keine QR-Code-Version (höchstens Version 40, Fehlerkorrektur M).");
+}
+
+}  // namespace
+
+void check_qr_length(std::string_view data)
+{
+    if (data.size() > QR_MAX_CONTENT_BYTES) _refuse_too_long(data.size());
+}
+
 std::shared_ptr<const QrSymbol> encode_qr(std::string_view data)
 {
 #ifdef LUMEVA_HAVE_QRENCODE
+    check_qr_length(data);
     const std::string text(data);
     errno = 0;
     // The string interface picks the modes but stops at a NUL byte; data holding
@@ -34,9 +50,7 @@ std::shared_ptr<const QrSymbol> encode_qr(std::string_view data)
         : QRcode_encodeData(static_cast<int>(text.size()), reinterpret_cast<const unsigned char*>(text.data()), 0,
                             QR_ECLEVEL_M);
     if (!code) {
-        if (errno == ERANGE)
-            throw LumevaError("Der QR-Code-Inhalt ist zu lang: " + std::to_string(data.size()) +
-                              " Byte passen in keine QR-Code-Version (höchstens Version 40, Fehlerkorrektur M).");
+        if (errno == ERANGE) _refuse_too_long(data.size());
         throw LumevaError("Der QR-Code konnte nicht erzeugt werden.");
     }
     auto symbol = std::make_shared<QrSymbol>();
@@ -57,6 +71,7 @@ std::shared_ptr<const QrSymbol> cached_qr_symbol(std::string_view data)
     constexpr std::size_t kept = 32;
     static std::unordered_map<std::string, std::shared_ptr<const QrSymbol>> symbols;
     static std::deque<std::string> oldest_first;
+    check_qr_length(data);
     const std::string key(data);
     if (const auto it = symbols.find(key); it != symbols.end()) return it->second;
     auto symbol = encode_qr(data);

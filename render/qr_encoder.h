@@ -14,6 +14,15 @@ struct QrSymbol {
     std::vector<std::uint8_t> dark;
 };
 
+// The most bytes any content can have that a version 40 symbol at level M
+// holds: 5596 digits in numeric mode, the densest per byte (alphanumeric holds
+// 3391, 8-bit 2331).
+inline constexpr std::size_t QR_MAX_CONTENT_BYTES = 5596;
+
+// LumevaError ("zu lang") for a content longer than QR_MAX_CONTENT_BYTES, before
+// any encoding work.
+void check_qr_length(std::string_view data);
+
 // True when the program was built with the QR encoder.
 bool qr_encoder_available();
 

@@ -1,5 +1,6 @@
 #include "render/text_layout.h"
 
+#include "model/errors.h"
 #include "model/unicode_text.h"
 #include "render/fonts.h"
 #include "render/rendered.h"
@@ -54,6 +55,9 @@ std::optional<TextLayout> layout_text(const LayoutObject& obj)
 {
     const std::string_view text = obj.text ? std::string_view(*obj.text) : std::string_view();
     if (is_blank(text)) return std::nullopt;
+    if (text.size() > MAX_TEXT_BYTES)
+        throw LumevaError("Der Text ist zu lang zum Zeichnen (" + std::to_string(text.size()) + " Byte, höchstens " +
+                          std::to_string(MAX_TEXT_BYTES) + " Byte).");
 
     TextLayout out;
     out.font_size = std::max(1, rounded_field(obj.font_size, 22));
@@ -63,19 +67,19 @@ std::optional<TextLayout> layout_text(const LayoutObject& obj)
 
     const std::vector<std::string> lines = split_text_lines(text);
     out.lines.reserve(lines.size());
-    int content_w = 1;
+    std::int64_t content_w = 1;
     for (const std::string& line : lines) {
         TextLine tl;
         tl.shaped = out.font->shape(line.empty() ? std::string_view(" ") : std::string_view(line));
         tl.box = out.font->line_box(tl.shaped);
-        tl.width = std::max(1, tl.box.width());
+        tl.width = std::max<std::int64_t>(1, tl.box.width());
         content_w = std::max(content_w, tl.width);
         out.glyph_h = std::max(out.glyph_h, tl.box.height());
         out.lines.push_back(std::move(tl));
     }
     const std::int64_t n = static_cast<std::int64_t>(out.lines.size());
-    const std::int64_t content_h = std::int64_t(out.glyph_h) * n + std::int64_t(out.line_spacing) * (n - 1);
-    out.box_w = std::int64_t(content_w) + 2;
+    const std::int64_t content_h = out.glyph_h * n + std::int64_t(out.line_spacing) * (n - 1);
+    out.box_w = content_w + 2;
     out.box_h = content_h + 2;
     return out;
 }

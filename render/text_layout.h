@@ -22,10 +22,15 @@ enum class TextAlign { LEFT, CENTER, RIGHT };
 TextAlign text_align_of(const std::optional<std::string>& align);
 
 struct TextLine {
-    ShapedLine shaped;  // an empty line is shaped as one space
+    ShapedLine shaped;       // an empty line is shaped as one space
     LineBox box;
-    int width = 1;      // max(1, box width)
+    std::int64_t width = 1;  // max(1, box width)
 };
+
+// Longer texts are refused before they are split and shaped, which takes about
+// a hundred bytes per character or line: a megabyte of text is far beyond what a
+// layer shows at any usable size, and this bounds the memory a file can demand.
+inline constexpr std::size_t MAX_TEXT_BYTES = 1'000'000;
 
 // The measured lines of a text record and the layer they need: one slot of
 // glyph_h rows per line, line_spacing rows between slots, a 1-pixel margin.
@@ -34,12 +39,13 @@ struct TextLayout {
     int font_size = 22;
     int line_spacing = 8;
     std::vector<TextLine> lines;
-    int glyph_h = 1;
+    std::int64_t glyph_h = 1;
     std::int64_t box_w = 1;
     std::int64_t box_h = 1;
 };
 
-// Nothing when the text is empty or only white space.
+// Nothing when the text is empty or only white space; LumevaError when any
+// other text is longer than MAX_TEXT_BYTES.
 std::optional<TextLayout> layout_text(const LayoutObject& obj);
 
 }  // namespace lumeva

@@ -21,8 +21,6 @@ void _fill_rows(Layer& layer, std::int64_t x0, std::int64_t x1, std::int64_t y0,
     for (std::int64_t y = y0; y <= y1; ++y) std::fill(layer.row(int(y)) + x0, layer.row(int(y)) + x1 + 1, c);
 }
 
-int _clamp_int(std::int64_t v) { return static_cast<int>(std::min<std::int64_t>(v, INT_MAX)); }
-
 }  // namespace
 
 int underline_thickness(int font_size)
@@ -47,11 +45,12 @@ std::optional<Rendered> render_text_object(const LayoutObject& obj)
     const bool underline = obj.underline.value_or(false);
     const bool strike = obj.strike.value_or(false);
     const int t = underline_thickness(layout->font_size);
-    const int glyph_h = layout->glyph_h;
+    const std::int64_t glyph_h = layout->glyph_h;
 
     std::int64_t y_cur = 1;
     for (const TextLine& line : layout->lines) {
-        const int w = line.width;
+        // Every line fits the layer, which passed the size check.
+        const int w = static_cast<int>(line.width);
         int x = 1;
         if (align == TextAlign::CENTER) x = static_cast<int>(std::nearbyint((box_w - w) / 2.0));
         else if (align == TextAlign::RIGHT) x = box_w - w - 1;
@@ -59,7 +58,7 @@ std::optional<Rendered> render_text_object(const LayoutObject& obj)
 
         // The top of the line's box lands on row y_cur; the box's left edge on
         // column x, so ink left of the pen start stays inside the layer.
-        layout->font->draw(layer, line.shaped, x - line.box.left, _clamp_int(y_cur - line.box.top), colour);
+        layout->font->draw(layer, line.shaped, x - line.box.left, y_cur - line.box.top, colour);
 
         if (underline) {
             std::int64_t top = y_cur + glyph_h + 1 - (t - 1) / 2;
@@ -89,7 +88,9 @@ BaseSize text_base_size(const LayoutObject& obj)
 {
     const auto layout = layout_text(obj);
     if (!layout) return {1, 1};
-    return {_clamp_int(layout->box_w), _clamp_int(layout->box_h)};
+    // A size beyond what a base size holds is refused, never cut short.
+    if (layout->box_w > INT_MAX || layout->box_h > INT_MAX) check_raster_size(layout->box_w, layout->box_h);
+    return {static_cast<int>(layout->box_w), static_cast<int>(layout->box_h)};
 }
 
 }  // namespace lumeva

@@ -2,6 +2,7 @@
 #include "render/barcode_renderer.h"
 #include "render/base_size.h"
 #include "render/render_object.h"
+#include "tests/render/codes/refusal.h"
 
 #include <gtest/gtest.h>
 
@@ -236,6 +237,23 @@ TEST(BarcodeRenderer, ContentTheEncoderRefusesFailsWithAGermanMessage)
     }
     // Latin-1 is Code 128's own: umlauts encode.
     EXPECT_TRUE(render_object(barcode_object("code128", "Größe")).has_value());
+}
+
+TEST(BarcodeRenderer, HugeTextSizeDrawsWithoutAHugeGlyphImageOrIsRefused)
+{
+    // A "W" at the largest font size is far larger than the line's layer: only
+    // the part inside it is rendered (gigabytes as a whole glyph).
+    LayoutObject obj = barcode_object("code128", "W", 200, 60);
+    obj.text_size = 65535;
+    const Layer layer = draw(obj);
+    EXPECT_EQ(layer.width(), 200);
+    EXPECT_EQ(layer.height(), 60);
+    EXPECT_TRUE(row_has(layer, 0, OPAQUE_BLACK)) << "the bars are drawn";
+
+    // A line layer beyond the size limit is refused with the limit's message.
+    obj.width = 1000;
+    const std::string message = test::refusal_of([&] { render_object(obj); });
+    EXPECT_NE(message.find("zu groß"), std::string::npos) << message;
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "render/builtin_font.h"
 #include "render/fonts.h"
+#include "render/layer.h"
 
 #include <gtest/gtest.h>
 
@@ -38,6 +39,17 @@ protected:
 
     fs::path base;
 };
+
+// The shaped text drawn in black on a clear layer the size of its line box, less
+// `cut` pixels on every side (so glyphs at the edges are cut by the layer).
+Layer draw_line(const Font& font, const std::string& text, int cut = 0)
+{
+    const ShapedLine line = font.shape(text);
+    const LineBox box = font.line_box(line);
+    Layer layer(static_cast<int>(box.width()) - 2 * cut, static_cast<int>(box.height()) - 2 * cut, CLEAR_BLACK);
+    font.draw(layer, line, -box.left - cut, -box.top - cut, OPAQUE_BLACK);
+    return layer;
+}
 
 TEST(BundledFontFiles, FourCandidatesPerFaceInTheirOrder)
 {
@@ -148,6 +160,85 @@ TEST_F(FontFolder, MissingOrBrokenFilesGiveTheBuiltInFontForGood)
     put("NotoSerif-Regular.ttf", "font/NotoSerif-Regular.ttf");
     EXPECT_EQ(cache.bundled_font_path("serif"), base / "NotoSerif-Regular.ttf");
     EXPECT_TRUE(cache.get_font(20, "serif")->is_builtin());
+}
+
+TEST_F(FontFolder, TheCacheKeepsTheMostRecentKeysAndReopensOthersWithTheSamePixels)
+{
+    put("NotoSans-Regular.ttf", "font/NotoSans-Regular.ttf");
+    FontCache cache(base, 4);
+    const auto first = cache.get_font(20);
+    const Layer before = draw_line(*first, "Ag");
+    for (int n = 21; n <= 23; ++n) cache.get_font(n);
+    EXPECT_EQ(cache.get_font(20), first);  // now the most recent: 21 is the oldest
+    cache.get_font(24);
+    EXPECT_TRUE(cache.contains({false, "sans", 20, false, false}));
+    EXPECT_FALSE(cache.contains({false, "sans", 21, false, false}));
+
+    for (int n = 25; n < 300; ++n) cache.get_font_for_pixel_height(n);
+    EXPECT_EQ(cache.size(), 4u);
+    const auto again = cache.get_font(20);
+    EXPECT_NE(again, first) << "opened anew";
+    EXPECT_EQ(draw_line(*again, "Ag"), before);
+}
+
+TEST_F(FontFolder, KeptGlyphImagesStayWithinABudgetWithoutChangingPixels)
+{
+    // Every printable ASCII glyph at a size whose images are kept: more than a
+    // face keeps. Two faces that kept different glyphs draw the same pixels.
+    put("NotoSans-Regular.ttf", "font/NotoSans-Regular.ttf");
+    std::string chars;
+    for (char c = '!'; c <= '~'; ++c) chars += c;
+    const std::string reversed(chars.rbegin(), chars.rend());
+    FontCache a_cache(base), b_cache(base);
+    const auto a = a_cache.get_font(250);
+    const auto b = b_cache.get_font(250);
+    draw_line(*b, reversed);
+    for (const int cut : {0, 20}) EXPECT_EQ(draw_line(*a, chars, cut), draw_line(*b, chars, cut)) << cut;
+    EXPECT_GT(a->kept_bytes(), 0u);
+    EXPECT_LE(a->kept_bytes(), 2u << 20);
+}
+
+TEST(Font, GlyphsCutByTheLayerEdgeKeepTheirPixels)
+{
+    // Above the kept size glyph images are made for each draw; a layer that cuts
+    // them shows exactly the same part of the whole line.
+    const auto font = get_font(300);
+    const Layer whole = draw_line(*font, "Wgj@");
+    const int w = whole.width(), h = whole.height();
+    struct Cut { int x, y, w, h; };
+    const Cut cuts[] = {{0, 0, w / 2, h / 2}, {w / 3, h / 3, w / 3, h / 3}, {w / 2, h / 2, w - w / 2, h - h / 2},
+                        {5, 0, w - 5, 7}, {1, 1, w - 2, h - 2}};
+    const ShapedLine line = font->shape("Wgj@");
+    const LineBox box = font->line_box(line);
+    for (const Cut& c : cuts) {
+        Layer part(c.w, c.h, CLEAR_BLACK);
+        font->draw(part, line, -box.left - c.x, -box.top - c.y, OPAQUE_BLACK);
+        int differing = 0;
+        for (int y = 0; y < c.h; ++y)
+            for (int x = 0; x < c.w; ++x) differing += part.at(x, y) != whole.at(c.x + x, c.y + y);
+        EXPECT_EQ(differing, 0) << c.x << "," << c.y << " " << c.w << "×" << c.h;
+    }
+}
+
+TEST(Font, AGlyphBeyondTheRasterLimitDrawsTheCornerTheLayerShows)
+{
+    // A "W" of more than 40 megapixels: only the part inside the layer is made.
+    // Two layers cutting it differently agree within one coverage step.
+    const auto font = get_font(8000);
+    const ShapedLine line = font->shape("W");
+    const LineBox box = font->line_box(line);
+    ASSERT_GT(box.width() * box.height(), MAX_LAYER_PIXELS);
+    Layer small(200, 200, CLEAR_BLACK), larger(400, 400, CLEAR_BLACK);
+    font->draw(small, line, -box.left, -box.top, OPAQUE_BLACK);
+    font->draw(larger, line, -box.left, -box.top, OPAQUE_BLACK);
+    int ink = 0, apart = 0;
+    for (int y = 0; y < 200; ++y)
+        for (int x = 0; x < 200; ++x) {
+            ink += small.at(x, y).a == 255;
+            apart += std::abs(small.at(x, y).a - larger.at(x, y).a) > 1;
+        }
+    EXPECT_GT(ink, 10'000) << "the arm's top corner is solid ink";
+    EXPECT_EQ(apart, 0);
 }
 
 TEST(Font, LineBoxFollowsInkAndPenLine)

@@ -4,6 +4,7 @@
 #include "render/qr_encoder.h"
 #include "render/qr_renderer.h"
 #include "render/render_object.h"
+#include "tests/render/codes/refusal.h"
 
 #include <gtest/gtest.h>
 
@@ -130,13 +131,22 @@ TEST(QrRenderer, RotationLeavesClearBlackCorners)
 
 TEST(QrRenderer, ContentBeyondVersion40FailsWithAGermanMessage)
 {
-    // 2331 bytes of 8-bit data are the most that level M holds.
-    EXPECT_EQ(render_object(qr_object(std::string(2331, 'a')))->layer.width(), (177 + 2) * 8);
-    try {
-        render_object(qr_object(std::string(2332, 'a')));
-        FAIL() << "no failure";
-    } catch (const LumevaError& e) {
-        EXPECT_NE(std::string(e.what()).find("zu lang"), std::string::npos) << e.what();
+    // The most that level M holds in each mode fits; one more does not. Contents
+    // beyond the numeric maximum are refused before the encoder sees them, so ten
+    // megabytes cost no more than that.
+    struct Case { std::string content; bool fits; };
+    const Case cases[] = {
+        {std::string(2331, 'a'), true},  {std::string(2332, 'a'), false},
+        {std::string(3391, 'A'), true},  {std::string(3392, 'A'), false},
+        {std::string(5596, '7'), true},  {std::string(5597, '7'), false},
+        {std::string(10'000'000, 'A'), false},
+    };
+    for (const Case& c : cases) {
+        const std::string message = test::refusal_of([&] {
+            EXPECT_EQ(render_object(qr_object(c.content))->layer.width(), (177 + 2) * 8);
+        });
+        if (c.fits) EXPECT_EQ(message, "") << c.content.size();
+        else EXPECT_NE(message.find("zu lang"), std::string::npos) << c.content.size() << ": " << message;
     }
     // Data holding a NUL byte is still encoded, as bytes.
     EXPECT_TRUE(render_object(qr_object(std::string("a\0b", 3))).has_value());

@@ -5,10 +5,12 @@
 #include "render/render_object.h"
 #include "render/text_layout.h"
 #include "render/text_renderer.h"
+#include "tests/render/codes/refusal.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -63,7 +65,7 @@ int slot_height(const std::vector<std::string>& lines, int font_size)
 {
     const auto font = get_font_for_pixel_height(font_size);
     int h = 1;
-    for (const auto& l : lines) h = std::max(h, font->line_box(l.empty() ? " " : l).height());
+    for (const auto& l : lines) h = std::max(h, static_cast<int>(font->line_box(l.empty() ? " " : l).height()));
     return h;
 }
 
@@ -180,7 +182,7 @@ TEST(TextRenderer, AlignmentPlacesEachLineAndTiesGoToEven)
     const int fs = 22;
     const auto font = get_font_for_pixel_height(fs);
     const std::string widest = "WWWWWWWWW";
-    const int box_w = font->line_box(widest).width() + 2;
+    const int box_w = static_cast<int>(font->line_box(widest).width()) + 2;
     std::string narrower_by[8];
     const std::string chars = "iljf.,:!'1rtI|-aeo ";
     std::vector<std::string> tails = {""};
@@ -192,7 +194,7 @@ TEST(TextRenderer, AlignmentPlacesEachLineAndTiesGoToEven)
         for (const std::string& tail : tails) {
             const std::string s = std::string(static_cast<std::size_t>(k), 'W') + tail;
             if (s.empty() || s.back() == ' ') continue;
-            const int w = std::max(1, font->line_box(s).width());
+            const int w = std::max(1, static_cast<int>(font->line_box(s).width()));
             const int d = box_w - w;
             if ((d == 5 || d == 7) && narrower_by[d].empty()) narrower_by[d] = s;
         }
@@ -255,7 +257,7 @@ TEST(TextRenderer, EmptyLinesAreOneSpaceWideWhenUnderlinedOrStruck)
 {
     const int fs = 22, ls = 6;
     const auto font = get_font_for_pixel_height(fs);
-    const int space_w = std::max(1, font->line_box(" ").width());
+    const int space_w = std::max(1, static_cast<int>(font->line_box(" ").width()));
     LayoutObject obj = text_object("WWW\n\nWWW", fs, ls);
     obj.underline = true;
     obj.strike = true;
@@ -356,6 +358,43 @@ TEST(TextRenderer, AbsurdSizesAreRefusedOrFallBackWithoutCrashing)
     // Clamping: a font size below 1 is 1, a negative spacing 0.
     const Layer tiny = draw(text_object("A\nB", -4, -7));
     EXPECT_EQ(tiny.height(), 2 * slot_height({"A", "B"}, 1) + 2);
+}
+
+TEST(TextRenderer, HugeTextsAreRefusedBeforeShapingAndLongLinesMeasuredIn64Bits)
+{
+    const auto refused = [](const LayoutObject& obj, const char* words) {
+        const std::string message = test::refusal_of([&] { render_text_object(obj); });
+        EXPECT_NE(message.find(words), std::string::npos) << message;
+    };
+
+    // Ten megabytes of text: refused by its length, before it is split or shaped,
+    // and not measured for the file either.
+    const LayoutObject long_text = text_object(std::string(10'000'000, 'A'));
+    refused(long_text, "zu lang");
+    EXPECT_FALSE(layout_measurer()(long_text).has_value());
+    // Blank text of any length still draws nothing, and text at the limit is shaped.
+    EXPECT_FALSE(render_text_object(text_object(std::string(10'000'000, ' '))).has_value());
+    EXPECT_TRUE(layout_text(text_object(std::string(MAX_TEXT_BYTES, 'A'), 1)).has_value());
+
+    // Lines at a size near the largest: their width is the sum of their advances,
+    // not a wrapped value that would pass the size check. A width beyond the int
+    // range cannot be a base size and is refused; below it, it is stored exactly.
+    struct Case { int glyphs; bool measurable; };
+    for (const Case c : {Case{30'000, true}, Case{80'000, false}}) {
+        const LayoutObject obj = text_object(std::string(static_cast<std::size_t>(c.glyphs), 'W'), 65'000);
+        const auto layout = layout_text(obj);
+        ASSERT_TRUE(layout.has_value());
+        const double advance_w = static_cast<double>(layout->font->shape("W").advance);
+        EXPECT_NEAR(static_cast<double>(layout->lines[0].shaped.advance), c.glyphs * advance_w, c.glyphs * 0.5);
+        EXPECT_EQ(layout->box_w > INT_MAX, !c.measurable);
+        refused(obj, "zu groß");
+        const auto measured = layout_measurer()(obj);
+        ASSERT_EQ(measured.has_value(), c.measurable) << c.glyphs;
+        if (measured) {
+            EXPECT_EQ(measured->width, layout->box_w);
+            EXPECT_EQ(measured->height, layout->box_h);
+        }
+    }
 }
 
 }  // namespace
