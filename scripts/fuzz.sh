@@ -29,6 +29,8 @@ OUT=fuzz-out/$TARGET
 mkdir -p "$OUT/corpus"
 cp -n tests/fuzz/corpus/"$TARGET"/* "$OUT/corpus/" 2>/dev/null || true
 export QT_QPA_PLATFORM=offscreen
+# The decoders' warnings about damaged input would flood the log and slow the run.
+export QT_LOGGING_RULES=${QT_LOGGING_RULES:-*=false}
 # Leak reports would come from the toolkit's process-lifetime caches, not from a fault.
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=0}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1}
