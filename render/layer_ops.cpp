@@ -7,7 +7,15 @@ namespace lumeva {
 
 namespace {
 
-// cos and sin of a clockwise angle in degrees, exact for multiples of 90.
+// An odd multiple of 45 degrees in [0, 360): cos and sin share one magnitude.
+bool _is_diagonal(double d)
+{
+    return d == 45.0 || d == 135.0 || d == 225.0 || d == 315.0;
+}
+
+// cos and sin of a clockwise angle in degrees, exact for multiples of 90 and of
+// equal magnitude at the diagonals (std::cos and std::sin differ in the last bit
+// there).
 void _exact_cos_sin(double degrees, double& c, double& s)
 {
     double d = std::fmod(degrees, 360.0);
@@ -16,6 +24,11 @@ void _exact_cos_sin(double degrees, double& c, double& s)
     if (d == 90.0) { c = 0; s = 1; return; }
     if (d == 180.0) { c = -1; s = 0; return; }
     if (d == 270.0) { c = 0; s = -1; return; }
+    if (_is_diagonal(d)) {
+        c = d < 90.0 || d > 270.0 ? M_SQRT1_2 : -M_SQRT1_2;
+        s = d < 180.0 ? M_SQRT1_2 : -M_SQRT1_2;
+        return;
+    }
     const double r = d * M_PI / 180.0;
     c = std::cos(r);
     s = std::sin(r);
@@ -155,18 +168,35 @@ Layer rotate_layer(const Layer& src, double degrees, Rgba fill)
     const double h = src.height();
     const double half_nw = nw / 2.0;
     const double half_nh = nh / 2.0;
+    const auto sample = [&](Rgba& dst, double px, double py) {
+        if (px >= 0 && px < w && py >= 0 && py < h) dst = src.at(static_cast<int>(px), static_cast<int>(py));
+    };
+    // Turning back by the angle: (u, v) -> (u·c + v·s, −u·s + v·c).
+    if (_is_diagonal(d)) {
+        // A diagonal sample lies on a pixel edge exactly where u = ±v. There the
+        // two equal-magnitude products cancel to zero, so they are summed before
+        // the layer centre is added; the sum is irrational everywhere else and
+        // far from any edge.
+        for (int y = 0; y < nh; ++y) {
+            const double v = y + 0.5 - half_nh;
+            const double vs = v * s;
+            const double vc = v * c;
+            Rgba* dst = out.row(y);
+            for (int x = 0; x < nw; ++x) {
+                const double u = x + 0.5 - half_nw;
+                sample(dst[x], (u * c + vs) + w / 2.0, (vc - u * s) + h / 2.0);
+            }
+        }
+        return out;
+    }
     for (int y = 0; y < nh; ++y) {
         const double v = y + 0.5 - half_nh;
-        // Turning back by the angle: (u, v) -> (u·c + v·s, −u·s + v·c).
         const double px0 = v * s + w / 2.0;
         const double py0 = v * c + h / 2.0;
         Rgba* dst = out.row(y);
         for (int x = 0; x < nw; ++x) {
             const double u = x + 0.5 - half_nw;
-            const double px = u * c + px0;
-            const double py = -u * s + py0;
-            if (px >= 0 && px < w && py >= 0 && py < h)
-                dst[x] = src.at(static_cast<int>(px), static_cast<int>(py));
+            sample(dst[x], u * c + px0, -u * s + py0);
         }
     }
     return out;

@@ -21,7 +21,8 @@ std::vector<std::uint8_t> resize_nearest(const std::vector<std::uint8_t>& mask, 
 
 // Clockwise turn by degrees about the layer centre on a canvas enlarged to the
 // turned bounding box; pixels outside the turned layer take fill. Quarter turns
-// are exact. Angle 0 returns the layer unchanged.
+// are exact; odd multiples of 45 degrees take the floor of the exact sample
+// position. Angle 0 returns the layer unchanged.
 Layer rotate_layer(const Layer& src, double degrees, Rgba fill);
 // The canvas size rotate_layer gives for a w × h layer.
 void rotated_size(int w, int h, double degrees, int& out_w, int& out_h);

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdint>
+
 using namespace lumeva;
 using lumeva::test::layer_art;
 
@@ -55,6 +58,62 @@ TEST(LayerRotation, FreeAnglesFillTheAddedCornersAndKeepTheCentre)
     for (int y = 0; y < 16; ++y)
         for (int x = 0; x < 16; ++x) black += out.at(x, y) == OPAQUE_BLACK;
     EXPECT_NEAR(black, 100, 12);  // nearest sampling keeps the area
+}
+
+namespace {
+// ⌊n/2 + J·√2/4⌋ in integers: √2·J is irrational unless J = 0, so its floor
+// (from the integer square root of 2J²) decides the sum's floor.
+std::int64_t exact_diagonal_floor(std::int64_t n, std::int64_t j)
+{
+    std::int64_t r = static_cast<std::int64_t>(std::sqrt(static_cast<double>(2 * j * j)));
+    while (r * r > 2 * j * j) --r;
+    while ((r + 1) * (r + 1) <= 2 * j * j) ++r;
+    const std::int64_t f = j == 0 ? 0 : j > 0 ? r : -r - 1;
+    const std::int64_t a = 2 * n + f;
+    return a >= 0 ? a / 4 : -((-a + 3) / 4);
+}
+}  // namespace
+
+TEST(LayerRotation, DiagonalTurnsSampleTheExactFloor)
+{
+    // Every output pixel of a diagonal turn against the exact sample position:
+    // with U = 2x + 1 − W and V = 2y + 1 − H the source position is
+    // (w/2 + J·√2/4, h/2 + K·√2/4) for J, K = ±U ± V. Centre-line samples fall
+    // exactly on a pixel edge.
+    const int sizes[][2] = {{1, 1}, {2, 2}, {4, 4}, {5, 5}, {2, 1}, {4, 3}, {3, 4}, {7, 2}, {16, 16}, {33, 20}, {120, 60}};
+    for (const auto& sz : sizes) {
+        const int w = sz[0], h = sz[1];
+        Layer src(w, h);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) src.at(x, y) = Rgba{std::uint8_t(x), std::uint8_t(y), 0, 255};
+        for (int quarter = 0; quarter < 4; ++quarter) {
+            const double deg = 45 + 90 * quarter;
+            const Layer out = rotate_layer(src, deg, CLEAR_WHITE);
+            const int nw = out.width(), nh = out.height();
+            Layer expected(nw, nh, CLEAR_WHITE);
+            for (int y = 0; y < nh; ++y)
+                for (int x = 0; x < nw; ++x) {
+                    const std::int64_t u = 2 * x + 1 - nw, v = 2 * y + 1 - nh;
+                    const std::int64_t j[4] = {u + v, v - u, -u - v, u - v};
+                    const std::int64_t k[4] = {v - u, -u - v, u - v, u + v};
+                    const std::int64_t sx = exact_diagonal_floor(w, j[quarter]);
+                    const std::int64_t sy = exact_diagonal_floor(h, k[quarter]);
+                    if (sx >= 0 && sx < w && sy >= 0 && sy < h) expected.at(x, y) = src.at(int(sx), int(sy));
+                }
+            EXPECT_EQ(out, expected) << w << "x" << h << "@" << deg;
+        }
+    }
+}
+
+TEST(LayerRotation, DiagonalEdgeSamplesTakeThePixelPastTheEdge)
+{
+    // Each of the four samples of a turned 2 × 2 layer lies on an edge between
+    // its pixels and takes the pixel right of or below it, never the black (0, 0).
+    const Layer corner = from_art({"#o", "oo"});
+    for (const double deg : {45.0, 135.0, 225.0, 315.0, -45.0, 405.0})
+        EXPECT_EQ(layer_art(rotate_layer(corner, deg, CLEAR_WHITE)), "....\n.oo.\n.oo.\n....\n") << deg;
+    EXPECT_EQ(layer_art(rotate_layer(from_art({"#oo#", "oo#o"}), 315, CLEAR_WHITE)),
+              "......\n...#..\n..o#o.\n.#o#..\n..o...\n......\n");
 }
 
 TEST(LayerOps, NearestResizeSamplesPixelCentres)
