@@ -4,6 +4,7 @@
 #include "model/display.h"
 #include "model/errors.h"
 #include "model/file_io.h"
+#include "model/json_reader.h"
 #include "model/unicode_text.h"
 #include "model/value_cleaning.h"
 
@@ -12,11 +13,6 @@
 namespace lumeva {
 
 namespace {
-
-// Guards against hostile documents: deeper nesting or more values than any real
-// layout has are refused before they can take much memory.
-constexpr int MAX_JSON_DEPTH = 200;
-constexpr long MAX_JSON_VALUES = 2'000'000;
 
 // The value under key, or under its alternative name when key is absent.
 const Json* _lookup(const Json& entry, const char* key, const char* alt = nullptr)
@@ -249,47 +245,6 @@ std::string layout_document_text(const ObjectStore& store, const BaseSizeMeasure
 
 namespace {
 
-std::string _position_text(std::string_view text, std::size_t byte)
-{
-    byte = std::min(byte, text.size());
-    std::size_t line = 1;
-    std::size_t column = 1;
-    for (std::size_t i = 0; i < byte; ++i) {
-        if (text[i] == '\n') { ++line; column = 1; }
-        else if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) ++column;
-    }
-    return "Zeile " + std::to_string(line) + ", Spalte " + std::to_string(column);
-}
-
-Json _parse_json(std::string_view text)
-{
-    if (text.size() >= 3 && static_cast<unsigned char>(text[0]) == 0xEF &&
-        static_cast<unsigned char>(text[1]) == 0xBB && static_cast<unsigned char>(text[2]) == 0xBF)
-        throw LumevaError("Kein gültiges JSON: die Datei beginnt mit einer UTF-8-Byte-Order-Mark");
-
-    long values = 0;
-    auto guard = [&values](int depth, Json::parse_event_t, const Json&) {
-        if (depth > MAX_JSON_DEPTH)
-            throw LumevaError("Kein gültiges Layout: die Daten sind zu tief verschachtelt");
-        if (++values > MAX_JSON_VALUES)
-            throw LumevaError("Kein gültiges Layout: die Datei enthält zu viele Werte");
-        return true;
-    };
-    try {
-        return Json::parse(text.begin(), text.end(), guard);
-    } catch (const Json::parse_error& e) {
-        // byte is one past the character that could not be read.
-        const std::size_t at = e.byte > 0 ? e.byte - 1 : 0;
-        if (at >= text.size()) throw LumevaError("Kein gültiges JSON: die Datei endet vorzeitig");
-        throw LumevaError("Kein gültiges JSON (Fehler in " + _position_text(text, at) + ")");
-    } catch (const Json::out_of_range&) {
-        // A number beyond the range of real numbers, such as 2e928.
-        throw LumevaError("Kein gültiges JSON: eine Zahl ist zu groß");
-    } catch (const Json::exception&) {
-        throw LumevaError("Kein gültiges JSON");
-    }
-}
-
 int _display_side(const Json& display, const char* key, int fallback)
 {
     const Json* v = _lookup(display, key);
@@ -302,7 +257,7 @@ int _display_side(const Json& display, const char* key, int fallback)
 
 LayoutDocument parse_layout_document(std::string_view text)
 {
-    const Json data = _parse_json(text);
+    const Json data = read_json_text(text);
     if (!data.is_object()) throw LumevaError("Kein gültiges Layout: die Datei enthält kein JSON-Objekt");
 
     const Json* format = _lookup(data, "format");
@@ -338,7 +293,10 @@ void save_layout_file(const std::filesystem::path& path, const ObjectStore& stor
 ObjectStore store_from_document(const LayoutDocument& doc)
 {
     ObjectStore store;
-    for (const auto& entry : doc.entries) store.add_front(entry.object);
+    std::vector<LayoutObject> objects;
+    objects.reserve(doc.entries.size());
+    for (const auto& entry : doc.entries) objects.push_back(entry.object);
+    store.add_all_front(std::move(objects));
     if (!store.object_order().empty()) store.select(store.object_order().front());
     return store;
 }

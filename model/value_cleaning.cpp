@@ -86,6 +86,13 @@ Json _to_json(const std::optional<std::string>& value)
 
 }  // namespace
 
+bool decimal_overflows(std::string_view text)
+{
+    double v = 0;
+    const auto res = std::from_chars(text.data(), text.data() + text.size(), v);
+    return res.ec == std::errc::result_out_of_range && _decimal_magnitude(text) > 0;
+}
+
 std::optional<double> read_number(const Json& value)
 {
     double v;

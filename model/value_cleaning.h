@@ -18,6 +18,10 @@ inline constexpr int NUMBER_LIMIT = 1'000'000'000;
 // it. NaN, the infinities and everything else give none.
 std::optional<double> read_number(const Json& value);
 
+// Whether an unsigned decimal number text (digits, optional point and exponent)
+// lies beyond the range of real numbers, such as 2e308.
+bool decimal_overflows(std::string_view text);
+
 // Rounds to the nearest whole number, ties to even, clamped to ±NUMBER_LIMIT.
 // NaN gives none.
 std::optional<int> round_whole(double value);

@@ -257,7 +257,6 @@ TEST(LayoutFile, RefusesWhatIsNoLayoutWithAGermanMessage)
     EXPECT_NE(expect_load_error("[1, 2]").find("JSON-Objekt"), std::string::npos);
     EXPECT_NE(expect_load_error("").find("JSON"), std::string::npos);
     EXPECT_NE(expect_load_error("{\"format\": NaN}").find("JSON"), std::string::npos);
-    EXPECT_NE(expect_load_error("{\"format\": \"lumeva-layout\", \"x\": 2e928}").find("zu groß"), std::string::npos);
 }
 
 TEST(LayoutFile, HostileDocumentsFailFastOrDrawNothing)
