@@ -1,7 +1,10 @@
 #pragma once
 
 #include "model/json.h"
+#include "model/number.h"
 
+
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -27,6 +30,19 @@ bool decimal_overflows(std::string_view text);
 std::optional<int> round_whole(double value);
 // Truncates toward zero, clamped to ±NUMBER_LIMIT. NaN gives none.
 std::optional<int> trunc_whole(double value);
+
+// Rounds to the nearest whole number, ties to even, clamped to the 64-bit range.
+// NaN and the infinities give none.
+std::optional<std::int64_t> round_whole64(double value);
+// Reads a value as a whole number of the 64-bit range: a JSON whole number or a
+// text of an optional sign and decimal digits exactly, any other value that
+// reads as a real number rounded with round_whole64; beyond the range clamped to
+// its ends. None when the value does not read as a number.
+std::optional<std::int64_t> read_whole(const Json& value);
+// The whole value of a number field: its exact value when it holds a whole
+// number, otherwise round_whole64 of it (0 when that fails); absent when the
+// field is absent.
+std::int64_t whole_value(const std::optional<Number>& value, std::int64_t absent);
 
 int _round_int(const Json& value, int default_value = 0);
 int _round_int(const std::optional<double>& value, int default_value = 0);
