@@ -281,10 +281,13 @@ LayoutDocument parse_layout_document(std::string_view text)
 
     const Json* objects = _lookup(data, "objects");
     if (!objects || !objects->is_array()) return doc;
+    const bool rescale = doc.display_width != DISPLAY_W || doc.display_height != DISPLAY_H;
+    doc.entries.reserve(objects->size());
     for (std::size_t i = 0; i < objects->size(); ++i) {
         auto obj = schema_to_object((*objects)[i]);
         if (!obj) continue;
-        doc.entries.push_back({i, _display_scaled_object(*obj, doc.display_width, doc.display_height)});
+        doc.entries.push_back({i, rescale ? _display_scaled_object(*obj, doc.display_width, doc.display_height)
+                                          : std::move(*obj)});
     }
     return doc;
 }

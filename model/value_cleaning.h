@@ -11,9 +11,10 @@
 
 namespace lumeva {
 
-// Whole numbers are kept within ±NUMBER_LIMIT, so that positions and sizes from an
-// absurd file (1e308, -1e308) stay computable; sizes that large are then refused by
-// the renderer with a message instead of being allocated.
+// Computations take whole numbers within ±NUMBER_LIMIT, so that positions and
+// sizes from an absurd file (1e308, -1e308) stay computable; sizes that large are
+// then refused by the renderer with a message instead of being allocated. The
+// record itself keeps the value as read (read_whole, whole_value).
 inline constexpr int NUMBER_LIMIT = 1'000'000'000;
 
 // Reads a value as a real number: a JSON number, a boolean (1 or 0), or a text
