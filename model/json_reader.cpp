@@ -30,9 +30,11 @@ struct Overflow {
 // The JSON library refuses numbers beyond the range of real numbers outright.
 // This pass finds them the way the library splits the text into tokens (strings
 // skipped, numbers by the JSON grammar, longest match) and gives back a copy in
-// which each is blanked to "0" and spaces, so every other byte keeps its place
-// and error positions stay those of the original text. Empty when nothing
-// needed blanking.
+// which each is replaced by a zero of the same length and sign ("0e000"). The
+// zero keeps the first character of a negative token, ends in exponent digits
+// and so ends where the original token ended: the library splits the copy into
+// the same tokens up to its first error, and reports that error at the same
+// place. Empty when nothing needed replacing.
 std::optional<std::string> _blank_overflowing_numbers(std::string_view text, std::vector<Overflow>& overflows)
 {
     std::optional<std::string> copy;
@@ -79,8 +81,10 @@ std::optional<std::string> _blank_overflowing_numbers(std::string_view text, std
         if ((real || token.size() > 300) && decimal_overflows(negative ? token.substr(1) : token)) {
             overflows.push_back({ordinal, negative});
             if (!copy) copy.emplace(text);
-            std::fill(copy->begin() + static_cast<std::ptrdiff_t>(start + 1), copy->begin() + static_cast<std::ptrdiff_t>(i), ' ');
-            (*copy)[start] = '0';
+            std::size_t k = negative ? start + 1 : start;
+            (*copy)[k++] = '0';
+            (*copy)[k++] = 'e';
+            std::fill(copy->begin() + static_cast<std::ptrdiff_t>(k), copy->begin() + static_cast<std::ptrdiff_t>(i), '0');
         }
         ++ordinal;
     }

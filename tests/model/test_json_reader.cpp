@@ -123,6 +123,13 @@ TEST(JsonReader, KeepsTheSyntaxRules)
         {"[-]", "Kein gültiges JSON (Fehler in Zeile 1, Spalte 3)"},
         {"[NaN]", "Kein gültiges JSON (Fehler in Zeile 1, Spalte 2)"},
         {"[\"ä\xFF\"]", "Kein gültiges JSON (Fehler in Zeile 1, Spalte 4)"},
+        // Numbers beyond the range where the grammar has no place for them: the
+        // same errors at the same places as for any other number.
+        {"{\"a\": \"b\" 1e400}", "Kein gültiges JSON (Fehler in Zeile 1, Spalte 15)"},
+        {"[1e400 2]", "Kein gültiges JSON (Fehler in Zeile 1, Spalte 8)"},
+        {"[0.-1e400]", "Kein gültiges JSON (Fehler in Zeile 1, Spalte 4)"},
+        {"[--1e400]", "Kein gültiges JSON (Fehler in Zeile 1, Spalte 3)"},
+        {"[nul1e400]", "Kein gültiges JSON (Fehler in Zeile 1, Spalte 5)"},
     };
     for (const auto& c : cases) EXPECT_EQ(read_error(c.text), c.message) << c.text;
 }
