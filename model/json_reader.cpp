@@ -35,7 +35,7 @@ struct Overflow {
 // and so ends where the original token ended: the library splits the copy into
 // the same tokens up to its first error, and reports that error at the same
 // place. Empty when nothing needed replacing.
-std::optional<std::string> _blank_overflowing_numbers(std::string_view text, std::vector<Overflow>& overflows)
+std::optional<std::string> _zero_overflowing_numbers(std::string_view text, std::vector<Overflow>& overflows)
 {
     std::optional<std::string> copy;
     std::size_t ordinal = 0;
@@ -245,8 +245,8 @@ Json read_json_text(std::string_view text)
         throw LumevaError("Kein gültiges JSON: die Datei beginnt mit einer UTF-8-Byte-Order-Mark");
 
     std::vector<Overflow> overflows;
-    const std::optional<std::string> blanked = _blank_overflowing_numbers(text, overflows);
-    const std::string_view input = blanked ? std::string_view(*blanked) : text;
+    const std::optional<std::string> zeroed = _zero_overflowing_numbers(text, overflows);
+    const std::string_view input = zeroed ? std::string_view(*zeroed) : text;
 
     DocumentBuilder builder(std::move(overflows));
     bool ok = false;
@@ -256,7 +256,7 @@ Json read_json_text(std::string_view text)
         throw LumevaError("Kein gültiges JSON");
     }
     if (ok) return std::move(builder.root());
-    // A number the pass above did not blank, should its reading ever differ.
+    // A number the pass above did not replace, should its reading ever differ.
     if (builder.error_out_of_range()) throw LumevaError("Kein gültiges JSON: eine Zahl ist zu groß");
     // The position is one past the character that could not be read.
     const std::size_t byte = builder.error_byte();
