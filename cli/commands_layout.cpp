@@ -66,12 +66,11 @@ int _boxes(const std::vector<std::string>& args)
     // The store's records are the document's entries in file order.
     std::string out;
     for (const auto& [id, box] : boxes.entries()) {
-        for (std::size_t i = 0; i < store.objects().size(); ++i) {
-            if (store.objects()[i].id != id) continue;
-            out += "{\"index\": " + std::to_string(doc.entries[i].index) + ", \"type\": \"" +
-                   store.objects()[i].type + "\", \"box\": [" + std::to_string(box.x1) + ", " +
-                   std::to_string(box.y1) + ", " + std::to_string(box.x2) + ", " + std::to_string(box.y2) + "]}\n";
-        }
+        const auto i = store.record_index(id);
+        if (!i) continue;
+        out += "{\"index\": " + std::to_string(doc.entries[*i].index) + ", \"type\": \"" +
+               store.objects()[*i].type + "\", \"box\": [" + std::to_string(box.x1) + ", " +
+               std::to_string(box.y1) + ", " + std::to_string(box.x2) + ", " + std::to_string(box.y2) + "]}\n";
     }
     write_stdout(out);
     return EXIT_OK;

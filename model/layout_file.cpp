@@ -4,19 +4,16 @@
 #include "model/display.h"
 #include "model/errors.h"
 #include "model/file_io.h"
+#include "model/json_reader.h"
 #include "model/unicode_text.h"
 #include "model/value_cleaning.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace lumeva {
 
 namespace {
-
-// Guards against hostile documents: deeper nesting or more values than any real
-// layout has are refused before they can take much memory.
-constexpr int MAX_JSON_DEPTH = 200;
-constexpr long MAX_JSON_VALUES = 2'000'000;
 
 // The value under key, or under its alternative name when key is absent.
 const Json* _lookup(const Json& entry, const char* key, const char* alt = nullptr)
@@ -28,10 +25,12 @@ const Json* _lookup(const Json& entry, const char* key, const char* alt = nullpt
     return nullptr;
 }
 
-double _read_whole(const Json& entry, const char* key, const char* alt, int absent, int at_least)
+// A whole-number field: absent when the key is, otherwise at least at_least (a
+// value that is no number counts as 0).
+Number _read_whole(const Json& entry, const char* key, const char* alt, std::int64_t absent, std::int64_t at_least)
 {
     const Json* v = _lookup(entry, key, alt);
-    return v ? std::max(at_least, _round_int(*v)) : absent;
+    return v ? std::max(at_least, read_whole(*v).value_or(0)) : absent;
 }
 
 bool _read_flag(const Json& entry, const char* key, const char* alt, bool absent)
@@ -52,14 +51,18 @@ std::string _read_color(const Json& entry, const char* key, const char* alt, con
     return v ? _clean_color(*v, absent) : std::string(absent);
 }
 
-int _at_least(int minimum, const std::optional<double>& value, int absent)
+std::int64_t _at_least(std::int64_t minimum, const std::optional<Number>& value, std::int64_t absent)
 {
-    return std::max(minimum, _round_int(value.has_value() ? value : std::optional<double>(absent)));
+    return std::max(minimum, whole_value(value, absent));
 }
 
-int _scaled(double value, double ratio)
+// The field (absent: its default) times the ratio, rounded, at least at_least. A
+// ratio of 1 keeps a whole number exact.
+Number _scaled(const std::optional<Number>& value, std::int64_t absent, double ratio, std::int64_t at_least)
 {
-    return _round_int(std::optional<double>(value * ratio));
+    if (ratio == 1.0) return _at_least(at_least, value, absent);
+    const double base = value ? static_cast<double>(*value) : static_cast<double>(absent);
+    return std::max(at_least, round_whole64(base * ratio).value_or(0));
 }
 
 }  // namespace
@@ -80,8 +83,8 @@ std::optional<Json> object_to_schema(const LayoutObject& obj, const BaseSizeMeas
 
     Json e = Json::object();
     e["type"] = type;
-    e["x"] = _round_int(obj.x);
-    e["y"] = _round_int(obj.y);
+    e["x"] = whole_value(obj.x, 0);
+    e["y"] = whole_value(obj.y, 0);
 
     std::optional<BaseSize> measured;
     if (type == ObjectType::TEXT && measure) {
@@ -147,8 +150,9 @@ std::optional<LayoutObject> schema_to_object(const Json& entry)
     LayoutObject o;
     o.id = new_id();
     o.type = type;
-    o.x = _read_whole(entry, "x", nullptr, 0, -NUMBER_LIMIT);
-    o.y = _read_whole(entry, "y", nullptr, 0, -NUMBER_LIMIT);
+    constexpr std::int64_t any = std::numeric_limits<std::int64_t>::min();
+    o.x = _read_whole(entry, "x", nullptr, 0, any);
+    o.y = _read_whole(entry, "y", nullptr, 0, any);
     o.width = _read_whole(entry, "width", nullptr, 100, 1);
     o.height = _read_whole(entry, "height", nullptr, 50, 1);
     const Json* rotation = _lookup(entry, "rotation");
@@ -208,17 +212,18 @@ LayoutObject _display_scaled_object(const LayoutObject& obj, int sw, int sh)
     const double rx = static_cast<double>(DISPLAY_W) / sw;
     const double ry = static_cast<double>(DISPLAY_H) / sh;
     LayoutObject r = obj;
-    r.x = _scaled(obj.x.value_or(0), rx);
-    r.y = _scaled(obj.y.value_or(0), ry);
-    r.width = std::max(1, _scaled(obj.width.value_or(100), rx));
-    r.height = std::max(1, _scaled(obj.height.value_or(50), ry));
+    constexpr std::int64_t any = std::numeric_limits<std::int64_t>::min();
+    r.x = _scaled(obj.x, 0, rx, any);
+    r.y = _scaled(obj.y, 0, ry, any);
+    r.width = _scaled(obj.width, 100, rx, 1);
+    r.height = _scaled(obj.height, 50, ry, 1);
     if (obj.is(ObjectType::TEXT)) {
-        r.font_size = std::max(1, _scaled(obj.font_size.value_or(33), ry));
-        r.line_spacing = std::max(0, _scaled(obj.line_spacing.value_or(8), ry));
+        r.font_size = _scaled(obj.font_size, 33, ry, 1);
+        r.line_spacing = _scaled(obj.line_spacing, 8, ry, 0);
     } else if (obj.is(ObjectType::BARCODE)) {
-        r.text_size = std::max(1, _scaled(obj.text_size.value_or(19), ry));
+        r.text_size = _scaled(obj.text_size, 19, ry, 1);
     } else if (obj.is(ObjectType::RECT)) {
-        r.stroke_width = std::max(0, _scaled(obj.stroke_width.value_or(2), ry));
+        r.stroke_width = _scaled(obj.stroke_width, 2, ry, 0);
     }
     return r;
 }
@@ -249,47 +254,6 @@ std::string layout_document_text(const ObjectStore& store, const BaseSizeMeasure
 
 namespace {
 
-std::string _position_text(std::string_view text, std::size_t byte)
-{
-    byte = std::min(byte, text.size());
-    std::size_t line = 1;
-    std::size_t column = 1;
-    for (std::size_t i = 0; i < byte; ++i) {
-        if (text[i] == '\n') { ++line; column = 1; }
-        else if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) ++column;
-    }
-    return "Zeile " + std::to_string(line) + ", Spalte " + std::to_string(column);
-}
-
-Json _parse_json(std::string_view text)
-{
-    if (text.size() >= 3 && static_cast<unsigned char>(text[0]) == 0xEF &&
-        static_cast<unsigned char>(text[1]) == 0xBB && static_cast<unsigned char>(text[2]) == 0xBF)
-        throw LumevaError("Kein gültiges JSON: die Datei beginnt mit einer UTF-8-Byte-Order-Mark");
-
-    long values = 0;
-    auto guard = [&values](int depth, Json::parse_event_t, const Json&) {
-        if (depth > MAX_JSON_DEPTH)
-            throw LumevaError("Kein gültiges Layout: die Daten sind zu tief verschachtelt");
-        if (++values > MAX_JSON_VALUES)
-            throw LumevaError("Kein gültiges Layout: die Datei enthält zu viele Werte");
-        return true;
-    };
-    try {
-        return Json::parse(text.begin(), text.end(), guard);
-    } catch (const Json::parse_error& e) {
-        // byte is one past the character that could not be read.
-        const std::size_t at = e.byte > 0 ? e.byte - 1 : 0;
-        if (at >= text.size()) throw LumevaError("Kein gültiges JSON: die Datei endet vorzeitig");
-        throw LumevaError("Kein gültiges JSON (Fehler in " + _position_text(text, at) + ")");
-    } catch (const Json::out_of_range&) {
-        // A number beyond the range of real numbers, such as 2e928.
-        throw LumevaError("Kein gültiges JSON: eine Zahl ist zu groß");
-    } catch (const Json::exception&) {
-        throw LumevaError("Kein gültiges JSON");
-    }
-}
-
 int _display_side(const Json& display, const char* key, int fallback)
 {
     const Json* v = _lookup(display, key);
@@ -302,7 +266,7 @@ int _display_side(const Json& display, const char* key, int fallback)
 
 LayoutDocument parse_layout_document(std::string_view text)
 {
-    const Json data = _parse_json(text);
+    const Json data = read_json_text(text);
     if (!data.is_object()) throw LumevaError("Kein gültiges Layout: die Datei enthält kein JSON-Objekt");
 
     const Json* format = _lookup(data, "format");
@@ -317,10 +281,13 @@ LayoutDocument parse_layout_document(std::string_view text)
 
     const Json* objects = _lookup(data, "objects");
     if (!objects || !objects->is_array()) return doc;
+    const bool rescale = doc.display_width != DISPLAY_W || doc.display_height != DISPLAY_H;
+    doc.entries.reserve(objects->size());
     for (std::size_t i = 0; i < objects->size(); ++i) {
         auto obj = schema_to_object((*objects)[i]);
         if (!obj) continue;
-        doc.entries.push_back({i, _display_scaled_object(*obj, doc.display_width, doc.display_height)});
+        doc.entries.push_back({i, rescale ? _display_scaled_object(*obj, doc.display_width, doc.display_height)
+                                          : std::move(*obj)});
     }
     return doc;
 }
@@ -338,7 +305,10 @@ void save_layout_file(const std::filesystem::path& path, const ObjectStore& stor
 ObjectStore store_from_document(const LayoutDocument& doc)
 {
     ObjectStore store;
-    for (const auto& entry : doc.entries) store.add_front(entry.object);
+    std::vector<LayoutObject> objects;
+    objects.reserve(doc.entries.size());
+    for (const auto& entry : doc.entries) objects.push_back(entry.object);
+    store.add_all_front(std::move(objects));
     if (!store.object_order().empty()) store.select(store.object_order().front());
     return store;
 }

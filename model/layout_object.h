@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/number.h"
+
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -22,8 +24,9 @@ bool is_known(std::string_view type);
 using ImageBytes = std::shared_ptr<const std::vector<std::uint8_t>>;
 
 // One object of the layout. Every field but id and type may be absent; each reader
-// then applies its own default. Numbers are kept as real numbers so that the
-// readers can truncate or round them as they need. The alias pairs of the layout
+// then applies its own default. Positions and sizes are Numbers: whole numbers
+// exactly as read or set, which the readers can truncate, round or clamp as they
+// need; rotation is a real number of degrees. The alias pairs of the layout
 // file (line_spacing/line_gap, font_family/font_name, text_color/text_color_mode,
 // background/background_mode, fill/fill_mode, stroke/stroke_mode) are one member
 // each, so both names always hold the same value. flip_h also stands for
@@ -32,13 +35,14 @@ struct LayoutObject {
     std::string id;
     std::string type;
 
-    std::optional<double> x, y, width, height, rotation;
+    std::optional<Number> x, y, width, height;
+    std::optional<double> rotation;
 
     // text
     std::optional<std::string> text;
     std::optional<std::string> font_family;  // also font_name
-    std::optional<double> font_size;
-    std::optional<double> line_spacing;      // also line_gap
+    std::optional<Number> font_size;
+    std::optional<Number> line_spacing;      // also line_gap
     std::optional<bool> bold, italic, underline, strike;
     std::optional<std::string> align;
     std::optional<std::string> text_color;   // also text_color_mode
@@ -56,13 +60,13 @@ struct LayoutObject {
     // rect
     std::optional<std::string> fill;          // also fill_mode
     std::optional<std::string> stroke;        // also stroke_mode
-    std::optional<double> stroke_width;
+    std::optional<Number> stroke_width;
 
     // qr, barcode
     std::optional<std::string> content;
     std::optional<std::string> barcode_type;  // lower case in a record
     std::optional<bool> show_text;
-    std::optional<double> text_size;
+    std::optional<Number> text_size;
 
     bool is(std::string_view t) const { return type == t; }
     // Field by field; pictures are equal when they share their bytes.

@@ -13,41 +13,66 @@ LayoutObject* ObjectStore::get_object(const std::optional<std::string>& object_i
 const LayoutObject* ObjectStore::get_object(const std::optional<std::string>& object_id) const
 {
     if (!object_id) return nullptr;
-    for (const auto& obj : objects_) {
-        if (obj.id == *object_id) return &obj;
-    }
-    return nullptr;
+    const auto at = record_index(*object_id);
+    return at ? &objects_[*at] : nullptr;
+}
+
+std::optional<std::size_t> ObjectStore::record_index(const std::string& object_id) const
+{
+    const auto it = index_.find(object_id);
+    if (it == index_.end()) return std::nullopt;
+    return it->second;
 }
 
 std::string ObjectStore::unique_id(std::string id) const
 {
-    while (id.empty() || get_object(id)) id = new_id();
+    while (id.empty() || index_.contains(id)) id = new_id();
     return id;
+}
+
+const std::string& ObjectStore::append_record(LayoutObject obj)
+{
+    obj.id = unique_id(std::move(obj.id));
+    index_.emplace(obj.id, objects_.size());
+    objects_.push_back(std::move(obj));
+    return objects_.back().id;
 }
 
 std::string ObjectStore::add_front(LayoutObject obj)
 {
-    obj.id = unique_id(std::move(obj.id));
-    object_order_.insert(object_order_.begin(), obj.id);
-    objects_.push_back(std::move(obj));
-    return objects_.back().id;
+    const std::string& id = append_record(std::move(obj));
+    object_order_.insert(object_order_.begin(), id);
+    return id;
+}
+
+void ObjectStore::add_all_front(std::vector<LayoutObject> objs)
+{
+    std::vector<std::string> order;
+    order.reserve(objs.size() + object_order_.size());
+    objects_.reserve(objects_.size() + objs.size());
+    index_.reserve(index_.size() + objs.size());
+    for (auto& obj : objs) order.push_back(append_record(std::move(obj)));
+    std::reverse(order.begin(), order.end());
+    order.insert(order.end(), std::make_move_iterator(object_order_.begin()),
+                 std::make_move_iterator(object_order_.end()));
+    object_order_ = std::move(order);
 }
 
 std::string ObjectStore::add_in_front_of(LayoutObject obj, const std::string& source_id)
 {
-    obj.id = unique_id(std::move(obj.id));
     const auto at = order_index(source_id).value_or(0);
-    object_order_.insert(object_order_.begin() + static_cast<std::ptrdiff_t>(at), obj.id);
-    objects_.push_back(std::move(obj));
-    return objects_.back().id;
+    const std::string& id = append_record(std::move(obj));
+    object_order_.insert(object_order_.begin() + static_cast<std::ptrdiff_t>(at), id);
+    return id;
 }
 
 bool ObjectStore::remove(const std::string& object_id)
 {
-    const auto it = std::find_if(objects_.begin(), objects_.end(),
-                                 [&](const LayoutObject& o) { return o.id == object_id; });
-    if (it == objects_.end()) return false;
-    objects_.erase(it);
+    const auto at = record_index(object_id);
+    if (!at) return false;
+    index_.erase(object_id);
+    objects_.erase(objects_.begin() + static_cast<std::ptrdiff_t>(*at));
+    for (std::size_t i = *at; i < objects_.size(); ++i) index_[objects_[i].id] = i;
     std::erase(object_order_, object_id);
     if (selected_object_id_ == object_id) selected_object_id_.reset();
     return true;
@@ -57,6 +82,7 @@ void ObjectStore::clear()
 {
     objects_.clear();
     object_order_.clear();
+    index_.clear();
     selected_object_id_.reset();
 }
 
@@ -70,12 +96,15 @@ void ObjectStore::select(const std::optional<std::string>& object_id)
 
 bool ObjectStore::set_object_order(std::vector<std::string> order)
 {
+    // The order holds every record's id once, so a permutation of it names every
+    // record exactly once.
     if (order.size() != object_order_.size()) return false;
-    auto a = order;
-    auto b = object_order_;
-    std::sort(a.begin(), a.end());
-    std::sort(b.begin(), b.end());
-    if (a != b) return false;
+    std::vector<bool> seen(objects_.size(), false);
+    for (const auto& id : order) {
+        const auto at = record_index(id);
+        if (!at || seen[*at]) return false;
+        seen[*at] = true;
+    }
     object_order_ = std::move(order);
     return true;
 }

@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace lumeva {
@@ -13,6 +14,8 @@ namespace lumeva {
 // which keeps the invariants: each record's id is in the order exactly once, the
 // order holds no other id, and the selection is none or one of those ids.
 // Pointers returned by get_object stay valid until the next change of the store.
+// Records are found by id in constant time; building a store of n records with
+// add_all_front takes time linear in n.
 class ObjectStore {
 public:
     const std::vector<LayoutObject>& objects() const { return objects_; }
@@ -30,6 +33,9 @@ public:
     // Appends the record and puts its id in front of all others. A record whose id
     // is empty or already in use gets a fresh one. Returns the id used.
     std::string add_front(LayoutObject obj);
+    // Adds the records in turn as add_front does, so the last one ends up in front
+    // of all others, in time linear in their number.
+    void add_all_front(std::vector<LayoutObject> objs);
     // Appends the record and puts its id directly in front of source_id (at the
     // source's index); at the front when source_id is not in the order.
     std::string add_in_front_of(LayoutObject obj, const std::string& source_id);
@@ -52,9 +58,16 @@ public:
 
     // The position of an id in the object order, or none.
     std::optional<std::size_t> order_index(const std::string& object_id) const;
+    // The position of the record with this id in objects(), or none.
+    std::optional<std::size_t> record_index(const std::string& object_id) const;
 
 private:
     std::string unique_id(std::string id) const;
+    // Appends the record under a fresh or unused id; returns the id.
+    const std::string& append_record(LayoutObject obj);
+
+    // id → position in objects_
+    std::unordered_map<std::string, std::size_t> index_;
 
     std::vector<LayoutObject> objects_;
     std::vector<std::string> object_order_;

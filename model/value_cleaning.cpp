@@ -5,6 +5,7 @@
 #include <charconv>
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace lumeva {
 
@@ -86,6 +87,13 @@ Json _to_json(const std::optional<std::string>& value)
 
 }  // namespace
 
+bool decimal_overflows(std::string_view text)
+{
+    double v = 0;
+    const auto res = std::from_chars(text.data(), text.data() + text.size(), v);
+    return res.ec == std::errc::result_out_of_range && _decimal_magnitude(text) > 0;
+}
+
 std::optional<double> read_number(const Json& value)
 {
     double v;
@@ -118,6 +126,59 @@ std::optional<int> trunc_whole(double value)
     if (r > NUMBER_LIMIT) return NUMBER_LIMIT;
     if (r < -NUMBER_LIMIT) return -NUMBER_LIMIT;
     return static_cast<int>(r);
+}
+
+std::optional<std::int64_t> round_whole64(double value)
+{
+    if (!std::isfinite(value)) return std::nullopt;
+    const double r = std::nearbyint(value);
+    // -2^63 is a double; 2^63 is the first double beyond the range.
+    constexpr double two_63 = 9223372036854775808.0;
+    if (r >= two_63) return std::numeric_limits<std::int64_t>::max();
+    if (r < -two_63) return std::numeric_limits<std::int64_t>::min();
+    return static_cast<std::int64_t>(r);
+}
+
+namespace {
+// A text of an optional sign and decimal digits, read exactly and clamped to the
+// 64-bit range; none for any other text.
+std::optional<std::int64_t> _whole_text(std::string_view s)
+{
+    s = strip_unicode_space(s);
+    const bool negative = !s.empty() && s[0] == '-';
+    const std::string_view digits = (!s.empty() && (s[0] == '-' || s[0] == '+')) ? s.substr(1) : s;
+    if (digits.empty() || digits.find_first_not_of("0123456789") != std::string_view::npos) return std::nullopt;
+    std::uint64_t magnitude = 0;
+    const auto res = std::from_chars(digits.data(), digits.data() + digits.size(), magnitude);
+    constexpr std::uint64_t max = std::numeric_limits<std::int64_t>::max();
+    if (res.ec == std::errc::result_out_of_range || magnitude > max + (negative ? 1 : 0))
+        return negative ? std::numeric_limits<std::int64_t>::min() : std::numeric_limits<std::int64_t>::max();
+    if (negative) return magnitude == max + 1 ? std::numeric_limits<std::int64_t>::min() : -static_cast<std::int64_t>(magnitude);
+    return static_cast<std::int64_t>(magnitude);
+}
+}  // namespace
+
+std::optional<std::int64_t> read_whole(const Json& value)
+{
+    if (value.is_number_unsigned()) {
+        const std::uint64_t u = value.get<std::uint64_t>();
+        constexpr std::uint64_t max = std::numeric_limits<std::int64_t>::max();
+        return static_cast<std::int64_t>(std::min(u, max));
+    }
+    if (value.is_number_integer()) return value.get<std::int64_t>();
+    if (value.is_string()) {
+        if (auto whole = _whole_text(value.get_ref<const std::string&>())) return whole;
+    }
+    const auto v = read_number(value);
+    if (!v) return std::nullopt;
+    return round_whole64(*v);
+}
+
+std::int64_t whole_value(const std::optional<Number>& value, std::int64_t absent)
+{
+    if (!value) return absent;
+    if (const auto whole = value->whole()) return *whole;
+    return round_whole64(*value).value_or(0);
 }
 
 int _round_int(const Json& value, int default_value)

@@ -6,12 +6,16 @@
 
 namespace lumeva {
 
+void DrawnBoxMap::add(const std::string& id, const DrawnBox& box)
+{
+    index_.emplace(id, entries_.size());
+    entries_.emplace_back(id, box);
+}
+
 const DrawnBox* DrawnBoxMap::find(const std::string& id) const
 {
-    for (const auto& [key, box] : entries_) {
-        if (key == id) return &box;
-    }
-    return nullptr;
+    const auto it = index_.find(id);
+    return it == index_.end() ? nullptr : &entries_[it->second].second;
 }
 
 RgbImage compose_scene(const ObjectStore& store, DrawnBoxMap* boxes)

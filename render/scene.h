@@ -5,6 +5,7 @@
 #include "render/rendered.h"
 
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -14,7 +15,8 @@ namespace lumeva {
 // order (back to front).
 class DrawnBoxMap {
 public:
-    void add(const std::string& id, const DrawnBox& box) { entries_.emplace_back(id, box); }
+    // A second box for an id already in the map is listed, but find keeps the first.
+    void add(const std::string& id, const DrawnBox& box);
     const DrawnBox* find(const std::string& id) const;
     const std::vector<std::pair<std::string, DrawnBox>>& entries() const { return entries_; }
     bool empty() const { return entries_.empty(); }
@@ -22,6 +24,7 @@ public:
 
 private:
     std::vector<std::pair<std::string, DrawnBox>> entries_;
+    std::unordered_map<std::string, std::size_t> index_;  // id → first entry
 };
 
 // Composes the store onto white 296 × 128: the object order from its last id to

@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <limits>
 
 using namespace lumeva;
 
@@ -257,7 +258,6 @@ TEST(LayoutFile, RefusesWhatIsNoLayoutWithAGermanMessage)
     EXPECT_NE(expect_load_error("[1, 2]").find("JSON-Objekt"), std::string::npos);
     EXPECT_NE(expect_load_error("").find("JSON"), std::string::npos);
     EXPECT_NE(expect_load_error("{\"format\": NaN}").find("JSON"), std::string::npos);
-    EXPECT_NE(expect_load_error("{\"format\": \"lumeva-layout\", \"x\": 2e928}").find("zu groß"), std::string::npos);
 }
 
 TEST(LayoutFile, HostileDocumentsFailFastOrDrawNothing)
@@ -267,14 +267,55 @@ TEST(LayoutFile, HostileDocumentsFailFastOrDrawNothing)
                              std::string(10000, ']') + "}";
     EXPECT_NE(expect_load_error(deep).find("verschachtelt"), std::string::npos);
 
-    // Huge numbers stay within the whole-number range.
+    // Huge numbers stay within the 64-bit whole-number range.
+    constexpr auto max = std::numeric_limits<std::int64_t>::max();
+    constexpr auto min = std::numeric_limits<std::int64_t>::min();
     const auto o = read_one({{"type", "rect"}, {"x", 1e308}, {"y", -1e308}, {"width", 1e9}, {"height", -1e308},
-                             {"stroke_width", 1e308}});
-    EXPECT_EQ(o.x, NUMBER_LIMIT);
-    EXPECT_EQ(o.y, -NUMBER_LIMIT);
-    EXPECT_EQ(o.width, 1e9);
-    EXPECT_EQ(o.height, 1);
-    EXPECT_EQ(o.stroke_width, NUMBER_LIMIT);
+                             {"stroke_width", std::numeric_limits<std::uint64_t>::max()}});
+    EXPECT_EQ(o.x->whole(), max);
+    EXPECT_EQ(o.y->whole(), min);
+    EXPECT_EQ(o.width->whole(), 1'000'000'000);
+    EXPECT_EQ(o.height->whole(), 1);
+    EXPECT_EQ(o.stroke_width->whole(), max);
+}
+
+TEST(LayoutFile, WholeNumbersRoundTripExactly)
+{
+    // Numbers, and texts of digits, beyond what a double holds exactly; rescaling
+    // by 1 keeps them, rescaling by another ratio rounds the product.
+    const std::string text = R"({"format": "lumeva-layout", "display": {"width": 296, "height": 256}, "objects": [
+        {"type": "rect", "x": 2000000000, "y": 9007199254740993, "width": 9223372036854775807,
+         "height": " 9007199254740993 ", "stroke_width": "+9007199254740995"},
+        {"type": "text", "x": -9223372036854775808, "y": -2000000001, "width": "99999999999999999999",
+         "height": 12.5, "font_size": 9007199254740993, "line_spacing": -9223372036854775808}]})";
+    const LayoutDocument doc = parse_layout_document(text);
+    ASSERT_EQ(doc.entries.size(), 2u);
+    const LayoutObject& r = doc.entries[0].object;
+    EXPECT_EQ(r.x->whole(), 2'000'000'000);
+    EXPECT_EQ(r.y->whole(), 4503599627370496);  // 9007199254740993 × 0.5 in real numbers
+    EXPECT_EQ(r.width->whole(), std::numeric_limits<std::int64_t>::max());
+    EXPECT_EQ(r.stroke_width->whole(), 4503599627370498);
+    const LayoutObject& t = doc.entries[1].object;
+    EXPECT_EQ(t.x->whole(), std::numeric_limits<std::int64_t>::min());
+    EXPECT_EQ(t.width->whole(), std::numeric_limits<std::int64_t>::max());
+    EXPECT_EQ(t.line_spacing->whole(), 0);
+
+    // Read at 296 × 128, then written: every whole number exactly as in the file.
+    Json same = Json::parse(text);
+    same.erase("display");
+    const Json written = Json::parse(layout_document_text(store_from_document(parse_layout_document(same.dump()))));
+    const Json& wr = written["objects"][0];
+    EXPECT_EQ(wr["x"].get<std::int64_t>(), 2'000'000'000);
+    EXPECT_EQ(wr["y"].get<std::int64_t>(), 9007199254740993);
+    EXPECT_EQ(wr["width"].get<std::int64_t>(), std::numeric_limits<std::int64_t>::max());
+    EXPECT_EQ(wr["height"].get<std::int64_t>(), 9007199254740993);
+    EXPECT_EQ(wr["stroke_width"].get<std::int64_t>(), 9007199254740995);
+    const Json& wt = written["objects"][1];
+    EXPECT_EQ(wt["x"].get<std::int64_t>(), std::numeric_limits<std::int64_t>::min());
+    EXPECT_EQ(wt["y"].get<std::int64_t>(), -2'000'000'001);
+    EXPECT_EQ(wt["height"].get<std::int64_t>(), 12);
+    EXPECT_EQ(wt["font_size"].get<std::int64_t>(), 9007199254740993);
+    EXPECT_EQ(wt["line_spacing"].get<std::int64_t>(), 0);
 }
 
 TEST(LayoutFile, SaveAndLoadGiveTheSameObjectsWithNewIds)

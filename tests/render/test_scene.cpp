@@ -1,10 +1,14 @@
 #include "model/display.h"
+#include "model/errors.h"
+#include "model/value_cleaning.h"
 #include "render/scene.h"
 #include "render/tag_bitmap.h"
 #include "render/png.h"
 #include "test_pictures.h"
 
 #include <gtest/gtest.h>
+
+#include <limits>
 
 using namespace lumeva;
 
@@ -138,4 +142,41 @@ TEST(Png, ExportReadsBackAsTheSamePicture)
     const auto back = decode_rgb(encode_png(img));
     ASSERT_TRUE(back);
     EXPECT_EQ(*back, img);
+}
+
+TEST(Scene, WholeNumbersBeyondTheDrawingRangeAreClampedOnlyForDrawing)
+{
+    constexpr auto max = std::numeric_limits<std::int64_t>::max();
+    ObjectStore store;
+    LayoutObject far = rect_at("far00001", 0, 0, 3, 3, "black");
+    far.x = max;
+    far.y = std::numeric_limits<std::int64_t>::min();
+    store.add_front(far);
+    DrawnBoxMap boxes;
+    EXPECT_EQ(compose_scene(store, &boxes), RgbImage(DISPLAY_W, DISPLAY_H, 255));
+    ASSERT_NE(boxes.find("far00001"), nullptr);
+    EXPECT_EQ(boxes.find("far00001")->x1, NUMBER_LIMIT);
+    EXPECT_EQ(boxes.find("far00001")->y1, -NUMBER_LIMIT);
+    EXPECT_EQ(store.get_object(std::string("far00001"))->x->whole(), max);  // the record keeps its value
+
+    LayoutObject huge = rect_at("huge0001", 0, 0, 3, 3, "black");
+    huge.width = max;
+    store.add_front(huge);
+    EXPECT_THROW(compose_scene(store), LumevaError);
+}
+
+TEST(Scene, DrawnBoxMapFindsTheFirstBoxOfAnId)
+{
+    DrawnBoxMap boxes;
+    boxes.add("a", {1, 2, 3, 4});
+    boxes.add("b", {5, 6, 7, 8});
+    boxes.add("a", {9, 9, 9, 9});
+    const DrawnBoxMap copy = boxes;
+    for (const DrawnBoxMap* m : {static_cast<const DrawnBoxMap*>(&boxes), &copy}) {
+        ASSERT_EQ(m->size(), 3u);
+        ASSERT_NE(m->find("a"), nullptr);
+        EXPECT_EQ(m->find("a")->x1, 1);
+        EXPECT_EQ(m->find("b")->y2, 8);
+        EXPECT_EQ(m->find("c"), nullptr);
+    }
 }

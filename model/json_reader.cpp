@@ -1,0 +1,268 @@
+#include "model/json_reader.h"
+
+#include "model/errors.h"
+#include "model/value_cleaning.h"
+
+#include <algorithm>
+#include <limits>
+#include <memory>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace lumeva {
+
+namespace {
+
+bool _is_digit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
+// A number token whose value is too large for a real number, by its place among
+// all number tokens of the text.
+struct Overflow {
+    std::size_t ordinal = 0;
+    bool negative = false;
+};
+
+// The JSON library refuses numbers beyond the range of real numbers outright.
+// This pass finds them the way the library splits the text into tokens (strings
+// skipped, numbers by the JSON grammar, longest match) and gives back a copy in
+// which each is replaced by a zero of the same length and sign ("0e000"). The
+// zero keeps the first character of a negative token, ends in exponent digits
+// and so ends where the original token ended: the library splits the copy into
+// the same tokens up to its first error, and reports that error at the same
+// place. Empty when nothing needed replacing.
+std::optional<std::string> _zero_overflowing_numbers(std::string_view text, std::vector<Overflow>& overflows)
+{
+    std::optional<std::string> copy;
+    std::size_t ordinal = 0;
+    const std::size_t n = text.size();
+    std::size_t i = 0;
+    while (i < n) {
+        const char c = text[i];
+        if (c == '"') {
+            for (++i; i < n && text[i] != '"'; ++i) {
+                if (text[i] == '\\') ++i;
+            }
+            ++i;
+            continue;
+        }
+        if (c != '-' && !_is_digit(c)) {
+            ++i;
+            continue;
+        }
+        const std::size_t start = i;
+        bool real = false;
+        if (text[i] == '-') ++i;
+        if (i < n && text[i] == '0') ++i;
+        else while (i < n && _is_digit(text[i])) ++i;
+        if (i + 1 < n && text[i] == '.' && _is_digit(text[i + 1])) {
+            for (++i; i < n && _is_digit(text[i]);) ++i;
+        }
+        if (i < n && (text[i] == 'e' || text[i] == 'E')) {
+            std::size_t j = i + 1;
+            if (j < n && (text[j] == '+' || text[j] == '-')) ++j;
+            if (j < n && _is_digit(text[j])) {
+                while (j < n && _is_digit(text[j])) ++j;
+                i = j;
+                real = true;
+            }
+        }
+        if (i == start || (i == start + 1 && text[start] == '-')) {
+            i = start + 1;  // not a number; the library reports the error
+            continue;
+        }
+        const std::string_view token = text.substr(start, i - start);
+        const bool negative = token[0] == '-';
+        // Only an exponent or some 309 digits reach beyond the range.
+        if ((real || token.size() > 300) && decimal_overflows(negative ? token.substr(1) : token)) {
+            overflows.push_back({ordinal, negative});
+            if (!copy) copy.emplace(text);
+            std::size_t k = negative ? start + 1 : start;
+            (*copy)[k++] = '0';
+            (*copy)[k++] = 'e';
+            std::fill(copy->begin() + static_cast<std::ptrdiff_t>(k), copy->begin() + static_cast<std::ptrdiff_t>(i), '0');
+        }
+        ++ordinal;
+    }
+    return copy;
+}
+
+// Builds the document from the parser's events, checking depth and counting
+// values as it goes: every object, array, number, text, boolean and null is one
+// value (keys are not).
+class DocumentBuilder {
+public:
+    explicit DocumentBuilder(std::vector<Overflow> overflows) : overflows_(std::move(overflows)) {}
+
+    bool null() { return value(Json(nullptr)); }
+    bool boolean(bool v) { return value(Json(v)); }
+    bool number_integer(Json::number_integer_t v) { return number(Json(v)); }
+    bool number_unsigned(Json::number_unsigned_t v) { return number(Json(v)); }
+    bool number_float(Json::number_float_t v, const Json::string_t&) { return number(Json(v)); }
+    bool string(Json::string_t& v) { return value(Json(std::move(v))); }
+    bool binary(Json::binary_t& v) { return value(Json(std::move(v))); }
+
+    bool start_object(std::size_t) { return open(Json::object()); }
+    bool start_array(std::size_t) { return open(Json::array()); }
+    bool end_object() { return close(); }
+    bool end_array() { return close(); }
+
+    bool key(Json::string_t& k)
+    {
+        key_ = std::move(k);
+        return true;
+    }
+
+    bool parse_error(std::size_t position, const std::string&, const Json::exception& e)
+    {
+        error_byte_ = position;
+        error_out_of_range_ = dynamic_cast<const Json::out_of_range*>(&e) != nullptr;
+        return false;
+    }
+
+    Json& root() { return root_; }
+    std::size_t error_byte() const { return error_byte_; }
+    bool error_out_of_range() const { return error_out_of_range_; }
+
+private:
+    // An open object or array. Large objects get an index of their keys so that
+    // every key is found in constant time.
+    struct Open {
+        Json* value = nullptr;
+        std::unique_ptr<std::unordered_map<std::string, std::size_t>> keys;
+    };
+    static constexpr std::size_t INDEX_FROM_KEYS = 16;
+
+    void count(std::size_t depth)
+    {
+        if (depth > static_cast<std::size_t>(MAX_JSON_DEPTH))
+            throw LumevaError("Kein gültiges Layout: die Daten sind zu tief verschachtelt");
+        if (++values_ > MAX_JSON_VALUES)
+            throw LumevaError("Kein gültiges Layout: die Datei enthält zu viele Werte");
+    }
+
+    bool number(Json v)
+    {
+        if (next_overflow_ < overflows_.size() && overflows_[next_overflow_].ordinal == numbers_) {
+            const double inf = std::numeric_limits<double>::infinity();
+            v = Json(overflows_[next_overflow_].negative ? -inf : inf);
+            ++next_overflow_;
+        }
+        ++numbers_;
+        return value(std::move(v));
+    }
+
+    bool value(Json v)
+    {
+        count(stack_.size());
+        place(std::move(v));
+        return true;
+    }
+
+    bool open(Json container)
+    {
+        count(stack_.size());
+        stack_.push_back({place(std::move(container)), nullptr});
+        return true;
+    }
+
+    bool close()
+    {
+        stack_.pop_back();
+        return true;
+    }
+
+    // Puts the value where the parser is: the root, the end of the open array,
+    // or under the last key of the open object.
+    Json* place(Json v)
+    {
+        if (stack_.empty()) {
+            root_ = std::move(v);
+            return &root_;
+        }
+        Open& top = stack_.back();
+        if (top.value->is_array()) {
+            auto& array = top.value->get_ref<Json::array_t&>();
+            array.push_back(std::move(v));
+            return &array.back();
+        }
+        auto& object = top.value->get_ref<Json::object_t&>();
+        auto& entries = static_cast<Json::object_t::Container&>(object);
+        if (!top.keys && entries.size() >= INDEX_FROM_KEYS) {
+            top.keys = std::make_unique<std::unordered_map<std::string, std::size_t>>();
+            for (std::size_t k = 0; k < entries.size(); ++k) top.keys->emplace(entries[k].first, k);
+        }
+        std::optional<std::size_t> at;
+        if (top.keys) {
+            if (auto it = top.keys->find(key_); it != top.keys->end()) at = it->second;
+        } else {
+            for (std::size_t k = 0; k < entries.size(); ++k) {
+                if (entries[k].first == key_) { at = k; break; }
+            }
+        }
+        if (at) {
+            entries[*at].second = std::move(v);
+            return &entries[*at].second;
+        }
+        if (top.keys) top.keys->emplace(key_, entries.size());
+        entries.emplace_back(std::move(key_), std::move(v));
+        return &entries.back().second;
+    }
+
+    std::vector<Overflow> overflows_;
+    std::size_t next_overflow_ = 0;
+    std::size_t numbers_ = 0;
+    long values_ = 0;
+    std::vector<Open> stack_;
+    std::string key_;
+    Json root_;
+    std::size_t error_byte_ = 0;
+    bool error_out_of_range_ = false;
+};
+
+std::string _position_text(std::string_view text, std::size_t byte)
+{
+    byte = std::min(byte, text.size());
+    std::size_t line = 1;
+    std::size_t column = 1;
+    for (std::size_t i = 0; i < byte; ++i) {
+        if (text[i] == '\n') { ++line; column = 1; }
+        else if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) ++column;
+    }
+    return "Zeile " + std::to_string(line) + ", Spalte " + std::to_string(column);
+}
+
+}  // namespace
+
+Json read_json_text(std::string_view text)
+{
+    if (text.size() >= 3 && static_cast<unsigned char>(text[0]) == 0xEF &&
+        static_cast<unsigned char>(text[1]) == 0xBB && static_cast<unsigned char>(text[2]) == 0xBF)
+        throw LumevaError("Kein gültiges JSON: die Datei beginnt mit einer UTF-8-Byte-Order-Mark");
+
+    std::vector<Overflow> overflows;
+    const std::optional<std::string> zeroed = _zero_overflowing_numbers(text, overflows);
+    const std::string_view input = zeroed ? std::string_view(*zeroed) : text;
+
+    DocumentBuilder builder(std::move(overflows));
+    bool ok = false;
+    try {
+        ok = Json::sax_parse(input.begin(), input.end(), &builder);
+    } catch (const Json::exception&) {
+        throw LumevaError("Kein gültiges JSON");
+    }
+    if (ok) return std::move(builder.root());
+    // A number the pass above did not replace, should its reading ever differ.
+    if (builder.error_out_of_range()) throw LumevaError("Kein gültiges JSON: eine Zahl ist zu groß");
+    // The position is one past the character that could not be read.
+    const std::size_t byte = builder.error_byte();
+    const std::size_t at = byte > 0 ? byte - 1 : 0;
+    if (at >= text.size()) throw LumevaError("Kein gültiges JSON: die Datei endet vorzeitig");
+    throw LumevaError("Kein gültiges JSON (Fehler in " + _position_text(text, at) + ")");
+}
+
+}  // namespace lumeva

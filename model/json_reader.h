@@ -1,0 +1,23 @@
+#pragma once
+
+#include "model/json.h"
+
+#include <string_view>
+
+namespace lumeva {
+
+// Guards against hostile documents: deeper nesting or more values (objects,
+// arrays, numbers, texts, booleans, nulls) than any real layout has are refused
+// before they can take much memory.
+inline constexpr int MAX_JSON_DEPTH = 200;
+inline constexpr long MAX_JSON_VALUES = 2'000'000;
+
+// Reads UTF-8 JSON text in one pass, in time linear in its length. A number
+// beyond the range of real numbers (1e400) is valid and reads as an infinity,
+// which no number reader accepts. A key that occurs twice in an object keeps its
+// first place and its last value. Raises LumevaError with a German description:
+// a byte order mark, a syntax error with its line and column, an early end, too
+// deep nesting or too many values.
+Json read_json_text(std::string_view text);
+
+}  // namespace lumeva
