@@ -1,6 +1,7 @@
 #include "app/facilities.h"
 
 #include "camera/camera_environment.h"
+#include "camera/camera_plugin.h"
 
 #ifdef LUMEVA_HAVE_QTSVG
 #include <QByteArray>
@@ -45,9 +46,12 @@ Facilities probe_facilities()
 #ifdef LUMEVA_HAVE_ZINT
     f.barcode_encoder = true;
 #endif
+    // The camera plugin is not loaded here: the probe only sees that it and the
+    // libraries it needs are installed. A plugin that still fails to load on the
+    // first scan is reported then.
     prepare_camera_environment();
-    f.camera = camera_library_available();
-    f.barcode_decoder = barcode_decoder_available();
+    f.camera = camera_plugin_installed();
+    f.barcode_decoder = f.camera && barcode_decoder_available();
     return f;
 }
 

@@ -8,13 +8,13 @@ struct Facilities {
     bool svg = false;              // SVG icons and the logo
     bool qr_encoder = false;       // QR objects
     bool barcode_encoder = false;  // barcode objects (encoder and its raster writer)
-    bool camera = false;           // camera library
+    bool camera = false;           // camera plugin and the camera library it needs
     bool barcode_decoder = false;  // reading codes from camera frames
 };
 
 // Probes each facility in turn; a facility that fails to load counts as absent.
-// Sets OPENCV_VIDEOIO_PRIORITY_OBSENSOR to "0" unless it is set already, before
-// the camera library is probed.
+// Sets the camera library's environment (prepare_camera_environment), which
+// must happen before the camera plugin is loaded; the probe does not load it.
 Facilities probe_facilities();
 
 }  // namespace lumeva

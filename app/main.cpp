@@ -2,9 +2,44 @@
 #include "app/facilities.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QLibraryInfo>
 #include <QLocale>
+#include <QTimer>
 #include <QTranslator>
+
+#include <cstdio>
+#include <memory>
+
+namespace {
+
+// With LUMEVA_FIRST_PAINT set, the editor writes "painted" to standard output
+// once its window has been painted for the first time, and with the value
+// "exit" quits then; the start-up benchmark measures by it.
+class FirstPaintReport : public QObject {
+public:
+    explicit FirstPaintReport(bool quit) : quit_(quit) {}
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (!done_ && event->type() == QEvent::Paint) {
+            done_ = true;
+            // Reported once the paint has been handled and put on screen.
+            QTimer::singleShot(0, this, [this] {
+                std::fputs("painted\n", stdout);
+                std::fflush(stdout);
+                if (quit_) QCoreApplication::quit();
+            });
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    bool quit_;
+    bool done_ = false;
+};
+
+}  // namespace
 
 int main(int argc, char** argv)
 {
@@ -26,6 +61,11 @@ int main(int argc, char** argv)
     options.facilities = facilities;
     options.base_dir = QCoreApplication::applicationDirPath().toStdString();
     lumeva::App window(std::move(options));
+    std::unique_ptr<FirstPaintReport> first_paint;
+    if (qEnvironmentVariableIsSet("LUMEVA_FIRST_PAINT")) {
+        first_paint = std::make_unique<FirstPaintReport>(qgetenv("LUMEVA_FIRST_PAINT") == "exit");
+        application.installEventFilter(first_paint.get());
+    }
     window.show();
     // A layout named on the command line is opened at once.
     const QStringList arguments = QCoreApplication::arguments();

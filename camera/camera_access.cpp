@@ -1,16 +1,19 @@
 #include "camera/camera_access.h"
 
-#include "camera/camera_environment.h"
-
-#ifdef LUMEVA_HAVE_CAMERA
 #include "camera/opencv_camera.h"
 
 #include <opencv2/core/mat.hpp>
-#endif
+#include <opencv2/core/utils/logger.hpp>
 
 namespace lumeva {
 
-#ifdef LUMEVA_HAVE_CAMERA
+void set_cv_quiet_logging()
+{
+    try {
+        cv::utils::logging::setLogLevel(cv::utils::logging::LOG_LEVEL_ERROR);
+    } catch (...) {
+    }
+}
 
 std::unique_ptr<FrameSource> open_camera_with_fallback(int index, FrameSourceFactory& cameras)
 {
@@ -55,24 +58,5 @@ FrameSourceFactory* system_cameras()
     static OpenCvCameraFactory factory;
     return &factory;
 }
-
-#else
-
-std::unique_ptr<FrameSource> open_camera_with_fallback(int, FrameSourceFactory&)
-{
-    return nullptr;
-}
-
-std::vector<int> get_available_camera_indices(FrameSourceFactory&, int)
-{
-    return {};
-}
-
-FrameSourceFactory* system_cameras()
-{
-    return nullptr;
-}
-
-#endif
 
 }  // namespace lumeva

@@ -2,10 +2,6 @@
 
 #include <cstdlib>
 
-#ifdef LUMEVA_HAVE_CAMERA
-#include <opencv2/core/utils/logger.hpp>
-#endif
-
 namespace lumeva {
 
 bool camera_library_available()
@@ -31,16 +27,6 @@ void prepare_camera_environment()
     // overwrite = 0 leaves an existing value, an empty one included.
     ::setenv("OPENCV_VIDEOIO_PRIORITY_OBSENSOR", "0", 0);
     ::setenv("OPENCV_VIDEOIO_V4L_SELECT_TIMEOUT", std::to_string(V4L_SELECT_TIMEOUT_S).c_str(), 0);
-}
-
-void set_cv_quiet_logging()
-{
-#ifdef LUMEVA_HAVE_CAMERA
-    try {
-        cv::utils::logging::setLogLevel(cv::utils::logging::LOG_LEVEL_ERROR);
-    } catch (...) {
-    }
-#endif
 }
 
 std::string camera_library_missing_message()

@@ -4,7 +4,9 @@
 
 namespace lumeva {
 
-// Whether this build has the camera library (OpenCV) and the barcode decoder (ZBar).
+// Whether this build has the camera plugin (built with OpenCV) and the barcode
+// decoder (ZBar) in it. Whether the plugin is installed and loads is a question
+// of the machine: see camera_plugin.h.
 bool camera_library_available();
 bool barcode_decoder_available();
 
@@ -19,12 +21,9 @@ inline constexpr int V4L_SELECT_TIMEOUT_S = 2;
 // OPENCV_VIDEOIO_V4L_SELECT_TIMEOUT to V4L_SELECT_TIMEOUT_S. Each variable that
 // exists already (even empty) is left alone. OpenCV reads them once, when it
 // registers its back ends and on the first read, so the program's entry point
-// calls this before anything touches OpenCV.
+// calls this before anything touches OpenCV, and the camera plugin is loaded
+// only after it.
 void prepare_camera_environment();
-
-// Keeps OpenCV's own log output down to errors. Does nothing without OpenCV;
-// failures are ignored.
-void set_cv_quiet_logging();
 
 // The three-line messages shown when a scan needs a library this build lacks.
 std::string camera_library_missing_message();

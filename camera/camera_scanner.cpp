@@ -1,13 +1,8 @@
 #include "camera/camera_scanner.h"
 
-#include "camera/camera_access.h"
 #include "camera/camera_environment.h"
+#include "camera/camera_plugin.h"
 #include "model/barcode_content.h"
-
-#ifdef LUMEVA_HAVE_CAMERA
-#include "camera/camera_chooser.h"
-#include "camera/scan_loop.h"
-#endif
 
 #include <algorithm>
 #include <string_view>
@@ -31,7 +26,7 @@ CameraScanner::CameraScanner(QWidget* dialog_parent, std::optional<int>& preferr
                              FrameSourceFactory* cameras, Chooser chooser)
     : parent_(dialog_parent),
       preferred_(preferred_camera_index),
-      cameras_(cameras ? cameras : system_cameras()),
+      cameras_(cameras),
       chooser_(std::move(chooser)),
       camera_library_(camera_library_available()),
       barcode_decoder_(barcode_decoder_available())
@@ -54,6 +49,12 @@ ScanOutcome CameraScanner::scan_barcode()
     return _scan(true);
 }
 
+CameraStack* CameraScanner::_stack()
+{
+    if (!stack_) stack_ = plugin_path_.empty() ? camera_stack() : load_camera_plugin(plugin_path_).stack;
+    return *stack_;
+}
+
 ScanOutcome CameraScanner::_scan(bool barcode)
 {
     ScanOutcome outcome;
@@ -62,10 +63,16 @@ ScanOutcome CameraScanner::_scan(bool barcode)
         outcome.message = std::move(message);
         return outcome;
     };
-    if (!camera_library_ || !cameras_) return fail(camera_library_missing_message());
+    if (!camera_library_) return fail(camera_library_missing_message());
     if (barcode && !barcode_decoder_) return fail(barcode_decoder_missing_message());
-#ifdef LUMEVA_HAVE_CAMERA
-    const std::vector<int> found = get_available_camera_indices(*cameras_);
+    // The first scan loads the camera library; a plugin that does not load
+    // counts as the library missing.
+    CameraStack* stack = _stack();
+    if (!stack) return fail(camera_library_missing_message());
+    if (barcode && !stack->barcode_decoder()) return fail(barcode_decoder_missing_message());
+    FrameSourceFactory& cameras = cameras_ ? *cameras_ : stack->system_cameras();
+
+    const std::vector<int> found = stack->available_cameras(cameras);
     if (found.empty()) return fail("Keine Kamera gefunden.");
 
     std::optional<int> index;
@@ -75,19 +82,17 @@ ScanOutcome CameraScanner::_scan(bool barcode)
         index = found.front();  // a single camera is taken without asking
         preferred_ = index;
     } else {
-        index = chooser_ ? chooser_(found)
-                         : choose_camera_index_dialog(found, preferred_, *cameras_, parent_);
+        index = chooser_ ? chooser_(found) : stack->choose_camera(found, preferred_, cameras, parent_);
         if (!index) return outcome;  // cancelled
         preferred_ = index;
     }
 
-    const ScanLoopResult loop = run_scan_loop(barcode ? ScanKind::Barcode : ScanKind::Qr, *index, *cameras_, parent_, *clock_);
+    const ScanLoopResult loop = stack->scan(barcode ? ScanKind::Barcode : ScanKind::Qr, *index, cameras, parent_, *clock_);
     if (loop.failure) return fail(*loop.failure);
     if (loop.text.empty()) return outcome;  // ended by the user
     outcome.status = ScanOutcome::Status::Read;
     outcome.text = loop.text;
     outcome.barcode_type = loop.barcode_type;
-#endif
     return outcome;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "camera/camera_stack.h"
 #include "camera/frame_source.h"
 #include "camera/scan_clock.h"
 
@@ -43,7 +44,8 @@ BarcodeScanApplication barcode_scan_application(const std::string& text, const s
 // Runs the scans of the QR and barcode panels: the library checks, the camera
 // probe, the camera choice (remembered in the owner's preferred camera index)
 // and the capture loop. The caller checks the selected object before and applies
-// the outcome after.
+// the outcome after. Everything that needs the camera library comes from the
+// camera plugin, loaded on the first scan.
 class CameraScanner {
 public:
     // Asks the user for one of several cameras; none when cancelled.
@@ -51,7 +53,7 @@ public:
 
     // dialog_parent: the main window (the chooser and the scan window sit over
     // it). preferred_camera_index: the owner's field, read and set by the scans
-    // and the chooser. cameras: the real cameras when null. chooser: the chooser
+    // and the chooser. cameras: the plugin's real cameras when null. chooser: the chooser
     // dialog when empty (it is asked only with two cameras or more).
     CameraScanner(QWidget* dialog_parent, std::optional<int>& preferred_camera_index,
                   FrameSourceFactory* cameras = nullptr, Chooser chooser = {});
@@ -60,6 +62,10 @@ public:
     // what this build has. The window passes its probed facilities, so a test can
     // switch either off.
     void set_libraries(bool camera_library, bool barcode_decoder);
+
+    // The camera plugin to load on the first scan instead of the one beside the
+    // executable (which all scanners share).
+    void set_plugin_path(std::string path) { plugin_path_ = std::move(path); }
 
     // The clock the capture loop waits by; the machine's by default.
     void set_clock(ScanClock& clock) { clock_ = &clock; }
@@ -71,6 +77,7 @@ public:
 
 private:
     ScanOutcome _scan(bool barcode);
+    CameraStack* _stack();
 
     QWidget* parent_;
     std::optional<int>& preferred_;
@@ -78,6 +85,8 @@ private:
     Chooser chooser_;
     bool camera_library_;
     bool barcode_decoder_;
+    std::string plugin_path_;
+    std::optional<CameraStack*> stack_;  // set on the first scan, null when the plugin failed to load
     ScanClock* clock_ = &system_scan_clock();
 };
 

@@ -2,15 +2,11 @@
 
 #include "camera/frame_source.h"
 #include "camera/scan_clock.h"
-
-#include <optional>
-#include <string>
+#include "camera/scan_result.h"
 
 class QWidget;
 
 namespace lumeva {
-
-enum class ScanKind { Qr, Barcode };
 
 // A scan ends as failed after MAX_FAILED_READS failed frame reads in a row (at
 // least about 100 ms with the 1 ms key polling of every pass), or when no frame
@@ -32,15 +28,6 @@ inline constexpr const char* CAMERA_NOT_OPENED_MESSAGE = "Kamera konnte nicht ge
 // "QR scannen" / "Barcode scannen" and "QR-Scan fehlgeschlagen: " / "Barcode-Scan fehlgeschlagen: ".
 const char* scan_window_title(ScanKind kind);
 const char* scan_failure_prefix(ScanKind kind);
-
-// What the capture loop gave. `failure` holds the whole message (prefix and
-// text) when the loop failed; otherwise `text` is the code read, empty when the
-// user ended the scan; `barcode_type` the record type of the symbology read.
-struct ScanLoopResult {
-    std::optional<std::string> failure;
-    std::string text;
-    std::optional<std::string> barcode_type;
-};
 
 // Opens camera `index`, shows its frames in the scan window with the found code
 // outlined, and runs until a code is read (then the frame stays 250 ms), Esc,

@@ -2,11 +2,16 @@
 #include "camera_frames.h"
 
 #include "app/entries.h"
+#include "app/facilities.h"
+#include "camera/camera_environment.h"
+#include "camera/camera_plugin.h"
 
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
+
+#include <dlfcn.h>
 
 using namespace lumeva;
 using namespace lumeva::test;
@@ -68,4 +73,30 @@ TEST(ScanButtons, FailuresShowTheirMessageAndChangeNothing)
     QTest::mouseClick(off.app->btn_qr_scan, Qt::LeftButton);
     ASSERT_EQ(off.dialogs->errors().size(), 1u);
     EXPECT_TRUE(off.dialogs->errors()[0].contains("Bitte installieren mit:")) << off.dialogs->errors()[0].toStdString();
+}
+
+// The probe at start reports the camera plugin beside the program without
+// loading it; the first scan loads it.
+TEST(ScanButtons, TheProbeSeesTheCameraPluginAndTheFirstScanLoadsIt)
+{
+    const std::string plugin = camera_plugin_path();
+    auto loaded = [&] {
+        void* handle = dlopen(plugin.c_str(), RTLD_NOW | RTLD_NOLOAD);
+        if (handle) dlclose(handle);
+        return handle != nullptr;
+    };
+    // Run together with the other scans in one process, the plugin is loaded already.
+    if (loaded()) GTEST_SKIP() << "the plugin was loaded by an earlier test";
+    const Facilities f = probe_facilities();
+    EXPECT_TRUE(f.camera);
+    EXPECT_EQ(f.barcode_decoder, barcode_decoder_available());
+    EXPECT_FALSE(loaded());
+
+    Harness h;
+    add_and_select(*h.app, &App::add_qr_object);
+    EXPECT_FALSE(loaded());
+    QTest::mouseClick(h.app->btn_qr_scan, Qt::LeftButton);
+    EXPECT_TRUE(loaded());
+    ASSERT_EQ(h.dialogs->errors().size(), 1u);
+    EXPECT_EQ(h.dialogs->errors()[0], "Keine Kamera gefunden.");
 }
