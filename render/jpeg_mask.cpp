@@ -2,8 +2,10 @@
 
 #include "render/layer.h"
 
+#include <bit>
 #include <csetjmp>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -59,9 +61,22 @@ bool _read_header(_Decompressor& d, const std::uint8_t* data, std::size_t size)
     return jpeg_read_header(&d.info, TRUE) == JPEG_HEADER_OK;
 }
 
-void _dark_rows_rgb(const std::uint8_t* in, std::uint8_t* out, std::size_t n)
+// Colour rows come with a fourth, unused byte per pixel: 32-bit lanes let the
+// compiler vectorise the weighted sum, with wider lanes where the processor
+// has them.
+#if defined(__x86_64__) && defined(__GNUC__)
+__attribute__((target_clones("avx2", "default")))
+#endif
+void _dark_rows_rgbx(const std::uint8_t* in, std::uint8_t* out, std::size_t n)
 {
-    for (std::size_t i = 0; i < n; ++i) out[i] = is_dark_601(in[3 * i], in[3 * i + 1], in[3 * i + 2]);
+    constexpr bool little = std::endian::native == std::endian::little;
+    constexpr int r_shift = little ? 0 : 24, g_shift = little ? 8 : 16, b_shift = little ? 16 : 8;
+    for (std::size_t i = 0; i < n; ++i) {
+        std::uint32_t p;
+        std::memcpy(&p, in + 4 * i, 4);
+        out[i] = is_dark_601(static_cast<int>((p >> r_shift) & 0xFF), static_cast<int>((p >> g_shift) & 0xFF),
+                             static_cast<int>((p >> b_shift) & 0xFF));
+    }
 }
 
 void _dark_rows_grey(const std::uint8_t* in, std::uint8_t* out, std::size_t n)
@@ -84,7 +99,7 @@ bool _read_rows(_Decompressor& d, std::uint8_t* rows, std::uint8_t* dark)
         const JDIMENSION got = jpeg_read_scanlines(&d.info, pointers, ROW_BATCH);
         const std::size_t n = static_cast<std::size_t>(got) * width;
         if (grey) _dark_rows_grey(rows, dark + first * width, n);
-        else _dark_rows_rgb(rows, dark + first * width, n);
+        else _dark_rows_rgbx(rows, dark + first * width, n);
     }
     jpeg_finish_decompress(&d.info);
     return true;
@@ -107,7 +122,7 @@ JpegMask decode_jpeg_mask(const std::uint8_t* data, std::size_t size)
 
     const J_COLOR_SPACE space = d.info.jpeg_color_space;
     if (space == JCS_GRAYSCALE && d.info.num_components == 1) d.info.out_color_space = JCS_GRAYSCALE;
-    else if ((space == JCS_YCbCr || space == JCS_RGB) && d.info.num_components == 3) d.info.out_color_space = JCS_RGB;
+    else if ((space == JCS_YCbCr || space == JCS_RGB) && d.info.num_components == 3) d.info.out_color_space = JCS_EXT_RGBX;
     else return {false, nullptr};
 
     _check_size(d.info.image_width, d.info.image_height,
@@ -119,7 +134,7 @@ JpegMask decode_jpeg_mask(const std::uint8_t* data, std::size_t size)
     mask->width = static_cast<int>(d.info.image_width);
     mask->height = static_cast<int>(d.info.image_height);
     mask->dark.resize(width * d.info.image_height);
-    std::vector<std::uint8_t> rows(width * static_cast<std::size_t>(d.info.num_components) * ROW_BATCH);
+    std::vector<std::uint8_t> rows(width * (d.info.out_color_space == JCS_GRAYSCALE ? 1 : 4) * ROW_BATCH);
     if (!_read_rows(d, rows.data(), mask->dark.data())) return {true, nullptr};
     return {true, std::move(mask)};
 }

@@ -10,6 +10,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
+#include <jpeglib.h>
 #include <map>
 #include <utility>
 
@@ -101,6 +103,30 @@ void BM_ColdDecode12MP(benchmark::State& state)
     for (auto _ : state) benchmark::DoNotOptimize(decode_picture_mask(photo->data(), photo->size()));
 }
 BENCHMARK(BM_ColdDecode12MP)->Unit(benchmark::kMillisecond);
+
+// The floor beside it: the JPEG library alone decoding the same photo into a
+// reused row, nothing kept.
+void BM_JpegLibraryOnly12MP(benchmark::State& state)
+{
+    const ImageBytes& photo = cached_photo(4000, 3000, 0);
+    for (auto _ : state) {
+        jpeg_decompress_struct info{};
+        jpeg_error_mgr errors{};
+        info.err = jpeg_std_error(&errors);
+        jpeg_create_decompress(&info);
+        jpeg_mem_src(&info, photo->data(), static_cast<unsigned long>(photo->size()));
+        jpeg_read_header(&info, TRUE);
+        info.out_color_space = JCS_RGB;
+        jpeg_start_decompress(&info);
+        std::vector<JSAMPLE> row(static_cast<std::size_t>(info.output_width) * 3);
+        JSAMPROW rows[1] = {row.data()};
+        while (info.output_scanline < info.output_height) jpeg_read_scanlines(&info, rows, 1);
+        jpeg_finish_decompress(&info);
+        jpeg_destroy_decompress(&info);
+        benchmark::DoNotOptimize(row.data());
+    }
+}
+BENCHMARK(BM_JpegLibraryOnly12MP)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
