@@ -131,6 +131,44 @@ QImage palette_image(int w, int h)
     return img;
 }
 
+std::uint32_t crc32(const std::uint8_t* p, std::size_t n)
+{
+    std::uint32_t c = 0xFFFFFFFFu;
+    for (std::size_t i = 0; i < n; ++i) {
+        c ^= p[i];
+        for (int k = 0; k < 8; ++k) c = (c >> 1) ^ (0xEDB88320u & (0u - (c & 1u)));
+    }
+    return ~c;
+}
+
+// A grey-and-alpha PNG (Qt writes none): the grey varies, alpha runs from 0 up.
+Bytes grey_alpha_png(int w, int h)
+{
+    QByteArray raw;
+    for (int y = 0; y < h; ++y) {
+        raw.append('\0');
+        for (int x = 0; x < w; ++x) {
+            raw.append(static_cast<char>((x * 37 + y * 11) % 256));
+            raw.append(static_cast<char>((x * 29 + y * 7) % 256));
+        }
+    }
+    const QByteArray packed = qCompress(raw).mid(4);  // without Qt's length prefix
+    Bytes png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    const auto chunk = [&png](const char* type, const Bytes& data) {
+        for (int s = 24; s >= 0; s -= 8) png.push_back(static_cast<std::uint8_t>(data.size() >> s));
+        Bytes body(type, type + 4);
+        body.insert(body.end(), data.begin(), data.end());
+        png.insert(png.end(), body.begin(), body.end());
+        const std::uint32_t crc = crc32(body.data(), body.size());
+        for (int s = 24; s >= 0; s -= 8) png.push_back(static_cast<std::uint8_t>(crc >> s));
+    };
+    chunk("IHDR", {0, 0, static_cast<std::uint8_t>(w >> 8), static_cast<std::uint8_t>(w), 0, 0,
+                   static_cast<std::uint8_t>(h >> 8), static_cast<std::uint8_t>(h), 8, 4, 0, 0, 0});
+    chunk("IDAT", Bytes(packed.begin(), packed.end()));
+    chunk("IEND", {});
+    return png;
+}
+
 // Sets the size a baseline or progressive JPEG's frame header declares.
 Bytes with_declared_size(Bytes jpeg, int w, int h)
 {
@@ -156,9 +194,11 @@ TEST(PictureDecoder, MaskEqualsTheWholePictureRuleForEveryFormat)
     const struct {
         const char* name;
         Bytes bytes;
+        bool opens = true;
     } cases[] = {
         {"RGBA PNG", qt_bytes(busy_image(61, 37, QImage::Format_ARGB32), "PNG")},
         {"palette PNG with transparency", qt_bytes(palette_image(61, 37), "PNG")},
+        {"grey and alpha PNG", grey_alpha_png(61, 37)},
         {"grey PNG", qt_bytes(busy_image(61, 37, QImage::Format_Grayscale8), "PNG")},
         {"16-bit grey PNG", qt_bytes(busy_image(61, 37, QImage::Format_Grayscale16), "PNG")},
         {"64-bit RGBA PNG", qt_bytes(busy_image(61, 37, QImage::Format_RGBA64), "PNG")},
@@ -176,12 +216,13 @@ TEST(PictureDecoder, MaskEqualsTheWholePictureRuleForEveryFormat)
         {"JPEG stored as RGB", jpeg_bytes(61, 37, {3, 1, 1, false, true})},
         {"CMYK JPEG", jpeg_bytes(61, 37, {4, 1, 1})},
         {"JPEG cut short", Bytes(colour_jpeg.begin(), colour_jpeg.begin() + colour_jpeg.size() * 2 / 3)},
-        {"JPEG header only", Bytes(colour_jpeg.begin(), colour_jpeg.begin() + 200)},
+        {"JPEG header only", Bytes(colour_jpeg.begin(), colour_jpeg.begin() + 200), false},
     };
     for (const auto& c : cases) {
         const auto expected = reference_mask(c.bytes);
         const auto mask = decode_picture_mask(c.bytes.data(), c.bytes.size());
-        ASSERT_EQ(bool(expected), bool(mask)) << c.name;
+        ASSERT_EQ(bool(expected), c.opens) << c.name;
+        ASSERT_EQ(bool(mask), c.opens) << c.name;
         if (!mask) continue;
         EXPECT_EQ(mask->width, expected->width) << c.name;
         EXPECT_EQ(mask->height, expected->height) << c.name;
