@@ -1,6 +1,7 @@
 #include "render/picture_decoder.h"
 
 #include "model/errors.h"
+#include "render/jpeg_mask.h"
 #include "render/layer.h"
 
 #include <QBuffer>
@@ -8,19 +9,12 @@
 #include <QImage>
 #include <QImageReader>
 
-#include <array>
+#include <limits>
 #include <mutex>
 
 namespace lumeva {
 
 namespace {
-
-// Dark-or-light per 601-2 luminance, for each of the 256^3 colours would be too
-// large; the luminance is cheap enough to compute per pixel.
-inline std::uint8_t _is_dark(QRgb p)
-{
-    return luma_601(qRed(p), qGreen(p), qBlue(p)) < PICTURE_THRESHOLD ? 1 : 0;
-}
 
 void _ensure_allocation_limit()
 {
@@ -72,6 +66,9 @@ std::shared_ptr<const PictureMask> decode_picture_mask(const std::uint8_t* data,
     _PictureReader r(data, size);
     QImageReader& reader = r.reader;
     if (!reader.canRead()) return nullptr;
+    if (reader.format() == "jpeg") {
+        if (JpegMask jpeg = decode_jpeg_mask(data, size); jpeg.handled) return std::move(jpeg.mask);
+    }
     if (const QSize s = reader.size(); s.isValid()) check_raster_size(s.width(), s.height());
 
     QImage img = reader.read();
@@ -89,42 +86,8 @@ std::shared_ptr<const PictureMask> decode_picture_mask(const std::uint8_t* data,
     for (int y = 0; y < mask->height; ++y) {
         const auto* line = reinterpret_cast<const QRgb*>(img.constScanLine(y));
         std::uint8_t* out = mask->dark.data() + static_cast<std::size_t>(y) * mask->width;
-        for (int x = 0; x < mask->width; ++x) out[x] = _is_dark(line[x]);
+        for (int x = 0; x < mask->width; ++x) out[x] = is_dark_601(qRed(line[x]), qGreen(line[x]), qBlue(line[x]));
     }
-    return mask;
-}
-
-std::shared_ptr<const PictureMask> cached_picture_mask(const ImageBytes& bytes)
-{
-    if (!bytes || bytes->empty()) return nullptr;
-
-    struct Entry {
-        std::weak_ptr<const std::vector<std::uint8_t>> key;
-        const std::vector<std::uint8_t>* address;
-        std::shared_ptr<const PictureMask> mask;  // null: the bytes do not open
-    };
-    constexpr std::size_t CAPACITY = 8;
-    static std::mutex mutex;
-    static std::vector<Entry> entries;  // most recently used last
-
-    {
-        std::lock_guard lock(mutex);
-        std::erase_if(entries, [](const Entry& e) { return e.key.expired(); });
-        for (std::size_t i = 0; i < entries.size(); ++i) {
-            // The weak pointer is alive, so the address belongs to these very bytes.
-            if (entries[i].address == bytes.get() && !entries[i].key.owner_before(bytes) &&
-                !bytes.owner_before(entries[i].key)) {
-                Entry hit = entries[i];
-                entries.erase(entries.begin() + static_cast<std::ptrdiff_t>(i));
-                entries.push_back(hit);
-                return hit.mask;
-            }
-        }
-    }
-    auto mask = decode_picture_mask(bytes->data(), bytes->size());
-    std::lock_guard lock(mutex);
-    entries.push_back({bytes, bytes.get(), mask});
-    if (entries.size() > CAPACITY) entries.erase(entries.begin());
     return mask;
 }
 

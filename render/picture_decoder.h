@@ -20,14 +20,20 @@ struct PictureMask {
 
 inline constexpr int PICTURE_THRESHOLD = 190;
 
+// Largest picture whose mask is kept: one byte per pixel, so 200 MB at most. A
+// sequential JPEG is decoded row by row straight into the mask and may be this
+// large; other formats and JPEGs stored in several scans are decoded whole and
+// stay within the layer limit MAX_LAYER_PIXELS.
+inline constexpr std::int64_t MAX_PICTURE_PIXELS = 200'000'000;
+
 // Decodes picture file bytes (PNG, JPEG, BMP, GIF, ICO, WebP, ...): first frame,
 // orientation tags not applied. Null when the bytes cannot be opened; raises
-// LumevaError for a picture larger than the layer limit.
+// LumevaError for a picture beyond its size limit.
 std::shared_ptr<const PictureMask> decode_picture_mask(const std::uint8_t* data, std::size_t size);
 
-// The same for a record's shared bytes, remembered for as long as those bytes
-// live: a drag renders the same picture many times. The result is identical to
-// decoding anew.
+// The same for a record's shared bytes. The mask is remembered for as long as
+// any record holds those bytes, or bytes equal to them, so a layout decodes each
+// picture once. The result is identical to decoding anew.
 std::shared_ptr<const PictureMask> cached_picture_mask(const ImageBytes& bytes);
 
 struct PictureSize {
@@ -45,6 +51,13 @@ inline int luma_601(int r, int g, int b)
     const int rem = s % 1000;
     if (rem > 500 || (rem == 500 && (q & 1))) ++q;
     return q;
+}
+
+// luma_601(r, g, b) < PICTURE_THRESHOLD without the division: 189.5 rounds to
+// 190 (ties to even), so the weighted sum must stay below 189500.
+inline bool is_dark_601(int r, int g, int b)
+{
+    return 299 * r + 587 * g + 114 * b < 189'500;
 }
 
 }  // namespace lumeva

@@ -21,20 +21,20 @@ using namespace lumeva;
 
 namespace {
 
-// A 4000 × 3000 photograph-like JPEG: gradients and shapes, so the decoder and
-// the threshold see varied pixels.
-ImageBytes make_jpeg()
+// A photograph-like JPEG (4000 × 3000 unless told): gradients and shapes, so the
+// decoder and the threshold see varied pixels; seed makes each one different.
+ImageBytes make_jpeg(int w = 4000, int h = 3000, int seed = 0)
 {
-    QImage img(4000, 3000, QImage::Format_RGB32);
+    QImage img(w, h, QImage::Format_RGB32);
     QPainter p(&img);
-    QLinearGradient g(0, 0, 4000, 3000);
-    g.setColorAt(0, QColor(20, 40, 60));
+    QLinearGradient g(0, 0, w, h);
+    g.setColorAt(0, QColor(20 + seed * 9, 40, 60));
     g.setColorAt(0.5, QColor(240, 230, 200));
     g.setColorAt(1, QColor(60, 20, 10));
     p.fillRect(img.rect(), g);
     for (int i = 0; i < 40; ++i) {
         p.setBrush(QColor((i * 37) % 256, (i * 91) % 256, (i * 53) % 256));
-        p.drawEllipse(QPoint((i * 397) % 4000, (i * 631) % 3000), 180 + i * 7, 120 + i * 5);
+        p.drawEllipse(QPoint((i * 397 + seed * 71) % w, (i * 631) % h), w / 22 + i * 7, h / 25 + i * 5);
     }
     p.end();
     QByteArray data;
@@ -92,9 +92,10 @@ void paint_canvas(App& a, QImage& target)
     a.preview_canvas->render(&target);
 }
 
-void BM_DragPictureMotionEvent(benchmark::State& state)
+// Presses on the picture and drags it back and forth, one motion event and one
+// paint per iteration.
+void drag_picture(benchmark::State& state, Scene& s)
 {
-    Scene s = make_scene();
     App& a = *s.app;
     QImage target(a.preview_canvas->size(), QImage::Format_RGB32);
     // Press on a spot of the picture that no other object covers, away from its handles.
@@ -116,7 +117,46 @@ void BM_DragPictureMotionEvent(benchmark::State& state)
     }
     a.on_preview_up(start);
 }
+
+void BM_DragPictureMotionEvent(benchmark::State& state)
+{
+    Scene s = make_scene();
+    drag_picture(state, s);
+}
 BENCHMARK(BM_DragPictureMotionEvent)->Unit(benchmark::kMillisecond);
+
+// N different 1000 × 1000 photos side by side, each fitted into a third of the
+// display; the front one is dragged.
+void BM_DragAmongPictures(benchmark::State& state)
+{
+    const int n = static_cast<int>(state.range(0));
+    AppOptions options;
+    options.base_dir = LUMEVA_RUNTIME_DIR;
+    options.poll_readers = false;
+    options.facilities = g_facilities;
+    Scene s;
+    s.app = std::make_unique<App>(std::move(options));
+    App& a = *s.app;
+    for (int i = 0; i < n; ++i) {
+        LayoutObject picture;
+        picture.type = ObjectType::IMAGE;
+        picture.image_bytes = make_jpeg(1000, 1000, i);
+        picture.width = 98;
+        picture.height = 42;
+        picture.x = (i % 3) * 99;
+        picture.y = (i / 3) * 43;
+        picture.background = "transparent";
+        s.picture_id = a.store.add_front(std::move(picture));
+    }
+    a.store.select(s.picture_id);
+    a.update_preview();
+    if (a.rendered_bboxes.size() != static_cast<std::size_t>(n)) {
+        state.SkipWithError("the scene does not draw every picture");
+        return;
+    }
+    drag_picture(state, s);
+}
+BENCHMARK(BM_DragAmongPictures)->Arg(8)->Arg(9)->Unit(benchmark::kMillisecond);
 
 void BM_RenderPictureObject(benchmark::State& state)
 {

@@ -13,6 +13,9 @@ namespace lumeva::test {
 // A picture file in the given format ("PNG", "JPEG", "BMP", "GIF") from a pixel function.
 ImageBytes picture_bytes(int w, int h, const std::function<QRgb(int, int)>& pixel, const char* format = "PNG");
 
+// A GIF (Qt writes none): 8 × 8, left half black, two-colour palette.
+const std::vector<std::uint8_t>& tiny_gif();
+
 // An image record showing the picture.
 LayoutObject image_object(ImageBytes bytes);
 

@@ -1,0 +1,300 @@
+// The picture mask against the plain rule it implements: decode the whole
+// picture as 32-bit colour, then 601-2 luminance below 190. Every fast path
+// (JPEG rows, integer test, the cache) must give the same mask.
+#include "render/picture_decoder.h"
+
+#include "model/errors.h"
+#include "test_pictures.h"
+
+#include <QBuffer>
+#include <QImageReader>
+#include <QImageWriter>
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <jpeglib.h>
+
+using namespace lumeva;
+using lumeva::test::picture_bytes;
+
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+ImageBytes shared(Bytes b) { return std::make_shared<const Bytes>(std::move(b)); }
+
+// The mask as the first version of the decoder made it.
+std::optional<PictureMask> reference_mask(const Bytes& bytes)
+{
+    QByteArray raw(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size()));
+    QBuffer buffer(&raw);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    reader.setAutoTransform(false);
+    QImage img = reader.read();
+    if (img.isNull()) return std::nullopt;
+    img.convertTo(QImage::Format_ARGB32);
+    PictureMask m;
+    m.width = img.width();
+    m.height = img.height();
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x) {
+            const QRgb p = img.pixel(x, y);
+            m.dark.push_back(luma_601(qRed(p), qGreen(p), qBlue(p)) < PICTURE_THRESHOLD);
+        }
+    return m;
+}
+
+// Colours over the whole cube, including the greys at the threshold, with
+// varying alpha so transparent pixels keep distinct colours.
+QRgb busy_pixel(int x, int y)
+{
+    if (y == 0) return qRgba(185 + x % 10, 185 + x % 10, 185 + x % 10, 255);
+    return qRgba((x * 37 + y) % 256, (y * 91) % 256, (x * y * 13) % 256, (x * 29 + y * 7) % 256);
+}
+
+struct JpegOptions {
+    int components = 3;  // 1 grey, 3 colour, 4 CMYK
+    int h_samp = 2, v_samp = 2;  // of the first component
+    bool progressive = false;
+    bool rgb_stored = false;  // three components kept as RGB, not YCbCr
+};
+
+// A JPEG written with the library itself, for layouts Qt does not write.
+Bytes jpeg_bytes(int w, int h, const JpegOptions& o)
+{
+    jpeg_compress_struct c{};
+    jpeg_error_mgr err{};
+    c.err = jpeg_std_error(&err);
+    jpeg_create_compress(&c);
+    unsigned char* out = nullptr;
+    unsigned long size = 0;
+    jpeg_mem_dest(&c, &out, &size);
+    c.image_width = static_cast<JDIMENSION>(w);
+    c.image_height = static_cast<JDIMENSION>(h);
+    c.input_components = o.components;
+    c.in_color_space = o.components == 1 ? JCS_GRAYSCALE : o.components == 4 ? JCS_CMYK : JCS_RGB;
+    jpeg_set_defaults(&c);
+    if (o.rgb_stored) jpeg_set_colorspace(&c, JCS_RGB);
+    c.comp_info[0].h_samp_factor = o.h_samp;
+    c.comp_info[0].v_samp_factor = o.v_samp;
+    jpeg_set_quality(&c, 85, TRUE);
+    if (o.progressive) jpeg_simple_progression(&c);
+    jpeg_start_compress(&c, TRUE);
+    std::vector<JSAMPLE> row(static_cast<std::size_t>(w) * o.components);
+    while (c.next_scanline < c.image_height) {
+        const int y = static_cast<int>(c.next_scanline);
+        for (int x = 0; x < w; ++x) {
+            const QRgb p = busy_pixel(x, y);
+            const int v[4] = {qRed(p), qGreen(p), qBlue(p), qAlpha(p)};
+            for (int k = 0; k < o.components; ++k) row[static_cast<std::size_t>(x) * o.components + k] = static_cast<JSAMPLE>(v[k]);
+        }
+        JSAMPROW r = row.data();
+        jpeg_write_scanlines(&c, &r, 1);
+    }
+    jpeg_finish_compress(&c);
+    jpeg_destroy_compress(&c);
+    Bytes bytes(out, out + size);
+    std::free(out);
+    return bytes;
+}
+
+Bytes qt_bytes(const QImage& img, const char* format, void (*setup)(QImageWriter&) = nullptr)
+{
+    QByteArray data;
+    QBuffer buffer(&data);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, format);
+    if (setup) setup(writer);
+    EXPECT_TRUE(writer.write(img)) << format;
+    return Bytes(data.begin(), data.end());
+}
+
+QImage busy_image(int w, int h, QImage::Format format)
+{
+    QImage img(w, h, QImage::Format_ARGB32);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) img.setPixel(x, y, busy_pixel(x, y));
+    return img.convertToFormat(format);
+}
+
+// A palette picture whose second half of entries is see-through.
+QImage palette_image(int w, int h)
+{
+    QImage img(w, h, QImage::Format_Indexed8);
+    QList<QRgb> table;
+    for (int i = 0; i < 256; ++i) table.push_back(qRgba(i, 255 - i, (i * 7) % 256, i < 128 ? 255 : 0));
+    img.setColorTable(table);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) img.setPixel(x, y, static_cast<uint>((x * 11 + y * 3) % 256));
+    return img;
+}
+
+std::uint32_t crc32(const std::uint8_t* p, std::size_t n)
+{
+    std::uint32_t c = 0xFFFFFFFFu;
+    for (std::size_t i = 0; i < n; ++i) {
+        c ^= p[i];
+        for (int k = 0; k < 8; ++k) c = (c >> 1) ^ (0xEDB88320u & (0u - (c & 1u)));
+    }
+    return ~c;
+}
+
+// A grey-and-alpha PNG (Qt writes none): the grey varies, alpha runs from 0 up.
+Bytes grey_alpha_png(int w, int h)
+{
+    QByteArray raw;
+    for (int y = 0; y < h; ++y) {
+        raw.append('\0');
+        for (int x = 0; x < w; ++x) {
+            raw.append(static_cast<char>((x * 37 + y * 11) % 256));
+            raw.append(static_cast<char>((x * 29 + y * 7) % 256));
+        }
+    }
+    const QByteArray packed = qCompress(raw).mid(4);  // without Qt's length prefix
+    Bytes png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    const auto chunk = [&png](const char* type, const Bytes& data) {
+        for (int s = 24; s >= 0; s -= 8) png.push_back(static_cast<std::uint8_t>(data.size() >> s));
+        Bytes body(type, type + 4);
+        body.insert(body.end(), data.begin(), data.end());
+        png.insert(png.end(), body.begin(), body.end());
+        const std::uint32_t crc = crc32(body.data(), body.size());
+        for (int s = 24; s >= 0; s -= 8) png.push_back(static_cast<std::uint8_t>(crc >> s));
+    };
+    chunk("IHDR", {0, 0, static_cast<std::uint8_t>(w >> 8), static_cast<std::uint8_t>(w), 0, 0,
+                   static_cast<std::uint8_t>(h >> 8), static_cast<std::uint8_t>(h), 8, 4, 0, 0, 0});
+    chunk("IDAT", Bytes(packed.begin(), packed.end()));
+    chunk("IEND", {});
+    return png;
+}
+
+// Sets the size a baseline or progressive JPEG's frame header declares.
+Bytes with_declared_size(Bytes jpeg, int w, int h)
+{
+    for (std::size_t i = 2; i + 8 < jpeg.size(); ++i)
+        if (jpeg[i] == 0xFF && (jpeg[i + 1] == 0xC0 || jpeg[i + 1] == 0xC2)) {
+            jpeg[i + 5] = static_cast<std::uint8_t>(h >> 8);
+            jpeg[i + 6] = static_cast<std::uint8_t>(h);
+            jpeg[i + 7] = static_cast<std::uint8_t>(w >> 8);
+            jpeg[i + 8] = static_cast<std::uint8_t>(w);
+            return jpeg;
+        }
+    ADD_FAILURE() << "no frame header";
+    return jpeg;
+}
+
+}  // namespace
+
+TEST(PictureDecoder, MaskEqualsTheWholePictureRuleForEveryFormat)
+{
+    const auto rotated = [](QImageWriter& w) { w.setTransformation(QImageIOHandler::TransformationRotate90); };
+    const auto progressive = [](QImageWriter& w) { w.setProgressiveScanWrite(true); };
+    const Bytes colour_jpeg = qt_bytes(busy_image(61, 37, QImage::Format_RGB32), "JPEG");
+    const struct {
+        const char* name;
+        Bytes bytes;
+        bool opens = true;
+    } cases[] = {
+        {"RGBA PNG", qt_bytes(busy_image(61, 37, QImage::Format_ARGB32), "PNG")},
+        {"palette PNG with transparency", qt_bytes(palette_image(61, 37), "PNG")},
+        {"grey and alpha PNG", grey_alpha_png(61, 37)},
+        {"grey PNG", qt_bytes(busy_image(61, 37, QImage::Format_Grayscale8), "PNG")},
+        {"16-bit grey PNG", qt_bytes(busy_image(61, 37, QImage::Format_Grayscale16), "PNG")},
+        {"64-bit RGBA PNG", qt_bytes(busy_image(61, 37, QImage::Format_RGBA64), "PNG")},
+        {"GIF", lumeva::test::tiny_gif()},
+        {"BMP", qt_bytes(busy_image(61, 37, QImage::Format_RGB32), "BMP")},
+        {"WebP", qt_bytes(busy_image(61, 37, QImage::Format_ARGB32), "WEBP")},
+        {"colour JPEG", colour_jpeg},
+        {"JPEG with orientation tag", qt_bytes(busy_image(61, 37, QImage::Format_RGB32), "JPEG", rotated)},
+        {"progressive JPEG", qt_bytes(busy_image(61, 37, QImage::Format_RGB32), "JPEG", progressive)},
+        {"grey JPEG", qt_bytes(busy_image(61, 37, QImage::Format_Grayscale8), "JPEG")},
+        {"JPEG 4:4:4", jpeg_bytes(61, 37, {3, 1, 1})},
+        {"JPEG 4:2:2", jpeg_bytes(61, 37, {3, 2, 1})},
+        {"JPEG 4:4:0", jpeg_bytes(61, 37, {3, 1, 2})},
+        {"progressive grey JPEG", jpeg_bytes(61, 37, {1, 1, 1, true})},
+        {"JPEG stored as RGB", jpeg_bytes(61, 37, {3, 1, 1, false, true})},
+        {"CMYK JPEG", jpeg_bytes(61, 37, {4, 1, 1})},
+        {"JPEG cut short", Bytes(colour_jpeg.begin(), colour_jpeg.begin() + colour_jpeg.size() * 2 / 3)},
+        {"JPEG header only", Bytes(colour_jpeg.begin(), colour_jpeg.begin() + 200), false},
+    };
+    for (const auto& c : cases) {
+        const auto expected = reference_mask(c.bytes);
+        const auto mask = decode_picture_mask(c.bytes.data(), c.bytes.size());
+        ASSERT_EQ(bool(expected), c.opens) << c.name;
+        ASSERT_EQ(bool(mask), c.opens) << c.name;
+        if (!mask) continue;
+        EXPECT_EQ(mask->width, expected->width) << c.name;
+        EXPECT_EQ(mask->height, expected->height) << c.name;
+        EXPECT_TRUE(mask->dark == expected->dark) << c.name;
+    }
+}
+
+TEST(PictureDecoder, IntegerDarkTestMatchesTheRoundedLuminanceForEveryColour)
+{
+    long differences = 0;
+    for (int r = 0; r < 256; ++r)
+        for (int g = 0; g < 256; ++g)
+            for (int b = 0; b < 256; ++b) differences += is_dark_601(r, g, b) != (luma_601(r, g, b) < PICTURE_THRESHOLD);
+    EXPECT_EQ(differences, 0);
+}
+
+TEST(PictureDecoder, PhonePhotoSizesDecodeAndHugeOnesAreRefused)
+{
+    // Frame headers claiming other sizes over a small picture's data: the
+    // decoder fills what the data lacks, so no large file is needed.
+    const Bytes baseline = jpeg_bytes(16, 16, {3, 2, 2});
+    const Bytes progressive = jpeg_bytes(16, 16, {3, 2, 2, true});
+
+    const Bytes phone = with_declared_size(baseline, 8000, 6000);
+    const auto mask = decode_picture_mask(phone.data(), phone.size());
+    ASSERT_TRUE(mask);
+    EXPECT_EQ(mask->width, 8000);
+    EXPECT_EQ(mask->height, 6000);
+    EXPECT_EQ(mask->dark.size(), 48'000'000u);
+
+    const struct {
+        const char* name;
+        Bytes bytes;
+    } refused[] = {
+        {"baseline beyond 200 MP", with_declared_size(baseline, 20000, 15000)},
+        {"progressive beyond the layer limit", with_declared_size(progressive, 8000, 6000)},
+    };
+    for (const auto& c : refused) {
+        try {
+            decode_picture_mask(c.bytes.data(), c.bytes.size());
+            ADD_FAILURE() << c.name << " was not refused";
+        } catch (const LumevaError& e) {
+            EXPECT_NE(std::string(e.what()).find("zu groß"), std::string::npos) << c.name << ": " << e.what();
+        }
+    }
+}
+
+TEST(PictureCache, EveryLivePictureIsDecodedOnceAndEqualBytesShareTheMask)
+{
+    // More pictures than the cache ever held, visited in turn as a composition does.
+    std::vector<ImageBytes> pictures;
+    for (int i = 0; i < 12; ++i)
+        pictures.push_back(picture_bytes(5 + i, 3, [i](int x, int y) { return qRgb(x * 40, y * 90, i * 20); }));
+    std::vector<std::shared_ptr<const PictureMask>> first;
+    for (const auto& p : pictures) first.push_back(cached_picture_mask(p));
+    for (std::size_t i = 0; i < pictures.size(); ++i) EXPECT_EQ(cached_picture_mask(pictures[i]), first[i]) << i;
+
+    // A second buffer with the same content (the layout file read twice).
+    const ImageBytes copy = shared(*pictures[3]);
+    EXPECT_EQ(cached_picture_mask(copy), first[3]);
+
+    // Once no record holds the bytes, their mask goes.
+    std::weak_ptr<const PictureMask> gone = first[5];
+    first[5].reset();
+    pictures[5].reset();
+    cached_picture_mask(pictures[0]);
+    EXPECT_TRUE(gone.expired());
+    // The copy keeps the mask it shares alive.
+    std::weak_ptr<const PictureMask> kept = first[3];
+    first[3].reset();
+    pictures[3].reset();
+    cached_picture_mask(pictures[0]);
+    EXPECT_FALSE(kept.expired());
+    EXPECT_EQ(cached_picture_mask(copy), kept.lock());
+}
