@@ -100,10 +100,12 @@ std::optional<BarcodePlan> plan_barcode(const LayoutObject& obj)
     const std::int64_t n = std::int64_t(plan.symbol->modules.size());
     const int raster_module_px = barcode_module_pixels(type);
     const std::int64_t raster_w = 2 * BARCODE_QUIET_PIXELS + n * raster_module_px;
-    check_raster_size(raster_w, 1);
-    plan.width = std::max(28, rounded_field(obj.width, static_cast<int>(raster_w)));
-
     const std::int64_t span = n + 2 * barcode_quiet_modules(plan.symbology);
+    // Without a stored width the symbol keeps its 300 dpi module width, with its
+    // whole quiet zones.
+    check_raster_size(span * raster_module_px, 1);
+    plan.width = std::max(28, rounded_field(obj.width, static_cast<int>(span * raster_module_px)));
+
     plan.module_px = static_cast<int>(std::min<std::int64_t>(plan.width / span, plan.width));
     if (plan.module_px >= 1) {
         plan.left = static_cast<int>((plan.width - n * plan.module_px) / 2);

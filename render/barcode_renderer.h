@@ -39,7 +39,8 @@ int barcode_quiet_modules(Symbology symbology);
 // and its quiet zones fit W, starting at column left (centred). module_px is 0
 // when not even 1 pixel per module fits: the encoder raster is then scaled to W
 // with the nearest resize and scaled_module_px is the width a module gets on
-// average; otherwise scaled_module_px equals module_px.
+// average; otherwise scaled_module_px equals module_px. Without a stored width,
+// W is the symbol and its quiet zones at the 300 dpi module width.
 struct BarcodePlan {
     PreparedBarcode prepared;
     Symbology symbology = Symbology::CODE128;

@@ -99,16 +99,17 @@ TEST(BarcodeRenderer, WholePixelModulesCentredWithTheirQuietZones)
 {
     // The largest whole module width m for which the symbol and 10 light modules
     // on each side (7 for EAN) fit the width; the symbol centred, the rest
-    // background. Without a stored width the box is the 300 dpi encoder raster's
-    // (12 px quiet zones, 3 px Code 128 modules, 2 px for the others).
+    // background. Without a stored width the modules keep their 300 dpi width
+    // (3 px for Code 128, 2 px for the others) and the box fits the quiet zones.
     struct Case { const char* type; const char* content; std::optional<double> width; int modules; int m; int left; };
     const Case cases[] = {
         {"code128", "123456789012", 140, 101, 1, 19},   // the new object
         {"code128", "123456789012", 121, 101, 1, 10},   // 1 px just fits
         {"code128", "123456789012", 241, 101, 1, 70},
         {"code128", "123456789012", 242, 101, 2, 20},
-        {"code128", "123456789012", std::nullopt, 101, 2, 62},  // 327 wide
-        {"pdf417", "123456789012", std::nullopt, 101, 1, 62},   // 226 wide: other types have 2 px raster modules
+        {"code128", "123456789012", std::nullopt, 101, 3, 30},  // 363 wide
+        {"pdf417", "123456789012", std::nullopt, 101, 2, 20},   // other types have 2 px modules
+        {"ean8", "1234567", std::nullopt, 67, 2, 14},
         {"ean13", "123456789012", 109, 95, 1, 7},
         {"ean13", "123456789012", 218, 95, 2, 14},
         {"ean8", "1234567", 81, 67, 1, 7},
