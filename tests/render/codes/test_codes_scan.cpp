@@ -81,9 +81,8 @@ const ScanCase CASES[] = {
     {"Qr300CharactersOnTheTag", "qr", "", LONG_TEXT, 120.0, 120.0, LONG_TEXT, "QR-Code", true},
     {"QrStretchedAndTurned", "qr", "", "https://example.org/tag", 90.0, 80.0, "https://example.org/tag", "QR-Code",
      true, 90},
-    // The new object's content and height; 218 of the raster's 327 columns make
-    // every 3-pixel module exactly 2 pixels wide.
-    {"Code128NewObject", "barcode", "code128", "123456789012", 218.0, 80.0, "123456789012", "CODE-128", true},
+    // The new object's content, width and height: 1-pixel modules.
+    {"Code128NewObject", "barcode", "code128", "123456789012", 140.0, 80.0, "123456789012", "CODE-128", true},
     {"Code128Text", "barcode", "code128", "Lumeva-42", 250.0, 70.0, "Lumeva-42", "CODE-128", true},
     {"Code128Raster", "barcode", "code128", "Lumeva-42", std::nullopt, std::nullopt, "Lumeva-42", "CODE-128", false},
     {"Code39", "barcode", "code39", "CODE39 TEST", 280.0, 70.0, "CODE39 TEST", "CODE-39", true},
