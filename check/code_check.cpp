@@ -107,9 +107,11 @@ bool _describe(const LayoutObject& obj, CodeVerdict& v)
         v.symbology = "qr";
         v.content = std::string(obj.content ? strip_unicode_space(*obj.content) : std::string_view());
         if (v.content.empty() || !qr_encoder_available()) return false;
-        const int modules = cached_qr_symbol(v.content)->modules + 2 * QR_QUIET_MODULES;
+        const int modules = cached_qr_symbol(v.content)->modules;
         const BaseSize size = get_object_base_size(obj);
-        v.module_px = double(std::min(size.width, size.height)) / modules;
+        const int side = std::min(size.width, size.height);
+        const int whole = qr_whole_module_px(modules, side);
+        v.module_px = whole >= 1 ? whole : double(side) / (modules + 2 * QR_QUIET_MODULES);
         return true;
     }
     const auto plan = plan_barcode(obj);

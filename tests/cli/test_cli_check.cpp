@@ -55,7 +55,7 @@ TEST_F(CliCheck, CheckPrintsAVerdictPerCodeAndExitsOneWhenOneDoesNotRead)
               "{\"index\": 2, \"type\": \"barcode\", \"barcode_type\": \"ean13\", \"content\": \"1234567890128\", "
               "\"readable\": false, \"reason\": \"zu schmal\", \"module_px\": 0.93}\n"
               "{\"index\": 3, \"type\": \"qr\", \"content\": \"Grüße\", \"readable\": true, \"reason\": \"lesbar\", "
-              "\"module_px\": 2.61}\n");
+              "\"module_px\": 2}\n");
     EXPECT_EQ(narrow.err, "Der Barcode „1234567890128“ ist so nicht lesbar (zu schmal).\n");
 
     const CliRun readable = cli({"check", write("readable.lumeva", READABLE)});

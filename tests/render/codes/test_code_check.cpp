@@ -82,12 +82,12 @@ TEST(CodeCheck, VerdictPerCodeWithItsReasonAndModuleWidth)
          CodeStatus::CUT_OFF, 1, "123456789012"},
         {"EAN-13 without 12 digits", code("c1", "barcode", "12345", 10, 140, 60, "ean13"), std::nullopt,
          CodeStatus::NOT_DRAWN, 0, "12345"},
-        {"new QR code", code("q1", "qr", "https://", 10, 70, 70), std::nullopt, CodeStatus::READABLE, 70.0 / 23,
+        {"new QR code", code("q1", "qr", "https://", 10, 70, 70), std::nullopt, CodeStatus::READABLE, 3,
          "https://"},
         {"tiny QR code", code("q1", "qr", "https://example.org/etikett", 10, 20, 20), std::nullopt,
          CodeStatus::TOO_NARROW, 20.0 / 31, "https://example.org/etikett"},
         {"QR code under a rect", code("q1", "qr", "https://", 10, 70, 70), black_rect(20, 30, 30, 30),
-         CodeStatus::COVERED, 70.0 / 23, "https://"},
+         CodeStatus::COVERED, 3, "https://"},
         {"empty QR code", code("q1", "qr", "  ", 10, 70, 70), std::nullopt, CodeStatus::NOT_DRAWN, 0, ""},
     };
     for (const auto& c : cases) {

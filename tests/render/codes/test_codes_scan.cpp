@@ -193,4 +193,35 @@ TEST(CodesScan, EveryBoxWidthFromOnePixelPerModuleReadsOnTheTag)
     }
 }
 
+// QR codes likewise, square boxes from 2 pixels per module to the display's
+// height (with 1-pixel modules the decoder reads some sizes and not others).
+// Modules stretched to 2 or 3 pixels at random failed at sides 68 and 77 here.
+TEST(CodesScan, EveryQrSideFromTwoPixelsPerModuleReadsOnTheTag)
+{
+    struct QrSweep { const char* content; int smallest; };  // 2 × (modules + the quiet zone on each side)
+    const QrSweep sweeps[] = {
+        {"https://", 46},
+        {"https://example.org/etikett", 62},
+        {"Grüße aus Köln: ÄÖÜ äöü ß 0123456789", 70},
+    };
+    for (const auto& s : sweeps) {
+        for (int side = s.smallest; side <= 126; ++side) {
+            LayoutObject obj;
+            obj.id = "0000c0de";
+            obj.type = "qr";
+            obj.content = s.content;
+            obj.width = side;
+            obj.height = side;
+            obj.background = "white";
+            obj.x = 2;
+            obj.y = 0;
+            ObjectStore store;
+            store.add_front(obj);
+            const auto read = zbar_read(tag_picture(compose_scene(store)));
+            ASSERT_EQ(read.size(), 1u) << s.content << " side " << side;
+            EXPECT_EQ(read[0].data, s.content) << side;
+        }
+    }
+}
+
 }  // namespace
