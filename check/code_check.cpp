@@ -159,6 +159,10 @@ std::vector<CodeVerdict> check_codes(const ObjectStore& store, const RgbImage& c
         if (!rendered) {
             v.module_px = 0;
             v.status = CodeStatus::NOT_DRAWN;
+        } else if (v.module_px < 1) {
+            // Modules scaled below a pixel lost their widths, even where a decoder
+            // still guesses right; no decoder is needed to tell.
+            v.status = CodeStatus::TOO_NARROW;
         } else if (!code_decoder_available()) {
             v.status = CodeStatus::NOT_CHECKED;
         } else {
@@ -170,9 +174,7 @@ std::vector<CodeVerdict> check_codes(const ObjectStore& store, const RgbImage& c
             if (clip.empty()) {
                 v.status = CodeStatus::CUT_OFF;
             } else if (_reads_back(light, clip, kind, v.content)) {
-                // Bars scaled below a pixel per module lost their widths, even
-                // where this decoder still guesses right.
-                v.status = v.module_px < 1 ? CodeStatus::TOO_NARROW : CodeStatus::READABLE;
+                v.status = CodeStatus::READABLE;
             } else {
                 ObjectStore alone;
                 alone.add_front(obj);

@@ -16,7 +16,7 @@ enum class CodeStatus {
     COVERED,      // reads when drawn alone, not under the objects around it
     CUT_OFF,      // unreadable alone and partly or wholly off the display
     NOT_DRAWN,    // the record draws nothing (empty content, no encoder, ...)
-    NOT_CHECKED,  // no decoder in this build
+    NOT_CHECKED,  // no decoder in this build (modules of a pixel or more)
 };
 
 // The verdict on one QR or barcode record.
