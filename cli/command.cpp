@@ -3,6 +3,7 @@
 #include "cli/standard_output.h"
 #include "model/file_io.h"
 
+#include <algorithm>
 #include <optional>
 
 namespace lumeva::cli {
@@ -15,7 +16,13 @@ const std::string* ParsedArgs::option(const std::string& name) const
     return nullptr;
 }
 
-ParsedArgs parse_args(const std::vector<std::string>& args, const std::vector<std::string>& value_options)
+bool ParsedArgs::flag(const std::string& name) const
+{
+    return std::find(flags.begin(), flags.end(), name) != flags.end();
+}
+
+ParsedArgs parse_args(const std::vector<std::string>& args, const std::vector<std::string>& value_options,
+                      const std::vector<std::string>& flag_options)
 {
     ParsedArgs parsed;
     bool only_positional = false;
@@ -27,6 +34,10 @@ ParsedArgs parse_args(const std::vector<std::string>& args, const std::vector<st
         }
         if (a == "--") {
             only_positional = true;
+            continue;
+        }
+        if (std::find(flag_options.begin(), flag_options.end(), a) != flag_options.end()) {
+            parsed.flags.push_back(a);
             continue;
         }
         std::string name = a;

@@ -29,16 +29,20 @@ struct Command {
 struct ParsedArgs {
     std::vector<std::string> positional;
     std::vector<std::pair<std::string, std::string>> options;
+    std::vector<std::string> flags;
     const std::string* option(const std::string& name) const;
+    bool flag(const std::string& name) const;
 };
-// Parses args; value_options are the options that take a value. Unknown options
-// raise UsageError.
-ParsedArgs parse_args(const std::vector<std::string>& args, const std::vector<std::string>& value_options);
+// Parses args; value_options are the options that take a value, flag_options
+// those that take none ("--force"). Unknown options raise UsageError.
+ParsedArgs parse_args(const std::vector<std::string>& args, const std::vector<std::string>& value_options,
+                      const std::vector<std::string>& flag_options = {});
 
 // Writes bytes to a file (atomically) or to stdout for "-"; a failure raises LumevaError.
 void write_output(const std::string& path, const std::string& bytes);
 
 std::vector<Command> layout_commands();
 std::vector<Command> tag_commands();
+std::vector<Command> check_commands();
 
 }  // namespace lumeva::cli

@@ -1,4 +1,5 @@
 // The commands on the tag: readers, send.
+#include "cli/code_report.h"
 #include "cli/command.h"
 #include "cli/layout_input.h"
 #include "cli/standard_output.h"
@@ -8,6 +9,7 @@
 #include "tag/pcsc_client.h"
 #include "tag/reader_selection.h"
 
+#include <iostream>
 #include <string>
 
 namespace lumeva::cli {
@@ -27,10 +29,19 @@ int _readers(const std::vector<std::string>& args)
 
 int _send(const std::vector<std::string>& args)
 {
-    const ParsedArgs p = parse_args(args, {"--reader"});
+    const ParsedArgs p = parse_args(args, {"--reader"}, {"--force"});
     if (p.positional.size() != 1) throw UsageError{"Genau eine Layout-Datei erwartet"};
     // Composition failures carry no prefix, as in the editor's error box.
-    const std::vector<std::uint8_t> bitmap = image_to_dmn_bytes(compose_layout(load_layout_document(p.positional[0]), ""));
+    const ObjectStore store = store_from_document(load_layout_document(p.positional[0]));
+    const RgbImage picture = compose_store(store, "");
+    // The codes are read back before any reader is contacted.
+    if (!p.flag("--force")) {
+        const std::vector<CodeVerdict> verdicts = check_layout_codes(store, picture, "");
+        const std::string problems = unreadable_messages(verdicts);
+        if (!problems.empty()) throw LumevaError(problems + "Nicht gesendet; --force sendet trotzdem.");
+        std::cerr << unchecked_note(verdicts);
+    }
+    const std::vector<std::uint8_t> bitmap = image_to_dmn_bytes(picture);
 
     // The client's progress messages are discarded, as the editor does.
     PcscClient client([](const std::string&) {});
@@ -63,9 +74,11 @@ std::vector<Command> tag_commands()
          "seiner Reihenfolge. Ohne Reader oder ohne laufenden Dienst bleibt die Ausgabe leer.\n",
          _readers},
         {"send", "ein Layout an den Tag senden",
-         "Aufruf: lumeva-cli send LAYOUT [--reader NAME]\n"
-         "Zeichnet das Layout, verbindet sich mit dem Tag im Reader NAME (ohne --reader mit\n"
-         "dem ersten gemeldeten Reader; bis zu drei Versuche) und sendet das Bild wie der\n"
+         "Aufruf: lumeva-cli send LAYOUT [--reader NAME] [--force]\n"
+         "Zeichnet das Layout und prüft seine Codes wie lumeva-cli check: ist einer nicht\n"
+         "lesbar, wird ohne --force nicht gesendet (Meldung, Rückgabewert 1), und kein Reader\n"
+         "wird angesprochen. Dann verbindet es sich mit dem Tag im Reader NAME (ohne --reader\n"
+         "mit dem ersten gemeldeten Reader; bis zu drei Versuche) und sendet das Bild wie der\n"
          "Senden-Knopf des Editors. Dauert mindestens 3,65 Sekunden.\n"
          "Fehler wie \"Kein Reader gefunden\" oder \"Nicht verbunden: …\" gehen auf die\n"
          "Standardfehlerausgabe, Rückgabewert 1.\n",

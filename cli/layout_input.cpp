@@ -15,7 +15,11 @@ LayoutDocument load_layout_document(const std::string& path)
 
 RgbImage compose_layout(const LayoutDocument& doc, const std::string& failure_prefix, DrawnBoxMap* boxes)
 {
-    const ObjectStore store = store_from_document(doc);
+    return compose_store(store_from_document(doc), failure_prefix, boxes);
+}
+
+RgbImage compose_store(const ObjectStore& store, const std::string& failure_prefix, DrawnBoxMap* boxes)
+{
     try {
         return compose_scene(store, boxes);
     } catch (const LumevaError& e) {

@@ -80,30 +80,90 @@ int barcode_module_pixels(std::string_view barcode_type)
     return std::max(1, static_cast<int>(std::nearbyint(mm * BARCODE_DPI / 25.4)));
 }
 
-std::optional<Rendered> render_barcode_object(const LayoutObject& obj)
+int barcode_quiet_modules(Symbology symbology)
+{
+    return (symbology == Symbology::EAN13 || symbology == Symbology::EAN8) ? 7 : 10;
+}
+
+std::optional<BarcodePlan> plan_barcode(const LayoutObject& obj)
 {
     if (!barcode_encoder_available()) return std::nullopt;
     const std::string_view content = obj.content ? strip_unicode_space(*obj.content) : std::string_view();
     if (content.empty()) return std::nullopt;
     const std::string type = fold_lower(obj.barcode_type.value_or("code128"));
-    const auto prepared = _barcode_prepare(content, type);
+    auto prepared = _barcode_prepare(content, type);
     if (!prepared) return std::nullopt;
-    const Symbology symbology = _symbology_of(type);
-    const auto symbol = encode_barcode(symbology, _encoder_input(*prepared));
 
-    // The encoder raster is one row of modules repeated over the bar height; its
-    // columns are all that the nearest resize needs.
-    const int module_px = barcode_module_pixels(type);
-    const std::int64_t raster_w64 = 2 * BARCODE_QUIET_PIXELS + std::int64_t(symbol->modules.size()) * module_px;
-    check_raster_size(raster_w64, 1);
-    const int raster_w = static_cast<int>(raster_w64);
-    std::vector<std::uint8_t> columns(static_cast<std::size_t>(raster_w), 0);
-    for (std::size_t m = 0; m < symbol->modules.size(); ++m) {
-        if (symbol->modules[m])
-            std::fill_n(columns.begin() + BARCODE_QUIET_PIXELS + static_cast<std::ptrdiff_t>(m) * module_px, module_px, 1);
+    BarcodePlan plan;
+    plan.symbology = _symbology_of(type);
+    plan.symbol = encode_barcode(plan.symbology, _encoder_input(*prepared));
+    const std::int64_t n = std::int64_t(plan.symbol->modules.size());
+    const int raster_module_px = barcode_module_pixels(type);
+    const std::int64_t raster_w = 2 * BARCODE_QUIET_PIXELS + n * raster_module_px;
+    const std::int64_t span = n + 2 * barcode_quiet_modules(plan.symbology);
+    // Without a stored width the symbol keeps its 300 dpi module width, with its
+    // whole quiet zones.
+    check_raster_size(span * raster_module_px, 1);
+    plan.width = std::max(28, rounded_field(obj.width, static_cast<int>(span * raster_module_px)));
+
+    plan.module_px = static_cast<int>(std::min<std::int64_t>(plan.width / span, plan.width));
+    if (plan.module_px >= 1) {
+        plan.left = static_cast<int>((plan.width - n * plan.module_px) / 2);
+        plan.scaled_module_px = plan.module_px;
+    } else {
+        plan.scaled_module_px = double(plan.width) * raster_module_px / double(raster_w);
     }
 
-    const int w = std::max(28, rounded_field(obj.width, raster_w));
+    switch (plan.symbology) {
+    case Symbology::EAN13:
+    case Symbology::EAN8:
+        plan.payload = plan.symbol->full_text.empty() ? _encoder_input(*prepared) : plan.symbol->full_text;
+        break;
+    case Symbology::ITF: plan.payload = _encoder_input(*prepared); break;
+    case Symbology::CODE39:
+        // The encoder takes lower-case letters as their capitals.
+        plan.payload = prepared->content;
+        for (char& c : plan.payload)
+            if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+        break;
+    case Symbology::CODE128: plan.payload = prepared->content; break;
+    }
+    plan.prepared = std::move(*prepared);
+    return plan;
+}
+
+std::optional<Rendered> render_barcode_object(const LayoutObject& obj)
+{
+    const auto plan = plan_barcode(obj);
+    if (!plan) return std::nullopt;
+    const std::vector<std::uint8_t>& modules = plan->symbol->modules;
+    const int w = plan->width;
+
+    // One row of bar flags, repeated over the bar height.
+    std::vector<std::uint8_t> bar_columns;
+    if (plan->module_px >= 1) {
+        // Whole-pixel modules keep every bar width exact; the quiet zones and the
+        // rest of the width are background.
+        bar_columns.assign(static_cast<std::size_t>(w), 0);
+        for (std::size_t m = 0; m < modules.size(); ++m) {
+            if (modules[m])
+                std::fill_n(bar_columns.begin() + plan->left + static_cast<std::ptrdiff_t>(m) * plan->module_px,
+                            plan->module_px, 1);
+        }
+    } else {
+        // Too narrow for 1 pixel per module: the encoder raster with its quiet
+        // zones, scaled to the width with the nearest resize.
+        const int module_px = barcode_module_pixels(plan->prepared.type);
+        const int raster_w = 2 * BARCODE_QUIET_PIXELS + static_cast<int>(modules.size()) * module_px;
+        std::vector<std::uint8_t> columns(static_cast<std::size_t>(raster_w), 0);
+        for (std::size_t m = 0; m < modules.size(); ++m) {
+            if (modules[m])
+                std::fill_n(columns.begin() + BARCODE_QUIET_PIXELS + static_cast<std::ptrdiff_t>(m) * module_px,
+                            module_px, 1);
+        }
+        bar_columns = resize_nearest(columns, raster_w, 1, w, 1);
+    }
+
     const int h = std::max(20, rounded_field(obj.height, BARCODE_BAR_PIXELS));
     const int ts = std::max(8, rounded_field(obj.text_size, 12));
     const bool show_text = obj.show_text.value_or(true);
@@ -114,9 +174,6 @@ std::optional<Rendered> render_barcode_object(const LayoutObject& obj)
     const Rgba foreground = obj.invert.value_or(false) ? OPAQUE_WHITE : OPAQUE_BLACK;
     const Rgba background = colour_mode_fill(obj.background);
     Layer layer(w, h, background);
-
-    const std::vector<std::uint8_t> bar_columns =
-        raster_w == w ? columns : resize_nearest(columns, raster_w, 1, w, 1);
     for (int y = 0; y < bar_h; ++y) {
         Rgba* row = layer.row(y);
         for (int x = 0; x < w; ++x) {
@@ -125,9 +182,10 @@ std::optional<Rendered> render_barcode_object(const LayoutObject& obj)
     }
 
     if (show_text) {
-        std::string line = prepared->content;
-        if ((symbology == Symbology::EAN13 || symbology == Symbology::EAN8) && !symbol->full_text.empty())
-            line = symbol->full_text;
+        std::string line = plan->prepared.content;
+        if ((plan->symbology == Symbology::EAN13 || plan->symbology == Symbology::EAN8) &&
+            !plan->symbol->full_text.empty())
+            line = plan->symbol->full_text;
         const auto font = get_font(ts, std::string("sans"));
         const std::int64_t text_layer_h = std::max<std::int64_t>(std::int64_t(ts) + 4, 8);
         check_raster_size(w, text_layer_h);

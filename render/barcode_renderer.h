@@ -1,7 +1,9 @@
 #pragma once
 
+#include "render/barcode_encoder.h"
 #include "render/rendered.h"
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -27,6 +29,33 @@ std::optional<PreparedBarcode> _barcode_prepare(std::string_view content, std::s
 // Pixels per module at 300 dpi: 3 for "code128" (0.26 mm), 2 for every other
 // type (0.2 mm).
 int barcode_module_pixels(std::string_view barcode_type);
+
+// Light modules the bars keep free on each side: 7 for EAN-13 and EAN-8, 10 for
+// Code 128, Code 39 and ITF.
+int barcode_quiet_modules(Symbology symbology);
+
+// How a barcode record's bars sit in its box of width W: the symbol of n modules
+// with whole modules of module_px pixels, the largest width for which the symbol
+// and its quiet zones fit W, starting at column left (centred). module_px is 0
+// when not even 1 pixel per module fits: the encoder raster is then scaled to W
+// with the nearest resize and scaled_module_px is the width a module gets on
+// average; otherwise scaled_module_px equals module_px. Without a stored width,
+// W is the symbol and its quiet zones at the 300 dpi module width.
+struct BarcodePlan {
+    PreparedBarcode prepared;
+    Symbology symbology = Symbology::CODE128;
+    std::shared_ptr<const BarcodeSymbol> symbol;
+    int width = 0;  // W
+    int module_px = 0;
+    int left = 0;
+    double scaled_module_px = 0;
+    // The text a scanner reads: for EAN the full code with its check digit.
+    std::string payload;
+};
+
+// The plan of a barcode record; nothing where render_barcode_object draws
+// nothing. LumevaError when the encoder refuses the content.
+std::optional<BarcodePlan> plan_barcode(const LayoutObject& obj);
 
 // The bars and the human-readable line of a barcode record; nothing without the
 // encoder, for empty content or content its type rejects. LumevaError when the

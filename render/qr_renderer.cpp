@@ -11,12 +11,19 @@ namespace lumeva {
 namespace {
 
 // For each of `out` destination pixels along one axis, the module it shows, or
-// -1 for the quiet zone: the nearest resize (source ⌊(i + ½)·n/out⌋) from the
-// encoder raster of n = (modules + 2) · 8 pixels, without making that raster.
+// -1 for the quiet zone and the margin. With whole modules of m pixels the
+// symbol is centred on the axis; below 1 pixel per module it is the nearest
+// resize (source ⌊(i + ½)·n/out⌋) from the encoder raster of n = (modules + 2) · 8
+// pixels, without making that raster.
 std::vector<int> _module_of_pixel(int modules, int out)
 {
+    std::vector<int> map(static_cast<std::size_t>(out), -1);
+    if (const int m = qr_whole_module_px(modules, out); m >= 1) {
+        const int left = (out - modules * m) / 2;
+        for (int i = left; i < left + modules * m; ++i) map[static_cast<std::size_t>(i)] = (i - left) / m;
+        return map;
+    }
     const std::int64_t n = std::int64_t(modules + 2 * QR_QUIET_MODULES) * QR_MODULE_PIXELS;
-    std::vector<int> map(static_cast<std::size_t>(out));
     for (int i = 0; i < out; ++i) {
         const std::int64_t src = ((2 * std::int64_t(i) + 1) * n) / (2 * std::int64_t(out));
         const int m = static_cast<int>(src / QR_MODULE_PIXELS) - QR_QUIET_MODULES;
@@ -26,6 +33,11 @@ std::vector<int> _module_of_pixel(int modules, int out)
 }
 
 }  // namespace
+
+int qr_whole_module_px(int modules, int out)
+{
+    return out / (modules + 2 * QR_QUIET_MODULES);
+}
 
 std::optional<Rendered> render_qr_object(const LayoutObject& obj)
 {
@@ -41,8 +53,8 @@ std::optional<Rendered> render_qr_object(const LayoutObject& obj)
     const int w = std::max(8, rounded_field(obj.width, raster));
     const int h = std::max(8, rounded_field(obj.height, raster));
 
-    // The two-colour layer of the raster (dark modules below the threshold take
-    // the foreground), resized to w × h by nearest neighbour.
+    // The dark modules take the foreground: on each axis whole pixels per module
+    // where at least one fits, so that no module comes out narrower than the others.
     Layer layer(w, h, background);
     const std::vector<int> cols = _module_of_pixel(m, w);
     const std::vector<int> rows = _module_of_pixel(m, h);

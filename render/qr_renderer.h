@@ -8,7 +8,13 @@ namespace lumeva {
 inline constexpr int QR_MODULE_PIXELS = 8;
 inline constexpr int QR_QUIET_MODULES = 1;
 
-// The QR symbol of a qr record stretched to its width × height; nothing without
+// The pixels per module along an axis of out pixels: the largest whole number
+// for which the symbol and its quiet zone fit, 0 when not even 1 fits.
+int qr_whole_module_px(int modules, int out);
+
+// The QR symbol of a qr record drawn into its width × height: on each axis with
+// whole-pixel modules, the symbol centred on the background (below 1 pixel per
+// module the 8-pixel raster resized nearest); nothing without
 // the encoder or for empty content. LumevaError when the content does not fit.
 std::optional<Rendered> render_qr_object(const LayoutObject& obj);
 

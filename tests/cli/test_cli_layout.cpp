@@ -110,7 +110,7 @@ TEST_F(CliLayout, UsageErrorsExitWithTwoAndHelpWithZero)
     }
     const CliRun help = cli({"--help"});
     EXPECT_EQ(help.code, 0);
-    for (const char* command : {"render", "bitmap", "boxes", "normalize"}) {
+    for (const char* command : {"render", "bitmap", "boxes", "normalize", "check"}) {
         EXPECT_NE(help.out.find(command), std::string::npos) << command;
         const CliRun h = cli({command, "--help"});
         EXPECT_EQ(h.code, 0) << command;

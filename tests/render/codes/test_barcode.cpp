@@ -1,4 +1,5 @@
 #include "model/errors.h"
+#include "render/barcode_encoder.h"
 #include "render/barcode_renderer.h"
 #include "render/base_size.h"
 #include "render/render_object.h"
@@ -94,33 +95,65 @@ TEST(BarcodeRenderer, NothingForBlankOrUnpreparableContent)
     EXPECT_FALSE(render_object(none).has_value());
 }
 
-TEST(BarcodeRenderer, RasterGeometryAt300Dpi)
+TEST(BarcodeRenderer, WholePixelModulesCentredWithTheirQuietZones)
 {
-    // Without a stored size the layer is the encoder raster: 1 mm (12 px) quiet
-    // zones, 12 mm (142 px) bars, 0.26 mm modules (3 px) for Code 128 and 0.2 mm
-    // (2 px) for the others.
-    struct Case { const char* type; const char* content; int modules; int module_px; };
+    // The largest whole module width m for which the symbol and 10 light modules
+    // on each side (7 for EAN) fit the width; the symbol centred, the rest
+    // background. Without a stored width the modules keep their 300 dpi width
+    // (3 px for Code 128, 2 px for the others) and the box fits the quiet zones.
+    struct Case { const char* type; const char* content; std::optional<double> width; int modules; int m; int left; };
     const Case cases[] = {
-        {"code128", "123456789012", 101, 3},
-        {"pdf417", "123456789012", 101, 2},  // an unknown type is Code 128 with 0.2 mm modules
-        {"ean13", "123456789012", 95, 2},
-        {"ean8", "1234567", 67, 2},
+        {"code128", "123456789012", 140, 101, 1, 19},   // the new object
+        {"code128", "123456789012", 121, 101, 1, 10},   // 1 px just fits
+        {"code128", "123456789012", 241, 101, 1, 70},
+        {"code128", "123456789012", 242, 101, 2, 20},
+        {"code128", "123456789012", std::nullopt, 101, 3, 30},  // 363 wide
+        {"pdf417", "123456789012", std::nullopt, 101, 2, 20},   // other types have 2 px modules
+        {"ean8", "1234567", std::nullopt, 67, 2, 14},
+        {"ean13", "123456789012", 109, 95, 1, 7},
+        {"ean13", "123456789012", 218, 95, 2, 14},
+        {"ean8", "1234567", 81, 67, 1, 7},
+        {"ean8", "1234567", 280, 67, 3, 39},
     };
     for (const auto& c : cases) {
         LayoutObject obj = barcode_object(c.type, c.content);
-        obj.width.reset();
-        obj.height.reset();
+        obj.width = c.width;
         obj.show_text = false;
         const Layer layer = draw(obj);
-        EXPECT_EQ(layer.width(), 24 + c.modules * c.module_px) << c.type;
-        EXPECT_EQ(layer.height(), 142) << c.type;
-        for (int x = 0; x < 12; ++x) {
-            EXPECT_EQ(layer.at(x, 70), OPAQUE_WHITE);
-            EXPECT_EQ(layer.at(layer.width() - 1 - x, 70), OPAQUE_WHITE);
+        const auto symbol = encode_barcode(std::string(c.type) == "ean13" ? Symbology::EAN13
+                                           : std::string(c.type) == "ean8" ? Symbology::EAN8
+                                                                           : Symbology::CODE128,
+                                           c.content);
+        ASSERT_EQ(static_cast<int>(symbol->modules.size()), c.modules) << c.type;
+        const int w = layer.width();
+        if (c.width) {
+            EXPECT_EQ(w, static_cast<int>(*c.width));
         }
-        // Every symbology starts with a bar right after the quiet zone.
-        for (int x = 12; x < 12 + c.module_px; ++x) EXPECT_EQ(layer.at(x, 0), OPAQUE_BLACK) << c.type;
+        for (int x = 0; x < w; ++x) {
+            const int j = x < c.left ? -1 : (x - c.left) / c.m;
+            const bool bar = j >= 0 && j < c.modules && symbol->modules[static_cast<std::size_t>(j)];
+            ASSERT_EQ(layer.at(x, 10), bar ? OPAQUE_BLACK : OPAQUE_WHITE) << c.type << " width " << w << " x " << x;
+        }
     }
+}
+
+TEST(BarcodeRenderer, BelowOnePixelPerModuleTheRasterIsResizedNearest)
+{
+    // 101 modules and 20 quiet ones do not fit 120: column x shows raster column
+    // ⌊(x + ½) · 327 / 120⌋ of the 300 dpi raster.
+    LayoutObject obj = barcode_object("code128", "123456789012", 120, 60);
+    obj.show_text = false;
+    const Layer layer = draw(obj);
+    const auto symbol = encode_barcode(Symbology::CODE128, "123456789012");
+    const int raster_w = 24 + 3 * 101;
+    for (int x = 0; x < 120; ++x) {
+        const int src = ((2 * x + 1) * raster_w) / (2 * 120);
+        const int j = (src - 12) / 3;
+        const bool bar = src >= 12 && j < 101 && symbol->modules[static_cast<std::size_t>(j)];
+        ASSERT_EQ(layer.at(x, 0), bar ? OPAQUE_BLACK : OPAQUE_WHITE) << x;
+    }
+    EXPECT_EQ(plan_barcode(obj)->module_px, 0);
+    EXPECT_DOUBLE_EQ(plan_barcode(obj)->scaled_module_px, 3.0 * 120 / raster_w);
 }
 
 TEST(BarcodeRenderer, VerticalLayoutOfBarsGapAndLine)

@@ -5,7 +5,9 @@
 
 #include "model/object_store.h"
 #include "render/render_object.h"
+#include "render/barcode_renderer.h"
 #include "render/scene.h"
+#include "render/tag_bitmap.h"
 
 #include <gtest/gtest.h>
 
@@ -79,9 +81,8 @@ const ScanCase CASES[] = {
     {"Qr300CharactersOnTheTag", "qr", "", LONG_TEXT, 120.0, 120.0, LONG_TEXT, "QR-Code", true},
     {"QrStretchedAndTurned", "qr", "", "https://example.org/tag", 90.0, 80.0, "https://example.org/tag", "QR-Code",
      true, 90},
-    // The new object's content and height; 218 of the raster's 327 columns make
-    // every 3-pixel module exactly 2 pixels wide.
-    {"Code128NewObject", "barcode", "code128", "123456789012", 218.0, 80.0, "123456789012", "CODE-128", true},
+    // The new object's content, width and height: 1-pixel modules.
+    {"Code128NewObject", "barcode", "code128", "123456789012", 140.0, 80.0, "123456789012", "CODE-128", true},
     {"Code128Text", "barcode", "code128", "Lumeva-42", 250.0, 70.0, "Lumeva-42", "CODE-128", true},
     {"Code128Raster", "barcode", "code128", "Lumeva-42", std::nullopt, std::nullopt, "Lumeva-42", "CODE-128", false},
     {"Code39", "barcode", "code39", "CODE39 TEST", 280.0, 70.0, "CODE39 TEST", "CODE-39", true},
@@ -122,5 +123,105 @@ TEST_P(CodesScan, ZbarReadsTheContent)
 
 INSTANTIATE_TEST_SUITE_P(AllSymbologies, CodesScan, ::testing::ValuesIn(CASES),
                          [](const ::testing::TestParamInfo<ScanCase>& info) { return std::string(info.param.name); });
+
+}  // namespace
+
+namespace {
+
+// The tag's picture: each pixel black or white as the tag bitmap has it.
+RgbImage tag_picture(const RgbImage& composed)
+{
+    const std::vector<std::uint8_t> bits = image_to_dmn_bytes(composed);
+    RgbImage out(296, 128, 0);
+    std::size_t k = 0;
+    for (int x = 295; x >= 0; --x) {
+        for (int y = 127; y >= 0; --y, ++k) {
+            if ((bits[k >> 3] >> (7 - (k & 7))) & 1) std::fill_n(out.px.begin() + (std::size_t(y) * 296 + x) * 3, 3, 255);
+        }
+    }
+    return out;
+}
+
+struct WidthSweep {
+    const char* barcode_type;
+    const char* content;
+    int smallest;  // modules + both quiet zones: the narrowest box with 1 px per module
+    const char* expected;
+    const char* zbar_type;
+};
+
+// Every box width from the narrowest with whole 1 px modules to the display's
+// width reads back from the tag's 1-bit picture: no width makes the bars lie.
+TEST(CodesScan, EveryBoxWidthFromOnePixelPerModuleReadsOnTheTag)
+{
+    const WidthSweep sweeps[] = {
+        {"code128", "123456789012", 121, "123456789012", "CODE-128"},
+        {"code128", "LUMEVA-Etikett1", 220, "LUMEVA-Etikett1", "CODE-128"},  // 15 characters
+        {"code39", "AB-12", 110, "AB-12", "CODE-39"},
+        {"ean13", "400638133393", 109, "4006381333931", "EAN-13"},
+        {"ean8", "9638507", 81, "96385074", "EAN-8"},
+        {"itf", "12345678", 101, "12345678", "I2/5"},
+    };
+    for (const auto& s : sweeps) {
+        for (int width = s.smallest; width <= 292; ++width) {
+            LayoutObject obj;
+            obj.id = "0000beef";
+            obj.type = "barcode";
+            obj.barcode_type = s.barcode_type;
+            obj.content = s.content;
+            obj.width = width;
+            obj.height = 60;
+            obj.text_size = 12;
+            obj.show_text = true;
+            obj.background = "white";
+            obj.x = 2;
+            obj.y = 30;
+            if (width == s.smallest) {
+                ASSERT_EQ(plan_barcode(obj)->module_px, 1) << s.barcode_type;
+                obj.width = width - 1;
+                ASSERT_EQ(plan_barcode(obj)->module_px, 0) << s.barcode_type << ": " << width << " is not the narrowest for "
+                                                   << plan_barcode(obj)->symbol->modules.size() << " modules";
+                obj.width = width;
+            }
+            ObjectStore store;
+            store.add_front(obj);
+            const auto read = zbar_read(tag_picture(compose_scene(store)));
+            ASSERT_EQ(read.size(), 1u) << s.barcode_type << " width " << width;
+            EXPECT_EQ(read[0].type, s.zbar_type);
+            EXPECT_EQ(read[0].data, s.expected) << s.barcode_type << " width " << width;
+        }
+    }
+}
+
+// QR codes likewise, square boxes from 2 pixels per module to the display's
+// height (with 1-pixel modules the decoder reads some sizes and not others).
+// Modules stretched to 2 or 3 pixels at random failed at sides 68 and 77 here.
+TEST(CodesScan, EveryQrSideFromTwoPixelsPerModuleReadsOnTheTag)
+{
+    struct QrSweep { const char* content; int smallest; };  // 2 × (modules + the quiet zone on each side)
+    const QrSweep sweeps[] = {
+        {"https://", 46},
+        {"https://example.org/etikett", 62},
+        {"Grüße aus Köln: ÄÖÜ äöü ß 0123456789", 70},
+    };
+    for (const auto& s : sweeps) {
+        for (int side = s.smallest; side <= 126; ++side) {
+            LayoutObject obj;
+            obj.id = "0000c0de";
+            obj.type = "qr";
+            obj.content = s.content;
+            obj.width = side;
+            obj.height = side;
+            obj.background = "white";
+            obj.x = 2;
+            obj.y = 0;
+            ObjectStore store;
+            store.add_front(obj);
+            const auto read = zbar_read(tag_picture(compose_scene(store)));
+            ASSERT_EQ(read.size(), 1u) << s.content << " side " << side;
+            EXPECT_EQ(read[0].data, s.content) << side;
+        }
+    }
+}
 
 }  // namespace

@@ -56,13 +56,37 @@ TEST(QrRenderer, RasterHasEightPixelsPerModuleAndAOneModuleQuietZone)
     EXPECT_EQ(r->layer.at(15, 15), OPAQUE_BLACK);
     EXPECT_EQ(r->layer.at(16, 16), OPAQUE_WHITE);
 
-    // Stretched to the object's size with the nearest resize of that raster.
-    LayoutObject sized = qr_object(TWENTY_FIVE);
-    sized.width = 70;
-    sized.height = 90;
-    const auto s = render_object(sized);
-    ASSERT_TRUE(s.has_value());
-    EXPECT_EQ(s->layer, resize_nearest(r->layer, 70, 90));
+}
+
+TEST(QrRenderer, WholePixelModulesPerAxisCentredInTheBox)
+{
+    // 25 modules and the quiet zone: 70 / 27 gives 2 pixels across, 90 / 27 gives 3
+    // down; the symbol is centred and the rest is background.
+    const auto symbol = encode_qr(TWENTY_FIVE);
+    struct Case { int w, h, mx, my, left, top; };
+    const Case cases[] = {{70, 90, 2, 3, 10, 7}, {27, 27, 1, 1, 1, 1}, {53, 53, 1, 1, 14, 14}, {54, 54, 2, 2, 2, 2}};
+    for (const auto& c : cases) {
+        LayoutObject obj = qr_object(TWENTY_FIVE);
+        obj.width = c.w;
+        obj.height = c.h;
+        const Layer layer = render_object(obj)->layer;
+        ASSERT_EQ(layer.width(), c.w);
+        ASSERT_EQ(layer.height(), c.h);
+        for (int y = 0; y < c.h; ++y) {
+            for (int x = 0; x < c.w; ++x) {
+                const int mx = x < c.left ? -1 : (x - c.left) / c.mx;
+                const int my = y < c.top ? -1 : (y - c.top) / c.my;
+                const bool dark = mx >= 0 && mx < 25 && my >= 0 && my < 25 &&
+                                  symbol->dark[static_cast<std::size_t>(my) * 25 + mx];
+                ASSERT_EQ(layer.at(x, y), dark ? OPAQUE_BLACK : OPAQUE_WHITE) << c.w << "x" << c.h << " at " << x << "," << y;
+            }
+        }
+    }
+    // Below 1 pixel per module: the nearest resize of the 8-pixel raster.
+    LayoutObject small = qr_object(TWENTY_FIVE);
+    small.width = 20;
+    small.height = 26;
+    EXPECT_EQ(render_object(small)->layer, resize_nearest(render_object(qr_object(TWENTY_FIVE))->layer, 20, 26));
 }
 
 TEST(QrRenderer, ContentIsTrimmedAndBlankContentDrawsNothing)

@@ -1,0 +1,55 @@
+#pragma once
+
+#include "model/object_store.h"
+#include "render/layer.h"
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+namespace lumeva {
+
+// What reading a code back from the tag picture found.
+enum class CodeStatus {
+    READABLE,     // reads back to its content
+    TOO_NARROW,   // modules under 1 pixel, or unreadable even when drawn alone
+    COVERED,      // reads when drawn alone, not under the objects around it
+    CUT_OFF,      // unreadable alone and partly or wholly off the display
+    NOT_DRAWN,    // the record draws nothing (empty content, no encoder, ...)
+    NOT_CHECKED,  // no decoder in this build (modules of a pixel or more)
+};
+
+// The verdict on one QR or barcode record.
+struct CodeVerdict {
+    std::size_t index = 0;  // the record's position in the store's records
+    std::string id;
+    std::string type;       // "qr" or "barcode"
+    std::string symbology;  // "qr", "code128", "code39", "ean13", "ean8" or "itf"
+    std::string content;    // what a scanner should read (EAN with its check digit)
+    CodeStatus status = CodeStatus::NOT_CHECKED;
+    // The module width on the tag in pixels (the narrower side for a stretched
+    // QR code); fractional when the bars had to be scaled; 0 when nothing is drawn.
+    double module_px = 0;
+
+    // Only an unreadable code counts: NOT_CHECKED passes.
+    bool unreadable() const { return status != CodeStatus::READABLE && status != CodeStatus::NOT_CHECKED; }
+};
+
+// The German word for a status: "lesbar", "zu schmal", "verdeckt",
+// "abgeschnitten", "nicht gezeichnet", "nicht geprüft".
+std::string code_status_text(CodeStatus status);
+
+// Reads every QR and barcode record back from composed, the store's tag picture
+// (296 × 128, as compose_scene makes it), after the tag's 1-bit threshold and
+// inside the record's drawn box; a code that does not read back is also read
+// from the picture of itself alone to tell the reason. Verdicts in the store's
+// record order. LumevaError when a record cannot be drawn.
+std::vector<CodeVerdict> check_codes(const ObjectStore& store, const RgbImage& composed);
+// The same after composing the store.
+std::vector<CodeVerdict> check_codes(const ObjectStore& store);
+
+// "Der Barcode „1234…“ ist so nicht lesbar (zu schmal)." (or "Der QR-Code …"),
+// the content shortened to 20 characters.
+std::string unreadable_message(const CodeVerdict& verdict);
+
+}  // namespace lumeva

@@ -1,0 +1,135 @@
+// The readability check reads each code back from the tag's 1-bit picture and
+// tells why one does not read.
+#include "check/code_check.h"
+
+#include "model/errors.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+using namespace lumeva;
+
+namespace {
+
+LayoutObject code(const std::string& id, const std::string& type, const std::string& content, double x, double w,
+                  double h, const std::string& barcode_type = "code128")
+{
+    LayoutObject obj;
+    obj.id = id;
+    obj.type = type;
+    obj.content = content;
+    obj.x = x;
+    obj.y = 20;
+    obj.width = w;
+    obj.height = h;
+    obj.background = "white";
+    if (type == "barcode") {
+        obj.barcode_type = barcode_type;
+        obj.text_size = 12;
+        obj.show_text = true;
+    }
+    return obj;
+}
+
+LayoutObject black_rect(double x, double y, double w, double h)
+{
+    LayoutObject obj;
+    obj.id = "0000face";
+    obj.type = "rect";
+    obj.x = x;
+    obj.y = y;
+    obj.width = w;
+    obj.height = h;
+    obj.fill = "black";
+    obj.stroke = "black";
+    obj.stroke_width = 1;
+    return obj;
+}
+
+TEST(CodeCheck, VerdictPerCodeWithItsReasonAndModuleWidth)
+{
+    struct Case {
+        const char* name;
+        LayoutObject obj;
+        std::optional<LayoutObject> in_front;
+        CodeStatus status;
+        double module_px;
+        std::string content;
+    };
+    const Case cases[] = {
+        {"new barcode", code("c1", "barcode", "123456789012", 10, 140, 60), std::nullopt, CodeStatus::READABLE, 1,
+         "123456789012"},
+        {"wide barcode", code("c1", "barcode", "123456789012", 10, 250, 60), std::nullopt, CodeStatus::READABLE, 2,
+         "123456789012"},
+        {"EAN with its check digit", code("c1", "barcode", "400638133393", 10, 120, 60, "ean13"), std::nullopt,
+         CodeStatus::READABLE, 1, "4006381333931"},
+        {"code 39 in capitals", code("c1", "barcode", "ab-12", 10, 120, 60, "code39"), std::nullopt,
+         CodeStatus::READABLE, 1, "AB-12"},
+        {"Latin-1 code 128", code("c1", "barcode", "Größe 4", 10, 200, 60), std::nullopt, CodeStatus::READABLE, 1,
+         "Größe 4"},
+        {"below a pixel per module", code("c1", "barcode", "123456789012", 10, 100, 60), std::nullopt,
+         CodeStatus::TOO_NARROW, 3.0 * 100 / 327, "123456789012"},
+        {"bar over the middle", code("c1", "barcode", "123456789012", 10, 140, 60), black_rect(70, 10, 4, 70),
+         CodeStatus::COVERED, 1, "123456789012"},
+        {"rect beside it", code("c1", "barcode", "123456789012", 10, 140, 60), black_rect(200, 30, 40, 40),
+         CodeStatus::READABLE, 1, "123456789012"},
+        {"half off the tag", code("c1", "barcode", "123456789012", 220, 140, 60), std::nullopt, CodeStatus::CUT_OFF, 1,
+         "123456789012"},
+        {"wholly off the tag", code("c1", "barcode", "123456789012", 300, 140, 60), std::nullopt,
+         CodeStatus::CUT_OFF, 1, "123456789012"},
+        {"EAN-13 without 12 digits", code("c1", "barcode", "12345", 10, 140, 60, "ean13"), std::nullopt,
+         CodeStatus::NOT_DRAWN, 0, "12345"},
+        {"new QR code", code("q1", "qr", "https://", 10, 70, 70), std::nullopt, CodeStatus::READABLE, 3,
+         "https://"},
+        {"tiny QR code", code("q1", "qr", "https://example.org/etikett", 10, 20, 20), std::nullopt,
+         CodeStatus::TOO_NARROW, 20.0 / 31, "https://example.org/etikett"},
+        {"QR code under a rect", code("q1", "qr", "https://", 10, 70, 70), black_rect(20, 30, 30, 30),
+         CodeStatus::COVERED, 3, "https://"},
+        {"empty QR code", code("q1", "qr", "  ", 10, 70, 70), std::nullopt, CodeStatus::NOT_DRAWN, 0, ""},
+    };
+    for (const auto& c : cases) {
+        ObjectStore store;
+        store.add_front(c.obj);
+        if (c.in_front) store.add_front(*c.in_front);
+        const std::vector<CodeVerdict> verdicts = check_codes(store);
+        ASSERT_EQ(verdicts.size(), 1u) << c.name;
+        const CodeVerdict& v = verdicts[0];
+        EXPECT_EQ(v.id, c.obj.id) << c.name;
+        EXPECT_EQ(code_status_text(v.status), code_status_text(c.status)) << c.name;
+        EXPECT_NEAR(v.module_px, c.module_px, 1e-9) << c.name;
+        EXPECT_EQ(v.content, c.content) << c.name;
+        EXPECT_EQ(v.unreadable(), c.status != CodeStatus::READABLE) << c.name;
+    }
+}
+
+TEST(CodeCheck, OnlyCodesInRecordOrderAndTheMessage)
+{
+    ObjectStore store;
+    store.add_front(black_rect(0, 0, 10, 10));
+    store.add_front(code("q1", "qr", "https://", 200, 70, 70));
+    store.add_front(code("c1", "barcode", "LUMEVA-Etikett-2026-12", 10, 140, 60));
+    const std::vector<CodeVerdict> verdicts = check_codes(store);
+    ASSERT_EQ(verdicts.size(), 2u);
+    EXPECT_EQ(verdicts[0].index, 1u);
+    EXPECT_EQ(verdicts[0].symbology, "qr");
+    EXPECT_EQ(verdicts[0].status, CodeStatus::READABLE);
+    EXPECT_EQ(verdicts[1].index, 2u);
+    EXPECT_EQ(verdicts[1].symbology, "code128");
+    EXPECT_EQ(verdicts[1].status, CodeStatus::TOO_NARROW);
+    EXPECT_EQ(unreadable_message(verdicts[1]), "Der Barcode „LUMEVA-Etikett-2026-…“ ist so nicht lesbar (zu schmal).");
+    CodeVerdict qr = verdicts[0];
+    qr.status = CodeStatus::COVERED;
+    EXPECT_EQ(unreadable_message(qr), "Der QR-Code „https://“ ist so nicht lesbar (verdeckt).");
+}
+
+TEST(CodeCheck, ContentTheEncoderRefusesIsTheDrawingFailure)
+{
+    ObjectStore store;
+    store.add_front(code("c1", "barcode", "a_b", 10, 140, 60, "code39"));
+    EXPECT_THROW(check_codes(store), LumevaError);
+}
+
+}  // namespace
