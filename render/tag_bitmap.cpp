@@ -3,8 +3,6 @@
 #include "model/display.h"
 #include "render/layer_ops.h"
 
-#include <cmath>
-
 namespace lumeva {
 
 std::vector<std::uint8_t> image_to_dmn_bytes(const RgbImage& img)
@@ -12,22 +10,27 @@ std::vector<std::uint8_t> image_to_dmn_bytes(const RgbImage& img)
     const RgbImage& picture = (img.width == DISPLAY_W && img.height == DISPLAY_H)
         ? img
         : resize_bicubic(img, DISPLAY_W, DISPLAY_H);
-    // Light or dark per pixel in memory order first; packing then reads the small
-    // flag array column by column.
-    std::vector<std::uint8_t> light(static_cast<std::size_t>(DISPLAY_W) * DISPLAY_H);
-    for (std::size_t i = 0; i < light.size(); ++i) {
-        const std::uint8_t* p = picture.px.data() + i * 3;
-        // Summed in this order in double precision. Rounded ties to even, the
-        // luminance exceeds 128 exactly when the sum exceeds 128.5.
-        const double l = 0.299 * p[0] + 0.587 * p[1] + 0.114 * p[2];
-        light[i] = l > 128.5;
+    static_assert(DISPLAY_H % 8 == 0);
+    // Light (1) or dark (0) per pixel in memory order.
+    std::uint8_t light[DISPLAY_H][DISPLAY_W];
+    for (int y = 0; y < DISPLAY_H; ++y) {
+        const std::uint8_t* p = picture.px.data() + static_cast<std::size_t>(y) * DISPLAY_W * 3;
+        for (int x = 0; x < DISPLAY_W; ++x) light[y][x] = tag_pixel_light(p[3 * x], p[3 * x + 1], p[3 * x + 2]);
     }
-    std::vector<std::uint8_t> out(TAG_BITMAP_BYTES, 0);
-    std::size_t k = 0;
-    for (int x = DISPLAY_W - 1; x >= 0; --x) {
-        for (int y = DISPLAY_H - 1; y >= 0; --y, ++k) {
-            if (light[static_cast<std::size_t>(y) * DISPLAY_W + x]) out[k >> 3] |= static_cast<std::uint8_t>(0x80u >> (k & 7));
+    // Byte b of column x holds rows 127 − 8b (most significant bit) down to
+    // 120 − 8b; the columns run from x = 295 down to 0.
+    constexpr int bytes_per_column = DISPLAY_H / 8;
+    std::vector<std::uint8_t> out(TAG_BITMAP_BYTES);
+    std::uint8_t packed[DISPLAY_W];
+    for (int b = 0; b < bytes_per_column; ++b) {
+        const int top = DISPLAY_H - 1 - 8 * b;
+        for (int x = 0; x < DISPLAY_W; ++x) {
+            unsigned v = 0;
+            for (int j = 0; j < 8; ++j) v |= unsigned(light[top - j][x]) << (7 - j);
+            packed[x] = static_cast<std::uint8_t>(v);
         }
+        for (int x = 0; x < DISPLAY_W; ++x)
+            out[static_cast<std::size_t>(DISPLAY_W - 1 - x) * bytes_per_column + b] = packed[x];
     }
     return out;
 }
