@@ -86,75 +86,136 @@ _Taps _bicubic_taps(int in, int out)
     return t;
 }
 
-// Horizontal pass of one plane (in_w × rows bytes) into out_w × rows floats.
-template <int N>
-void _horizontal(const std::uint8_t* src, int in_w, int rows, const _Taps& tx, int out_w, float* mid)
-{
-    const int n = N > 0 ? N : tx.n;
-    std::vector<double> line(static_cast<std::size_t>(in_w));
-    for (int y = 0; y < rows; ++y) {
-        const std::uint8_t* s = src + static_cast<std::size_t>(y) * in_w;
-        for (int x = 0; x < in_w; ++x) line[static_cast<std::size_t>(x)] = s[x];
-        float* d = mid + static_cast<std::size_t>(y) * out_w;
-        const int* idx = tx.index.data();
-        const double* wt = tx.weight.data();
-        for (int x = 0; x < out_w; ++x, idx += n, wt += n) {
-            double acc = 0.0;
-            for (int j = 0; j < n; ++j) acc += wt[j] * line[static_cast<std::size_t>(idx[j])];
-            d[x] = static_cast<float>(acc);
-        }
+// Scratch rasters of one thread, kept between calls so that the preview's
+// repeated scaling does not map and fault in fresh pages every time; large
+// ones are given back after use.
+struct _Scratch {
+    std::vector<float> columns, turned, mid;
+    std::vector<double> acc;
+    std::vector<std::uint8_t> bytes;
+
+    void release_if_large()
+    {
+        constexpr std::size_t keep_bytes = 4u << 20;
+        const std::size_t bytes = (columns.capacity() + turned.capacity() + mid.capacity()) * sizeof(float);
+        if (bytes > keep_bytes) *this = _Scratch();
     }
-}
+};
 
-// Rounds half away from zero into 0…255: the truncation of a clamped positive
-// value is its floor, and the fraction is exact.
-inline std::uint8_t _round_byte(double v)
+#define LUMEVA_PIXEL_LOOP inline __attribute__((always_inline))
+
+// Horizontal pass of channel c of an interleaved RGB raster (in_w × in_h) into
+// in_h × out_w floats. The channel is turned to column order first, so each tap
+// weighs a whole source column at once and the inner loops run over contiguous
+// rows.
+LUMEVA_PIXEL_LOOP void _horizontal(const std::uint8_t* src, int c, int in_w, int in_h, const _Taps& tx, int out_w,
+                                   _Scratch& s)
 {
-    const double c = std::min(255.0, std::max(0.0, v));
-    const int t = static_cast<int>(c);
-    return static_cast<std::uint8_t>(t + (c - t >= 0.5 ? 1 : 0));
+    const std::size_t rows = static_cast<std::size_t>(in_h);
+    constexpr int tile = 16;  // transposes go tile by tile, in the cache
+    s.columns.resize(static_cast<std::size_t>(in_w) * rows);  // bytes, exact as float
+    s.acc.resize(std::max(rows, static_cast<std::size_t>(out_w)));
+    s.turned.resize(rows * out_w);
+    s.mid.resize(rows * out_w);
+    s.bytes.resize(static_cast<std::size_t>(out_w));
+    float* columns = s.columns.data();
+    for (std::size_t y0 = 0; y0 < rows; y0 += tile)
+        for (int x0 = 0; x0 < in_w; x0 += tile)
+            for (std::size_t y = y0; y < std::min(rows, y0 + tile); ++y) {
+                const std::uint8_t* p = src + y * in_w * 3 + c;
+                for (int x = x0; x < std::min(in_w, x0 + tile); ++x) columns[static_cast<std::size_t>(x) * rows + y] = p[3 * x];
+            }
+    const int n = tx.n;
+    double* a = s.acc.data();
+    for (int x = 0; x < out_w; ++x) {
+        const int* idx = &tx.index[static_cast<std::size_t>(x) * n];
+        const double* wt = &tx.weight[static_cast<std::size_t>(x) * n];
+        for (std::size_t y = 0; y < rows; ++y) a[y] = 0.0;
+        for (int j = 0; j < n; ++j) {
+            const float* col = columns + static_cast<std::size_t>(idx[j]) * rows;
+            const double wk = wt[j];
+            for (std::size_t y = 0; y < rows; ++y) a[y] += wk * col[y];
+        }
+        float* t = s.turned.data() + static_cast<std::size_t>(x) * rows;
+        for (std::size_t y = 0; y < rows; ++y) t[y] = static_cast<float>(a[y]);
+    }
+    // Back to row order.
+    const float* turned = s.turned.data();
+    float* mid = s.mid.data();
+    for (std::size_t y0 = 0; y0 < rows; y0 += tile)
+        for (int x0 = 0; x0 < out_w; x0 += tile)
+            for (std::size_t y = y0; y < std::min(rows, y0 + tile); ++y)
+                for (int x = x0; x < std::min(out_w, x0 + tile); ++x)
+                    mid[y * out_w + x] = turned[static_cast<std::size_t>(x) * rows + y];
 }
 
-// Vertical pass of out_w × in_h floats into out_w × out_h bytes.
-void _vertical(const float* mid, int out_w, const _Taps& ty, int out_h, std::uint8_t* dst)
+// Rounds half away from zero into 0…255, as floor plus one for a fraction of at
+// least ½: for v ≥ 0 the truncation is the floor and the fraction is exact;
+// negative values truncate to at most 0 and clamp to 0. The sums stay far
+// inside the int range (weights of magnitude below 2 on bytes).
+LUMEVA_PIXEL_LOOP std::uint8_t _round_byte(double v)
+{
+    const int t = static_cast<int>(v);
+    const int r = t + static_cast<int>(v - t >= 0.5);
+    return static_cast<std::uint8_t>(std::min(255, std::max(0, r)));
+}
+
+// Vertical pass of the in_h × out_w floats into channel c of the interleaved
+// RGB output, or into all three channels for a grey picture.
+LUMEVA_PIXEL_LOOP void _vertical(const _Taps& ty, int out_w, int out_h, int c, bool grey, _Scratch& s,
+                                 std::uint8_t* dst)
 {
     const int n = ty.n;
-    std::vector<double> acc(static_cast<std::size_t>(out_w));
+    const float* mid = s.mid.data();
+    double* a = s.acc.data();
     for (int y = 0; y < out_h; ++y) {
         const int* idx = &ty.index[static_cast<std::size_t>(y) * n];
         const double* wt = &ty.weight[static_cast<std::size_t>(y) * n];
-        double* a = acc.data();
-        std::fill(acc.begin(), acc.end(), 0.0);
+        for (int x = 0; x < out_w; ++x) a[x] = 0.0;
         for (int j = 0; j < n; ++j) {
             const float* m = mid + static_cast<std::size_t>(idx[j]) * out_w;
             const double wk = wt[j];
             for (int x = 0; x < out_w; ++x) a[x] += wk * m[x];
         }
-        std::uint8_t* d = dst + static_cast<std::size_t>(y) * out_w;
-        for (int x = 0; x < out_w; ++x) d[x] = _round_byte(a[x]);
+        std::uint8_t* b = s.bytes.data();
+        for (int x = 0; x < out_w; ++x) b[x] = _round_byte(a[x]);
+        std::uint8_t* d = dst + static_cast<std::size_t>(y) * out_w * 3;
+        if (grey) {
+            for (int x = 0; x < out_w; ++x) d[3 * x] = d[3 * x + 1] = d[3 * x + 2] = b[x];
+        } else {
+            for (int x = 0; x < out_w; ++x) d[3 * x + c] = b[x];
+        }
     }
 }
 
-// One plane from in_w × in_h bytes to out_w × out_h bytes.
-void _resize_plane(const std::uint8_t* src, int in_w, int in_h, const _Taps& tx, const _Taps& ty, int out_w,
-                   int out_h, std::uint8_t* dst)
+// The picture scaled channel by channel (once for a grey picture), compiled
+// for the widest vector unit the machine has. The file is built without
+// contraction into fused multiply-adds, so every clone gives the same bytes.
+__attribute__((target_clones("avx512f", "avx2", "default")))
+void _resize_channels(const RgbImage& src, const _Taps& tx, const _Taps& ty, bool grey, RgbImage& out)
 {
-    std::vector<float> mid(static_cast<std::size_t>(out_w) * in_h);
-    if (tx.n == 4)
-        _horizontal<4>(src, in_w, in_h, tx, out_w, mid.data());
-    else
-        _horizontal<0>(src, in_w, in_h, tx, out_w, mid.data());
-    _vertical(mid.data(), out_w, ty, out_h, dst);
+    thread_local _Scratch scratch;
+    for (int c = 0; c < (grey ? 1 : 3); ++c) {
+        _horizontal(src.px.data(), c, src.width, src.height, tx, out.width, scratch);
+        _vertical(ty, out.width, out.height, c, grey, scratch, out.px.data());
+    }
+    scratch.release_if_large();
 }
 
+__attribute__((target_clones("avx512f", "avx2", "default")))
 bool _is_grey(const RgbImage& img)
 {
-    const std::uint8_t* p = img.px.data();
-    const std::size_t n = img.px.size() / 3;
-    unsigned diff = 0;
-    for (std::size_t i = 0; i < n; ++i) diff |= unsigned(p[3 * i] ^ p[3 * i + 1]) | unsigned(p[3 * i] ^ p[3 * i + 2]);
-    return diff == 0;
+    const std::size_t row = static_cast<std::size_t>(img.width);
+    for (int y = 0; y < img.height; ++y) {
+        const std::uint8_t* p = img.px.data() + y * row * 3;
+        unsigned diff = 0;
+        for (std::size_t i = 0; i < row; ++i) diff |= unsigned(p[3 * i] ^ p[3 * i + 1]) | unsigned(p[3 * i] ^ p[3 * i + 2]);
+        if (diff) return false;
+    }
+    return true;
 }
+
+#undef LUMEVA_PIXEL_LOOP
 
 }  // namespace
 
@@ -164,21 +225,8 @@ RgbImage resize_bicubic(const RgbImage& src, int w, int h)
     if (src.width == w && src.height == h) return src;
     const _Taps tx = _bicubic_taps(src.width, w);
     const _Taps ty = _bicubic_taps(src.height, h);
-    const std::size_t in_n = static_cast<std::size_t>(src.width) * src.height;
-    const std::size_t out_n = static_cast<std::size_t>(w) * h;
     RgbImage out(w, h);
-    std::vector<std::uint8_t> plane(in_n);
-    std::vector<std::uint8_t> scaled(out_n);
-    const int channels = _is_grey(src) ? 1 : 3;
-    for (int c = 0; c < channels; ++c) {
-        for (std::size_t i = 0; i < in_n; ++i) plane[i] = src.px[3 * i + c];
-        _resize_plane(plane.data(), src.width, src.height, tx, ty, w, h, scaled.data());
-        if (channels == 1) {
-            for (std::size_t i = 0; i < out_n; ++i) out.px[3 * i] = out.px[3 * i + 1] = out.px[3 * i + 2] = scaled[i];
-        } else {
-            for (std::size_t i = 0; i < out_n; ++i) out.px[3 * i + c] = scaled[i];
-        }
-    }
+    _resize_channels(src, tx, ty, _is_grey(src), out);
     return out;
 }
 
