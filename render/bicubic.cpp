@@ -90,63 +90,58 @@ _Taps _bicubic_taps(int in, int out)
 // repeated scaling does not map and fault in fresh pages every time; large
 // ones are given back after use.
 struct _Scratch {
-    std::vector<float> columns, turned, mid;
+    std::vector<float> block, turned, mid;
     std::vector<double> acc;
     std::vector<std::uint8_t> bytes;
 
     void release_if_large()
     {
         constexpr std::size_t keep_bytes = 4u << 20;
-        const std::size_t bytes = (columns.capacity() + turned.capacity() + mid.capacity()) * sizeof(float);
-        if (bytes > keep_bytes) *this = _Scratch();
+        if (mid.capacity() * sizeof(float) > keep_bytes) *this = _Scratch();
     }
 };
 
 #define LUMEVA_PIXEL_LOOP inline __attribute__((always_inline))
 
+// Rows the horizontal pass takes at once: a block of them turned to column
+// order keeps one source column in one cache line, and each tap then weighs
+// the column as a whole.
+constexpr int BLOCK_ROWS = 16;
+
 // Horizontal pass of channel c of an interleaved RGB raster (in_w × in_h) into
-// in_h × out_w floats. The channel is turned to column order first, so each tap
-// weighs a whole source column at once and the inner loops run over contiguous
-// rows.
+// in_h × out_w floats in s.mid, BLOCK_ROWS rows at a time.
 LUMEVA_PIXEL_LOOP void _horizontal(const std::uint8_t* src, int c, int in_w, int in_h, const _Taps& tx, int out_w,
                                    _Scratch& s)
 {
-    const std::size_t rows = static_cast<std::size_t>(in_h);
-    constexpr int tile = 16;  // transposes go tile by tile, in the cache
-    s.columns.resize(static_cast<std::size_t>(in_w) * rows);  // bytes, exact as float
-    s.acc.resize(std::max(rows, static_cast<std::size_t>(out_w)));
-    s.turned.resize(rows * out_w);
-    s.mid.resize(rows * out_w);
-    s.bytes.resize(static_cast<std::size_t>(out_w));
-    float* columns = s.columns.data();
-    for (std::size_t y0 = 0; y0 < rows; y0 += tile)
-        for (int x0 = 0; x0 < in_w; x0 += tile)
-            for (std::size_t y = y0; y < std::min(rows, y0 + tile); ++y) {
-                const std::uint8_t* p = src + y * in_w * 3 + c;
-                for (int x = x0; x < std::min(in_w, x0 + tile); ++x) columns[static_cast<std::size_t>(x) * rows + y] = p[3 * x];
-            }
+    constexpr int R = BLOCK_ROWS;
+    s.block.assign(static_cast<std::size_t>(in_w) * R, 0.0f);  // bytes, exact as float
+    s.turned.resize(static_cast<std::size_t>(out_w) * R);
+    s.mid.resize(static_cast<std::size_t>(in_h) * out_w);
+    float* block = s.block.data();
+    float* turned = s.turned.data();
     const int n = tx.n;
-    double* a = s.acc.data();
-    for (int x = 0; x < out_w; ++x) {
-        const int* idx = &tx.index[static_cast<std::size_t>(x) * n];
-        const double* wt = &tx.weight[static_cast<std::size_t>(x) * n];
-        for (std::size_t y = 0; y < rows; ++y) a[y] = 0.0;
-        for (int j = 0; j < n; ++j) {
-            const float* col = columns + static_cast<std::size_t>(idx[j]) * rows;
-            const double wk = wt[j];
-            for (std::size_t y = 0; y < rows; ++y) a[y] += wk * col[y];
+    for (int y0 = 0; y0 < in_h; y0 += R) {
+        const int rows = std::min(R, in_h - y0);
+        for (int r = 0; r < rows; ++r) {
+            const std::uint8_t* p = src + (static_cast<std::size_t>(y0 + r) * in_w) * 3 + c;
+            for (int x = 0; x < in_w; ++x) block[x * R + r] = p[3 * x];
         }
-        float* t = s.turned.data() + static_cast<std::size_t>(x) * rows;
-        for (std::size_t y = 0; y < rows; ++y) t[y] = static_cast<float>(a[y]);
+        for (int x = 0; x < out_w; ++x) {
+            const int* idx = &tx.index[static_cast<std::size_t>(x) * n];
+            const double* wt = &tx.weight[static_cast<std::size_t>(x) * n];
+            double a[R] = {};
+            for (int j = 0; j < n; ++j) {
+                const float* col = block + idx[j] * R;
+                const double wk = wt[j];
+                for (int r = 0; r < R; ++r) a[r] += wk * col[r];
+            }
+            for (int r = 0; r < R; ++r) turned[x * R + r] = static_cast<float>(a[r]);
+        }
+        for (int r = 0; r < rows; ++r) {
+            float* m = s.mid.data() + static_cast<std::size_t>(y0 + r) * out_w;
+            for (int x = 0; x < out_w; ++x) m[x] = turned[x * R + r];
+        }
     }
-    // Back to row order.
-    const float* turned = s.turned.data();
-    float* mid = s.mid.data();
-    for (std::size_t y0 = 0; y0 < rows; y0 += tile)
-        for (int x0 = 0; x0 < out_w; x0 += tile)
-            for (std::size_t y = y0; y < std::min(rows, y0 + tile); ++y)
-                for (int x = x0; x < std::min(out_w, x0 + tile); ++x)
-                    mid[y * out_w + x] = turned[static_cast<std::size_t>(x) * rows + y];
 }
 
 // Rounds half away from zero into 0…255, as floor plus one for a fraction of at
@@ -167,18 +162,31 @@ LUMEVA_PIXEL_LOOP void _vertical(const _Taps& ty, int out_w, int out_h, int c, b
 {
     const int n = ty.n;
     const float* mid = s.mid.data();
+    s.acc.resize(static_cast<std::size_t>(out_w));
+    s.bytes.resize(static_cast<std::size_t>(out_w));
     double* a = s.acc.data();
     for (int y = 0; y < out_h; ++y) {
         const int* idx = &ty.index[static_cast<std::size_t>(y) * n];
         const double* wt = &ty.weight[static_cast<std::size_t>(y) * n];
-        for (int x = 0; x < out_w; ++x) a[x] = 0.0;
-        for (int j = 0; j < n; ++j) {
-            const float* m = mid + static_cast<std::size_t>(idx[j]) * out_w;
-            const double wk = wt[j];
-            for (int x = 0; x < out_w; ++x) a[x] += wk * m[x];
-        }
         std::uint8_t* b = s.bytes.data();
-        for (int x = 0; x < out_w; ++x) b[x] = _round_byte(a[x]);
+        if (n == 4) {
+            // The usual case (every enlargement) in one sweep.
+            const float* m0 = mid + static_cast<std::size_t>(idx[0]) * out_w;
+            const float* m1 = mid + static_cast<std::size_t>(idx[1]) * out_w;
+            const float* m2 = mid + static_cast<std::size_t>(idx[2]) * out_w;
+            const float* m3 = mid + static_cast<std::size_t>(idx[3]) * out_w;
+            const double w0 = wt[0], w1 = wt[1], w2 = wt[2], w3 = wt[3];
+            for (int x = 0; x < out_w; ++x)
+                b[x] = _round_byte((((0.0 + w0 * m0[x]) + w1 * m1[x]) + w2 * m2[x]) + w3 * m3[x]);
+        } else {
+            for (int x = 0; x < out_w; ++x) a[x] = 0.0;
+            for (int j = 0; j < n; ++j) {
+                const float* m = mid + static_cast<std::size_t>(idx[j]) * out_w;
+                const double wk = wt[j];
+                for (int x = 0; x < out_w; ++x) a[x] += wk * m[x];
+            }
+            for (int x = 0; x < out_w; ++x) b[x] = _round_byte(a[x]);
+        }
         std::uint8_t* d = dst + static_cast<std::size_t>(y) * out_w * 3;
         if (grey) {
             for (int x = 0; x < out_w; ++x) d[3 * x] = d[3 * x + 1] = d[3 * x + 2] = b[x];
