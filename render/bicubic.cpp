@@ -24,64 +24,81 @@ double _keys_cubic(double x)
     return 0.0;
 }
 
-// The taps of one axis: output i sums weight[i·n + j] · input[index[i·n + j]]
-// for j = 0 … n − 1 in this order. Runs shorter than n are padded at the end
-// with weight zero on a valid index.
+// The taps of one axis: output i sums weight[i·n + j] · input[start[i] + j]
+// for j = 0 … n − 1 in this order. Outputs with fewer non-zero weights than n
+// have zero weights on the extra taps, which lie inside the input.
 struct _Taps {
     int n = 0;
-    std::vector<int> index;
+    std::vector<int> start;
     std::vector<double> weight;
 };
 
-// The normalised weights of the Keys kernel (widened when shrinking), reduced
-// to the run from the first to the last non-zero weight of each output.
-_Taps _bicubic_taps(int in, int out)
-{
-    const double scale = static_cast<double>(in) / out;
-    const double support = 2.0 * std::max(1.0, scale);
-    const double filter_scale = std::max(1.0, scale);
-    const int size = static_cast<int>(std::ceil(support)) * 2 + 1;
-    std::vector<double> full(static_cast<std::size_t>(out) * size, 0.0);
-    std::vector<int> first(static_cast<std::size_t>(out));  // offset of the run in the row of full
-    std::vector<int> start(static_cast<std::size_t>(out));  // input index of the run's first tap
-    std::vector<int> count(static_cast<std::size_t>(out));
-    int n = 1;
-    for (int i = 0; i < out; ++i) {
-        const double centre = (i + 0.5) * scale;
-        const int lo = std::max(0, static_cast<int>(centre - support + 0.5));
-        int hi = std::min(in, static_cast<int>(centre + support + 0.5));
-        hi = std::min(hi, lo + size);
+// The normalised weights of the Keys kernel (widened when shrinking) for one
+// output index, w[0 … hi − lo) for inputs lo … hi − 1.
+class _AxisKernel {
+public:
+    _AxisKernel(int in, int out)
+        : in_(in), scale_(static_cast<double>(in) / out), support_(2.0 * std::max(1.0, scale_)),
+          filter_scale_(std::max(1.0, scale_)), size_(static_cast<int>(std::ceil(support_)) * 2 + 1),
+          w_(static_cast<std::size_t>(size_))
+    {
+    }
+
+    // Computes the weights of output i; returns lo, and the run of non-zero
+    // weights as [lo + a, lo + b) (one zero tap at lo when all are zero).
+    int weights(int i, int& a, int& b)
+    {
+        const double centre = (i + 0.5) * scale_;
+        const int lo = std::max(0, static_cast<int>(centre - support_ + 0.5));
+        int hi = std::min(in_, static_cast<int>(centre + support_ + 0.5));
+        hi = std::min(hi, lo + size_);
         double sum = 0;
-        double* w = &full[static_cast<std::size_t>(i) * size];
         for (int k = lo; k < hi; ++k) {
-            w[k - lo] = _keys_cubic((k - centre + 0.5) / filter_scale);
-            sum += w[k - lo];
+            w_[k - lo] = _keys_cubic((k - centre + 0.5) / filter_scale_);
+            sum += w_[k - lo];
         }
         if (sum != 0)
-            for (int k = 0; k < hi - lo; ++k) w[k] /= sum;
-        int a = 0;
-        int b = std::max(0, hi - lo);
-        while (a < b && w[a] == 0.0) ++a;
-        while (b > a && w[b - 1] == 0.0) --b;
-        if (a == b) a = 0, b = 1;  // all zero: one zero tap at lo
-        first[static_cast<std::size_t>(i)] = a;
-        start[static_cast<std::size_t>(i)] = lo + a;
-        count[static_cast<std::size_t>(i)] = b - a;
+            for (int k = 0; k < hi - lo; ++k) w_[k] /= sum;
+        a = 0;
+        b = std::max(0, hi - lo);
+        while (a < b && w_[a] == 0.0) ++a;
+        while (b > a && w_[b - 1] == 0.0) --b;
+        if (a == b) {
+            a = 0;
+            b = 1;
+            w_[0] = 0.0;
+        }
+        return lo;
+    }
+    const double* w() const { return w_.data(); }
+
+private:
+    int in_;
+    double scale_, support_, filter_scale_;
+    int size_;
+    std::vector<double> w_;
+};
+
+_Taps _bicubic_taps(int in, int out)
+{
+    _AxisKernel kernel(in, out);
+    int n = 1;
+    for (int i = 0; i < out; ++i) {
+        int a, b;
+        kernel.weights(i, a, b);
         n = std::max(n, b - a);
     }
     _Taps t;
     t.n = n;
-    t.index.assign(static_cast<std::size_t>(out) * n, 0);
+    t.start.resize(static_cast<std::size_t>(out));
     t.weight.assign(static_cast<std::size_t>(out) * n, 0.0);
     for (int i = 0; i < out; ++i) {
-        const int f = start[static_cast<std::size_t>(i)];
-        const int c = count[static_cast<std::size_t>(i)];
-        const double* w = &full[static_cast<std::size_t>(i) * size] + first[static_cast<std::size_t>(i)];
-        for (int j = 0; j < n; ++j) {
-            const std::size_t at = static_cast<std::size_t>(i) * n + j;
-            t.index[at] = j < c ? f + j : f + c - 1;
-            t.weight[at] = j < c ? w[j] : 0.0;
-        }
+        int a, b;
+        const int lo = kernel.weights(i, a, b);
+        const int start = std::min(lo + a, in - n);  // n ≤ in: every run lies inside the input
+        t.start[static_cast<std::size_t>(i)] = start;
+        double* w = &t.weight[static_cast<std::size_t>(i) * n];
+        for (int k = a; k < b; ++k) w[lo + k - start] = kernel.w()[k];
     }
     return t;
 }
@@ -101,6 +118,37 @@ struct _Scratch {
     }
 };
 
+// The taps of both axes of one scaling.
+struct _Plan {
+    int in_w = 0, out_w = 0, in_h = 0, out_h = 0;
+    _Taps tx, ty;
+
+    bool is(int iw, int ow, int ih, int oh) const { return in_w == iw && out_w == ow && in_h == ih && out_h == oh; }
+};
+
+// The plan of a scaling; the last two small ones of this thread are kept, as
+// the preview scales the same sizes on every update. Large plans are built in
+// local and not kept.
+const _Plan& _plan(int in_w, int out_w, int in_h, int out_h, _Plan& local)
+{
+    thread_local _Plan kept[2];
+    thread_local int next = 0;
+    for (const _Plan& p : kept)
+        if (p.is(in_w, out_w, in_h, out_h)) return p;
+    local.tx = _bicubic_taps(in_w, out_w);
+    local.ty = _bicubic_taps(in_h, out_h);
+    local.in_w = in_w;
+    local.out_w = out_w;
+    local.in_h = in_h;
+    local.out_h = out_h;
+    constexpr std::size_t keep_weights = 1u << 16;
+    if (local.tx.weight.size() + local.ty.weight.size() > keep_weights) return local;
+    _Plan& slot = kept[next];
+    next = 1 - next;
+    slot = std::move(local);
+    return slot;
+}
+
 #define LUMEVA_PIXEL_LOOP inline __attribute__((always_inline))
 
 // Rows the horizontal pass takes at once: a block of them turned to column
@@ -109,11 +157,11 @@ struct _Scratch {
 constexpr int BLOCK_ROWS = 16;
 
 // Horizontal pass of channel c of an interleaved RGB raster (in_w × in_h) into
-// in_h × out_w floats in s.mid, BLOCK_ROWS rows at a time.
+// in_h × out_w floats in s.mid, R rows at a time.
+template <int R>
 LUMEVA_PIXEL_LOOP void _horizontal(const std::uint8_t* src, int c, int in_w, int in_h, const _Taps& tx, int out_w,
                                    _Scratch& s)
 {
-    constexpr int R = BLOCK_ROWS;
     s.block.assign(static_cast<std::size_t>(in_w) * R, 0.0f);  // bytes, exact as float
     s.turned.resize(static_cast<std::size_t>(out_w) * R);
     s.mid.resize(static_cast<std::size_t>(in_h) * out_w);
@@ -127,11 +175,11 @@ LUMEVA_PIXEL_LOOP void _horizontal(const std::uint8_t* src, int c, int in_w, int
             for (int x = 0; x < in_w; ++x) block[x * R + r] = p[3 * x];
         }
         for (int x = 0; x < out_w; ++x) {
-            const int* idx = &tx.index[static_cast<std::size_t>(x) * n];
+            const float* first = block + static_cast<std::size_t>(tx.start[static_cast<std::size_t>(x)]) * R;
             const double* wt = &tx.weight[static_cast<std::size_t>(x) * n];
             double a[R] = {};
             for (int j = 0; j < n; ++j) {
-                const float* col = block + idx[j] * R;
+                const float* col = first + j * R;
                 const double wk = wt[j];
                 for (int r = 0; r < R; ++r) a[r] += wk * col[r];
             }
@@ -166,22 +214,22 @@ LUMEVA_PIXEL_LOOP void _vertical(const _Taps& ty, int out_w, int out_h, int c, b
     s.bytes.resize(static_cast<std::size_t>(out_w));
     double* a = s.acc.data();
     for (int y = 0; y < out_h; ++y) {
-        const int* idx = &ty.index[static_cast<std::size_t>(y) * n];
+        const float* first = mid + static_cast<std::size_t>(ty.start[static_cast<std::size_t>(y)]) * out_w;
         const double* wt = &ty.weight[static_cast<std::size_t>(y) * n];
         std::uint8_t* b = s.bytes.data();
         if (n == 4) {
             // The usual case (every enlargement) in one sweep.
-            const float* m0 = mid + static_cast<std::size_t>(idx[0]) * out_w;
-            const float* m1 = mid + static_cast<std::size_t>(idx[1]) * out_w;
-            const float* m2 = mid + static_cast<std::size_t>(idx[2]) * out_w;
-            const float* m3 = mid + static_cast<std::size_t>(idx[3]) * out_w;
+            const float* m0 = first;
+            const float* m1 = m0 + out_w;
+            const float* m2 = m1 + out_w;
+            const float* m3 = m2 + out_w;
             const double w0 = wt[0], w1 = wt[1], w2 = wt[2], w3 = wt[3];
             for (int x = 0; x < out_w; ++x)
                 b[x] = _round_byte((((0.0 + w0 * m0[x]) + w1 * m1[x]) + w2 * m2[x]) + w3 * m3[x]);
         } else {
             for (int x = 0; x < out_w; ++x) a[x] = 0.0;
             for (int j = 0; j < n; ++j) {
-                const float* m = mid + static_cast<std::size_t>(idx[j]) * out_w;
+                const float* m = first + static_cast<std::size_t>(j) * out_w;
                 const double wk = wt[j];
                 for (int x = 0; x < out_w; ++x) a[x] += wk * m[x];
             }
@@ -204,7 +252,12 @@ void _resize_channels(const RgbImage& src, const _Taps& tx, const _Taps& ty, boo
 {
     thread_local _Scratch scratch;
     for (int c = 0; c < (grey ? 1 : 3); ++c) {
-        _horizontal(src.px.data(), c, src.width, src.height, tx, out.width, scratch);
+        // Rasters of fewer rows than a block go row by row, so the block never
+        // outgrows the picture.
+        if (src.height >= BLOCK_ROWS)
+            _horizontal<BLOCK_ROWS>(src.px.data(), c, src.width, src.height, tx, out.width, scratch);
+        else
+            _horizontal<1>(src.px.data(), c, src.width, src.height, tx, out.width, scratch);
         _vertical(ty, out.width, out.height, c, grey, scratch, out.px.data());
     }
     scratch.release_if_large();
@@ -231,10 +284,10 @@ RgbImage resize_bicubic(const RgbImage& src, int w, int h)
 {
     check_raster_size(w, h);
     if (src.width == w && src.height == h) return src;
-    const _Taps tx = _bicubic_taps(src.width, w);
-    const _Taps ty = _bicubic_taps(src.height, h);
+    _Plan local;
+    const _Plan& plan = _plan(src.width, w, src.height, h, local);
     RgbImage out(w, h);
-    _resize_channels(src, tx, ty, _is_grey(src), out);
+    _resize_channels(src, plan.tx, plan.ty, _is_grey(src), out);
     return out;
 }
 
