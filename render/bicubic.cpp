@@ -6,6 +6,7 @@
 // weight zero are left out, which changes no sum. A grey picture (R = G = B
 // everywhere) is scaled as one plane and copied into the three channels.
 #include "render/layer_ops.h"
+#include "render/vector_unit.h"
 
 #include <algorithm>
 #include <cmath>
@@ -244,11 +245,9 @@ LUMEVA_PIXEL_LOOP void _vertical(const _Taps& ty, int out_w, int out_h, int c, b
     }
 }
 
-// The picture scaled channel by channel (once for a grey picture), compiled
-// for the widest vector unit the machine has. The file is built without
-// contraction into fused multiply-adds, so every clone gives the same bytes.
-__attribute__((target_clones("avx512f", "avx2", "default")))
-void _resize_channels(const RgbImage& src, const _Taps& tx, const _Taps& ty, bool grey, RgbImage& out)
+// The picture scaled channel by channel (once for a grey picture).
+LUMEVA_PIXEL_LOOP void _resize_channels(const RgbImage& src, const _Taps& tx, const _Taps& ty, bool grey,
+                                        RgbImage& out)
 {
     thread_local _Scratch scratch;
     for (int c = 0; c < (grey ? 1 : 3); ++c) {
@@ -263,8 +262,7 @@ void _resize_channels(const RgbImage& src, const _Taps& tx, const _Taps& ty, boo
     scratch.release_if_large();
 }
 
-__attribute__((target_clones("avx512f", "avx2", "default")))
-bool _is_grey(const RgbImage& img)
+LUMEVA_PIXEL_LOOP bool _is_grey(const RgbImage& img)
 {
     const std::size_t row = static_cast<std::size_t>(img.width);
     for (int y = 0; y < img.height; ++y) {
@@ -274,6 +272,35 @@ bool _is_grey(const RgbImage& img)
         if (diff) return false;
     }
     return true;
+}
+
+// The same loops compiled for each vector unit. The file is built without
+// contraction into fused multiply-adds, so every unit gives the same bytes.
+#if defined(__x86_64__)
+__attribute__((target("avx512f"))) void _scale_avx512(const RgbImage& src, const _Taps& tx, const _Taps& ty,
+                                                       RgbImage& out)
+{
+    _resize_channels(src, tx, ty, _is_grey(src), out);
+}
+__attribute__((target("avx2"))) void _scale_avx2(const RgbImage& src, const _Taps& tx, const _Taps& ty, RgbImage& out)
+{
+    _resize_channels(src, tx, ty, _is_grey(src), out);
+}
+#endif
+void _scale_baseline(const RgbImage& src, const _Taps& tx, const _Taps& ty, RgbImage& out)
+{
+    _resize_channels(src, tx, ty, _is_grey(src), out);
+}
+
+void _scale(const RgbImage& src, const _Taps& tx, const _Taps& ty, RgbImage& out)
+{
+    switch (vector_unit()) {
+#if defined(__x86_64__)
+    case VectorUnit::avx512: return _scale_avx512(src, tx, ty, out);
+    case VectorUnit::avx2: return _scale_avx2(src, tx, ty, out);
+#endif
+    default: return _scale_baseline(src, tx, ty, out);
+    }
 }
 
 #undef LUMEVA_PIXEL_LOOP
@@ -287,7 +314,7 @@ RgbImage resize_bicubic(const RgbImage& src, int w, int h)
     _Plan local;
     const _Plan& plan = _plan(src.width, w, src.height, h, local);
     RgbImage out(w, h);
-    _resize_channels(src, plan.tx, plan.ty, _is_grey(src), out);
+    _scale(src, plan.tx, plan.ty, out);
     return out;
 }
 

@@ -2,6 +2,7 @@
 
 #include "model/display.h"
 #include "render/layer_ops.h"
+#include "render/vector_unit.h"
 
 namespace lumeva {
 
@@ -10,10 +11,8 @@ namespace {
 static_assert(DISPLAY_H % 8 == 0);
 constexpr int BYTES_PER_COLUMN = DISPLAY_H / 8;
 
-// The bits of a 296 × 128 picture, compiled for AVX2 as well: the light test
-// reads three interleaved channels, which the baseline vector unit cannot do.
-__attribute__((target_clones("avx2", "default")))
-void _pack_bits(const std::uint8_t* px, std::uint8_t* out)
+// The bits of a 296 × 128 picture.
+inline __attribute__((always_inline)) void _pack_bits(const std::uint8_t* px, std::uint8_t* out)
 {
     // Light (1) or dark (0) per pixel in memory order.
     std::uint8_t light[DISPLAY_H][DISPLAY_W];
@@ -36,15 +35,36 @@ void _pack_bits(const std::uint8_t* px, std::uint8_t* out)
     }
 }
 
+// The light test reads three interleaved channels, which only AVX2 and wider
+// vectorise.
+#if defined(__x86_64__)
+__attribute__((target("avx2"))) void _pack_bits_avx2(const std::uint8_t* px, std::uint8_t* out)
+{
+    _pack_bits(px, out);
+}
+#endif
+void _pack_bits_baseline(const std::uint8_t* px, std::uint8_t* out)
+{
+    _pack_bits(px, out);
+}
+
+void _pack(const std::uint8_t* px, std::uint8_t* out)
+{
+#if defined(__x86_64__)
+    if (vector_unit() >= VectorUnit::avx2) return _pack_bits_avx2(px, out);
+#endif
+    _pack_bits_baseline(px, out);
+}
+
 }  // namespace
 
 std::vector<std::uint8_t> image_to_dmn_bytes(const RgbImage& img)
 {
     std::vector<std::uint8_t> out(TAG_BITMAP_BYTES);
     if (img.width == DISPLAY_W && img.height == DISPLAY_H)
-        _pack_bits(img.px.data(), out.data());
+        _pack(img.px.data(), out.data());
     else
-        _pack_bits(resize_bicubic(img, DISPLAY_W, DISPLAY_H).px.data(), out.data());
+        _pack(resize_bicubic(img, DISPLAY_W, DISPLAY_H).px.data(), out.data());
     return out;
 }
 

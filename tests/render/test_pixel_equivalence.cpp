@@ -4,6 +4,7 @@
 #include "reference_pixels.h"
 #include "render/layer_ops.h"
 #include "render/tag_bitmap.h"
+#include "render/vector_unit.h"
 
 #include <gtest/gtest.h>
 
@@ -66,6 +67,20 @@ RgbImage picture(int w, int h, const Content& c, unsigned seed)
     return img;
 }
 
+// Runs the body once for every vector unit this machine has, widest last, and
+// restores the cap.
+void for_each_vector_unit(const std::function<void()>& body)
+{
+    const VectorUnit before = limit_vector_unit(VectorUnit::baseline);
+    for (const VectorUnit unit : {VectorUnit::baseline, VectorUnit::avx2, VectorUnit::avx512}) {
+        if (unit > detected_vector_unit()) break;
+        limit_vector_unit(unit);
+        SCOPED_TRACE("vector unit " + std::to_string(static_cast<int>(unit)));
+        body();
+    }
+    limit_vector_unit(before);
+}
+
 }  // namespace
 
 TEST(PixelEquivalence, BicubicMatchesTheDoubleFormOnEverySizePath)
@@ -85,14 +100,16 @@ TEST(PixelEquivalence, BicubicMatchesTheDoubleFormOnEverySizePath)
         for (const Content& c : contents()) {
             const RgbImage src = picture(s.w, s.h, c, seed++);
             const RgbImage want = test::reference_resize_bicubic(src, s.new_w, s.new_h);
-            const RgbImage got = resize_bicubic(src, s.new_w, s.new_h);
-            ASSERT_EQ(got.width, want.width);
-            ASSERT_EQ(got.height, want.height);
-            std::size_t diffs = 0, first = 0;
-            for (std::size_t i = 0; i < want.px.size(); ++i)
-                if (got.px[i] != want.px[i] && diffs++ == 0) first = i;
-            EXPECT_EQ(diffs, 0u) << s.w << "x" << s.h << " -> " << s.new_w << "x" << s.new_h << ", " << c.name
-                                 << ", first at byte " << first;
+            for_each_vector_unit([&] {
+                const RgbImage got = resize_bicubic(src, s.new_w, s.new_h);
+                ASSERT_EQ(got.width, want.width);
+                ASSERT_EQ(got.height, want.height);
+                std::size_t diffs = 0, first = 0;
+                for (std::size_t i = 0; i < want.px.size(); ++i)
+                    if (got.px[i] != want.px[i] && diffs++ == 0) first = i;
+                EXPECT_EQ(diffs, 0u) << s.w << "x" << s.h << " -> " << s.new_w << "x" << s.new_h << ", " << c.name
+                                     << ", first at byte " << first;
+            });
         }
     }
 }
@@ -121,7 +138,8 @@ TEST(PixelEquivalence, TagBitmapMatchesTheDoubleForm)
     for (const Size& s : sizes)
         for (const Content& c : contents()) {
             const RgbImage src = picture(s.w, s.h, c, seed++);
-            EXPECT_EQ(image_to_dmn_bytes(src), test::reference_image_to_dmn_bytes(src)) << s.w << "x" << s.h << ", " << c.name;
+            const auto want = test::reference_image_to_dmn_bytes(src);
+            for_each_vector_unit([&] { EXPECT_EQ(image_to_dmn_bytes(src), want) << s.w << "x" << s.h << ", " << c.name; });
         }
     // Every pixel on its own, light on dark and dark on light: bit order and position.
     for (const std::uint8_t ground : {std::uint8_t(0), std::uint8_t(255)})
