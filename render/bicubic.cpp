@@ -311,6 +311,7 @@ RgbImage resize_bicubic(const RgbImage& src, int w, int h)
 {
     check_raster_size(w, h);
     if (src.width == w && src.height == h) return src;
+    if (src.width <= 0 || src.height <= 0) return RgbImage(w, h, 0);  // nothing to sample: black
     _Plan local;
     const _Plan& plan = _plan(src.width, w, src.height, h, local);
     RgbImage out(w, h);

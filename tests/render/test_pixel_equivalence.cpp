@@ -112,6 +112,8 @@ TEST(PixelEquivalence, BicubicMatchesTheDoubleFormOnEverySizePath)
             });
         }
     }
+    const RgbImage empty;
+    EXPECT_EQ(resize_bicubic(empty, 3, 2), test::reference_resize_bicubic(empty, 3, 2));
 }
 
 TEST(PixelEquivalence, IntegerLightTestMatchesTheDoubleLuminanceForAllColours)
