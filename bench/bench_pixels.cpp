@@ -1,6 +1,6 @@
 // The bicubic scaling to the preview and the tag bitmap, each beside its plain
 // double-precision form in the same run when the test support is built. The
-// argument caps the vector unit (0 baseline, 1 AVX2, 2 AVX-512).
+// argument caps the vector unit (0 baseline, 1 AVX2).
 #include "model/display.h"
 #include "render/layer_ops.h"
 #include "render/tag_bitmap.h"
@@ -66,9 +66,9 @@ void BM_TagBitmap(benchmark::State& state, Bits bits, const RgbImage& picture)
     for (auto _ : state) benchmark::DoNotOptimize(bits(picture));
 }
 
-BENCHMARK_CAPTURE(BM_Bicubic, GreyToPreview, resize_bicubic, grey_scene())->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(BM_Bicubic, ColourToPreview, resize_bicubic, colour_noise())->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(BM_TagBitmap, Fast, image_to_dmn_bytes, colour_noise())->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_Bicubic, GreyToPreview, resize_bicubic, grey_scene())->DenseRange(0, 1)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_Bicubic, ColourToPreview, resize_bicubic, colour_noise())->DenseRange(0, 1)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_TagBitmap, Fast, image_to_dmn_bytes, colour_noise())->DenseRange(0, 1)->Unit(benchmark::kMicrosecond);
 #ifdef LUMEVA_HAVE_REFERENCE_PIXELS
 BENCHMARK_CAPTURE(BM_Bicubic, ReferenceGreyToPreview, test::reference_resize_bicubic, grey_scene())
     ->Arg(0)

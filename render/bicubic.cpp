@@ -10,7 +10,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 
 namespace lumeva {
 
@@ -277,11 +276,6 @@ LUMEVA_PIXEL_LOOP bool _is_grey(const RgbImage& img)
 // The same loops compiled for each vector unit. The file is built without
 // contraction into fused multiply-adds, so every unit gives the same bytes.
 #if defined(__x86_64__)
-__attribute__((target("avx512f"))) void _scale_avx512(const RgbImage& src, const _Taps& tx, const _Taps& ty,
-                                                       RgbImage& out)
-{
-    _resize_channels(src, tx, ty, _is_grey(src), out);
-}
 __attribute__((target("avx2"))) void _scale_avx2(const RgbImage& src, const _Taps& tx, const _Taps& ty, RgbImage& out)
 {
     _resize_channels(src, tx, ty, _is_grey(src), out);
@@ -296,7 +290,6 @@ void _scale(const RgbImage& src, const _Taps& tx, const _Taps& ty, RgbImage& out
 {
     switch (vector_unit()) {
 #if defined(__x86_64__)
-    case VectorUnit::avx512: return _scale_avx512(src, tx, ty, out);
     case VectorUnit::avx2: return _scale_avx2(src, tx, ty, out);
 #endif
     default: return _scale_baseline(src, tx, ty, out);

@@ -7,7 +7,7 @@ namespace lumeva {
 
 namespace {
 
-std::atomic<VectorUnit> g_cap{VectorUnit::avx512};
+std::atomic<VectorUnit> g_cap{VectorUnit::avx2};
 
 }  // namespace
 
@@ -16,7 +16,6 @@ VectorUnit detected_vector_unit()
     static const VectorUnit detected = [] {
 #if defined(__x86_64__) || defined(__i386__)
         __builtin_cpu_init();
-        if (__builtin_cpu_supports("avx512f")) return VectorUnit::avx512;
         if (__builtin_cpu_supports("avx2")) return VectorUnit::avx2;
 #endif
         return VectorUnit::baseline;

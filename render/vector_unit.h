@@ -3,8 +3,9 @@
 namespace lumeva {
 
 // The vector instructions the pixel loops (bicubic scaling, tag bitmap) are
-// run with. Every unit gives the same bytes; the wider ones are faster.
-enum class VectorUnit { baseline, avx2, avx512 };
+// run with. Every unit gives the same bytes; AVX2 is the faster. (AVX-512 was
+// measured no faster than AVX2 on these loops, so it has no path of its own.)
+enum class VectorUnit { baseline, avx2 };
 
 // The widest unit this processor has, within the cap.
 VectorUnit vector_unit();

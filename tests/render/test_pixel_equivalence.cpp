@@ -67,12 +67,11 @@ RgbImage picture(int w, int h, const Content& c, unsigned seed)
     return img;
 }
 
-// Runs the body once for every vector unit this machine has, widest last, and
-// restores the cap.
+// Runs the body once for every vector unit this machine has and restores the cap.
 void for_each_vector_unit(const std::function<void()>& body)
 {
     const VectorUnit before = limit_vector_unit(VectorUnit::baseline);
-    for (const VectorUnit unit : {VectorUnit::baseline, VectorUnit::avx2, VectorUnit::avx512}) {
+    for (const VectorUnit unit : {VectorUnit::baseline, VectorUnit::avx2}) {
         if (unit > detected_vector_unit()) break;
         limit_vector_unit(unit);
         SCOPED_TRACE("vector unit " + std::to_string(static_cast<int>(unit)));
