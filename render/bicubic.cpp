@@ -114,7 +114,8 @@ struct _Scratch {
     void release_if_large()
     {
         constexpr std::size_t keep_bytes = 4u << 20;
-        if (mid.capacity() * sizeof(float) > keep_bytes) *this = _Scratch();
+        const std::size_t floats = block.capacity() + turned.capacity() + mid.capacity();
+        if (floats * sizeof(float) + acc.capacity() * sizeof(double) > keep_bytes) *this = _Scratch();
     }
 };
 
