@@ -17,9 +17,10 @@ void App::update_preview()
     // as they were.
     DrawnBoxMap boxes;
     const RgbImage composed = compose_scene(store, &boxes);
-    const RgbImage scaled = resize_bicubic(composed, PREVIEW_W, PREVIEW_H);
-    QImage picture(scaled.px.data(), scaled.width, scaled.height, scaled.width * 3, QImage::Format_RGB888);
-    preview_photo = picture.copy();
+    // The picture takes over the scaled raster instead of copying it.
+    auto* scaled = new RgbImage(resize_bicubic(composed, PREVIEW_W, PREVIEW_H));
+    preview_photo = QImage(scaled->px.data(), scaled->width, scaled->height, scaled->width * 3, QImage::Format_RGB888,
+                           [](void* raster) { delete static_cast<RgbImage*>(raster); }, scaled);
     preview_canvas->set_picture(preview_photo);
     rendered_bboxes = std::move(boxes);
     draw_selection_overlay();

@@ -15,4 +15,12 @@ inline constexpr std::size_t TAG_BITMAP_BYTES = 296 * 128 / 8;  // 4736
 // bit first.
 std::vector<std::uint8_t> image_to_dmn_bytes(const RgbImage& img);
 
+// Light on the tag: the 601-2 luminance 0.299·R + 0.587·G + 0.114·B, rounded to
+// an integer, above 128. In thousandths the sum is an integer, and it exceeds
+// 128.5 exactly when it exceeds 128500.
+inline bool tag_pixel_light(std::uint8_t r, std::uint8_t g, std::uint8_t b)
+{
+    return 299u * r + 587u * g + 114u * b > 128500u;
+}
+
 }  // namespace lumeva

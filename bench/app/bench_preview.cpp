@@ -51,6 +51,15 @@ void BM_BicubicToPreview(benchmark::State& state)
 }
 BENCHMARK(BM_BicubicToPreview)->Unit(benchmark::kMicrosecond);
 
+// The scaling of the 9-object layout's own picture (grey, with edges).
+void BM_BicubicComposedToPreview(benchmark::State& state)
+{
+    auto app = make_window();
+    const RgbImage picture = app->_build_current_image();
+    for (auto _ : state) benchmark::DoNotOptimize(resize_bicubic(picture, PREVIEW_W, PREVIEW_H));
+}
+BENCHMARK(BM_BicubicComposedToPreview)->Unit(benchmark::kMicrosecond);
+
 }  // namespace
 
 int main(int argc, char** argv)
