@@ -9,6 +9,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QStyledItemDelegate>
 
 namespace lumeva {
 
@@ -41,10 +42,15 @@ BarcodePanel::BarcodePanel(const IconSource& icons, QWidget* parent) : QWidget(p
     for (const char* type : BARCODE_TYPES) type_menu_->addItem(QString::fromLatin1(type));
     type_menu_->setFont(QFont("Arial", 12));
     type_menu_->setMinimumContentsLength(11);
+    // No vertical padding: the list opens at the box's top edge, so with items
+    // as tall as the box the current type lies exactly under the pointer.
     type_menu_->setStyleSheet(
-        "QComboBox { background: #ffffff; padding: 10px 8px 10px 8px; border: 1px solid #DEDCE0; }"
+        "QComboBox { background: #ffffff; padding: 0px 8px 0px 8px; border: 1px solid #DEDCE0; }"
         "QComboBox QAbstractItemView { background: #DEDCE0; selection-background-color: #DEDCE0;"
-        " selection-color: black; font: 12pt \"Arial\"; }");
+        " selection-color: black; font: 12pt \"Arial\"; }"
+        "QComboBox QAbstractItemView::item { min-height: 44px; padding: 0px 8px 0px 8px; }");
+    // The item rule needs a delegate that follows the style sheet.
+    type_menu_->setItemDelegate(new QStyledItemDelegate(type_menu_));
     show_text_ = panel_button(row1, 140, icons, "TXT", "barcode_text", {});
     show_text_->setObjectName("btn_barcode_show_text");
     auto* smaller = panel_button(row1, 188, icons, "-", "minus", "Klartext kleiner");

@@ -4,9 +4,11 @@
 
 #include "app/entries.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 
 namespace lumeva::test {
@@ -71,6 +73,30 @@ TEST_F(BarcodePanel, ControlsSitAtTheirPlaces)
     EXPECT_EQ(part<QComboBox>(a, "barcode_type_menu")->currentText(), "code128");
     EXPECT_EQ(part<NumberEntry>(a, "barcode_font_entry")->text(), "19");
     EXPECT_EQ(label(), "");
+}
+
+TEST_F(BarcodePanel, TypeListOpensWithTheCurrentTypeUnderThePointer)
+{
+    QComboBox* menu = part<QComboBox>(a, "barcode_type_menu");
+    // The list opens around the box only where the screen has room for it: the
+    // window moves until the box is at the screen's middle.
+    const QRect screen = menu->screen()->availableGeometry();
+    a.move(a.pos() + QPoint(0, screen.center().y() - menu->mapToGlobal(menu->rect().center()).y()));
+    QApplication::processEvents();
+    for (const QString type : {"itf", "ean13", "code128"}) {
+        SCOPED_TRACE(type.toStdString());
+        choose_type(type);
+        menu->showPopup();
+        QAbstractItemView* view = menu->view();
+        ASSERT_TRUE(view->isVisible());
+        EXPECT_EQ(view->currentIndex().data().toString(), type);
+        // Wherever the pointer was on the closed box, the open list has the
+        // current type under it.
+        const QRect box(menu->mapToGlobal(QPoint(0, 0)), menu->size());
+        for (const QPoint p : {box.topLeft() + QPoint(8, 1), box.center(), box.bottomLeft() + QPoint(8, -1)})
+            EXPECT_EQ(view->indexAt(view->viewport()->mapFromGlobal(p)).data().toString(), type);
+        menu->hidePopup();
+    }
 }
 
 TEST_F(BarcodePanel, ContentFilterByType)
