@@ -61,9 +61,9 @@ void App::apply_barcode_content()
             // A rejected character vanishes from the entry at once; the cursor
             // stays where the typing was, less what was removed before it.
             const int cursor = entry->cursorPosition();
-            const int removed_before = static_cast<int>(
-                typed.left(cursor).size() -
-                QString::fromStdString(filter_barcode_content(barcode_type_of(*obj), typed.left(cursor).toStdString())).size());
+            const QString before_cursor = typed.left(cursor);
+            const std::string kept_before = filter_barcode_content(barcode_type_of(*obj), before_cursor.toStdString());
+            const int removed_before = int(before_cursor.size() - QString::fromStdString(kept_before).size());
             ++panel_switching_;
             entry->setText(shown);
             entry->setCursorPosition(std::clamp(cursor - removed_before, 0, int(shown.size())));

@@ -70,13 +70,15 @@ BarcodePanel::BarcodePanel(const IconSource& icons, QWidget* parent) : QWidget(p
     connect(content_, &ContentEntry::apply_requested, this, &BarcodePanel::content_edited);
     connect(content_, &ContentEntry::focus_left, this, &BarcodePanel::content_left);
     connect(scan, &QPushButton::clicked, this, &BarcodePanel::scan_requested);
-    connect(type_menu_, &QComboBox::activated, this, [this](int index) { emit type_chosen(type_menu_->itemText(index)); });
+    connect(type_menu_, &QComboBox::activated, this,
+            [this](int index) { emit type_chosen(type_menu_->itemText(index)); });
     connect(show_text_, &QPushButton::clicked, this, &BarcodePanel::show_text_toggled);
     connect(smaller, &QPushButton::clicked, this, [this] { emit text_size_stepped(-1); });
     connect(larger, &QPushButton::clicked, this, [this] { emit text_size_stepped(1); });
     connect(size_entry_, &NumberEntry::apply_requested, this, &BarcodePanel::text_size_entered);
     connect(background_, &QPushButton::clicked, this, &BarcodePanel::background_toggled);
     connect(invert_, &QPushButton::clicked, this, &BarcodePanel::invert_toggled);
+    refill(LayoutObject{});  // the tooltips before the first object
 }
 
 void BarcodePanel::refill(const LayoutObject& obj)

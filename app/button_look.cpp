@@ -81,6 +81,7 @@ void set_button_icon(QPushButton* button, const IconSource& icons, const QString
                      const std::optional<QString>& fallback_text, QSize size)
 {
     if (!button) return;
+    button->setProperty("icon_name", icon_name);
     const auto img = load_icon_image(icons.dir, icon_name, size, icons.svg);
     if (img) {
         button->setIcon(QIcon(QPixmap::fromImage(*img)));

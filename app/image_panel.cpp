@@ -23,6 +23,7 @@ ImagePanel::ImagePanel(const IconSource& icons, QWidget* parent) : QWidget(paren
     connect(background_, &QPushButton::clicked, this, &ImagePanel::background_toggled);
     connect(flip_h_, &QPushButton::clicked, this, &ImagePanel::flipped_horizontally);
     connect(flip_v_, &QPushButton::clicked, this, &ImagePanel::flipped_vertically);
+    refill(LayoutObject{});  // the tooltips before the first object
 }
 
 void ImagePanel::refill(const LayoutObject& obj)

@@ -31,6 +31,7 @@ QrPanel::QrPanel(const IconSource& icons, QWidget* parent) : QWidget(parent)
     connect(scan, &QPushButton::clicked, this, &QrPanel::scan_requested);
     connect(background_, &QPushButton::clicked, this, &QrPanel::background_toggled);
     connect(invert_, &QPushButton::clicked, this, &QrPanel::invert_toggled);
+    refill(LayoutObject{});  // the tooltips before the first object
 }
 
 void QrPanel::refill(const LayoutObject& obj)

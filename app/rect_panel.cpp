@@ -30,6 +30,7 @@ RectPanel::RectPanel(const IconSource& icons, QWidget* parent) : QWidget(parent)
     connect(thinner, &QPushButton::clicked, this, [this] { emit stroke_width_stepped(-1); });
     connect(thicker, &QPushButton::clicked, this, [this] { emit stroke_width_stepped(1); });
     connect(width_entry_, &NumberEntry::apply_requested, this, &RectPanel::stroke_width_entered);
+    refill(LayoutObject{});  // the tooltips before the first object
 }
 
 void RectPanel::refill(const LayoutObject& obj)

@@ -81,8 +81,8 @@ void TextPanel::refill(const LayoutObject& obj)
     rotation_->refill(obj);
 
     const std::string family = normalize_font_family(obj.font_family ? obj.font_family : std::string("sans"));
-    font_family_->setToolTip(
-        cycle_tooltip("Schriftart wechseln", family == "serif" ? QStringLiteral("mit Serifen") : QStringLiteral("ohne Serifen")));
+    font_family_->setToolTip(cycle_tooltip(
+        "Schriftart wechseln", family == "serif" ? QStringLiteral("mit Serifen") : QStringLiteral("ohne Serifen")));
     const auto mark = [](QPushButton* btn, const QString& action, const std::optional<bool>& flag) {
         const bool on = flag.value_or(false);
         set_button_relief(btn, on ? "sunken" : "flat");
