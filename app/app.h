@@ -68,10 +68,12 @@ struct AppOptions {
 };
 
 // The editor's one window. It owns the layout (the object store), the drawn-box
-// map of the last preview, the reader client and every control. Its methods are
-// spread over app_*.cpp by concern: window sections, scrolling and keys, buttons,
-// preview, reader and send, panels, the text panel, creation commands, arrangement
-// and file commands.
+// map of the last preview, the reader client and every control; the object
+// panels are widgets of their own (text_panel.h, rect_panel.h, …) whose edit
+// signals run the window's named commands. Its methods are spread over app_*.cpp
+// by concern: window sections, scrolling and keys, buttons, preview, reader and
+// send, panels, the text panel, creation commands, arrangement and file commands.
+// Its controls are private; each has an objectName.
 class App : public QMainWindow {
     Q_OBJECT
 public:
