@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/button_look.h"
 #include "app/delayed_call.h"
 #include "app/dialogs.h"
 #include "app/facilities.h"
@@ -44,10 +45,13 @@ class QWheelEvent;
 
 namespace lumeva {
 
-class ContentEntry;
-class FreeTextBox;
-class NumberEntry;
+class BarcodePanel;
+class ImagePanel;
 class PreviewCanvas;
+class QrPanel;
+class RectPanel;
+class RotationRow;
+class TextPanel;
 
 // Everything the window takes from outside; tests replace any of it.
 struct AppOptions {
@@ -64,19 +68,18 @@ struct AppOptions {
 };
 
 // The editor's one window. It owns the layout (the object store), the drawn-box
-// map of the last preview, the reader client and every control. Its methods are
-// spread over app_*.cpp by concern: window sections, scrolling and keys, buttons,
-// preview, reader and send, panels, the text panel, creation commands, arrangement
-// and file commands.
+// map of the last preview, the reader client and every control; the object
+// panels are widgets of their own (text_panel.h, rect_panel.h, …) whose edit
+// signals run the window's named commands. Its methods are spread over app_*.cpp
+// by concern: window sections, scrolling and keys, buttons, preview, reader and
+// send, panels, the text panel, creation commands, arrangement and file commands.
+// Its controls are private; each has an objectName.
 class App : public QMainWindow {
     Q_OBJECT
 public:
     static constexpr const char* BTN_BUSY = "#C62828";
     static constexpr const char* WINDOW_TITLE = "Lumeva by Orvanto";
     static constexpr int SCROLL_UNIT = 20;  // pixels per wheel step
-    // The barcode panel's content frame: the entry row and, 2 pixels below it,
-    // the missing-digits label.
-    static constexpr int BARCODE_CONTENT_H = 44 + 2 + 18;
 
     explicit App(AppOptions options);
     ~App() override;
@@ -110,112 +113,6 @@ public:
     Dialogs& dialogs() const { return *dialogs_; }
     std::filesystem::path icon_dir() const { return base_dir_ / "Icons"; }
 
-    // --- controls -------------------------------------------------------------
-    QScrollArea* main_canvas = nullptr;
-    QWidget* main_content = nullptr;
-    QLabel* logo_label = nullptr;
-    QComboBox* reader_combo = nullptr;
-    QPushButton* btn_send_top = nullptr;
-
-    QPushButton* btn_new_layout = nullptr;
-    QPushButton* btn_load_layout = nullptr;
-    QPushButton* btn_save_layout = nullptr;
-    QPushButton* btn_export_layout = nullptr;
-    QPushButton* btn_undo = nullptr;
-    QPushButton* btn_redo = nullptr;
-    QPushButton* btn_delete_object = nullptr;
-    QPushButton* btn_duplicate_object = nullptr;
-    QPushButton* btn_add_text = nullptr;
-    QPushButton* btn_add_image = nullptr;
-    QPushButton* btn_add_rect = nullptr;
-    QPushButton* btn_add_qr = nullptr;
-    QPushButton* btn_add_barcode = nullptr;
-
-    PreviewCanvas* preview_canvas = nullptr;
-
-    QPushButton* btn_align_left_main = nullptr;
-    QPushButton* btn_align_center_main = nullptr;
-    QPushButton* btn_align_right_main = nullptr;
-    QPushButton* btn_nudge_left_main = nullptr;
-    QPushButton* btn_nudge_right_main = nullptr;
-    QPushButton* btn_nudge_up_main = nullptr;
-    QPushButton* btn_nudge_down_main = nullptr;
-    QPushButton* btn_valign_top_main = nullptr;
-    QPushButton* btn_valign_middle_main = nullptr;
-    QPushButton* btn_valign_bottom_main = nullptr;
-    QPushButton* btn_layer_front_main = nullptr;
-    QPushButton* btn_layer_up_main = nullptr;
-    QPushButton* btn_layer_down_main = nullptr;
-    QPushButton* btn_layer_back_main = nullptr;
-
-    // Editor area and its panel frames, in the order the area holds them.
-    QWidget* editor_area = nullptr;
-    QWidget* common_frame = nullptr;
-    QWidget* rect_only_frame = nullptr;
-    QWidget* image_only_frame = nullptr;
-    QWidget* qr_only_frame = nullptr;
-    QWidget* barcode_only_frame = nullptr;
-    QWidget* text_box_frame = nullptr;
-    QWidget* text_only_frame = nullptr;
-
-    // Rotation row.
-    QPushButton* btn_common_rotate_left = nullptr;
-    NumberEntry* common_rotation_entry = nullptr;
-    QPushButton* btn_common_rotate_right = nullptr;
-
-    // Text box and text panel.
-    FreeTextBox* text_box = nullptr;
-    QPushButton* btn_font_family = nullptr;
-    QPushButton* btn_bold = nullptr;
-    QPushButton* btn_italic = nullptr;
-    QPushButton* btn_underline = nullptr;
-    QPushButton* btn_strike = nullptr;
-    QPushButton* btn_font_smaller = nullptr;
-    NumberEntry* free_font_entry = nullptr;
-    QPushButton* btn_font_larger = nullptr;
-    QPushButton* btn_gap_smaller = nullptr;
-    NumberEntry* free_gap_entry = nullptr;
-    QPushButton* btn_gap_larger = nullptr;
-    QPushButton* btn_text_color = nullptr;
-    QPushButton* btn_text_background = nullptr;
-    QPushButton* btn_align_left = nullptr;
-    QPushButton* btn_align_center = nullptr;
-    QPushButton* btn_align_right = nullptr;
-    QPushButton* btn_free_rotate_left = nullptr;
-    NumberEntry* free_rotation_entry = nullptr;
-    QPushButton* btn_free_rotate_right = nullptr;
-
-    // Rectangle panel.
-    QPushButton* btn_rect_fill = nullptr;
-    QPushButton* btn_rect_stroke = nullptr;
-    QPushButton* btn_rect_stroke_thinner = nullptr;
-    NumberEntry* rect_stroke_entry = nullptr;
-    QPushButton* btn_rect_stroke_thicker = nullptr;
-
-    // Picture panel.
-    QPushButton* btn_image_invert = nullptr;
-    QPushButton* btn_image_background = nullptr;
-    QPushButton* btn_image_flip_h = nullptr;
-    QPushButton* btn_image_flip_v = nullptr;
-
-    // QR panel.
-    ContentEntry* qr_content_entry = nullptr;
-    QPushButton* btn_qr_scan = nullptr;
-    QPushButton* btn_qr_background = nullptr;
-    QPushButton* btn_qr_invert = nullptr;
-
-    // Barcode panel.
-    ContentEntry* barcode_content_entry = nullptr;
-    QPushButton* btn_barcode_scan = nullptr;
-    QLabel* barcode_missing_label = nullptr;
-    QComboBox* barcode_type_menu = nullptr;
-    QPushButton* btn_barcode_show_text = nullptr;
-    QPushButton* btn_barcode_font_smaller = nullptr;
-    NumberEntry* barcode_font_entry = nullptr;
-    QPushButton* btn_barcode_font_larger = nullptr;
-    QPushButton* btn_barcode_background = nullptr;
-    QPushButton* btn_barcode_invert = nullptr;
-
     // --- buttons (app_buttons.cpp) --------------------------------------------
     void style_button(QPushButton* btn, bool active = false);
     QPushButton* make_icon_button(QWidget* parent, const QString& text, std::function<void()> command,
@@ -229,6 +126,8 @@ public:
     static QString button_background(const QPushButton* btn);
     static void set_button_background(QPushButton* btn, const QString& colour);
     void log(const std::string&) {}
+    // The window's icons.
+    IconSource icons() const;
 
     // --- window (app_window.cpp, app_events.cpp) ------------------------------
     void create_ui();
@@ -420,22 +319,28 @@ private:
     void _build_preview(QVBoxLayout* column);
     void _build_action_card(QVBoxLayout* column);
     void _build_editor_area(QVBoxLayout* column);
-    QWidget* _build_rotation_row(QWidget* parent);
-    void _build_text_panel();
+    void _build_text_panel(QWidget* text_box_holder);
     void _build_rect_panel();
     void _build_image_panel();
     void _build_qr_panel();
     void _build_barcode_panel();
-    ContentEntry* _content_entry(QWidget* row, std::function<void()> apply);
+    // Connects a panel's edit signal to the command: not while panels are
+    // switched, and a failure is shown in the "Fehler" box.
+    template <class Sender, class Signal>
+    void _on_edit(Sender* sender, Signal signal, std::function<void()> command);
+    // The same for an entry's apply: its failure is shown once, not again while
+    // the entry keeps failing, until it applies or its typing ends.
+    template <class Sender, class Signal>
+    void _on_entry(Sender* sender, Signal signal, std::string key, std::function<void()> apply);
+    void _apply_entry(const std::string& key, const std::function<void()>& apply);
+    // The typing into an entry ended: its next failure is shown again.
+    void _entry_left(const std::string& key);
     // The selected object when it has the given type, else null.
     LayoutObject* _selected_of(std::string_view type);
     // The rotation row's entry shows the object's rotation.
     void _fill_rotation_row(const LayoutObject& obj);
     // Refills the panel of the selected object's type.
     void _refill_selected_panel();
-    QPushButton* _row_button(QWidget* row, int x, const QString& fallback, const QString& icon,
-                             std::function<void()> command);
-    NumberEntry* _row_entry(QWidget* row, int x, const QString& initial, std::function<void()> apply);
     void _add_record(LayoutObject obj);
     void _show_editor_area();
     void _show_frame(QWidget* frame);
@@ -447,6 +352,63 @@ private:
     LayoutObject* _selected_text();
     LayoutObject* _selected_shape();
 
+    // --- controls (each named by its objectName) ------------------------------
+    QScrollArea* main_canvas = nullptr;
+    QWidget* main_content = nullptr;
+    QLabel* logo_label = nullptr;
+    QComboBox* reader_combo = nullptr;
+    QPushButton* btn_send_top = nullptr;
+
+    QPushButton* btn_new_layout = nullptr;
+    QPushButton* btn_load_layout = nullptr;
+    QPushButton* btn_save_layout = nullptr;
+    QPushButton* btn_export_layout = nullptr;
+    QPushButton* btn_undo = nullptr;
+    QPushButton* btn_redo = nullptr;
+    QPushButton* btn_delete_object = nullptr;
+    QPushButton* btn_duplicate_object = nullptr;
+    QPushButton* btn_add_text = nullptr;
+    QPushButton* btn_add_image = nullptr;
+    QPushButton* btn_add_rect = nullptr;
+    QPushButton* btn_add_qr = nullptr;
+    QPushButton* btn_add_barcode = nullptr;
+
+    PreviewCanvas* preview_canvas = nullptr;
+
+    QPushButton* btn_align_left_main = nullptr;
+    QPushButton* btn_align_center_main = nullptr;
+    QPushButton* btn_align_right_main = nullptr;
+    QPushButton* btn_nudge_left_main = nullptr;
+    QPushButton* btn_nudge_right_main = nullptr;
+    QPushButton* btn_nudge_up_main = nullptr;
+    QPushButton* btn_nudge_down_main = nullptr;
+    QPushButton* btn_valign_top_main = nullptr;
+    QPushButton* btn_valign_middle_main = nullptr;
+    QPushButton* btn_valign_bottom_main = nullptr;
+    QPushButton* btn_layer_front_main = nullptr;
+    QPushButton* btn_layer_up_main = nullptr;
+    QPushButton* btn_layer_down_main = nullptr;
+    QPushButton* btn_layer_back_main = nullptr;
+
+    // Editor area and its panel frames, in the order the area holds them.
+    QWidget* editor_area = nullptr;
+    QWidget* common_frame = nullptr;
+    QWidget* rect_only_frame = nullptr;
+    QWidget* image_only_frame = nullptr;
+    QWidget* qr_only_frame = nullptr;
+    QWidget* barcode_only_frame = nullptr;
+    QWidget* text_box_frame = nullptr;
+    QWidget* text_only_frame = nullptr;
+
+    // The panels, each in its frame; the shape panels share the rotation row.
+    RotationRow* rotation_row_ = nullptr;
+    TextPanel* text_panel_ = nullptr;
+    RectPanel* rect_panel_ = nullptr;
+    ImagePanel* image_panel_ = nullptr;
+    QrPanel* qr_panel_ = nullptr;
+    BarcodePanel* barcode_panel_ = nullptr;
+    std::string failing_entry_;  // the entry whose failure was shown last
+
     Facilities facilities_;
     std::unique_ptr<CameraScanner> camera_scanner_;
     std::filesystem::path base_dir_;
@@ -456,7 +418,22 @@ private:
     std::function<void(const QUrl&)> open_url_;
     QVBoxLayout* editor_layout_ = nullptr;
     int panel_switching_ = 0;  // entries do not apply while panels are switched
-    std::map<std::pair<const QPushButton*, QString>, QImage> _button_icons;
 };
+
+template <class Sender, class Signal>
+void App::_on_edit(Sender* sender, Signal signal, std::function<void()> command)
+{
+    connect(sender, signal, this, [this, command = std::move(command)] {
+        if (!panel_switching_) run_guarded(command);
+    });
+}
+
+template <class Sender, class Signal>
+void App::_on_entry(Sender* sender, Signal signal, std::string key, std::function<void()> apply)
+{
+    connect(sender, signal, this, [this, key = std::move(key), apply = std::move(apply)] {
+        if (!panel_switching_) _apply_entry(key, apply);
+    });
+}
 
 }  // namespace lumeva

@@ -1,6 +1,8 @@
 #include "app/app.h"
 
 #include "app/entries.h"
+#include "app/rotation_row.h"
+#include "app/text_panel.h"
 #include "edit/object_editing.h"
 #include "model/value_cleaning.h"
 
@@ -91,7 +93,7 @@ void App::apply_common_rotation_entry()
     if (!_edit([&] {
             LayoutObject* obj = store.selected();
             if (!obj) return;
-            const int value = parse_rotation_text(common_rotation_entry->text().toStdString())
+            const int value = parse_rotation_text(rotation_row_->entry_text().toStdString())
                                   .value_or(round_whole(obj->rotation.value_or(0.0)).value_or(0));
             set_object_rotation_keep_center(*obj, value);
         }))
@@ -104,7 +106,7 @@ void App::apply_free_rotation_entry()
     if (!_edit([&] {
             LayoutObject* obj = _selected_text();
             if (!obj) return;
-            if (const auto value = parse_rotation_text(free_rotation_entry->text().toStdString()))
+            if (const auto value = parse_rotation_text(text_panel_->rotation_row()->entry_text().toStdString()))
                 set_object_rotation_keep_center(*obj, *value);
         }))
         _refill_selected_panel();

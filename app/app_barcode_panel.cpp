@@ -1,15 +1,13 @@
 #include "app/app.h"
 
+#include "app/barcode_panel.h"
 #include "app/colour_cycles.h"
+#include "app/object_values.h"
 #include "app/entries.h"
 #include "edit/object_editing.h"
 #include "model/barcode_content.h"
 #include "model/value_cleaning.h"
 
-#include <QAbstractItemView>
-#include <QComboBox>
-#include <QLabel>
-#include <QPushButton>
 
 #include <algorithm>
 
@@ -18,62 +16,20 @@
 // size), background and inversion.
 namespace lumeva {
 
-namespace {
-
-constexpr int DEFAULT_TEXT_SIZE = 12;
-constexpr int MIN_TEXT_SIZE = 6;
-const char* const BARCODE_TYPES[] = {"code128", "code39", "ean13", "ean8", "itf"};
-
-int _text_size_of(const LayoutObject& obj)
-{
-    return obj.text_size ? trunc_whole(*obj.text_size).value_or(DEFAULT_TEXT_SIZE) : DEFAULT_TEXT_SIZE;
-}
-
-std::string _type_of(const LayoutObject& obj)
-{
-    return QString::fromStdString(obj.barcode_type.value_or("code128")).toLower().toStdString();
-}
-
-}  // namespace
-
 void App::_build_barcode_panel()
 {
-    QWidget* box = barcode_only_frame->findChild<QWidget*>("barcode_only_frame_box");
-    auto* content = new QWidget(box);
-    content->setObjectName("barcode_content_frame");
-    content->setGeometry(0, 0, 340, BARCODE_CONTENT_H);
-    barcode_content_entry = _content_entry(content, [this] { apply_barcode_content(); });
-    btn_barcode_scan = _row_button(content, 296, "SCAN", "scan_barcode", [this] { scan_barcode_with_camera(); });
-    barcode_missing_label = new QLabel(content);
-    barcode_missing_label->setObjectName("barcode_missing_label");
-    barcode_missing_label->setGeometry(0, 44 + 2, 340, BARCODE_CONTENT_H - 44 - 2);
-    barcode_missing_label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-
-    const int row1_y = BARCODE_CONTENT_H + 6;
-    auto* row1 = new QWidget(box);
-    row1->setGeometry(0, row1_y, 340, 44);
-    barcode_type_menu = new QComboBox(row1);
-    barcode_type_menu->setObjectName("barcode_type_menu");
-    barcode_type_menu->setGeometry(0, 0, 136, 44);
-    for (const char* type : BARCODE_TYPES) barcode_type_menu->addItem(QString::fromLatin1(type));
-    barcode_type_menu->setFont(QFont("Arial", 12));
-    barcode_type_menu->setMinimumContentsLength(11);
-    barcode_type_menu->setStyleSheet(
-        "QComboBox { background: #ffffff; padding: 10px 8px 10px 8px; border: 1px solid #DEDCE0; }"
-        "QComboBox QAbstractItemView { background: #DEDCE0; selection-background-color: #DEDCE0;"
-        " selection-color: black; font: 12pt \"Arial\"; }");
-    connect(barcode_type_menu, &QComboBox::activated, this, [this](int index) {
-        run_guarded([this, index] { apply_barcode_type(barcode_type_menu->itemText(index)); });
-    });
-    btn_barcode_show_text = _row_button(row1, 140, "TXT", "text", [this] { apply_barcode_show_text(); });
-    btn_barcode_font_smaller = _row_button(row1, 188, "-", "minus", [this] { barcode_font_change(-1); });
-    barcode_font_entry = _row_entry(row1, 236, "12", [this] { apply_barcode_font_entry(); });
-    btn_barcode_font_larger = _row_button(row1, 296, "+", "plus", [this] { barcode_font_change(1); });
-
-    auto* row2 = new QWidget(box);
-    row2->setGeometry(0, row1_y + 44 + 6, 340, 44);
-    btn_barcode_background = _row_button(row2, 0, "BG", "fill_black", [this] { barcode_toggle_background(); });
-    btn_barcode_invert = _row_button(row2, 48, "INV", "image", [this] { barcode_toggle_invert(); });
+    BarcodePanel* p = barcode_panel_ = new BarcodePanel(icons(), nullptr);
+    _on_entry(p, &BarcodePanel::content_edited, "barcode_content", [this] { apply_barcode_content(); });
+    connect(p, &BarcodePanel::content_left, this, [this] { _entry_left("barcode_content"); });
+    _on_edit(p, &BarcodePanel::scan_requested, [this] { scan_barcode_with_camera(); });
+    connect(p, &BarcodePanel::type_chosen, this,
+            [this](const QString& type) { run_guarded([&] { apply_barcode_type(type); }); });
+    _on_edit(p, &BarcodePanel::show_text_toggled, [this] { apply_barcode_show_text(); });
+    connect(p, &BarcodePanel::text_size_stepped, this,
+            [this](int delta) { run_guarded([&] { barcode_font_change(delta); }); });
+    _on_entry(p, &BarcodePanel::text_size_entered, "barcode_font", [this] { apply_barcode_font_entry(); });
+    _on_edit(p, &BarcodePanel::background_toggled, [this] { barcode_toggle_background(); });
+    _on_edit(p, &BarcodePanel::invert_toggled, [this] { barcode_toggle_invert(); });
 }
 
 void App::sync_barcode_editor_from_object()
@@ -81,25 +37,14 @@ void App::sync_barcode_editor_from_object()
     const LayoutObject* obj = _selected_of(ObjectType::BARCODE);
     if (!obj) return;
     ++panel_switching_;
-    show_text(barcode_content_entry, QString::fromStdString(obj->content.value_or("")));
-    const int index = barcode_type_menu->findText(QString::fromStdString(_type_of(*obj)));
-    // A type the menu does not list leaves it as it was; the rasterizer decides.
-    if (index >= 0) barcode_type_menu->setCurrentIndex(index);
-    show_text(barcode_font_entry, QString::number(_text_size_of(*obj)));
+    barcode_panel_->refill(*obj);
     _fill_rotation_row(*obj);
     --panel_switching_;
-    update_barcode_missing_label(obj);
 }
 
 void App::update_barcode_missing_label(const LayoutObject* obj)
 {
-    if (!obj) obj = store.selected();
-    if (!obj || !obj->is(ObjectType::BARCODE)) {
-        barcode_missing_label->clear();
-        return;
-    }
-    barcode_missing_label->setText(
-        QString::fromStdString(missing_barcode_digits_label(_type_of(*obj), obj->content.value_or(""))));
+    barcode_panel_->show_missing_digits(obj ? obj : store.selected());
 }
 
 void App::apply_barcode_content()
@@ -107,20 +52,21 @@ void App::apply_barcode_content()
     _edit([&] {
         LayoutObject* obj = _selected_of(ObjectType::BARCODE);
         if (!obj) return;
-        const QString typed = barcode_content_entry->text();
-        const std::string kept = filter_barcode_content(_type_of(*obj), typed.toStdString());
+        ContentEntry* entry = barcode_panel_->content_entry();
+        const QString typed = entry->text();
+        const std::string kept = filter_barcode_content(barcode_type_of(*obj), typed.toStdString());
         obj->content = kept;
         const QString shown = QString::fromStdString(kept);
         if (typed != shown) {
             // A rejected character vanishes from the entry at once; the cursor
             // stays where the typing was, less what was removed before it.
-            const int cursor = barcode_content_entry->cursorPosition();
-            const int removed_before = static_cast<int>(
-                typed.left(cursor).size() -
-                QString::fromStdString(filter_barcode_content(_type_of(*obj), typed.left(cursor).toStdString())).size());
+            const int cursor = entry->cursorPosition();
+            const QString before_cursor = typed.left(cursor);
+            const std::string kept_before = filter_barcode_content(barcode_type_of(*obj), before_cursor.toStdString());
+            const int removed_before = int(before_cursor.size() - QString::fromStdString(kept_before).size());
             ++panel_switching_;
-            barcode_content_entry->setText(shown);
-            barcode_content_entry->setCursorPosition(std::clamp(cursor - removed_before, 0, int(shown.size())));
+            entry->setText(shown);
+            entry->setCursorPosition(std::clamp(cursor - removed_before, 0, int(shown.size())));
             --panel_switching_;
         }
         update_barcode_missing_label(obj);
@@ -151,8 +97,8 @@ void App::barcode_font_change(int delta)
     _edit([&] {
         LayoutObject* obj = _selected_of(ObjectType::BARCODE);
         if (!obj) return;
-        obj->text_size = std::clamp(_text_size_of(*obj) + delta, MIN_TEXT_SIZE, NUMBER_LIMIT);
-        barcode_font_entry->setText(QString::number(_text_size_of(*obj)));
+        obj->text_size = std::clamp(barcode_text_size_of(*obj) + delta, MIN_BARCODE_TEXT_SIZE, NUMBER_LIMIT);
+        barcode_panel_->show_text_size(barcode_text_size_of(*obj));
     });
 }
 
@@ -162,9 +108,9 @@ void App::apply_barcode_font_entry()
     if (!_edit([&] {
             LayoutObject* obj = _selected_of(ObjectType::BARCODE);
             if (!obj) return;
-            if (const auto n = parse_whole_number_text(barcode_font_entry->text().toStdString()))
-                obj->text_size = std::max(MIN_TEXT_SIZE, *n);
-            barcode_font_entry->setText(QString::number(_text_size_of(*obj)));
+            if (const auto n = parse_whole_number_text(barcode_panel_->text_size_text().toStdString()))
+                obj->text_size = std::max(MIN_BARCODE_TEXT_SIZE, *n);
+            barcode_panel_->show_text_size(barcode_text_size_of(*obj));
         }))
         _refill_selected_panel();
 }

@@ -1,17 +1,18 @@
 #include "app/app.h"
 
 #include "app/colour_cycles.h"
+#include "app/image_panel.h"
 
 // The picture panel: inversion, background and the two flips.
 namespace lumeva {
 
 void App::_build_image_panel()
 {
-    QWidget* box = image_only_frame->findChild<QWidget*>("image_only_frame_box");
-    btn_image_invert = _row_button(box, 0, "INV", "image", [this] { image_toggle_invert(); });
-    btn_image_background = _row_button(box, 48, "BG", "fill_black", [this] { image_toggle_background(); });
-    btn_image_flip_h = _row_button(box, 248, "FH", "flip_h", [this] { image_flip_horizontal(); });
-    btn_image_flip_v = _row_button(box, 296, "FV", "flip_v", [this] { image_flip_vertical(); });
+    image_panel_ = new ImagePanel(icons(), nullptr);
+    _on_edit(image_panel_, &ImagePanel::invert_toggled, [this] { image_toggle_invert(); });
+    _on_edit(image_panel_, &ImagePanel::background_toggled, [this] { image_toggle_background(); });
+    _on_edit(image_panel_, &ImagePanel::flipped_horizontally, [this] { image_flip_horizontal(); });
+    _on_edit(image_panel_, &ImagePanel::flipped_vertically, [this] { image_flip_vertical(); });
 }
 
 void App::sync_image_editor_from_object()
@@ -19,6 +20,7 @@ void App::sync_image_editor_from_object()
     const LayoutObject* obj = _selected_of(ObjectType::IMAGE);
     if (!obj) return;
     ++panel_switching_;
+    image_panel_->refill(*obj);
     _fill_rotation_row(*obj);
     --panel_switching_;
 }

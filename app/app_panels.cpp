@@ -1,7 +1,11 @@
 #include "app/app.h"
 
-#include "app/entries.h"
-#include "model/value_cleaning.h"
+#include "app/barcode_panel.h"
+#include "app/image_panel.h"
+#include "app/qr_panel.h"
+#include "app/rect_panel.h"
+#include "app/rotation_row.h"
+#include "app/text_panel.h"
 
 #include <QApplication>
 #include <QPushButton>
@@ -11,28 +15,19 @@ namespace lumeva {
 
 namespace {
 
-// A panel frame: full width with its placement margins, the fixed-size box
-// centred in it.
-QWidget* _panel_frame(QWidget* area, const char* name, int above, int below, QSize box_size,
-                      QWidget** box_out = nullptr)
+// A panel frame: full width with its placement margins, the panel (of fixed
+// size) centred in it.
+QWidget* _panel_frame(QWidget* area, const char* name, int above, int below, QWidget* panel)
 {
     auto* frame = new QWidget(area);
     frame->setObjectName(name);
     auto* layout = new QVBoxLayout(frame);
     layout->setContentsMargins(8, above, 8, below);
     layout->setSpacing(0);
-    auto* box = new QWidget(frame);
-    box->setObjectName(QString(name) + "_box");
-    if (box_size.isValid()) box->setFixedSize(box_size);
-    layout->addWidget(box, 0, Qt::AlignHCenter);
+    panel->setParent(frame);
+    layout->addWidget(panel, 0, Qt::AlignHCenter);
     frame->hide();
-    if (box_out) *box_out = box;
     return frame;
-}
-
-QString _rotation_text(const std::optional<double>& rotation)
-{
-    return QString::number(_round_rotation(rotation));
 }
 
 }  // namespace
@@ -47,32 +42,26 @@ void App::_build_editor_area(QVBoxLayout* column)
     editor_layout_->setContentsMargins(0, 0, 0, 0);
     editor_layout_->setSpacing(0);
 
-    QWidget* rotation_box = nullptr;
-    common_frame = _panel_frame(editor_area, "common_frame", 0, 4, QSize(340, 44), &rotation_box);
-    _build_rotation_row(rotation_box);
-    rect_only_frame = _panel_frame(editor_area, "rect_only_frame", 4, 4, QSize(340, 44));
+    rotation_row_ = new RotationRow(icons(), "common", editor_area);
+    common_frame = _panel_frame(editor_area, "common_frame", 0, 4, rotation_row_);
+    connect(rotation_row_, &RotationRow::turned, this,
+            [this](int degrees) { run_guarded([&] { common_rotate_fine(degrees); }); });
+    _on_entry(rotation_row_, &RotationRow::entered, "common_rotation", [this] { apply_common_rotation_entry(); });
+
     _build_rect_panel();
-    image_only_frame = _panel_frame(editor_area, "image_only_frame", 4, 4, QSize(340, 44));
+    rect_only_frame = _panel_frame(editor_area, "rect_only_frame", 4, 4, rect_panel_);
     _build_image_panel();
-    // Content row, 6 pixels, one row.
-    qr_only_frame = _panel_frame(editor_area, "qr_only_frame", 4, 4, QSize(340, 44 + 6 + 44));
+    image_only_frame = _panel_frame(editor_area, "image_only_frame", 4, 4, image_panel_);
     _build_qr_panel();
-    // Content row with the missing-digits label below it, 6 pixels, two rows 6 apart.
-    barcode_only_frame = _panel_frame(editor_area, "barcode_only_frame", 4, 4,
-                                      QSize(340, BARCODE_CONTENT_H + 6 + 44 + 6 + 44));
+    qr_only_frame = _panel_frame(editor_area, "qr_only_frame", 4, 4, qr_panel_);
     _build_barcode_panel();
-    QWidget* text_box_holder = nullptr;
-    text_box_frame = _panel_frame(editor_area, "text_box_frame", 4, 4, QSize(340, 84), &text_box_holder);
+    barcode_only_frame = _panel_frame(editor_area, "barcode_only_frame", 4, 4, barcode_panel_);
+    auto* text_box_holder = new QWidget;
+    text_box_holder->setFixedSize(340, 84);
+    text_box_frame = _panel_frame(editor_area, "text_box_frame", 4, 4, text_box_holder);
     text_box_frame->setFixedHeight(84 + 8);
-    text_box = new FreeTextBox(text_box_holder);
-    text_box->setGeometry(0, 0, 340, 84);
-    connect(text_box, &FreeTextBox::key_released, this, guarded([this] { sync_free_text(); }));
-    connect(text_box, &FreeTextBox::focus_lost, this, [this] {
-        if (!panel_switching_) run_guarded([this] { sync_free_text(); });
-        document.end_merge();  // the typing into the box has ended
-    });
-    text_only_frame = _panel_frame(editor_area, "text_only_frame", 2, 4, QSize(340, 200));
-    _build_text_panel();
+    _build_text_panel(text_box_holder);
+    text_only_frame = _panel_frame(editor_area, "text_only_frame", 2, 4, text_panel_);
 
     for (QWidget* frame : {common_frame, rect_only_frame, image_only_frame, qr_only_frame, barcode_only_frame,
                            text_box_frame, text_only_frame})
@@ -86,45 +75,6 @@ void App::_build_editor_area(QVBoxLayout* column)
     layout->setContentsMargins(14, 0, 14, 6);
     layout->addWidget(editor_area);
     column->addWidget(holder);
-}
-
-QPushButton* App::_row_button(QWidget* row, int x, const QString& fallback, const QString& icon,
-                              std::function<void()> command)
-{
-    auto* btn = make_icon_button(row, fallback, std::move(command));
-    apply_button_icon(btn, icon, fallback);
-    btn->move(x, 0);
-    return btn;
-}
-
-ContentEntry* App::_content_entry(QWidget* row, std::function<void()> apply)
-{
-    auto* entry = new ContentEntry(row);
-    entry->setGeometry(0, 0, 292, 44);
-    connect(entry, &ContentEntry::apply_requested, this, [this, apply = std::move(apply)] {
-        if (!panel_switching_) run_guarded(apply);
-    });
-    connect(entry, &ContentEntry::focus_left, this, [this] { document.end_merge(); });
-    return entry;
-}
-
-NumberEntry* App::_row_entry(QWidget* row, int x, const QString& initial, std::function<void()> apply)
-{
-    auto* entry = new NumberEntry(row);
-    entry->setGeometry(x, 0, 56, 44);
-    entry->setText(initial);
-    connect(entry, &NumberEntry::apply_requested, this, [this, apply = std::move(apply)] {
-        if (!panel_switching_) run_guarded(apply);
-    });
-    return entry;
-}
-
-QWidget* App::_build_rotation_row(QWidget* box)
-{
-    btn_common_rotate_left = _row_button(box, 0, "RL", "rotate_left", [this] { common_rotate_fine(-1); });
-    common_rotation_entry = _row_entry(box, 48, "0", [this] { apply_common_rotation_entry(); });
-    btn_common_rotate_right = _row_button(box, 108, "RR", "rotate_right", [this] { common_rotate_fine(1); });
-    return box;
 }
 
 void App::_show_editor_area()
@@ -189,7 +139,7 @@ void App::show_rect_editor()
     hide_all_object_editors();
     _show_frame(rect_only_frame);
     _show_frame(common_frame);
-    if (const LayoutObject* obj = store.selected()) common_rotation_entry->setText(_rotation_text(obj->rotation));
+    if (const LayoutObject* obj = store.selected()) _fill_rotation_row(*obj);
 }
 
 void App::show_image_editor()
@@ -198,7 +148,7 @@ void App::show_image_editor()
     hide_all_object_editors();
     _show_frame(image_only_frame);
     _show_frame(common_frame);
-    if (const LayoutObject* obj = store.selected()) common_rotation_entry->setText(_rotation_text(obj->rotation));
+    if (const LayoutObject* obj = store.selected()) _fill_rotation_row(*obj);
 }
 
 void App::show_qr_editor()
@@ -207,7 +157,7 @@ void App::show_qr_editor()
     hide_all_object_editors();
     _show_frame(qr_only_frame);
     _show_frame(common_frame);
-    if (const LayoutObject* obj = store.selected()) common_rotation_entry->setText(_rotation_text(obj->rotation));
+    if (const LayoutObject* obj = store.selected()) _fill_rotation_row(*obj);
 }
 
 void App::show_barcode_editor()
@@ -216,7 +166,7 @@ void App::show_barcode_editor()
     hide_all_object_editors();
     _show_frame(barcode_only_frame);
     _show_frame(common_frame);
-    if (const LayoutObject* obj = store.selected()) common_rotation_entry->setText(_rotation_text(obj->rotation));
+    if (const LayoutObject* obj = store.selected()) _fill_rotation_row(*obj);
 }
 
 void App::show_free_editor()
@@ -253,8 +203,8 @@ void App::clear_editor()
     ++panel_switching_;
     hide_free_editor();
     hide_image_editor();
-    common_rotation_entry->clear();
-    text_box->clear();
+    rotation_row_->clear();
+    text_panel_->clear();
     if (editor_area->isAncestorOf(QApplication::focusWidget())) setFocus(Qt::OtherFocusReason);
     editor_area->hide();
     --panel_switching_;
@@ -262,7 +212,7 @@ void App::clear_editor()
 
 void App::_fill_rotation_row(const LayoutObject& obj)
 {
-    show_text(common_rotation_entry, _rotation_text(obj.rotation));
+    rotation_row_->refill(obj);
 }
 
 LayoutObject* App::_selected_of(std::string_view type)

@@ -1,9 +1,8 @@
 #include "app/app.h"
 
+#include "app/barcode_panel.h"
 #include "app/entries.h"
 #include "model/unicode_text.h"
-
-#include <QComboBox>
 
 // The scan buttons of the QR and barcode panels: a code read from the camera goes
 // into the selected object.
@@ -40,8 +39,7 @@ void App::scan_barcode_with_camera()
     // One step: the content and type as read, then filtered as if typed.
     _edit([&] {
         ++panel_switching_;
-        barcode_content_entry->setText(QString::fromStdString(a.content));
-        if (a.barcode_type) barcode_type_menu->setCurrentText(QString::fromStdString(*a.barcode_type));
+        barcode_panel_->content_entry()->setText(QString::fromStdString(a.content));
         --panel_switching_;
         obj->content = a.content;
         if (a.barcode_type) obj->barcode_type = *a.barcode_type;

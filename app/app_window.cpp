@@ -118,6 +118,7 @@ void App::create_ui()
     setMinimumSize(430, 1);
 
     main_canvas = new QScrollArea(this);
+    main_canvas->setObjectName("main_canvas");
     main_canvas->setFrameShape(QFrame::NoFrame);
     main_canvas->setFocusPolicy(Qt::NoFocus);
     main_canvas->setWidgetResizable(true);
@@ -158,6 +159,7 @@ void App::_build_header(QVBoxLayout* column)
     const auto logo = load_logo_image(icon_dir() / "orvanto.svg", 40, facilities_.svg);
     if (logo) {
         logo_label = new LogoLabel([this] { open_url_(QUrl(QString::fromUtf8(SHOP_URL))); }, header);
+        logo_label->setObjectName("logo_label");
         logo_label->setPixmap(QPixmap::fromImage(*logo));
         logo_label->setFixedSize(logo->size());
         logo_label->setCursor(Qt::PointingHandCursor);
@@ -180,6 +182,8 @@ void App::_build_reader_row(QVBoxLayout* column)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     reader_combo = new QComboBox(row);
+    reader_combo->setObjectName("reader_combo");
+    reader_combo->setToolTip("Lesegerät");
     reader_combo->setEditable(false);
     reader_combo->setMinimumContentsLength(34);
     reader_combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
@@ -190,6 +194,8 @@ void App::_build_reader_row(QVBoxLayout* column)
     layout->addSpacing(4);
     btn_send_top = make_icon_button(row, "SEND", [this] { send_picksmart_ui(); });
     apply_button_icon(btn_send_top, "send", QString("SEND"));
+    btn_send_top->setObjectName("btn_send_top");
+    btn_send_top->setToolTip("Layout an das Tag senden");
     layout->addWidget(btn_send_top, 0, Qt::AlignVCenter);
     static_cast<QVBoxLayout*>(section->layout())->addWidget(row, 0, Qt::AlignHCenter);
 }
@@ -200,30 +206,37 @@ void App::_build_toolbar(QVBoxLayout* column)
     auto* layout = static_cast<QVBoxLayout*>(section->layout());
     struct ButtonDef {
         QPushButton** field;
+        const char* name;
+        const char* tooltip;
         const char* fallback;
         const char* icon;
         std::function<void()> command;
     };
     const std::vector<std::vector<ButtonDef>> rows = {
-        {{&btn_new_layout, "N", "new", [this] { new_layout(); }},
-         {&btn_load_layout, "L", "load", [this] { load_layout(); }},
-         {&btn_save_layout, "S", "save", [this] { save_layout(); }},
-         {&btn_export_layout, "E", "export", [this] { export_image(); }},
-         {&btn_undo, "<", "undo", [this] { undo(); }},
-         {&btn_redo, ">", "redo", [this] { redo(); }},
-         {&btn_delete_object, "X", "delete", [this] { delete_selected_object(); }},
-         {&btn_duplicate_object, "D", "duplicate", [this] { on_duplicate_key(nullptr); }}},
-        {{&btn_add_text, "T", "text", [this] { add_textfield(); }},
-         {&btn_add_image, "B", "image", [this] { load_image(); }},
-         {&btn_add_rect, "R", "rectangle", [this] { add_rectangle_object(); }},
-         {&btn_add_qr, "QR", "qr", [this] { add_qr_object(); }},
-         {&btn_add_barcode, "BC", "barcode", [this] { add_barcode_object(); }}},
+        {{&btn_new_layout, "btn_new_layout", "Neues Layout", "N", "new", [this] { new_layout(); }},
+         {&btn_load_layout, "btn_load_layout", "Layout laden", "L", "load", [this] { load_layout(); }},
+         {&btn_save_layout, "btn_save_layout", "Layout speichern", "S", "save", [this] { save_layout(); }},
+         {&btn_export_layout, "btn_export_layout", "Als Bild exportieren", "E", "export", [this] { export_image(); }},
+         {&btn_undo, "btn_undo", "Rückgängig (Strg+Z)", "<", "undo", [this] { undo(); }},
+         {&btn_redo, "btn_redo", "Wiederholen (Strg+Umschalt+Z oder Strg+Y)", ">", "redo", [this] { redo(); }},
+         {&btn_delete_object, "btn_delete_object", "Objekt löschen (Entf)", "X", "delete",
+          [this] { delete_selected_object(); }},
+         {&btn_duplicate_object, "btn_duplicate_object", "Objekt duplizieren (Strg+D)", "D", "duplicate",
+          [this] { on_duplicate_key(nullptr); }}},
+        {{&btn_add_text, "btn_add_text", "Text hinzufügen", "T", "text", [this] { add_textfield(); }},
+         {&btn_add_image, "btn_add_image", "Bild importieren", "B", "image", [this] { load_image(); }},
+         {&btn_add_rect, "btn_add_rect", "Rechteck hinzufügen", "R", "rectangle", [this] { add_rectangle_object(); }},
+         {&btn_add_qr, "btn_add_qr", "QR-Code hinzufügen", "QR", "qr", [this] { add_qr_object(); }},
+         {&btn_add_barcode, "btn_add_barcode", "Strichcode hinzufügen", "BC", "barcode",
+          [this] { add_barcode_object(); }}},
     };
     for (const auto& specs : rows) {
         auto* row = _centred_row(layout);
         for (const auto& s : specs) {
             auto* btn = make_icon_button(section, s.fallback, s.command);
             apply_button_icon(btn, s.icon, QString(s.fallback));
+            btn->setObjectName(s.name);
+            btn->setToolTip(QString::fromUtf8(s.tooltip));
             *s.field = btn;
             _add_spaced(row, btn, 4, 4, 4, 4);
         }
@@ -235,6 +248,7 @@ void App::_build_preview(QVBoxLayout* column)
 {
     auto* section = _section(column, 0, 8);
     preview_canvas = new PreviewCanvas(section);
+    preview_canvas->setObjectName("preview_canvas");
     static_cast<QVBoxLayout*>(section->layout())->addWidget(preview_canvas, 0, Qt::AlignHCenter);
     connect(preview_canvas, &PreviewCanvas::pressed, this,
             [this](QPointF p) { run_guarded([&] { on_preview_down(p); }); });
@@ -256,32 +270,50 @@ void App::_build_action_card(QVBoxLayout* column)
     static_cast<QVBoxLayout*>(section->layout())->addWidget(card);
     struct ButtonDef {
         QPushButton** field;
+        const char* name;
+        const char* tooltip;
         const char* fallback;
         const char* icon;
         std::function<void()> command;
         bool group_start;
     };
     const std::vector<std::vector<ButtonDef>> rows = {
-        {{&btn_align_left_main, "L", "align_left", [this] { align_selected_left(); }, false},
-         {&btn_align_center_main, "M", "align_center", [this] { common_center_horizontal(); }, false},
-         {&btn_align_right_main, "R", "align_right", [this] { align_selected_right(); }, false},
-         {&btn_nudge_left_main, "←", "nudge_left", [this] { common_nudge(-1, 0); }, true},
-         {&btn_nudge_right_main, "→", "nudge_right", [this] { common_nudge(1, 0); }, false},
-         {&btn_nudge_up_main, "↑", "nudge_up", [this] { common_nudge(0, -1); }, false},
-         {&btn_nudge_down_main, "↓", "nudge_down", [this] { common_nudge(0, 1); }, false}},
-        {{&btn_valign_top_main, "O", "valign_top", [this] { align_selected_top(); }, false},
-         {&btn_valign_middle_main, "M", "valign_middle", [this] { common_center_vertical(); }, false},
-         {&btn_valign_bottom_main, "U", "valign_bottom", [this] { align_selected_bottom(); }, false},
-         {&btn_layer_front_main, "VF", "layer_front", [this] { bring_selected_to_front(); }, true},
-         {&btn_layer_up_main, "+1", "layer_forward", [this] { move_selected_forward(); }, false},
-         {&btn_layer_down_main, "-1", "layer_back", [this] { move_selected_backward(); }, false},
-         {&btn_layer_back_main, "HG", "layer_backward", [this] { send_selected_to_back(); }, false}},
+        {{&btn_align_left_main, "btn_align_left_main", "Am linken Rand ausrichten", "L", "align_left",
+          [this] { align_selected_left(); }, false},
+         {&btn_align_center_main, "btn_align_center_main", "Waagrecht zentrieren", "M", "align_center",
+          [this] { common_center_horizontal(); }, false},
+         {&btn_align_right_main, "btn_align_right_main", "Am rechten Rand ausrichten", "R", "align_right",
+          [this] { align_selected_right(); }, false},
+         {&btn_nudge_left_main, "btn_nudge_left_main", "1 Pixel nach links (Pfeil links)", "←", "nudge_left",
+          [this] { common_nudge(-1, 0); }, true},
+         {&btn_nudge_right_main, "btn_nudge_right_main", "1 Pixel nach rechts (Pfeil rechts)", "→", "nudge_right",
+          [this] { common_nudge(1, 0); }, false},
+         {&btn_nudge_up_main, "btn_nudge_up_main", "1 Pixel nach oben (Pfeil hoch)", "↑", "nudge_up",
+          [this] { common_nudge(0, -1); }, false},
+         {&btn_nudge_down_main, "btn_nudge_down_main", "1 Pixel nach unten (Pfeil runter)", "↓", "nudge_down",
+          [this] { common_nudge(0, 1); }, false}},
+        {{&btn_valign_top_main, "btn_valign_top_main", "Am oberen Rand ausrichten", "O", "valign_top",
+          [this] { align_selected_top(); }, false},
+         {&btn_valign_middle_main, "btn_valign_middle_main", "Senkrecht zentrieren", "M", "valign_middle",
+          [this] { common_center_vertical(); }, false},
+         {&btn_valign_bottom_main, "btn_valign_bottom_main", "Am unteren Rand ausrichten", "U", "valign_bottom",
+          [this] { align_selected_bottom(); }, false},
+         {&btn_layer_front_main, "btn_layer_front_main", "Ganz nach vorne", "VF", "layer_front",
+          [this] { bring_selected_to_front(); }, true},
+         {&btn_layer_up_main, "btn_layer_up_main", "Eine Ebene nach vorne", "+1", "layer_forward",
+          [this] { move_selected_forward(); }, false},
+         {&btn_layer_down_main, "btn_layer_down_main", "Eine Ebene nach hinten", "-1", "layer_back",
+          [this] { move_selected_backward(); }, false},
+         {&btn_layer_back_main, "btn_layer_back_main", "Ganz nach hinten", "HG", "layer_backward",
+          [this] { send_selected_to_back(); }, false}},
     };
     for (const auto& specs : rows) {
         auto* row = _centred_row(layout);
         for (const auto& s : specs) {
             auto* btn = make_icon_button(card, QString::fromUtf8(s.fallback), s.command);
             apply_button_icon(btn, s.icon, QString::fromUtf8(s.fallback));
+            btn->setObjectName(s.name);
+            btn->setToolTip(QString::fromUtf8(s.tooltip));
             *s.field = btn;
             _add_spaced(row, btn, s.group_start ? 16 : 4, 4, 0, 0);
         }

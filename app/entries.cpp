@@ -38,15 +38,40 @@ void NumberEntry::focusOutEvent(QFocusEvent* e)
     }
 }
 
+void PressedKeys::press(const QKeyEvent* e)
+{
+    if (!keys_.contains(e->key())) keys_.append(e->key());
+}
+
+bool PressedKeys::release(const QKeyEvent* e)
+{
+    // An auto-repeated release is followed by another press of the same key.
+    if (e->isAutoRepeat()) return keys_.contains(e->key());
+    return keys_.removeOne(e->key());
+}
+
 ContentEntry::ContentEntry(QWidget* parent) : NumberEntry(parent)
 {
     setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
 }
 
+void ContentEntry::keyPressEvent(QKeyEvent* e)
+{
+    pressed_.press(e);
+    NumberEntry::keyPressEvent(e);
+}
+
 void ContentEntry::keyReleaseEvent(QKeyEvent* e)
 {
     NumberEntry::keyReleaseEvent(e);
-    emit apply_requested();
+    if (pressed_.release(e)) emit apply_requested();
+}
+
+void ContentEntry::focusOutEvent(QFocusEvent* e)
+{
+    // Keys released elsewhere (in a message box) end their press here too.
+    pressed_.clear();
+    NumberEntry::focusOutEvent(e);
 }
 
 FreeTextBox::FreeTextBox(QWidget* parent) : QPlainTextEdit(parent)
@@ -54,14 +79,21 @@ FreeTextBox::FreeTextBox(QWidget* parent) : QPlainTextEdit(parent)
     setStyleSheet("QPlainTextEdit { background: #DEDCE0; border: none; }");
 }
 
+void FreeTextBox::keyPressEvent(QKeyEvent* e)
+{
+    pressed_.press(e);
+    QPlainTextEdit::keyPressEvent(e);
+}
+
 void FreeTextBox::keyReleaseEvent(QKeyEvent* e)
 {
     QPlainTextEdit::keyReleaseEvent(e);
-    emit key_released();
+    if (pressed_.release(e)) emit key_released();
 }
 
 void FreeTextBox::focusOutEvent(QFocusEvent* e)
 {
+    pressed_.clear();
     QPlainTextEdit::focusOutEvent(e);
     if (_left_control(e)) emit focus_lost();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QLineEdit>
+#include <QList>
 #include <QPlainTextEdit>
 
 namespace lumeva {
@@ -21,18 +22,38 @@ protected:
     void focusOutEvent(QFocusEvent* e) override;
 };
 
-// A content entry: also applies on every key release, so the object follows the
-// typing; its text is left-aligned.
+// The keys pressed in a control and not yet released. A release counts only
+// for a key pressed there: the release of the Enter that closed a message box
+// above the control is none of its typing.
+class PressedKeys {
+public:
+    void press(const QKeyEvent* e);
+    // Whether the release ends a press seen here.
+    bool release(const QKeyEvent* e);
+    void clear() { keys_.clear(); }
+
+private:
+    QList<int> keys_;
+};
+
+// A content entry: also applies on the release of every key typed into it, so
+// the object follows the typing; its text is left-aligned.
 class ContentEntry : public NumberEntry {
     Q_OBJECT
 public:
     explicit ContentEntry(QWidget* parent = nullptr);
 
 protected:
+    void keyPressEvent(QKeyEvent* e) override;
     void keyReleaseEvent(QKeyEvent* e) override;
+    void focusOutEvent(QFocusEvent* e) override;
+
+private:
+    PressedKeys pressed_;
 };
 
-// The multi-line text box: reports every key release and its focus loss.
+// The multi-line text box: reports the release of every key typed into it and
+// its focus loss.
 class FreeTextBox : public QPlainTextEdit {
     Q_OBJECT
 public:
@@ -43,8 +64,12 @@ signals:
     void focus_lost();
 
 protected:
+    void keyPressEvent(QKeyEvent* e) override;
     void keyReleaseEvent(QKeyEvent* e) override;
     void focusOutEvent(QFocusEvent* e) override;
+
+private:
+    PressedKeys pressed_;
 };
 
 // Shows text in the entry; an entry that already shows it keeps its cursor and

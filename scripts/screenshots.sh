@@ -1,7 +1,8 @@
 #!/bin/sh
 # Takes the window pictures in docs/ on a virtual X display at the window's start
-# size: empty, with a text selected and with a barcode selected (each layout
-# opened from the command line, which selects its front-most object).
+# size: empty, and with a text, a rectangle, a picture, a QR code and a barcode
+# selected (each layout opened from the command line, which selects its
+# front-most object).
 # Needs xvfb-run and ImageMagick's import.  Usage: scripts/screenshots.sh [lumeva binary]
 set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -19,6 +20,14 @@ layout barcode.lumeva '{"type": "barcode", "id": "code0001", "x": 24, "y": 20, "
   "rotation": 0, "content": "123456789012", "barcode_type": "code128", "show_text": true, "text_size": 19,
   "invert": false, "background": "white"}'
 
+layout rect.lumeva '{"type": "rect", "id": "rect0001", "x": 60, "y": 20, "width": 120, "height": 60, "rotation": 0,
+  "fill": "black", "stroke": "transparent", "stroke_width": 2}'
+layout qr.lumeva '{"type": "qr", "id": "qrco0001", "x": 48, "y": 16, "width": 70, "height": 70, "rotation": 0,
+  "content": "https://", "invert": false, "background": "transparent"}'
+picture=$(convert -size 96x64 radial-gradient:black-white png:- | base64 -w0)
+layout picture.lumeva '{"type": "image", "id": "pict0001", "x": 100, "y": 30, "width": 96, "height": 64, "rotation": 0,
+  "image_base64": "'"$picture"'", "invert": false, "background": "transparent"}'
+
 shot() {
     out=$1
     shift
@@ -33,4 +42,7 @@ shot() {
 
 shot "$root/docs/window-empty.png"
 shot "$root/docs/window-text.png" "$work/text.lumeva"
+shot "$root/docs/window-rect.png" "$work/rect.lumeva"
+shot "$root/docs/window-picture.png" "$work/picture.lumeva"
+shot "$root/docs/window-qr.png" "$work/qr.lumeva"
 shot "$root/docs/window-barcode.png" "$work/barcode.lumeva"

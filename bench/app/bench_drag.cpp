@@ -89,7 +89,7 @@ Scene make_scene()
 // The canvas painted as the screen would: picture and overlay.
 void paint_canvas(App& a, QImage& target)
 {
-    a.preview_canvas->render(&target);
+    a.findChild<PreviewCanvas*>("preview_canvas")->render(&target);
 }
 
 // Presses on the picture and drags it back and forth, one motion event and one
@@ -97,7 +97,7 @@ void paint_canvas(App& a, QImage& target)
 void drag_picture(benchmark::State& state, Scene& s)
 {
     App& a = *s.app;
-    QImage target(a.preview_canvas->size(), QImage::Format_RGB32);
+    QImage target(a.findChild<PreviewCanvas*>("preview_canvas")->size(), QImage::Format_RGB32);
     // Press on a spot of the picture that no other object covers, away from its handles.
     const DrawnBox box = *a.rendered_bboxes.find(s.picture_id);
     const QPointF start((box.x2 - 20) * SCALE_X, (box.y2 - 20) * SCALE_Y);
@@ -187,7 +187,7 @@ BENCHMARK(BM_ScaleToPreview)->Unit(benchmark::kMillisecond);
 void BM_PaintCanvasWithOverlay(benchmark::State& state)
 {
     Scene s = make_scene();
-    QImage target(s.app->preview_canvas->size(), QImage::Format_RGB32);
+    QImage target(s.app->findChild<PreviewCanvas*>("preview_canvas")->size(), QImage::Format_RGB32);
     for (auto _ : state) {
         paint_canvas(*s.app, target);
         benchmark::DoNotOptimize(target.constBits());

@@ -5,8 +5,15 @@
 #include "camera/played_camera.h"
 #include "tag/fake_pcsc.h"
 
+#include "app/entries.h"
+#include "app/preview_canvas.h"
+
 #include <gtest/gtest.h>
 
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollArea>
 #include <QString>
 #include <QTemporaryDir>
 
@@ -14,6 +21,7 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -75,6 +83,19 @@ struct ShownWindow : ::testing::Test {
 
     void SetUp() override;
 };
+
+// The window's control of that object name and class; a missing one fails the
+// test and ends it.
+template <class W>
+W* part(const App& app, const char* name)
+{
+    W* w = app.findChild<W*>(QString::fromLatin1(name));
+    if (!w) {
+        ADD_FAILURE() << "no control named " << name;
+        throw std::runtime_error(name);
+    }
+    return w;
+}
 
 // Presses and releases a key that types text (any characters, also beyond ASCII,
 // which QTest's key clicks cannot send) on widget.

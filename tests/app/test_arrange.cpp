@@ -57,22 +57,22 @@ TEST_F(Arrange, AlignAndCentreActOnTheDrawnBoxOfEveryType)
         LayoutObject* obj = add(c.type);
         obj->rotation = 10;
         a.update_preview();
-        a.btn_align_left_main->click();
+        part<QPushButton>(a, "btn_align_left_main")->click();
         EXPECT_EQ(obj->x, c.left_x);
         EXPECT_EQ(box(obj).x1, 0);
-        a.btn_valign_top_main->click();
+        part<QPushButton>(a, "btn_valign_top_main")->click();
         EXPECT_EQ(obj->y, c.top_y);
         EXPECT_EQ(box(obj).y1, 0);
 
-        a.btn_align_right_main->click();
+        part<QPushButton>(a, "btn_align_right_main")->click();
         EXPECT_EQ(box(obj).x2, 296);
-        a.btn_valign_bottom_main->click();
+        part<QPushButton>(a, "btn_valign_bottom_main")->click();
         EXPECT_EQ(box(obj).y2, 128);
 
-        a.btn_align_center_main->click();
+        part<QPushButton>(a, "btn_align_center_main")->click();
         const DrawnBox b = box(obj);
         EXPECT_EQ(b.x1, (296 - (b.x2 - b.x1)) / 2);
-        a.btn_valign_middle_main->click();
+        part<QPushButton>(a, "btn_valign_middle_main")->click();
         EXPECT_EQ(box(obj).y1, (128 - (b.y2 - b.y1)) / 2);
     }
     EXPECT_TRUE(h.dialogs->errors().empty());
@@ -124,13 +124,13 @@ TEST_F(Arrange, NudgeByButtonsAndArrowKeysPastTheEdge)
     LayoutObject* qr = add(ObjectType::QR);
     qr->x = 0;
     qr->y = 0;
-    a.btn_nudge_left_main->click();
-    a.btn_nudge_up_main->click();
-    a.btn_nudge_up_main->click();
+    part<QPushButton>(a, "btn_nudge_left_main")->click();
+    part<QPushButton>(a, "btn_nudge_up_main")->click();
+    part<QPushButton>(a, "btn_nudge_up_main")->click();
     EXPECT_EQ(qr->x, -1);
     EXPECT_EQ(qr->y, -2);
-    a.btn_nudge_right_main->click();
-    a.btn_nudge_down_main->click();
+    part<QPushButton>(a, "btn_nudge_right_main")->click();
+    part<QPushButton>(a, "btn_nudge_down_main")->click();
     EXPECT_EQ(qr->x, 0);
     EXPECT_EQ(qr->y, -1);
     a.setFocus();
@@ -139,8 +139,8 @@ TEST_F(Arrange, NudgeByButtonsAndArrowKeysPastTheEdge)
     EXPECT_EQ(qr->x, -1);
     EXPECT_EQ(qr->y, 0);
     // Not while an entry has the focus.
-    a.qr_content_entry->setFocus();
-    QTest::keyClick(a.qr_content_entry, Qt::Key_Left);
+    part<ContentEntry>(a, "qr_content_entry")->setFocus();
+    QTest::keyClick(part<ContentEntry>(a, "qr_content_entry"), Qt::Key_Left);
     EXPECT_EQ(qr->x, -1);
 }
 
@@ -149,12 +149,14 @@ TEST_F(Arrange, TurningByOneDegreeKeepsTheCentreAndWraps)
     for (std::string_view type : {ObjectType::RECT, ObjectType::TEXT, ObjectType::BARCODE}) {
         SCOPED_TRACE(std::string(type));
         LayoutObject* obj = add(type);
-        QPushButton* left = type == ObjectType::TEXT ? a.btn_free_rotate_left : a.btn_common_rotate_left;
-        QPushButton* right = type == ObjectType::TEXT ? a.btn_free_rotate_right : a.btn_common_rotate_right;
+        QPushButton *left = type == ObjectType::TEXT ? part<QPushButton>(a, "btn_free_rotate_left")
+                                                     : part<QPushButton>(a, "btn_common_rotate_left");
+        QPushButton *right = type == ObjectType::TEXT ? part<QPushButton>(a, "btn_free_rotate_right")
+                                                      : part<QPushButton>(a, "btn_common_rotate_right");
         const DrawnBox b0 = box(obj);
         QTest::mouseClick(left, Qt::LeftButton);
         EXPECT_EQ(obj->rotation, 359);
-        EXPECT_EQ(a.common_rotation_entry->text(), "359");
+        EXPECT_EQ(part<NumberEntry>(a, "common_rotation_entry")->text(), "359");
         const DrawnBox b1 = box(obj);
         EXPECT_NEAR((b1.x1 + b1.x2) / 2.0, (b0.x1 + b0.x2) / 2.0, 0.5);
         EXPECT_NEAR((b1.y1 + b1.y2) / 2.0, (b0.y1 + b0.y2) / 2.0, 0.5);
@@ -162,9 +164,9 @@ TEST_F(Arrange, TurningByOneDegreeKeepsTheCentreAndWraps)
         EXPECT_EQ(obj->rotation, 0);
         QTest::mouseClick(right, Qt::LeftButton);
         EXPECT_EQ(obj->rotation, 1);
-        EXPECT_EQ(a.common_rotation_entry->text(), "1");
+        EXPECT_EQ(part<NumberEntry>(a, "common_rotation_entry")->text(), "1");
         if (type == ObjectType::TEXT) {
-            EXPECT_EQ(a.free_rotation_entry->text(), "1");
+            EXPECT_EQ(part<NumberEntry>(a, "free_rotation_entry")->text(), "1");
         }
     }
 }
@@ -180,14 +182,14 @@ TEST_F(Arrange, RotationEntriesTakeRealNumbers)
     LayoutObject* rect = add(ObjectType::RECT);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed.toStdString());
-        type_into(a.common_rotation_entry, c.typed);
+        type_into(part<NumberEntry>(a, "common_rotation_entry"), c.typed);
         EXPECT_EQ(rect->rotation, c.expected);
-        EXPECT_EQ(a.common_rotation_entry->text(), QString::number(c.expected));
+        EXPECT_EQ(part<NumberEntry>(a, "common_rotation_entry")->text(), QString::number(c.expected));
     }
     // Turning about the centre: the box of a square QR code stays centred.
     LayoutObject* qr = add(ObjectType::QR);
     const DrawnBox b0 = box(qr);
-    type_into(a.common_rotation_entry, "45");
+    type_into(part<NumberEntry>(a, "common_rotation_entry"), "45");
     const DrawnBox b1 = box(qr);
     EXPECT_GT(b1.x2 - b1.x1, b0.x2 - b0.x1);
     EXPECT_NEAR((b1.x1 + b1.x2) / 2.0, (b0.x1 + b0.x2) / 2.0, 0.5);
@@ -196,10 +198,10 @@ TEST_F(Arrange, RotationEntriesTakeRealNumbers)
     LayoutObject* text = add(ObjectType::TEXT);
     for (const Case& c : cases) {
         SCOPED_TRACE("text " + c.typed.toStdString());
-        type_into(a.free_rotation_entry, c.typed);
+        type_into(part<NumberEntry>(a, "free_rotation_entry"), c.typed);
         EXPECT_EQ(text->rotation, c.expected);
-        EXPECT_EQ(a.free_rotation_entry->text(), QString::number(c.expected));
-        EXPECT_EQ(a.common_rotation_entry->text(), QString::number(c.expected));
+        EXPECT_EQ(part<NumberEntry>(a, "free_rotation_entry")->text(), QString::number(c.expected));
+        EXPECT_EQ(part<NumberEntry>(a, "common_rotation_entry")->text(), QString::number(c.expected));
     }
 }
 
@@ -218,27 +220,30 @@ TEST_F(Arrange, LayerOrderAndItsRedraws)
         return a.preview_photo.cacheKey() != before;
     };
     // Front-most: forward and to the front change nothing and do not redraw.
-    EXPECT_FALSE(redraws(a.btn_layer_up_main));
-    EXPECT_FALSE(redraws(a.btn_layer_front_main));
+    EXPECT_FALSE(redraws(part<QPushButton>(a, "btn_layer_up_main")));
+    EXPECT_FALSE(redraws(part<QPushButton>(a, "btn_layer_front_main")));
     EXPECT_EQ(a.store.object_order(), (Order{front_id, middle_id, back_id}));
-    EXPECT_TRUE(redraws(a.btn_layer_down_main));
+    EXPECT_TRUE(redraws(part<QPushButton>(a, "btn_layer_down_main")));
     EXPECT_EQ(a.store.object_order(), (Order{middle_id, front_id, back_id}));
-    EXPECT_TRUE(redraws(a.btn_layer_back_main));
+    EXPECT_TRUE(redraws(part<QPushButton>(a, "btn_layer_back_main")));
     EXPECT_EQ(a.store.object_order(), (Order{middle_id, back_id, front_id}));
-    EXPECT_FALSE(redraws(a.btn_layer_down_main));  // back-most
-    EXPECT_FALSE(redraws(a.btn_layer_back_main));
-    EXPECT_TRUE(redraws(a.btn_layer_up_main));
+    EXPECT_FALSE(redraws(part<QPushButton>(a, "btn_layer_down_main")));  // back-most
+    EXPECT_FALSE(redraws(part<QPushButton>(a, "btn_layer_back_main")));
+    EXPECT_TRUE(redraws(part<QPushButton>(a, "btn_layer_up_main")));
     EXPECT_EQ(a.store.object_order(), (Order{middle_id, front_id, back_id}));
-    EXPECT_TRUE(redraws(a.btn_layer_front_main));
+    EXPECT_TRUE(redraws(part<QPushButton>(a, "btn_layer_front_main")));
     EXPECT_EQ(a.store.object_order(), (Order{front_id, middle_id, back_id}));
 
     // Without a selection every command does nothing.
     a.store.select(std::nullopt);
     a.update_preview();
-    for (QPushButton* btn : {a.btn_layer_front_main, a.btn_layer_up_main, a.btn_layer_down_main,
-                             a.btn_layer_back_main, a.btn_align_left_main, a.btn_align_center_main,
-                             a.btn_align_right_main, a.btn_nudge_left_main, a.btn_valign_top_main,
-                             a.btn_valign_middle_main, a.btn_valign_bottom_main})
+    for (QPushButton *btn :
+         {part<QPushButton>(a, "btn_layer_front_main"), part<QPushButton>(a, "btn_layer_up_main"),
+          part<QPushButton>(a, "btn_layer_down_main"), part<QPushButton>(a, "btn_layer_back_main"),
+          part<QPushButton>(a, "btn_align_left_main"), part<QPushButton>(a, "btn_align_center_main"),
+          part<QPushButton>(a, "btn_align_right_main"), part<QPushButton>(a, "btn_nudge_left_main"),
+          part<QPushButton>(a, "btn_valign_top_main"), part<QPushButton>(a, "btn_valign_middle_main"),
+          part<QPushButton>(a, "btn_valign_bottom_main")})
         EXPECT_FALSE(redraws(btn));
     a.common_rotate_fine(1);
     a.apply_common_rotation_entry();

@@ -23,9 +23,15 @@ struct Canvas : ::testing::Test {
         return QPoint(static_cast<int>(std::lround(p.x)) + PreviewCanvas::BORDER,
                       static_cast<int>(std::lround(p.y)) + PreviewCanvas::BORDER);
     }
-    void press(Point p) { QTest::mousePress(a.preview_canvas, Qt::LeftButton, {}, widget_point(p)); }
-    void move(Point p) { QTest::mouseMove(a.preview_canvas, widget_point(p)); }
-    void release(Point p) { QTest::mouseRelease(a.preview_canvas, Qt::LeftButton, {}, widget_point(p)); }
+    void press(Point p)
+    {
+        QTest::mousePress(part<PreviewCanvas>(a, "preview_canvas"), Qt::LeftButton, {}, widget_point(p));
+    }
+    void move(Point p) { QTest::mouseMove(part<PreviewCanvas>(a, "preview_canvas"), widget_point(p)); }
+    void release(Point p)
+    {
+        QTest::mouseRelease(part<PreviewCanvas>(a, "preview_canvas"), Qt::LeftButton, {}, widget_point(p));
+    }
     void drag(Point from, Point to)
     {
         press(from);
@@ -90,7 +96,7 @@ TEST_F(Canvas, PressSelectsTheFrontMostBoxWithInclusiveEdges)
         release(p);
     }
     // The panel of the pressed object is shown and the entries lose the focus.
-    EXPECT_FALSE(a.rect_only_frame->isHidden());
+    EXPECT_FALSE(part<QWidget>(a, "rect_only_frame")->isHidden());
 }
 
 TEST_F(Canvas, PressOnEmptyCanvasKeepsSelectionAndPicture)
@@ -102,7 +108,7 @@ TEST_F(Canvas, PressOnEmptyCanvasKeepsSelectionAndPicture)
     EXPECT_EQ(selected_id(), id);
     EXPECT_EQ(a.drag_mode, std::nullopt);
     EXPECT_EQ(a.preview_photo.cacheKey(), picture);
-    EXPECT_FALSE(a.rect_only_frame->isHidden());
+    EXPECT_FALSE(part<QWidget>(a, "rect_only_frame")->isHidden());
     move(shown(260, 120));
     EXPECT_EQ(a.store.selected()->x, 60);
     release(shown(260, 120));
@@ -112,7 +118,7 @@ TEST_F(Canvas, PressOnEmptyCanvasKeepsSelectionAndPicture)
     LayoutObject* text = a.store.selected();
     text->text = "   ";
     a.update_preview();
-    EXPECT_FALSE(a.preview_canvas->has_overlay());
+    EXPECT_FALSE(part<PreviewCanvas>(a, "preview_canvas")->has_overlay());
     press(shown(text->x.value() + 2, text->y.value() + 2));
     EXPECT_EQ(a.drag_mode, std::nullopt);
 }
@@ -163,7 +169,7 @@ TEST_F(Canvas, DoublePressActsAsPressAndAVanishedObjectStopsTheDrag)
     const std::string id = selected_id();
     a.store.select(std::nullopt);
     a.update_preview();
-    QTest::mouseDClick(a.preview_canvas, Qt::LeftButton, {}, widget_point(centre_of(id)));
+    QTest::mouseDClick(part<PreviewCanvas>(a, "preview_canvas"), Qt::LeftButton, {}, widget_point(centre_of(id)));
     EXPECT_EQ(selected_id(), id);
     EXPECT_EQ(a.drag_mode, "move");
 
@@ -182,8 +188,8 @@ TEST_F(Canvas, OverlayDrawsOutlineAndHandlesInTheSelectionColour)
 {
     a.add_rectangle_object();
     const std::string id = selected_id();
-    ASSERT_TRUE(a.preview_canvas->has_overlay());
-    const QImage grab = a.preview_canvas->grab().toImage();
+    ASSERT_TRUE(part<PreviewCanvas>(a, "preview_canvas")->has_overlay());
+    const QImage grab = part<PreviewCanvas>(a, "preview_canvas")->grab().toImage();
     const QRgb blue = qRgb(0x28, 0x73, 0xB5);
     for (const char* name : {"tl", "tr", "br", "bl", "rotate"}) {
         SCOPED_TRACE(name);
@@ -198,7 +204,7 @@ TEST_F(Canvas, OverlayDrawsOutlineAndHandlesInTheSelectionColour)
 
     a.store.select(std::nullopt);
     a.update_preview();
-    EXPECT_FALSE(a.preview_canvas->has_overlay());
+    EXPECT_FALSE(part<PreviewCanvas>(a, "preview_canvas")->has_overlay());
 }
 
 TEST_F(Canvas, HandlesWinOverObjectsInFront)
@@ -321,7 +327,7 @@ TEST_F(Canvas, CornerDragOfATextScalesItsFontAndRefillsThePanel)
     move(shown(tl.x + 2 * (br.x - tl.x), br.y));
     EXPECT_NEAR(text->font_size.value(), 66, 2);
     EXPECT_EQ(text->line_spacing, 8);  // the vertical factor is 1
-    EXPECT_EQ(a.free_font_entry->text(), QString::number(text->font_size.value()));
+    EXPECT_EQ(part<NumberEntry>(a, "free_font_entry")->text(), QString::number(text->font_size.value()));
     const auto g1 = a.get_selection_geometry(id).value();
     EXPECT_NEAR(g1.corner("tl").x, tl.x, 1.0);
     EXPECT_NEAR(g1.corner("tl").y, tl.y, 1.0);
@@ -361,8 +367,8 @@ TEST_F(Canvas, RotateDragTurnsAboutTheStartCentre)
         EXPECT_EQ(text->rotation, std::fmod(std::nearbyint(exact) + 360, 360));
         const double off = std::fmod(text->rotation.value() - c.expected + 360, 360);
         EXPECT_LE(std::min(off, 360 - off), 1.0);
-        EXPECT_EQ(a.common_rotation_entry->text(), QString::number(text->rotation.value()));
-        EXPECT_EQ(a.free_rotation_entry->text(), QString::number(text->rotation.value()));
+        EXPECT_EQ(part<NumberEntry>(a, "common_rotation_entry")->text(), QString::number(text->rotation.value()));
+        EXPECT_EQ(part<NumberEntry>(a, "free_rotation_entry")->text(), QString::number(text->rotation.value()));
         const DrawnBox turned = box_of(id);
         EXPECT_NEAR((turned.x1 + turned.x2) / 2.0, cx, 1.0);
         EXPECT_NEAR((turned.y1 + turned.y2) / 2.0, cy, 1.0);

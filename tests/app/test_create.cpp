@@ -68,14 +68,14 @@ TEST(Create, EveryKindIsFrontMostSelectedWithItsPanel)
     struct Case {
         void (App::*add)();
         std::string_view type;
-        QWidget* App::*frame;
+        const char* frame;
         double x, y, w, ht;
     };
     const std::vector<Case> cases = {
-        {&App::add_rectangle_object, ObjectType::RECT, &App::rect_only_frame, 60, 20, 120, 60},
-        {&App::add_qr_object, ObjectType::QR, &App::qr_only_frame, 48, 16, 70, 70},
-        {&App::add_barcode_object, ObjectType::BARCODE, &App::barcode_only_frame, 24, 20, 140, 80},
-        {&App::add_textfield, ObjectType::TEXT, &App::text_only_frame, 30, 12, 90, 60},
+        {&App::add_rectangle_object, ObjectType::RECT, "rect_only_frame", 60, 20, 120, 60},
+        {&App::add_qr_object, ObjectType::QR, "qr_only_frame", 48, 16, 70, 70},
+        {&App::add_barcode_object, ObjectType::BARCODE, "barcode_only_frame", 24, 20, 140, 80},
+        {&App::add_textfield, ObjectType::TEXT, "text_only_frame", 30, 12, 90, 60},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.type));
@@ -88,9 +88,9 @@ TEST(Create, EveryKindIsFrontMostSelectedWithItsPanel)
         EXPECT_EQ(o->width, c.w);
         EXPECT_EQ(o->height, c.ht);
         EXPECT_EQ(o->rotation, 0.0);
-        EXPECT_FALSE(a.editor_area->isHidden());
-        EXPECT_FALSE((a.*c.frame)->isHidden());
-        EXPECT_EQ(a.common_frame->isHidden(), c.type == ObjectType::TEXT);
+        EXPECT_FALSE(part<QWidget>(a, "editor_area")->isHidden());
+        EXPECT_FALSE(part<QWidget>(a, c.frame)->isHidden());
+        EXPECT_EQ(part<QWidget>(a, "common_frame")->isHidden(), c.type == ObjectType::TEXT);
     }
     const LayoutObject* rect = a.store.get_object(a.store.object_order()[3]);
     EXPECT_EQ(rect->fill, "black");
@@ -152,7 +152,7 @@ TEST(Create, PicturesFitTheDisplayWithoutEnlarging)
         ASSERT_TRUE(o->image_bytes);
         EXPECT_EQ(o->image_base64, base64_encode(*o->image_bytes));
         EXPECT_EQ(o->background, "transparent");
-        EXPECT_FALSE(h.app->image_only_frame->isHidden());
+        EXPECT_FALSE(part<QWidget>(*h.app, "image_only_frame")->isHidden());
     }
 }
 
@@ -259,7 +259,7 @@ TEST(Create, DeleteSelectsTheFrontMostAndHidesTheEditorWhenEmpty)
     a.delete_selected_object();
     EXPECT_TRUE(a.store.empty());
     EXPECT_FALSE(a.store.selected_object_id());
-    EXPECT_TRUE(a.editor_area->isHidden());
+    EXPECT_TRUE(part<QWidget>(a, "editor_area")->isHidden());
     EXPECT_TRUE(a.rendered_bboxes.empty());
     EXPECT_EQ(a.preview_photo.pixel(190, 80), qRgb(255, 255, 255));
     a.delete_selected_object();  // nothing selected: nothing happens
@@ -275,23 +275,23 @@ TEST(Create, ShortcutsActOnTheWindowButNotInsideEntries)
 
     // Focus in the font size entry: Delete and BackSpace edit the entry, arrows
     // move its cursor, the duplicate button does nothing.
-    a.free_font_entry->setFocus();
-    ASSERT_EQ(QApplication::focusWidget(), a.free_font_entry);
-    a.free_font_entry->setText("33");
-    a.free_font_entry->end(false);
+    part<NumberEntry>(a, "free_font_entry")->setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), part<NumberEntry>(a, "free_font_entry"));
+    part<NumberEntry>(a, "free_font_entry")->setText("33");
+    part<NumberEntry>(a, "free_font_entry")->end(false);
     h.key(Qt::Key_Backspace);
-    EXPECT_EQ(a.free_font_entry->text(), "3");
+    EXPECT_EQ(part<NumberEntry>(a, "free_font_entry")->text(), "3");
     h.key(Qt::Key_Left);
     h.key(Qt::Key_Delete);
-    EXPECT_EQ(a.free_font_entry->text(), "");
+    EXPECT_EQ(part<NumberEntry>(a, "free_font_entry")->text(), "");
     EXPECT_EQ(a.store.size(), 2u);
     EXPECT_EQ(pos(a.store.selected()), std::make_pair(30.0, 12.0));
-    QTest::mouseClick(a.btn_duplicate_object, Qt::LeftButton);
+    QTest::mouseClick(part<QPushButton>(a, "btn_duplicate_object"), Qt::LeftButton);
     EXPECT_EQ(a.store.size(), 2u);
-    EXPECT_EQ(QApplication::focusWidget(), a.free_font_entry);  // a click takes no focus
+    EXPECT_EQ(QApplication::focusWidget(), part<NumberEntry>(a, "free_font_entry"));  // a click takes no focus
 
     // The reader combo box blocks them as well.
-    a.reader_combo->setFocus();
+    part<QComboBox>(a, "reader_combo")->setFocus();
     h.key(Qt::Key_Delete);
     EXPECT_EQ(a.store.size(), 2u);
 
@@ -306,9 +306,9 @@ TEST(Create, ShortcutsActOnTheWindowButNotInsideEntries)
     EXPECT_EQ(a.store.selected()->type, ObjectType::RECT);
 
     // The toolbar's delete button works even while an entry has the focus.
-    a.common_rotation_entry->setFocus();
-    ASSERT_EQ(QApplication::focusWidget(), a.common_rotation_entry);
-    QTest::mouseClick(a.btn_delete_object, Qt::LeftButton);
+    part<NumberEntry>(a, "common_rotation_entry")->setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), part<NumberEntry>(a, "common_rotation_entry"));
+    QTest::mouseClick(part<QPushButton>(a, "btn_delete_object"), Qt::LeftButton);
     EXPECT_TRUE(a.store.empty());
 }
 
@@ -317,19 +317,19 @@ TEST(Create, EscapeDropsTheSelectionAndArrowsWithoutSelectionDoNothing)
     ActiveHarness h;
     App& a = *h.app;
     a.add_textfield();
-    a.text_box->setPlainText("abc");
+    part<FreeTextBox>(a, "text_box")->setPlainText("abc");
     a.setFocus();
     h.key(Qt::Key_Escape);
     EXPECT_FALSE(a.store.selected_object_id());
-    EXPECT_TRUE(a.editor_area->isHidden());
-    EXPECT_TRUE(a.text_box->toPlainText().isEmpty());
-    EXPECT_TRUE(a.common_rotation_entry->text().isEmpty());
+    EXPECT_TRUE(part<QWidget>(a, "editor_area")->isHidden());
+    EXPECT_TRUE(part<FreeTextBox>(a, "text_box")->toPlainText().isEmpty());
+    EXPECT_TRUE(part<NumberEntry>(a, "common_rotation_entry")->text().isEmpty());
     const auto before = pos(a.store.get_object(a.store.object_order()[0]));
     EXPECT_TRUE(a.on_arrow_nudge(nullptr, 1, 0));
     h.key(Qt::Key_Left);
     EXPECT_EQ(pos(a.store.get_object(a.store.object_order()[0])), before);
     h.key(Qt::Key_Escape);  // already nothing selected
-    EXPECT_TRUE(a.editor_area->isHidden());
+    EXPECT_TRUE(part<QWidget>(a, "editor_area")->isHidden());
 }
 
 TEST(Create, CreationTakesTheFocusAndDropsAPendingEntry)
@@ -338,12 +338,12 @@ TEST(Create, CreationTakesTheFocusAndDropsAPendingEntry)
     App& a = *h.app;
     a.add_textfield();
     const std::string first = a.store.selected_object_id().value();
-    a.free_font_entry->setFocus();
-    a.free_font_entry->setText("99");  // typed, not applied
+    part<NumberEntry>(a, "free_font_entry")->setFocus();
+    part<NumberEntry>(a, "free_font_entry")->setText("99");  // typed, not applied
     a.add_textfield();
     EXPECT_EQ(a.store.get_object(first)->font_size, 33);
     EXPECT_EQ(a.store.selected()->font_size, 33);
-    EXPECT_EQ(a.free_font_entry->text(), "33");
+    EXPECT_EQ(part<NumberEntry>(a, "free_font_entry")->text(), "33");
     EXPECT_EQ(QApplication::focusWidget(), static_cast<QWidget*>(&a));
 }
 

@@ -58,7 +58,7 @@ TEST_F(FileCommands, NewAsksOnlyWhenObjectsExist)
     h.dialogs->question_answers = {true};
     a.new_layout();
     EXPECT_TRUE(a.store.empty());
-    EXPECT_TRUE(a.editor_area->isHidden());
+    EXPECT_TRUE(part<QWidget>(a, "editor_area")->isHidden());
     EXPECT_TRUE(a.rendered_bboxes.empty());
     EXPECT_EQ(a.preview_photo.pixel(190, 80), qRgb(255, 255, 255));
 }
@@ -113,7 +113,7 @@ TEST_F(FileCommands, SaveAndLoadReproduceThePictureAndSelectTheFrontMost)
     EXPECT_EQ(a._build_current_image(), before);
     EXPECT_EQ(a.store.selected_object_id(), a.store.object_order().front());
     EXPECT_EQ(a.store.selected()->y, 90);
-    EXPECT_FALSE(a.rect_only_frame->isHidden());
+    EXPECT_FALSE(part<QWidget>(a, "rect_only_frame")->isHidden());
 }
 
 TEST_F(FileCommands, LoadFailuresKeepTheLayout)
@@ -177,7 +177,7 @@ TEST_F(FileCommands, LoadingAnEmptyLayoutHidesTheEditor)
     a.load_layout();
     ASSERT_TRUE(h.dialogs->errors().empty()) << h.dialogs->errors()[0].toStdString();
     EXPECT_TRUE(a.store.empty());
-    EXPECT_TRUE(a.editor_area->isHidden());
+    EXPECT_TRUE(part<QWidget>(a, "editor_area")->isHidden());
 }
 
 TEST_F(FileCommands, SaveFailureKeepsTheEarlierFile)

@@ -29,15 +29,15 @@ struct History : ShownWindow {
 
 TEST_F(History, UndoAndRedoThroughTheKeysAndTheButtons)
 {
-    EXPECT_FALSE(a.btn_undo->isEnabled());
-    EXPECT_FALSE(a.btn_redo->isEnabled());
-    QTest::mouseClick(a.btn_add_rect, Qt::LeftButton);
+    EXPECT_FALSE(part<QPushButton>(a, "btn_undo")->isEnabled());
+    EXPECT_FALSE(part<QPushButton>(a, "btn_redo")->isEnabled());
+    QTest::mouseClick(part<QPushButton>(a, "btn_add_rect"), Qt::LeftButton);
     ASSERT_EQ(a.store.size(), 1u);
     const double x0 = x();
     key(Qt::Key_Right);
     key(Qt::Key_Right);
     EXPECT_EQ(x(), x0 + 2);
-    EXPECT_TRUE(a.btn_undo->isEnabled());
+    EXPECT_TRUE(part<QPushButton>(a, "btn_undo")->isEnabled());
 
     // Each key press is one step; every redo key takes it back.
     struct Step {
@@ -56,18 +56,18 @@ TEST_F(History, UndoAndRedoThroughTheKeysAndTheButtons)
         key(s.key, s.mods);
         EXPECT_EQ(x(), s.x);
     }
-    EXPECT_TRUE(a.btn_redo->isEnabled());
+    EXPECT_TRUE(part<QPushButton>(a, "btn_redo")->isEnabled());
 
-    QTest::mouseClick(a.btn_undo, Qt::LeftButton);
-    QTest::mouseClick(a.btn_undo, Qt::LeftButton);
+    QTest::mouseClick(part<QPushButton>(a, "btn_undo"), Qt::LeftButton);
+    QTest::mouseClick(part<QPushButton>(a, "btn_undo"), Qt::LeftButton);
     EXPECT_TRUE(a.store.empty());
-    EXPECT_TRUE(a.editor_area->isHidden());
+    EXPECT_TRUE(part<QWidget>(a, "editor_area")->isHidden());
     EXPECT_TRUE(a.rendered_bboxes.empty());
-    EXPECT_FALSE(a.btn_undo->isEnabled());
+    EXPECT_FALSE(part<QPushButton>(a, "btn_undo")->isEnabled());
 
-    QTest::mouseClick(a.btn_redo, Qt::LeftButton);
+    QTest::mouseClick(part<QPushButton>(a, "btn_redo"), Qt::LeftButton);
     ASSERT_EQ(a.store.size(), 1u);
-    EXPECT_FALSE(a.rect_only_frame->isHidden());
+    EXPECT_FALSE(part<QWidget>(a, "rect_only_frame")->isHidden());
     EXPECT_EQ(a.rendered_bboxes.size(), 1u);
     EXPECT_EQ(x(), x0);
 }
@@ -75,19 +75,19 @@ TEST_F(History, UndoAndRedoThroughTheKeysAndTheButtons)
 TEST_F(History, TypingIsOneStepAndTheFocusedBoxUndoesItsOwnTypingFirst)
 {
     a.add_textfield();
-    a.text_box->setFocus();
-    a.text_box->moveCursor(QTextCursor::End);
-    for (const char* c : {"a", "b", "c"}) type_key_text(a.text_box, c);
+    part<FreeTextBox>(a, "text_box")->setFocus();
+    part<FreeTextBox>(a, "text_box")->moveCursor(QTextCursor::End);
+    for (const char* c : {"a", "b", "c"}) type_key_text(part<FreeTextBox>(a, "text_box"), c);
     EXPECT_EQ(a.store.selected()->text, "Textabc");
 
     // The box has its own step: it takes the key, the layout follows it.
     key(Qt::Key_Z, Qt::ControlModifier);
-    EXPECT_EQ(a.text_box->toPlainText(), "Text");
+    EXPECT_EQ(part<FreeTextBox>(a, "text_box")->toPlainText(), "Text");
     EXPECT_EQ(a.store.selected()->text, "Text");
     ASSERT_EQ(a.store.size(), 1u);
 
     // Typing again, then leaving the box: the typing is one layout step.
-    for (const char* c : {"x", "y"}) type_key_text(a.text_box, c);
+    for (const char* c : {"x", "y"}) type_key_text(part<FreeTextBox>(a, "text_box"), c);
     a.setFocus();
     a.free_font_larger();
     key(Qt::Key_Z, Qt::ControlModifier);
@@ -95,7 +95,7 @@ TEST_F(History, TypingIsOneStepAndTheFocusedBoxUndoesItsOwnTypingFirst)
     EXPECT_EQ(a.store.selected()->text, "Textxy");
     key(Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(a.store.selected()->text, "Text");
-    EXPECT_EQ(a.text_box->toPlainText(), "Text");
+    EXPECT_EQ(part<FreeTextBox>(a, "text_box")->toPlainText(), "Text");
 }
 
 TEST_F(History, EveryCommandIsOneStepThatUndoesExactly)
@@ -120,17 +120,36 @@ TEST_F(History, EveryCommandIsOneStepThatUndoesExactly)
         {"text bold", ObjectType::TEXT, [&] { a.toggle_bold(); }},
         {"text align", ObjectType::TEXT, [&] { a.set_free_align("zentriert"); }},
         {"text gap", ObjectType::TEXT, [&] { a.free_gap_smaller(); }},
-        {"text font entry", ObjectType::TEXT, [&] { a.free_font_entry->setText("40"); a.apply_free_font_entry(); }},
-        {"text typed", ObjectType::TEXT, [&] { a.text_box->setPlainText("Neu"); a.sync_free_text(); }},
+        {"text font entry", ObjectType::TEXT,
+         [&] {
+             part<NumberEntry>(a, "free_font_entry")->setText("40");
+             a.apply_free_font_entry();
+         }},
+        {"text typed", ObjectType::TEXT,
+         [&] {
+             part<FreeTextBox>(a, "text_box")->setPlainText("Neu");
+             a.sync_free_text();
+         }},
         {"text turned", ObjectType::TEXT, [&] { a.common_rotate_fine(5); }},
         {"rect fill", ObjectType::RECT, [&] { a.rect_toggle_fill(); }},
-        {"rect stroke entry", ObjectType::RECT, [&] { a.rect_stroke_entry->setText("5"); a.apply_rect_stroke_entry(); }},
+        {"rect stroke entry", ObjectType::RECT,
+         [&] {
+             part<NumberEntry>(a, "rect_stroke_entry")->setText("5");
+             a.apply_rect_stroke_entry();
+         }},
         {"rect rotation entry", ObjectType::RECT,
-         [&] { a.common_rotation_entry->setText("30"); a.apply_common_rotation_entry(); }},
+         [&] {
+             part<NumberEntry>(a, "common_rotation_entry")->setText("30");
+             a.apply_common_rotation_entry();
+         }},
         {"rect right", ObjectType::RECT, [&] { a.align_selected_right(); }},
         {"rect centre", ObjectType::RECT, [&] { a.common_center_vertical(); }},
         {"rect to the front", ObjectType::RECT, [&] { a.bring_selected_to_front(); }},
-        {"qr content", ObjectType::QR, [&] { a.qr_content_entry->setText("hallo"); a.apply_qr_content(); }},
+        {"qr content", ObjectType::QR,
+         [&] {
+             part<ContentEntry>(a, "qr_content_entry")->setText("hallo");
+             a.apply_qr_content();
+         }},
         {"qr invert", ObjectType::QR, [&] { a.qr_toggle_invert(); }},
         {"barcode text", ObjectType::BARCODE, [&] { a.apply_barcode_show_text(); }},
         {"barcode size", ObjectType::BARCODE, [&] { a.barcode_font_change(2); }},
@@ -138,7 +157,10 @@ TEST_F(History, EveryCommandIsOneStepThatUndoesExactly)
         {"duplicate", ObjectType::QR, [&] { a.on_duplicate_key(nullptr); }},
         {"new text", ObjectType::RECT, [&] { a.add_textfield(); }},
         {"picture import", ObjectType::RECT,
-         [&] { h.dialogs->file_answers = {QString::fromStdString(picture.string())}; a.load_image(); }},
+         [&] {
+             h.dialogs->file_answers = {QString::fromStdString(picture.string())};
+             a.load_image();
+         }},
     };
     using State = std::pair<std::vector<LayoutObject>, std::vector<std::string>>;
     const auto state = [&] { return State{a.store.objects(), a.store.object_order()}; };
@@ -167,25 +189,25 @@ TEST_F(History, EveryCommandIsOneStepThatUndoesExactly)
 TEST_F(History, RefillsLeaveTheCursorAndTheOwnUndoOfWhatIsBeingTyped)
 {
     a.add_qr_object();
-    a.qr_content_entry->setFocus();
-    a.qr_content_entry->setText("abcd");
-    a.qr_content_entry->setCursorPosition(2);
-    type_key_text(a.qr_content_entry, "X");
+    part<ContentEntry>(a, "qr_content_entry")->setFocus();
+    part<ContentEntry>(a, "qr_content_entry")->setText("abcd");
+    part<ContentEntry>(a, "qr_content_entry")->setCursorPosition(2);
+    type_key_text(part<ContentEntry>(a, "qr_content_entry"), "X");
     EXPECT_EQ(a.store.selected()->content, "abXcd");
-    EXPECT_EQ(a.qr_content_entry->cursorPosition(), 3);
-    EXPECT_TRUE(a.qr_content_entry->isUndoAvailable());
+    EXPECT_EQ(part<ContentEntry>(a, "qr_content_entry")->cursorPosition(), 3);
+    EXPECT_TRUE(part<ContentEntry>(a, "qr_content_entry")->isUndoAvailable());
 
     a.add_textfield();
-    a.text_box->setFocus();
-    QTextCursor cursor = a.text_box->textCursor();
+    part<FreeTextBox>(a, "text_box")->setFocus();
+    QTextCursor cursor = part<FreeTextBox>(a, "text_box")->textCursor();
     cursor.setPosition(2);
-    a.text_box->setTextCursor(cursor);
-    type_key_text(a.text_box, "y");
+    part<FreeTextBox>(a, "text_box")->setTextCursor(cursor);
+    type_key_text(part<FreeTextBox>(a, "text_box"), "y");
     a.free_font_larger();
     EXPECT_EQ(a.store.selected()->font_size, 34);
-    EXPECT_EQ(a.text_box->textCursor().position(), 3);
-    EXPECT_TRUE(a.text_box->document()->isUndoAvailable());
-    type_key_text(a.text_box, "z");
+    EXPECT_EQ(part<FreeTextBox>(a, "text_box")->textCursor().position(), 3);
+    EXPECT_TRUE(part<FreeTextBox>(a, "text_box")->document()->isUndoAvailable());
+    type_key_text(part<FreeTextBox>(a, "text_box"), "z");
     EXPECT_EQ(a.store.selected()->text, "Teyzxt");
 }
 
@@ -288,7 +310,7 @@ TEST_F(History, NewAndLoadWithUnsavedChangesAskTheThreeWayQuestion)
     a.new_layout();
     EXPECT_TRUE(a.store.empty());
     EXPECT_FALSE(a.isWindowModified());
-    EXPECT_FALSE(a.btn_undo->isEnabled());  // a fresh history
+    EXPECT_FALSE(part<QPushButton>(a, "btn_undo")->isEnabled());  // a fresh history
 }
 
 TEST_F(History, AFailedLoadChangesNothing)
@@ -326,7 +348,7 @@ TEST_F(History, AFailedLoadChangesNothing)
         EXPECT_EQ(a.store.selected_object_id(), selected);
         EXPECT_EQ(a.preview_photo, picture);
         EXPECT_EQ(a.rendered_bboxes.find(*selected)->x1, box.x1);
-        EXPECT_FALSE(a.text_only_frame->isHidden());
+        EXPECT_FALSE(part<QWidget>(a, "text_only_frame")->isHidden());
         EXPECT_TRUE(a.isWindowModified());
         // The history is the old one: the nudge undoes.
         a.undo();
@@ -347,7 +369,7 @@ TEST_F(History, OpeningAFileAtStartShowsItUnmodified)
     EXPECT_EQ(fresh.app->store.size(), 2u);
     EXPECT_EQ(fresh.app->rendered_bboxes.size(), 2u);
     EXPECT_FALSE(fresh.app->isWindowModified());
-    EXPECT_FALSE(fresh.app->btn_undo->isEnabled());
+    EXPECT_FALSE(part<QPushButton>(*fresh.app, "btn_undo")->isEnabled());
     EXPECT_EQ(fresh.app->document.path(), path("start.lumeva").toStdString());
 
     Harness failing;

@@ -18,7 +18,7 @@ TEST(Preview, ShowsTheScaledSceneAndRecordsDrawnBoxes)
     ASSERT_NE(box, nullptr);
     EXPECT_EQ(*box, (DrawnBox{60, 20, 180, 80}));
     ASSERT_EQ(a.preview_photo.size(), QSize(380, 165));
-    EXPECT_EQ(a.preview_photo, a.preview_canvas->picture());
+    EXPECT_EQ(a.preview_photo, part<PreviewCanvas>(a, "preview_canvas")->picture());
     // Inside the rectangle (display (120, 50) → screen (154, 64)) black, outside white.
     EXPECT_EQ(a.preview_photo.pixel(154, 64), qRgb(0, 0, 0));
     EXPECT_EQ(a.preview_photo.pixel(20, 150), qRgb(255, 255, 255));
@@ -55,7 +55,7 @@ TEST(Preview, CommandFailuresFromControlsShowTheErrorBox)
     a.add_rectangle_object();
     a.store.selected()->width = 1e6;
     a.store.selected()->height = 1e6;
-    a.btn_nudge_right_main->click();
+    part<QPushButton>(a, "btn_nudge_right_main")->click();
     const auto errors = h.dialogs->errors();
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_FALSE(errors[0].isEmpty());

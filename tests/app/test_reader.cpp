@@ -30,10 +30,10 @@ TEST(Reader, StartUpFillsTheComboAndKeepsTheTitle)
 {
     Harness h(Harness::all_facilities(), Harness::built_assets(), {"Reader A", "Reader B"});
     App& a = *h.app;
-    EXPECT_EQ(combo_items(a.reader_combo), (QStringList{"Reader A", "Reader B"}));
-    EXPECT_EQ(a.reader_combo->currentText(), "Reader A");
+    EXPECT_EQ(combo_items(part<QComboBox>(a, "reader_combo")), (QStringList{"Reader A", "Reader B"}));
+    EXPECT_EQ(part<QComboBox>(a, "reader_combo")->currentText(), "Reader A");
     EXPECT_EQ(a.shown_title(), "Lumeva by Orvanto");
-    EXPECT_FALSE(a.reader_combo->isEditable());
+    EXPECT_FALSE(part<QComboBox>(a, "reader_combo")->isEditable());
 }
 
 TEST(Reader, ServiceNotRunningAtStartGivesAnEmptyList)
@@ -42,15 +42,15 @@ TEST(Reader, ServiceNotRunningAtStartGivesAnEmptyList)
     h.pcsc.stop_service();
     h.app->refresh();
     EXPECT_TRUE(h.app->available_readers().empty());
-    EXPECT_EQ(h.app->reader_combo->count(), 0);
-    EXPECT_EQ(h.app->reader_combo->currentText(), "");
+    EXPECT_EQ(part<QComboBox>(*h.app, "reader_combo")->count(), 0);
+    EXPECT_EQ(part<QComboBox>(*h.app, "reader_combo")->currentText(), "");
 }
 
 TEST(Reader, PollingKeepsTheChosenReaderAndWritesTheTitleOnlyOnChange)
 {
     Harness h;
     App& a = *h.app;
-    EXPECT_EQ(a.reader_combo->currentText(), "");
+    EXPECT_EQ(part<QComboBox>(a, "reader_combo")->currentText(), "");
 
     struct Step {
         std::vector<std::string> readers;
@@ -68,13 +68,13 @@ TEST(Reader, PollingKeepsTheChosenReaderAndWritesTheTitleOnlyOnChange)
     };
     for (const auto& s : steps) {
         SCOPED_TRACE(s.chosen_after.toStdString());
-        if (s.choose >= 0) a.reader_combo->setCurrentIndex(s.choose);
+        if (s.choose >= 0) part<QComboBox>(a, "reader_combo")->setCurrentIndex(s.choose);
         h.set_readers(s.readers);
         a.refresh_readers_periodic();
-        EXPECT_EQ(a.reader_combo->currentText(), s.chosen_after);
+        EXPECT_EQ(part<QComboBox>(a, "reader_combo")->currentText(), s.chosen_after);
         EXPECT_EQ(a.shown_title(), s.title_after);
         EXPECT_EQ(a.available_readers(), s.readers);
-        EXPECT_EQ(combo_items(a.reader_combo).size(), static_cast<int>(s.readers.size()));
+        EXPECT_EQ(combo_items(part<QComboBox>(a, "reader_combo")).size(), static_cast<int>(s.readers.size()));
     }
 }
 
@@ -153,8 +153,8 @@ TEST(Send, WithoutReaderShowsKeinReaderWithoutPause)
     h.app->send_picksmart_ui();
     EXPECT_EQ(h.dialogs->errors(), (std::vector<QString>{"Kein Reader gefunden"}));
     EXPECT_TRUE(h.pcsc.pauses.empty());
-    EXPECT_TRUE(h.app->btn_send_top->isEnabled());
-    EXPECT_EQ(App::button_background(h.app->btn_send_top), "white");
+    EXPECT_TRUE(part<QPushButton>(*h.app, "btn_send_top")->isEnabled());
+    EXPECT_EQ(App::button_background(part<QPushButton>(*h.app, "btn_send_top")), "white");
 }
 
 TEST(Send, NoTagFailsAfterThreeAttemptsWithThePcscText)
@@ -169,8 +169,8 @@ TEST(Send, NoTagFailsAfterThreeAttemptsWithThePcscText)
     EXPECT_EQ(h.pcsc.pauses, (std::vector<double>{0.35, 0.5, 0.35, 0.5, 0.35, 0.5}));
     EXPECT_EQ(count_prefix(h.pcsc.journal, "transmit"), 0u);
     EXPECT_FALSE(h.app->pcsc->connected());
-    EXPECT_TRUE(h.app->btn_send_top->isEnabled());
-    EXPECT_EQ(App::button_background(h.app->btn_send_top), "white");
+    EXPECT_TRUE(part<QPushButton>(*h.app, "btn_send_top")->isEnabled());
+    EXPECT_EQ(App::button_background(part<QPushButton>(*h.app, "btn_send_top")), "white");
 }
 
 TEST(Send, ReaderGoneSinceThePollIsNotFound)
@@ -185,7 +185,7 @@ TEST(Send, SuccessSendsTheComposedBitmapWhileTheButtonIsBusy)
 {
     Harness h(Harness::all_facilities(), Harness::built_assets(), {"R0", "R1"});
     App& a = *h.app;
-    a.reader_combo->setCurrentIndex(1);
+    part<QComboBox>(a, "reader_combo")->setCurrentIndex(1);
     a.add_rectangle_object();
     h.pcsc.connect_results = {pcsc_code::E_NO_SMARTCARD};  // the second attempt connects
     a.send_picksmart_ui();
@@ -203,8 +203,8 @@ TEST(Send, SuccessSendsTheComposedBitmapWhileTheButtonIsBusy)
     EXPECT_NEAR(h.pcsc.total_pause(), 0.85 + 0.6 + 3.05, 1e-9);
     EXPECT_FALSE(a.pcsc->connected());
     EXPECT_EQ(h.pcsc.open_cards(), 0u);
-    EXPECT_TRUE(a.btn_send_top->isEnabled());
-    EXPECT_EQ(App::button_background(a.btn_send_top), "white");
+    EXPECT_TRUE(part<QPushButton>(a, "btn_send_top")->isEnabled());
+    EXPECT_EQ(App::button_background(part<QPushButton>(a, "btn_send_top")), "white");
 }
 
 // A click, or Space on the focused button, as the window system queues it.
@@ -248,7 +248,7 @@ TEST(Send, InputQueuedDuringTheSendDoesNotStartAnother)
         };
         options.poll_readers = false;
         App a(std::move(options));
-        button = a.btn_send_top;
+        button = part<QPushButton>(a, "btn_send_top");
         a.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&a));
 
@@ -272,12 +272,12 @@ TEST(Send, TheButtonIsRedAndDisabledWhileTheSendRuns)
     Harness h(Harness::all_facilities(), Harness::built_assets(), {"R1"});
     App& a = *h.app;
     a.set_send_button_busy(true);
-    EXPECT_FALSE(a.btn_send_top->isEnabled());
-    EXPECT_EQ(App::button_background(a.btn_send_top), "#C62828");
-    EXPECT_EQ(App::button_relief(a.btn_send_top), "flat");
+    EXPECT_FALSE(part<QPushButton>(a, "btn_send_top")->isEnabled());
+    EXPECT_EQ(App::button_background(part<QPushButton>(a, "btn_send_top")), "#C62828");
+    EXPECT_EQ(App::button_relief(part<QPushButton>(a, "btn_send_top")), "flat");
     a.set_send_button_busy(false);
-    EXPECT_TRUE(a.btn_send_top->isEnabled());
-    EXPECT_EQ(App::button_background(a.btn_send_top), "white");
+    EXPECT_TRUE(part<QPushButton>(a, "btn_send_top")->isEnabled());
+    EXPECT_EQ(App::button_background(part<QPushButton>(a, "btn_send_top")), "white");
 }
 
 TEST(Send, TransmitFailureStopsTheTransferAndDisconnects)
@@ -290,7 +290,7 @@ TEST(Send, TransmitFailureStopsTheTransferAndDisconnects)
     EXPECT_FALSE(errors[0].startsWith("Nicht verbunden"));
     EXPECT_FALSE(h.app->pcsc->connected());
     EXPECT_EQ(h.pcsc.open_cards(), 0u);
-    EXPECT_TRUE(h.app->btn_send_top->isEnabled());
+    EXPECT_TRUE(part<QPushButton>(*h.app, "btn_send_top")->isEnabled());
 }
 
 TEST(Send, CompositionFailureConnectsNothing)
@@ -302,7 +302,7 @@ TEST(Send, CompositionFailureConnectsNothing)
     h.app->send_picksmart_ui();
     EXPECT_EQ(h.dialogs->errors().size(), 1u);
     EXPECT_EQ(count_prefix(h.pcsc.journal, "connect"), 0u);
-    EXPECT_TRUE(h.app->btn_send_top->isEnabled());
+    EXPECT_TRUE(part<QPushButton>(*h.app, "btn_send_top")->isEnabled());
 }
 
 }  // namespace

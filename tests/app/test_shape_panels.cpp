@@ -38,13 +38,19 @@ TEST_F(Panels, ControlsSitAtTheirPlacesInEachPanel)
     };
     const QSize button;  // an icon button takes its icon's size
     const QSize number(56, 44);
-    for (const Case& c : std::vector<Case>{
-             {a.btn_rect_fill, 0, button}, {a.btn_rect_stroke, 48, button},
-             {a.btn_rect_stroke_thinner, 188, button}, {a.rect_stroke_entry, 236, number},
-             {a.btn_rect_stroke_thicker, 296, button}, {a.btn_image_invert, 0, button},
-             {a.btn_image_background, 48, button}, {a.btn_image_flip_h, 248, button},
-             {a.btn_image_flip_v, 296, button}, {a.qr_content_entry, 0, QSize(292, 44)},
-             {a.btn_qr_scan, 296, button}, {a.btn_qr_background, 0, button}, {a.btn_qr_invert, 48, button}}) {
+    for (const Case &c : std::vector<Case>{{part<QPushButton>(a, "btn_rect_fill"), 0, button},
+                                           {part<QPushButton>(a, "btn_rect_stroke"), 48, button},
+                                           {part<QPushButton>(a, "btn_rect_stroke_thinner"), 188, button},
+                                           {part<NumberEntry>(a, "rect_stroke_entry"), 236, number},
+                                           {part<QPushButton>(a, "btn_rect_stroke_thicker"), 296, button},
+                                           {part<QPushButton>(a, "btn_image_invert"), 0, button},
+                                           {part<QPushButton>(a, "btn_image_background"), 48, button},
+                                           {part<QPushButton>(a, "btn_image_flip_h"), 248, button},
+                                           {part<QPushButton>(a, "btn_image_flip_v"), 296, button},
+                                           {part<ContentEntry>(a, "qr_content_entry"), 0, QSize(292, 44)},
+                                           {part<QPushButton>(a, "btn_qr_scan"), 296, button},
+                                           {part<QPushButton>(a, "btn_qr_background"), 0, button},
+                                           {part<QPushButton>(a, "btn_qr_invert"), 48, button}}) {
         SCOPED_TRACE(c.control->metaObject()->className() + std::to_string(c.x));
         EXPECT_EQ(c.control->pos(), QPoint(c.x, 0));
         if (c.size.isValid()) {
@@ -52,18 +58,18 @@ TEST_F(Panels, ControlsSitAtTheirPlacesInEachPanel)
         }
     }
     // The QR panel's row lies 6 pixels below its content row.
-    EXPECT_EQ(a.btn_qr_background->mapTo(a.qr_only_frame, QPoint(0, 0)).y() -
-                  a.qr_content_entry->mapTo(a.qr_only_frame, QPoint(0, 0)).y(),
+    EXPECT_EQ(part<QPushButton>(a, "btn_qr_background")->mapTo(part<QWidget>(a, "qr_only_frame"), QPoint(0, 0)).y() -
+                  part<ContentEntry>(a, "qr_content_entry")->mapTo(part<QWidget>(a, "qr_only_frame"), QPoint(0, 0)).y(),
               50);
-    EXPECT_EQ(a.rect_stroke_entry->text(), "2");
+    EXPECT_EQ(part<NumberEntry>(a, "rect_stroke_entry")->text(), "2");
 
     // Each panel comes with the rotation row right below it.
     a.add_qr_object();
     QApplication::processEvents();
-    EXPECT_FALSE(a.qr_only_frame->isHidden());
-    EXPECT_FALSE(a.common_frame->isHidden());
-    EXPECT_TRUE(a.rect_only_frame->isHidden());
-    EXPECT_LT(a.qr_only_frame->y(), a.common_frame->y());
+    EXPECT_FALSE(part<QWidget>(a, "qr_only_frame")->isHidden());
+    EXPECT_FALSE(part<QWidget>(a, "common_frame")->isHidden());
+    EXPECT_TRUE(part<QWidget>(a, "rect_only_frame")->isHidden());
+    EXPECT_LT(part<QWidget>(a, "qr_only_frame")->y(), part<QWidget>(a, "common_frame")->y());
 }
 
 TEST_F(Panels, RectangleFillOutlineAndWidth)
@@ -71,33 +77,33 @@ TEST_F(Panels, RectangleFillOutlineAndWidth)
     a.add_rectangle_object();
     LayoutObject* r = a.store.selected();
     for (const char* expected : {"white", "transparent", "black", "white"}) {
-        click(a.btn_rect_fill);
+        click(part<QPushButton>(a, "btn_rect_fill"));
         EXPECT_EQ(r->fill, expected);
     }
     r->fill = "grey";
-    click(a.btn_rect_fill);
+    click(part<QPushButton>(a, "btn_rect_fill"));
     EXPECT_EQ(r->fill, "black");
     r->fill.reset();
-    click(a.btn_rect_fill);  // absent counts as black
+    click(part<QPushButton>(a, "btn_rect_fill"));  // absent counts as black
     EXPECT_EQ(r->fill, "white");
 
     for (const char* expected : {"black", "white", "transparent", "black"}) {
-        click(a.btn_rect_stroke);
+        click(part<QPushButton>(a, "btn_rect_stroke"));
         EXPECT_EQ(r->stroke, expected);
     }
     r->stroke.reset();
-    click(a.btn_rect_stroke);
+    click(part<QPushButton>(a, "btn_rect_stroke"));
     EXPECT_EQ(r->stroke, "black");
 
     r->stroke_width = 1.7;
-    click(a.btn_rect_stroke_thinner);
+    click(part<QPushButton>(a, "btn_rect_stroke_thinner"));
     EXPECT_EQ(r->stroke_width, 0);
-    click(a.btn_rect_stroke_thinner);
+    click(part<QPushButton>(a, "btn_rect_stroke_thinner"));
     EXPECT_EQ(r->stroke_width, 0);  // down to 0, not below
-    EXPECT_EQ(a.rect_stroke_entry->text(), "0");
-    click(a.btn_rect_stroke_thicker);
+    EXPECT_EQ(part<NumberEntry>(a, "rect_stroke_entry")->text(), "0");
+    click(part<QPushButton>(a, "btn_rect_stroke_thicker"));
     EXPECT_EQ(r->stroke_width, 1);
-    EXPECT_EQ(a.rect_stroke_entry->text(), "1");
+    EXPECT_EQ(part<NumberEntry>(a, "rect_stroke_entry")->text(), "1");
 
     struct Case {
         QString typed;
@@ -105,9 +111,9 @@ TEST_F(Panels, RectangleFillOutlineAndWidth)
     };
     for (const Case& c : {Case{"7", 7}, Case{"abc", 7}, Case{"3.5", 7}, Case{" -4 ", 0}, Case{"+12", 12}}) {
         SCOPED_TRACE(c.typed.toStdString());
-        type_into(a.rect_stroke_entry, c.typed);
+        type_into(part<NumberEntry>(a, "rect_stroke_entry"), c.typed);
         EXPECT_EQ(r->stroke_width, c.expected);
-        EXPECT_EQ(a.rect_stroke_entry->text(), QString::number(c.expected));
+        EXPECT_EQ(part<NumberEntry>(a, "rect_stroke_entry")->text(), QString::number(c.expected));
     }
     // The outline width is drawn: a 12-pixel white outline on the black fill.
     r->fill = "black";
@@ -118,7 +124,7 @@ TEST_F(Panels, RectangleFillOutlineAndWidth)
     // Selecting the rectangle refills the entry.
     r->stroke_width.reset();
     a.show_editor_for_selected();
-    EXPECT_EQ(a.rect_stroke_entry->text(), "2");
+    EXPECT_EQ(part<NumberEntry>(a, "rect_stroke_entry")->text(), "2");
 }
 
 TEST_F(Panels, PictureInvertBackgroundAndFlips)
@@ -134,12 +140,12 @@ TEST_F(Panels, PictureInvertBackgroundAndFlips)
     LayoutObject* p = a.store.selected();
     ASSERT_TRUE(p && p->is(ObjectType::IMAGE));
 
-    click(a.btn_image_invert);
+    click(part<QPushButton>(a, "btn_image_invert"));
     EXPECT_EQ(p->invert, true);
-    click(a.btn_image_invert);
+    click(part<QPushButton>(a, "btn_image_invert"));
     EXPECT_EQ(p->invert, false);
     for (const char* expected : {"white", "black", "transparent", "white"}) {
-        click(a.btn_image_background);
+        click(part<QPushButton>(a, "btn_image_background"));
         EXPECT_EQ(p->background, expected);
     }
     // The preview pixel at the centre of a quarter of the drawn picture.
@@ -162,13 +168,13 @@ TEST_F(Panels, PictureInvertBackgroundAndFlips)
     p->flip_v.reset();
     a.update_preview();
     EXPECT_EQ(black_quarter(), "top left");
-    click(a.btn_image_flip_h);
+    click(part<QPushButton>(a, "btn_image_flip_h"));
     EXPECT_EQ(p->flip_h, true);
     EXPECT_EQ(black_quarter(), "top right");
-    click(a.btn_image_flip_v);
+    click(part<QPushButton>(a, "btn_image_flip_v"));
     EXPECT_EQ(p->flip_v, true);
     EXPECT_EQ(black_quarter(), "bottom right");
-    click(a.btn_image_flip_v);
+    click(part<QPushButton>(a, "btn_image_flip_v"));
     EXPECT_EQ(p->flip_v, false);
     EXPECT_EQ(black_quarter(), "top right");
 
@@ -183,33 +189,33 @@ TEST_F(Panels, QrContentIsStoredExactlyAsTypedOnEveryKeyRelease)
 {
     a.add_qr_object();
     LayoutObject* q = a.store.selected();
-    EXPECT_EQ(a.qr_content_entry->text(), "https://");
-    a.qr_content_entry->setFocus();
-    a.qr_content_entry->clear();
+    EXPECT_EQ(part<ContentEntry>(a, "qr_content_entry")->text(), "https://");
+    part<ContentEntry>(a, "qr_content_entry")->setFocus();
+    part<ContentEntry>(a, "qr_content_entry")->clear();
     const QString typed = "  a b ";
     for (int i = 0; i < typed.size(); ++i) {
-        QTest::keyClick(a.qr_content_entry, typed[i].toLatin1());
+        QTest::keyClick(part<ContentEntry>(a, "qr_content_entry"), typed[i].toLatin1());
         EXPECT_EQ(q->content, typed.left(i + 1).toStdString());
     }
     // Non-ASCII text as it stands; the preview follows.
-    type_key_text(a.qr_content_entry, QString::fromUtf8("ü"));
+    type_key_text(part<ContentEntry>(a, "qr_content_entry"), QString::fromUtf8("ü"));
     EXPECT_EQ(q->content, "  a b ü");
-    EXPECT_EQ(a.preview_photo, a.preview_canvas->picture());
+    EXPECT_EQ(a.preview_photo, part<PreviewCanvas>(a, "preview_canvas")->picture());
 
     // Emptied: the code draws nothing and cannot be selected on the preview.
-    a.qr_content_entry->selectAll();
-    QTest::keyClick(a.qr_content_entry, Qt::Key_Backspace);
+    part<ContentEntry>(a, "qr_content_entry")->selectAll();
+    QTest::keyClick(part<ContentEntry>(a, "qr_content_entry"), Qt::Key_Backspace);
     EXPECT_EQ(q->content, "");
     EXPECT_EQ(a.rendered_bboxes.find(q->id), nullptr);
     a.setFocus();
 
     for (const char* expected : {"black", "transparent", "white", "black"}) {
-        click(a.btn_qr_background);
+        click(part<QPushButton>(a, "btn_qr_background"));
         EXPECT_EQ(q->background, expected);
     }
-    click(a.btn_qr_invert);
+    click(part<QPushButton>(a, "btn_qr_invert"));
     EXPECT_EQ(q->invert, true);
-    click(a.btn_qr_scan);  // no camera is attached: the scan button says so
+    click(part<QPushButton>(a, "btn_qr_scan"));  // no camera is attached: the scan button says so
     EXPECT_EQ(h.dialogs->errors(), std::vector<QString>{"Keine Kamera gefunden."});
 }
 

@@ -35,26 +35,26 @@ struct TextPanel : ShownWindow {
 
 TEST_F(TextPanel, PanelShowsTheObjectAndItsFramesInOrder)
 {
-    EXPECT_FALSE(a.text_box_frame->isHidden());
-    EXPECT_FALSE(a.text_only_frame->isHidden());
-    EXPECT_TRUE(a.common_frame->isHidden());
-    EXPECT_EQ(a.text_box->toPlainText(), "Text");
-    EXPECT_EQ(a.free_font_entry->text(), "33");
-    EXPECT_EQ(a.free_gap_entry->text(), "8");
-    EXPECT_EQ(a.free_rotation_entry->text(), "0");
-    EXPECT_LT(a.text_box_frame->y(), a.text_only_frame->y());
+    EXPECT_FALSE(part<QWidget>(a, "text_box_frame")->isHidden());
+    EXPECT_FALSE(part<QWidget>(a, "text_only_frame")->isHidden());
+    EXPECT_TRUE(part<QWidget>(a, "common_frame")->isHidden());
+    EXPECT_EQ(part<FreeTextBox>(a, "text_box")->toPlainText(), "Text");
+    EXPECT_EQ(part<NumberEntry>(a, "free_font_entry")->text(), "33");
+    EXPECT_EQ(part<NumberEntry>(a, "free_gap_entry")->text(), "8");
+    EXPECT_EQ(part<NumberEntry>(a, "free_rotation_entry")->text(), "0");
+    EXPECT_LT(part<QWidget>(a, "text_box_frame")->y(), part<QWidget>(a, "text_only_frame")->y());
 
     // A rectangle after the text: its frame with the rotation row right below.
     a.add_rectangle_object();
     a.store.selected()->rotation = -90;
     a.show_editor_for_selected();
     QApplication::processEvents();
-    EXPECT_TRUE(a.text_box_frame->isHidden());
-    EXPECT_TRUE(a.text_only_frame->isHidden());
-    EXPECT_FALSE(a.rect_only_frame->isHidden());
-    EXPECT_FALSE(a.common_frame->isHidden());
-    EXPECT_LT(a.rect_only_frame->y(), a.common_frame->y());
-    EXPECT_EQ(a.common_rotation_entry->text(), "270");
+    EXPECT_TRUE(part<QWidget>(a, "text_box_frame")->isHidden());
+    EXPECT_TRUE(part<QWidget>(a, "text_only_frame")->isHidden());
+    EXPECT_FALSE(part<QWidget>(a, "rect_only_frame")->isHidden());
+    EXPECT_FALSE(part<QWidget>(a, "common_frame")->isHidden());
+    EXPECT_LT(part<QWidget>(a, "rect_only_frame")->y(), part<QWidget>(a, "common_frame")->y());
+    EXPECT_EQ(part<NumberEntry>(a, "common_rotation_entry")->text(), "270");
 
     // Back to the text: the refill rounds its rotation into 0…359.
     t = a.store.get_object(a.store.object_order()[1]);
@@ -62,9 +62,9 @@ TEST_F(TextPanel, PanelShowsTheObjectAndItsFramesInOrder)
     a.store.select(t->id);
     a.show_editor_for_selected();
     EXPECT_EQ(t->rotation, 2);
-    EXPECT_EQ(a.free_rotation_entry->text(), "2");
-    EXPECT_EQ(a.common_rotation_entry->text(), "2");
-    EXPECT_TRUE(a.rect_only_frame->isHidden());
+    EXPECT_EQ(part<NumberEntry>(a, "free_rotation_entry")->text(), "2");
+    EXPECT_EQ(part<NumberEntry>(a, "common_rotation_entry")->text(), "2");
+    EXPECT_TRUE(part<QWidget>(a, "rect_only_frame")->isHidden());
 }
 
 TEST_F(TextPanel, FontSizeEntryAppliesWholeNumbersOnReturnAndFocusLoss)
@@ -80,63 +80,65 @@ TEST_F(TextPanel, FontSizeEntryAppliesWholeNumbersOnReturnAndFocusLoss)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed.toStdString());
-        type_into(a.free_font_entry, c.typed, c.with_return);
+        type_into(part<NumberEntry>(a, "free_font_entry"), c.typed, c.with_return);
         EXPECT_EQ(t->font_size, c.expected);
-        EXPECT_EQ(a.free_font_entry->text(), QString::number(c.expected));
+        EXPECT_EQ(part<NumberEntry>(a, "free_font_entry")->text(), QString::number(c.expected));
     }
 }
 
 TEST_F(TextPanel, FontSizeAndLineSpacingButtons)
 {
     t->font_size = 1.9;
-    QTest::mouseClick(a.btn_font_smaller, Qt::LeftButton);
+    QTest::mouseClick(part<QPushButton>(a, "btn_font_smaller"), Qt::LeftButton);
     EXPECT_EQ(t->font_size, 0);
-    QTest::mouseClick(a.btn_font_smaller, Qt::LeftButton);
+    QTest::mouseClick(part<QPushButton>(a, "btn_font_smaller"), Qt::LeftButton);
     EXPECT_EQ(t->font_size, 0);
-    QTest::mouseClick(a.btn_font_larger, Qt::LeftButton);
+    QTest::mouseClick(part<QPushButton>(a, "btn_font_larger"), Qt::LeftButton);
     EXPECT_EQ(t->font_size, 1);
-    EXPECT_EQ(a.free_font_entry->text(), "1");
+    EXPECT_EQ(part<NumberEntry>(a, "free_font_entry")->text(), "1");
     t->font_size.reset();
-    QTest::mouseClick(a.btn_font_larger, Qt::LeftButton);
+    QTest::mouseClick(part<QPushButton>(a, "btn_font_larger"), Qt::LeftButton);
     EXPECT_EQ(t->font_size, 23);  // absent counts as 22
 
     t->line_spacing.reset();
-    QTest::mouseClick(a.btn_gap_larger, Qt::LeftButton);
+    QTest::mouseClick(part<QPushButton>(a, "btn_gap_larger"), Qt::LeftButton);
     EXPECT_EQ(t->line_spacing, 9);
-    QTest::mouseClick(a.btn_gap_smaller, Qt::LeftButton);
-    QTest::mouseClick(a.btn_gap_smaller, Qt::LeftButton);
+    QTest::mouseClick(part<QPushButton>(a, "btn_gap_smaller"), Qt::LeftButton);
+    QTest::mouseClick(part<QPushButton>(a, "btn_gap_smaller"), Qt::LeftButton);
     EXPECT_EQ(t->line_spacing, 7);
-    type_into(a.free_gap_entry, "-3");
+    type_into(part<NumberEntry>(a, "free_gap_entry"), "-3");
     EXPECT_EQ(t->line_spacing, 0);
-    type_into(a.free_gap_entry, "x");
+    type_into(part<NumberEntry>(a, "free_gap_entry"), "x");
     EXPECT_EQ(t->line_spacing, 0);
-    EXPECT_EQ(a.free_gap_entry->text(), "0");
+    EXPECT_EQ(part<NumberEntry>(a, "free_gap_entry")->text(), "0");
 }
 
 TEST_F(TextPanel, TogglesAndCycles)
 {
     const auto click = [&](QPushButton* b) { QTest::mouseClick(b, Qt::LeftButton); };
     t->font_family = "Comic";
-    click(a.btn_font_family);
+    click(part<QPushButton>(a, "btn_font_family"));
     EXPECT_EQ(t->font_family, "serif");
-    click(a.btn_font_family);
+    click(part<QPushButton>(a, "btn_font_family"));
     EXPECT_EQ(t->font_family, "sans");
 
     t->text_color = "purple";
-    click(a.btn_text_color);
+    click(part<QPushButton>(a, "btn_text_color"));
     EXPECT_EQ(t->text_color, "black");
-    click(a.btn_text_color);
+    click(part<QPushButton>(a, "btn_text_color"));
     EXPECT_EQ(t->text_color, "white");
 
     t->background = "grey";
     for (const char* next : {"transparent", "white", "black", "transparent"}) {
-        click(a.btn_text_background);
+        click(part<QPushButton>(a, "btn_text_background"));
         EXPECT_EQ(t->background, next);
     }
 
-    const std::vector<std::pair<QPushButton*, std::string>> aligns = {
-        {a.btn_align_left, "links"}, {a.btn_align_center, "zentriert"}, {a.btn_align_right, "rechtsbuendig"}};
-    for (const auto& [btn, word] : aligns) {
+    const std::vector<std::pair<QPushButton *, std::string>> aligns = {
+        {part<QPushButton>(a, "btn_align_left"), "links"},
+        {part<QPushButton>(a, "btn_align_center"), "zentriert"},
+        {part<QPushButton>(a, "btn_align_right"), "rechtsbuendig"}};
+    for (const auto &[btn, word] : aligns) {
         click(btn);
         EXPECT_EQ(t->align, word);
     }
@@ -145,10 +147,10 @@ TEST_F(TextPanel, TogglesAndCycles)
 TEST_F(TextPanel, StyleButtonsAreSunkenWhileActive)
 {
     const std::vector<std::pair<QPushButton*, std::optional<bool> LayoutObject::*>> styles = {
-        {a.btn_bold, &LayoutObject::bold},
-        {a.btn_italic, &LayoutObject::italic},
-        {a.btn_underline, &LayoutObject::underline},
-        {a.btn_strike, &LayoutObject::strike},
+        {part<QPushButton>(a, "btn_bold"), &LayoutObject::bold},
+        {part<QPushButton>(a, "btn_italic"), &LayoutObject::italic},
+        {part<QPushButton>(a, "btn_underline"), &LayoutObject::underline},
+        {part<QPushButton>(a, "btn_strike"), &LayoutObject::strike},
     };
     for (const auto& [btn, field] : styles) {
         EXPECT_EQ(App::button_relief(btn), "flat");
@@ -164,30 +166,30 @@ TEST_F(TextPanel, StyleButtonsAreSunkenWhileActive)
     a.store.select(id);
     a.show_editor_for_selected();
     for (const auto& s : styles) EXPECT_EQ(App::button_relief(s.first), "sunken");
-    QTest::mouseClick(a.btn_italic, Qt::LeftButton);
+    QTest::mouseClick(part<QPushButton>(a, "btn_italic"), Qt::LeftButton);
     EXPECT_EQ(t->italic, false);
-    EXPECT_EQ(App::button_relief(a.btn_italic), "flat");
+    EXPECT_EQ(App::button_relief(part<QPushButton>(a, "btn_italic")), "flat");
 }
 
 TEST_F(TextPanel, TextBoxStoresEveryKeyReleaseAndKeepsATrailingLineBreak)
 {
-    a.text_box->setFocus();
-    a.text_box->selectAll();
-    QTest::keyClicks(a.text_box, "Hi");
+    part<FreeTextBox>(a, "text_box")->setFocus();
+    part<FreeTextBox>(a, "text_box")->selectAll();
+    QTest::keyClicks(part<FreeTextBox>(a, "text_box"), "Hi");
     EXPECT_EQ(t->text, "Hi");
-    QTest::keyClick(a.text_box, Qt::Key_Return);
+    QTest::keyClick(part<FreeTextBox>(a, "text_box"), Qt::Key_Return);
     EXPECT_EQ(t->text, "Hi\n");
     QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString::fromUtf8("ö"));
     QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString::fromUtf8("ö"));
-    QApplication::sendEvent(a.text_box, &press);
-    QApplication::sendEvent(a.text_box, &release);
+    QApplication::sendEvent(part<FreeTextBox>(a, "text_box"), &press);
+    QApplication::sendEvent(part<FreeTextBox>(a, "text_box"), &release);
     EXPECT_EQ(t->text, "Hi\nö");
     // A key that changes nothing still stores (and redraws).
     t->text = "changed elsewhere";
-    QTest::keyClick(a.text_box, Qt::Key_Shift);
+    QTest::keyClick(part<FreeTextBox>(a, "text_box"), Qt::Key_Shift);
     EXPECT_EQ(t->text, "Hi\nö");
     // Keys typed in the text box never reach the shortcuts.
-    QTest::keyClick(a.text_box, Qt::Key_Backspace);
+    QTest::keyClick(part<FreeTextBox>(a, "text_box"), Qt::Key_Backspace);
     EXPECT_EQ(t->text, "Hi\n");
     EXPECT_EQ(a.store.size(), 1u);
 }
@@ -201,7 +203,7 @@ TEST_F(TextPanel, HandlersLeaveOtherTypesAlone)
     a.free_font_larger();
     a.toggle_text_background();
     a.set_free_align("zentriert");
-    a.text_box->setPlainText("x");
+    part<FreeTextBox>(a, "text_box")->setPlainText("x");
     a.sync_free_text();
     EXPECT_FALSE(r->bold);
     EXPECT_FALSE(r->font_size);
@@ -213,16 +215,16 @@ TEST_F(TextPanel, HandlersLeaveOtherTypesAlone)
 TEST_F(TextPanel, DeselectingEmptiesAndTheEditorComesBackInItsPlace)
 {
     QApplication::processEvents();
-    const int y = a.editor_area->mapTo(a.main_content, QPoint()).y();
+    const int y = part<QWidget>(a, "editor_area")->mapTo(part<QWidget>(a, "main_content"), QPoint()).y();
     a.on_escape_key();
-    EXPECT_TRUE(a.editor_area->isHidden());
-    EXPECT_TRUE(a.text_box->toPlainText().isEmpty());
+    EXPECT_TRUE(part<QWidget>(a, "editor_area")->isHidden());
+    EXPECT_TRUE(part<FreeTextBox>(a, "text_box")->toPlainText().isEmpty());
     a.store.select(t->id);
     a.show_editor_for_selected();
     QApplication::processEvents();
-    EXPECT_FALSE(a.editor_area->isHidden());
-    EXPECT_EQ(a.editor_area->mapTo(a.main_content, QPoint()).y(), y);
-    EXPECT_EQ(a.editor_area->height(), 430);
+    EXPECT_FALSE(part<QWidget>(a, "editor_area")->isHidden());
+    EXPECT_EQ(part<QWidget>(a, "editor_area")->mapTo(part<QWidget>(a, "main_content"), QPoint()).y(), y);
+    EXPECT_EQ(part<QWidget>(a, "editor_area")->height(), 430);
 }
 
 }  // namespace

@@ -20,13 +20,16 @@ namespace {
 
 std::vector<QPushButton*> toolbar_and_action_buttons(const App& a)
 {
-    return {a.btn_new_layout,        a.btn_load_layout,       a.btn_save_layout,       a.btn_export_layout,
-            a.btn_delete_object,     a.btn_duplicate_object,  a.btn_add_text,          a.btn_add_image,
-            a.btn_add_rect,          a.btn_add_qr,            a.btn_add_barcode,       a.btn_align_left_main,
-            a.btn_align_center_main, a.btn_align_right_main,  a.btn_nudge_left_main,   a.btn_nudge_right_main,
-            a.btn_nudge_up_main,     a.btn_nudge_down_main,   a.btn_valign_top_main,   a.btn_valign_middle_main,
-            a.btn_valign_bottom_main, a.btn_layer_front_main, a.btn_layer_up_main,     a.btn_layer_down_main,
-            a.btn_layer_back_main,   a.btn_send_top};
+    std::vector<QPushButton*> buttons;
+    for (const char* name :
+         {"btn_new_layout", "btn_load_layout", "btn_save_layout", "btn_export_layout", "btn_delete_object",
+          "btn_duplicate_object", "btn_add_text", "btn_add_image", "btn_add_rect", "btn_add_qr", "btn_add_barcode",
+          "btn_align_left_main", "btn_align_center_main", "btn_align_right_main", "btn_nudge_left_main",
+          "btn_nudge_right_main", "btn_nudge_up_main", "btn_nudge_down_main", "btn_valign_top_main",
+          "btn_valign_middle_main", "btn_valign_bottom_main", "btn_layer_front_main", "btn_layer_up_main",
+          "btn_layer_down_main", "btn_layer_back_main", "btn_send_top"})
+        buttons.push_back(part<QPushButton>(a, name));
+    return buttons;
 }
 
 TEST(Window, StartsEmptyWithTitleSizeAndHiddenEditor)
@@ -38,12 +41,12 @@ TEST(Window, StartsEmptyWithTitleSizeAndHiddenEditor)
     EXPECT_EQ(a.minimumSize(), QSize(430, 1));
     EXPECT_TRUE(a.store.empty());
     EXPECT_FALSE(a.store.selected_object_id());
-    EXPECT_TRUE(a.editor_area->isHidden());
+    EXPECT_TRUE(part<QWidget>(a, "editor_area")->isHidden());
     EXPECT_TRUE(a.rendered_bboxes.empty());
     ASSERT_EQ(a.preview_photo.size(), QSize(380, 165));
     for (int y = 0; y < 165; y += 7)
         for (int x = 0; x < 380; x += 7) ASSERT_EQ(a.preview_photo.pixel(x, y), qRgb(255, 255, 255));
-    EXPECT_EQ(a.preview_canvas->size(), QSize(382, 167));  // 380 × 165 inside a 1-pixel border
+    EXPECT_EQ(part<PreviewCanvas>(a, "preview_canvas")->size(), QSize(382, 167));  // 380 × 165 inside a 1-pixel border
     EXPECT_TRUE(h.dialogs->calls.empty());
 }
 
@@ -57,7 +60,7 @@ TEST(Window, WithIconsEveryButtonShowsItsIconAt40)
         EXPECT_EQ(b->size(), QSize(40, 40));
         EXPECT_EQ(App::button_background(b), "white");
     }
-    EXPECT_NE(h.app->logo_label, nullptr);
+    EXPECT_NE(h.app->findChild<QLabel*>("logo_label"), nullptr);
 }
 
 TEST(Window, WithoutIconFilesButtonsShowFallbackTextsAt44AndNoLogo)
@@ -65,34 +68,35 @@ TEST(Window, WithoutIconFilesButtonsShowFallbackTextsAt44AndNoLogo)
     QTemporaryDir empty;
     Harness h(Harness::all_facilities(), empty.path().toStdString());
     App& a = *h.app;
-    const std::vector<std::pair<QPushButton*, QString>> expected = {
-        {a.btn_new_layout, "N"},        {a.btn_load_layout, "L"},      {a.btn_save_layout, "S"},
-        {a.btn_export_layout, "E"},     {a.btn_delete_object, "X"},    {a.btn_duplicate_object, "D"},
-        {a.btn_add_text, "T"},          {a.btn_add_image, "B"},        {a.btn_add_rect, "R"},
-        {a.btn_add_qr, "QR"},           {a.btn_add_barcode, "BC"},     {a.btn_send_top, "SEND"},
-        {a.btn_align_left_main, "L"},   {a.btn_align_center_main, "M"}, {a.btn_align_right_main, "R"},
-        {a.btn_nudge_left_main, "←"},   {a.btn_nudge_right_main, "→"}, {a.btn_nudge_up_main, "↑"},
-        {a.btn_nudge_down_main, "↓"},   {a.btn_valign_top_main, "O"},  {a.btn_valign_middle_main, "M"},
-        {a.btn_valign_bottom_main, "U"}, {a.btn_layer_front_main, "VF"}, {a.btn_layer_up_main, "+1"},
-        {a.btn_layer_down_main, "-1"},  {a.btn_layer_back_main, "HG"}, {a.btn_bold, "F"},
-        {a.btn_font_family, "FF"},      {a.btn_common_rotate_left, "RL"},
+    const std::vector<std::pair<const char*, QString>> expected = {
+        {"btn_new_layout", "N"},        {"btn_load_layout", "L"},      {"btn_save_layout", "S"},
+        {"btn_export_layout", "E"},     {"btn_delete_object", "X"},    {"btn_duplicate_object", "D"},
+        {"btn_add_text", "T"},          {"btn_add_image", "B"},        {"btn_add_rect", "R"},
+        {"btn_add_qr", "QR"},           {"btn_add_barcode", "BC"},     {"btn_send_top", "SEND"},
+        {"btn_align_left_main", "L"},   {"btn_align_center_main", "M"}, {"btn_align_right_main", "R"},
+        {"btn_nudge_left_main", "←"},   {"btn_nudge_right_main", "→"}, {"btn_nudge_up_main", "↑"},
+        {"btn_nudge_down_main", "↓"},   {"btn_valign_top_main", "O"},  {"btn_valign_middle_main", "M"},
+        {"btn_valign_bottom_main", "U"}, {"btn_layer_front_main", "VF"}, {"btn_layer_up_main", "+1"},
+        {"btn_layer_down_main", "-1"},  {"btn_layer_back_main", "HG"}, {"btn_bold", "F"},
+        {"btn_font_family", "FF"},      {"btn_common_rotate_left", "RL"},
     };
-    for (const auto& [btn, text] : expected) {
+    for (const auto& [name, text] : expected) {
+        const QPushButton* btn = part<QPushButton>(a, name);
         EXPECT_EQ(btn->text(), text);
         EXPECT_TRUE(btn->icon().isNull());
         EXPECT_EQ(btn->size(), QSize(44, 44));
     }
-    EXPECT_EQ(a.logo_label, nullptr);
+    EXPECT_EQ(a.findChild<QLabel*>("logo_label"), nullptr);
 }
 
 TEST(Window, LogoClickOpensTheShopPage)
 {
     Harness h;
-    ASSERT_NE(h.app->logo_label, nullptr);
+    ASSERT_NE(h.app->findChild<QLabel*>("logo_label"), nullptr);
     h.app->show();
-    QTest::mouseClick(h.app->logo_label, Qt::RightButton);
+    QTest::mouseClick(part<QLabel>(*h.app, "logo_label"), Qt::RightButton);
     EXPECT_TRUE(h.opened_urls.empty());
-    QTest::mouseClick(h.app->logo_label, Qt::LeftButton);
+    QTest::mouseClick(part<QLabel>(*h.app, "logo_label"), Qt::LeftButton);
     ASSERT_EQ(h.opened_urls.size(), 1u);
     EXPECT_EQ(h.opened_urls[0].path(), "/onlineshop");
 }
@@ -102,8 +106,8 @@ TEST(Window, WithoutSvgRasterizerTheLogoIsMissing)
     Facilities f = Harness::all_facilities();
     f.svg = false;
     Harness h(f);
-    EXPECT_EQ(h.app->logo_label, nullptr);
-    EXPECT_EQ(h.app->btn_new_layout->text(), "N");  // the icons are SVG files only
+    EXPECT_EQ(h.app->findChild<QLabel*>("logo_label"), nullptr);
+    EXPECT_EQ(part<QPushButton>(*h.app, "btn_new_layout")->text(), "N");  // the icons are SVG files only
 }
 
 // Icon loading: candidates in their order, SVG skipped without the rasterizer,
@@ -188,7 +192,7 @@ TEST(Window, ScrollbarFollowsWindowHeightAndContent)
     a.add_textfield();  // brings the editor area: content taller than 800
     QApplication::processEvents();
     a.update_scroll_state();
-    EXPECT_GT(a.main_content->sizeHint().height(), 800);
+    EXPECT_GT(part<QWidget>(a, "main_content")->sizeHint().height(), 800);
     EXPECT_FALSE(a.scrollbar_shown());
 
     a.resize(430, 600);
@@ -201,7 +205,7 @@ TEST(Window, ScrollbarFollowsWindowHeightAndContent)
     const auto wheel = [&](int delta) {
         QWheelEvent e(QPointF(10, 10), QPointF(10, 10), QPoint(), QPoint(0, delta), Qt::NoButton, Qt::NoModifier,
                       Qt::NoScrollPhase, false);
-        QApplication::sendEvent(a.preview_canvas, &e);
+        QApplication::sendEvent(part<PreviewCanvas>(a, "preview_canvas"), &e);
     };
     wheel(120);
     EXPECT_EQ(a.main_scrollbar()->value(), 2 * App::SCROLL_UNIT);
@@ -237,23 +241,25 @@ TEST(Window, SectionsStackInOrder)
     a.show();
     a.add_textfield();
     QApplication::processEvents();
-    const auto top = [&](QWidget* w) { return w->mapTo(a.main_content, QPoint(0, 0)).y(); };
-    const QWidget* badge = a.main_content->findChild<QWidget*>("title_badge");
+    const auto top = [&](QWidget* w) { return w->mapTo(part<QWidget>(a, "main_content"), QPoint(0, 0)).y(); };
+    const QWidget* badge = part<QWidget>(a, "main_content")->findChild<QWidget*>("title_badge");
     ASSERT_NE(badge, nullptr);
     EXPECT_EQ(badge->size(), QSize(170, 38));
-    EXPECT_LT(top(a.logo_label), top(const_cast<QWidget*>(badge)));
-    EXPECT_LT(top(const_cast<QWidget*>(badge)), top(a.reader_combo));
-    EXPECT_LT(top(a.reader_combo), top(a.btn_new_layout));
-    EXPECT_LT(top(a.btn_new_layout), top(a.btn_add_text));
-    EXPECT_LT(top(a.btn_add_text), top(a.preview_canvas));
-    EXPECT_LT(top(a.preview_canvas), top(a.btn_align_left_main));
-    EXPECT_LT(top(a.btn_align_left_main), top(a.btn_valign_top_main));
-    EXPECT_LT(top(a.btn_valign_top_main), top(a.editor_area));
-    EXPECT_EQ(a.editor_area->height(), 430);
-    EXPECT_EQ(a.reader_combo->parentWidget()->size(), QSize(280, 40));
+    EXPECT_LT(top(part<QLabel>(a, "logo_label")), top(const_cast<QWidget*>(badge)));
+    EXPECT_LT(top(const_cast<QWidget*>(badge)), top(part<QComboBox>(a, "reader_combo")));
+    EXPECT_LT(top(part<QComboBox>(a, "reader_combo")), top(part<QPushButton>(a, "btn_new_layout")));
+    EXPECT_LT(top(part<QPushButton>(a, "btn_new_layout")), top(part<QPushButton>(a, "btn_add_text")));
+    EXPECT_LT(top(part<QPushButton>(a, "btn_add_text")), top(part<PreviewCanvas>(a, "preview_canvas")));
+    EXPECT_LT(top(part<PreviewCanvas>(a, "preview_canvas")), top(part<QPushButton>(a, "btn_align_left_main")));
+    EXPECT_LT(top(part<QPushButton>(a, "btn_align_left_main")), top(part<QPushButton>(a, "btn_valign_top_main")));
+    EXPECT_LT(top(part<QPushButton>(a, "btn_valign_top_main")), top(part<QWidget>(a, "editor_area")));
+    EXPECT_EQ(part<QWidget>(a, "editor_area")->height(), 430);
+    EXPECT_EQ(part<QComboBox>(a, "reader_combo")->parentWidget()->size(), QSize(280, 40));
     // Centred preview.
-    const int left = a.preview_canvas->mapTo(a.main_content, QPoint(0, 0)).x();
-    EXPECT_NEAR(left + a.preview_canvas->width() / 2, a.main_content->width() / 2, 1);
+    const int left =
+        part<PreviewCanvas>(a, "preview_canvas")->mapTo(part<QWidget>(a, "main_content"), QPoint(0, 0)).x();
+    EXPECT_NEAR(left + part<PreviewCanvas>(a, "preview_canvas")->width() / 2,
+                part<QWidget>(a, "main_content")->width() / 2, 1);
 }
 
 }  // namespace

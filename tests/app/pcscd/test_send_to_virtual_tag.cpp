@@ -81,7 +81,7 @@ TEST_F(WindowSend, TheTagShowsTheComposedLayout)
 {
     start_tag();
     App& a = window();
-    EXPECT_EQ(a.reader_combo->currentText().toStdString(), VIRTUAL_READER_0);
+    EXPECT_EQ(part<QComboBox>(a, "reader_combo")->currentText().toStdString(), VIRTUAL_READER_0);
     a.add_rectangle_object();
     a.add_rectangle_object();
     a.store.selected()->x = 200;
@@ -91,13 +91,13 @@ TEST_F(WindowSend, TheTagShowsTheComposedLayout)
     const RgbImage composed = a._build_current_image();
 
     const double start = _now();
-    QTest::mouseClick(a.btn_send_top, Qt::LeftButton);
+    QTest::mouseClick(part<QPushButton>(a, "btn_send_top"), Qt::LeftButton);
     const double seconds = _now() - start;
     EXPECT_TRUE(dialogs_->errors().empty()) << dialogs_->errors()[0].toStdString();
     EXPECT_GE(seconds, 3.65);
     EXPECT_FALSE(a.pcsc->connected());
-    EXPECT_TRUE(a.btn_send_top->isEnabled());
-    EXPECT_EQ(App::button_background(a.btn_send_top), "white");
+    EXPECT_TRUE(part<QPushButton>(a, "btn_send_top")->isEnabled());
+    EXPECT_EQ(App::button_background(part<QPushButton>(a, "btn_send_top")), "white");
 
     // The tag writes its picture when the last frame has arrived.
     std::optional<RgbImage> shown;
@@ -121,7 +121,7 @@ TEST_F(WindowSend, TheTagShowsTheComposedLayout)
 TEST_F(WindowSend, WithoutATagTheConnectFailsThreeTimes)
 {
     App& a = window();
-    ASSERT_EQ(a.reader_combo->currentText().toStdString(), VIRTUAL_READER_0);
+    ASSERT_EQ(part<QComboBox>(a, "reader_combo")->currentText().toStdString(), VIRTUAL_READER_0);
     const double start = _now();
     a.send_picksmart_ui();
     EXPECT_GE(_now() - start, 2.55);
@@ -129,7 +129,7 @@ TEST_F(WindowSend, WithoutATagTheConnectFailsThreeTimes)
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_TRUE(errors[0].startsWith("Nicht verbunden: ")) << errors[0].toStdString();
     EXPECT_FALSE(a.pcsc->connected());
-    EXPECT_TRUE(a.btn_send_top->isEnabled());
+    EXPECT_TRUE(part<QPushButton>(a, "btn_send_top")->isEnabled());
 }
 
 }  // namespace

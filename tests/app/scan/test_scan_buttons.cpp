@@ -31,10 +31,10 @@ TEST(ScanButtons, QrScanPutsTheCodeIntoTheSelectedObjectExactly)
     h.cameras.set_camera(0, PlayedCamera::delivering({camera_picture(qr_object("Grüße aus Köln"))}));
     LayoutObject* qr = add_and_select(*h.app, &App::add_qr_object);
     ASSERT_TRUE(qr);
-    QTest::mouseClick(h.app->btn_qr_scan, Qt::LeftButton);
+    QTest::mouseClick(part<QPushButton>(*h.app, "btn_qr_scan"), Qt::LeftButton);
     qr = h.app->store.selected();
     EXPECT_EQ(qr->content, "Grüße aus Köln");
-    EXPECT_EQ(h.app->qr_content_entry->text(), QString::fromUtf8("Grüße aus Köln"));
+    EXPECT_EQ(part<ContentEntry>(*h.app, "qr_content_entry")->text(), QString::fromUtf8("Grüße aus Köln"));
     EXPECT_TRUE(h.dialogs->errors().empty());
     EXPECT_EQ(h.cameras.open_sources(), 0);
 }
@@ -46,13 +46,13 @@ TEST(ScanButtons, BarcodeScanSwitchesTheTypeAndCutsTheCheckDigit)
     LayoutObject* bar = add_and_select(*h.app, &App::add_barcode_object);
     ASSERT_TRUE(bar);
     ASSERT_EQ(bar->barcode_type, "code128");
-    QTest::mouseClick(h.app->btn_barcode_scan, Qt::LeftButton);
+    QTest::mouseClick(part<QPushButton>(*h.app, "btn_barcode_scan"), Qt::LeftButton);
     bar = h.app->store.selected();
     EXPECT_EQ(bar->barcode_type, "ean13");
     EXPECT_EQ(bar->content, "400638133393");  // read as 13 digits, stored as 12
-    EXPECT_EQ(h.app->barcode_type_menu->currentText(), "ean13");
-    EXPECT_EQ(h.app->barcode_content_entry->text(), "400638133393");
-    EXPECT_TRUE(h.app->barcode_missing_label->text().isEmpty());
+    EXPECT_EQ(part<QComboBox>(*h.app, "barcode_type_menu")->currentText(), "ean13");
+    EXPECT_EQ(part<ContentEntry>(*h.app, "barcode_content_entry")->text(), "400638133393");
+    EXPECT_TRUE(part<QLabel>(*h.app, "barcode_missing_label")->text().isEmpty());
     EXPECT_EQ(h.app->preferred_camera_index, 2);  // the only camera, taken without asking
 }
 
@@ -61,7 +61,7 @@ TEST(ScanButtons, FailuresShowTheirMessageAndChangeNothing)
     Harness h;
     LayoutObject* qr = add_and_select(*h.app, &App::add_qr_object);
     const auto before = qr->content;
-    QTest::mouseClick(h.app->btn_qr_scan, Qt::LeftButton);
+    QTest::mouseClick(part<QPushButton>(*h.app, "btn_qr_scan"), Qt::LeftButton);
     ASSERT_EQ(h.dialogs->errors().size(), 1u);
     EXPECT_EQ(h.dialogs->errors()[0], "Keine Kamera gefunden.");
     EXPECT_EQ(h.app->store.selected()->content, before);
@@ -70,7 +70,7 @@ TEST(ScanButtons, FailuresShowTheirMessageAndChangeNothing)
     without_camera.camera = false;
     Harness off(without_camera);
     add_and_select(*off.app, &App::add_qr_object);
-    QTest::mouseClick(off.app->btn_qr_scan, Qt::LeftButton);
+    QTest::mouseClick(part<QPushButton>(*off.app, "btn_qr_scan"), Qt::LeftButton);
     ASSERT_EQ(off.dialogs->errors().size(), 1u);
     EXPECT_TRUE(off.dialogs->errors()[0].contains("Bitte installieren mit:")) << off.dialogs->errors()[0].toStdString();
 }

@@ -1,0 +1,117 @@
+#include "app/barcode_panel.h"
+
+#include "app/entries.h"
+#include "app/object_values.h"
+#include "app/panel_parts.h"
+#include "app/panel_words.h"
+#include "model/barcode_content.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QStyledItemDelegate>
+
+namespace lumeva {
+
+namespace {
+
+const char* const BARCODE_TYPES[] = {"code128", "code39", "ean13", "ean8", "itf"};
+
+}  // namespace
+
+BarcodePanel::BarcodePanel(const IconSource& icons, QWidget* parent) : QWidget(parent)
+{
+    setFixedSize(340, HEIGHT);
+    QWidget* content = panel_row(this, 0, CONTENT_H);
+    content->setObjectName("barcode_content_frame");
+    content_ = panel_content_entry(content);
+    content_->setObjectName("barcode_content_entry");
+    content_->setToolTip("Inhalt des Strichcodes");
+    auto* scan = panel_button(content, 296, icons, "SCAN", "scan_barcode", "Strichcode mit der Kamera lesen");
+    scan->setObjectName("btn_barcode_scan");
+    missing_ = new QLabel(content);
+    missing_->setObjectName("barcode_missing_label");
+    missing_->setGeometry(0, 44 + 2, 340, CONTENT_H - 44 - 2);
+    missing_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+
+    QWidget* row1 = panel_row(this, CONTENT_H + 6);
+    type_menu_ = new QComboBox(row1);
+    type_menu_->setObjectName("barcode_type_menu");
+    type_menu_->setToolTip("Art des Strichcodes");
+    type_menu_->setGeometry(0, 0, 136, 44);
+    for (const char* type : BARCODE_TYPES) type_menu_->addItem(QString::fromLatin1(type));
+    type_menu_->setFont(QFont("Arial", 12));
+    type_menu_->setMinimumContentsLength(11);
+    // No vertical padding: the list opens at the box's top edge, so with items
+    // as tall as the box the current type lies exactly under the pointer.
+    type_menu_->setStyleSheet(
+        "QComboBox { background: #ffffff; padding: 0px 8px 0px 8px; border: 1px solid #DEDCE0; }"
+        "QComboBox QAbstractItemView { background: #DEDCE0; selection-background-color: #DEDCE0;"
+        " selection-color: black; font: 12pt \"Arial\"; }"
+        "QComboBox QAbstractItemView::item { min-height: 44px; padding: 0px 8px 0px 8px; }");
+    // The item rule needs a delegate that follows the style sheet.
+    type_menu_->setItemDelegate(new QStyledItemDelegate(type_menu_));
+    show_text_ = panel_button(row1, 140, icons, "TXT", "barcode_text", {});
+    show_text_->setObjectName("btn_barcode_show_text");
+    auto* smaller = panel_button(row1, 188, icons, "-", "minus", "Klartext kleiner");
+    smaller->setObjectName("btn_barcode_font_smaller");
+    size_entry_ = panel_entry(row1, 236, "12");
+    size_entry_->setObjectName("barcode_font_entry");
+    size_entry_->setToolTip("Größe des Klartexts");
+    auto* larger = panel_button(row1, 296, icons, "+", "plus", "Klartext größer");
+    larger->setObjectName("btn_barcode_font_larger");
+
+    QWidget* row2 = panel_row(this, CONTENT_H + 6 + 44 + 6);
+    background_ = panel_button(row2, 0, icons, "BG", "fill_black", {});
+    background_->setObjectName("btn_barcode_background");
+    invert_ = panel_button(row2, 48, icons, "INV", "invert", {});
+    invert_->setObjectName("btn_barcode_invert");
+
+    connect(content_, &ContentEntry::apply_requested, this, &BarcodePanel::content_edited);
+    connect(content_, &ContentEntry::focus_left, this, &BarcodePanel::content_left);
+    connect(scan, &QPushButton::clicked, this, &BarcodePanel::scan_requested);
+    connect(type_menu_, &QComboBox::activated, this,
+            [this](int index) { emit type_chosen(type_menu_->itemText(index)); });
+    connect(show_text_, &QPushButton::clicked, this, &BarcodePanel::show_text_toggled);
+    connect(smaller, &QPushButton::clicked, this, [this] { emit text_size_stepped(-1); });
+    connect(larger, &QPushButton::clicked, this, [this] { emit text_size_stepped(1); });
+    connect(size_entry_, &NumberEntry::apply_requested, this, &BarcodePanel::text_size_entered);
+    connect(background_, &QPushButton::clicked, this, &BarcodePanel::background_toggled);
+    connect(invert_, &QPushButton::clicked, this, &BarcodePanel::invert_toggled);
+    refill(LayoutObject{});  // the tooltips before the first object
+}
+
+void BarcodePanel::refill(const LayoutObject& obj)
+{
+    show_text(content_, QString::fromStdString(obj.content.value_or("")));
+    const int index = type_menu_->findText(QString::fromStdString(barcode_type_of(obj)));
+    // A type the menu does not list leaves it as it was; the rasterizer decides.
+    if (index >= 0) type_menu_->setCurrentIndex(index);
+    show_text_size(barcode_text_size_of(obj));
+    show_text_->setToolTip(toggle_tooltip("Klartext unter dem Strichcode", obj.show_text.value_or(true)));
+    background_->setToolTip(cycle_tooltip("Hintergrund wechseln", colour_word(obj.background, "transparent")));
+    invert_->setToolTip(toggle_tooltip("Farben umkehren", obj.invert.value_or(false)));
+    show_missing_digits(&obj);
+}
+
+void BarcodePanel::show_missing_digits(const LayoutObject* obj)
+{
+    if (!obj || !obj->is(ObjectType::BARCODE)) {
+        missing_->clear();
+        return;
+    }
+    missing_->setText(
+        QString::fromStdString(missing_barcode_digits_label(barcode_type_of(*obj), obj->content.value_or(""))));
+}
+
+QString BarcodePanel::text_size_text() const
+{
+    return size_entry_->text();
+}
+
+void BarcodePanel::show_text_size(int size)
+{
+    show_text(size_entry_, QString::number(size));
+}
+
+}  // namespace lumeva

@@ -1,0 +1,103 @@
+#include "app/button_look.h"
+
+#include "app/icons.h"
+
+#include <QFont>
+#include <QIcon>
+#include <QPixmap>
+#include <QPushButton>
+#include <QVariant>
+
+namespace lumeva {
+
+namespace {
+
+constexpr const char* RELIEF_PROPERTY = "relief";
+constexpr const char* BACKGROUND_PROPERTY = "background";
+
+QString _button_style(const QString& background, const QString& relief)
+{
+    const QString border = relief == "sunken" ? QStringLiteral("2px inset #9AA8B5") : QStringLiteral("none");
+    return QStringLiteral(
+               "QPushButton { background: %1; color: #00378A; border: %2; padding: 0px; margin: 0px;"
+               " outline: none; }"
+               "QPushButton:hover, QPushButton:pressed, QPushButton:disabled { background: %1; color: #00378A; }")
+        .arg(background, border);
+}
+
+void _restyle(QPushButton* btn)
+{
+    btn->setStyleSheet(_button_style(button_background(btn), button_relief(btn)));
+}
+
+}  // namespace
+
+QString button_relief(const QPushButton* btn)
+{
+    const QString r = btn->property(RELIEF_PROPERTY).toString();
+    return r.isEmpty() ? QStringLiteral("flat") : r;
+}
+
+void set_button_relief(QPushButton* btn, const QString& relief)
+{
+    btn->setProperty(RELIEF_PROPERTY, relief);
+    _restyle(btn);
+}
+
+QString button_background(const QPushButton* btn)
+{
+    const QString b = btn->property(BACKGROUND_PROPERTY).toString();
+    return b.isEmpty() ? QStringLiteral("white") : b;
+}
+
+void set_button_background(QPushButton* btn, const QString& colour)
+{
+    btn->setProperty(BACKGROUND_PROPERTY, colour);
+    _restyle(btn);
+}
+
+void style_button(QPushButton* btn)
+{
+    if (!btn) return;
+    btn->setProperty(BACKGROUND_PROPERTY, QStringLiteral("white"));
+    btn->setProperty(RELIEF_PROPERTY, QStringLiteral("flat"));
+    btn->setFlat(true);
+    _restyle(btn);
+}
+
+QPushButton* new_icon_button(QWidget* parent, const QString& text, int width, int height)
+{
+    auto* btn = new QPushButton(text, parent);
+    btn->setFont(QFont("Arial", 11, QFont::Bold));
+    btn->setCursor(Qt::PointingHandCursor);
+    btn->setFocusPolicy(Qt::TabFocus);
+    btn->setFixedSize(width, height);
+    btn->setAutoDefault(false);
+    style_button(btn);
+    return btn;
+}
+
+void set_button_icon(QPushButton* button, const IconSource& icons, const QString& icon_name,
+                     const std::optional<QString>& fallback_text, QSize size)
+{
+    if (!button) return;
+    button->setProperty("icon_name", icon_name);
+    const auto img = load_icon_image(icons.dir, icon_name, size, icons.svg);
+    if (img) {
+        button->setIcon(QIcon(QPixmap::fromImage(*img)));
+        button->setIconSize(size);
+        button->setText(QString());
+        button->setFixedSize(size);
+        button->setProperty(BACKGROUND_PROPERTY, QStringLiteral("white"));
+        _restyle(button);
+        return;
+    }
+    if (fallback_text) button->setText(*fallback_text);
+}
+
+QString toggle_tooltip(const QString& action, bool on)
+{
+    return action + (on ? QStringLiteral(" (an)") : QStringLiteral(" (aus)"));
+}
+
+}  // namespace lumeva

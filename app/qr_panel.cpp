@@ -1,0 +1,49 @@
+#include "app/qr_panel.h"
+
+#include "app/entries.h"
+#include "app/panel_parts.h"
+#include "app/panel_words.h"
+#include "model/layout_object.h"
+
+#include <QPushButton>
+
+namespace lumeva {
+
+QrPanel::QrPanel(const IconSource& icons, QWidget* parent) : QWidget(parent)
+{
+    setFixedSize(340, 44 + 6 + 44);
+    QWidget* content_row = panel_row(this, 0);
+    content_row->setObjectName("qr_content_row");
+    content_ = panel_content_entry(content_row);
+    content_->setObjectName("qr_content_entry");
+    content_->setToolTip("Inhalt des QR-Codes");
+    auto* scan = panel_button(content_row, 296, icons, "SCAN", "scan_qr", "QR-Code mit der Kamera lesen");
+    scan->setObjectName("btn_qr_scan");
+
+    QWidget* row = panel_row(this, 44 + 6);
+    background_ = panel_button(row, 0, icons, "BG", "fill_black", {});
+    invert_ = panel_button(row, 48, icons, "INV", "invert", {});
+    background_->setObjectName("btn_qr_background");
+    invert_->setObjectName("btn_qr_invert");
+
+    connect(content_, &ContentEntry::apply_requested, this, &QrPanel::content_edited);
+    connect(content_, &ContentEntry::focus_left, this, &QrPanel::content_left);
+    connect(scan, &QPushButton::clicked, this, &QrPanel::scan_requested);
+    connect(background_, &QPushButton::clicked, this, &QrPanel::background_toggled);
+    connect(invert_, &QPushButton::clicked, this, &QrPanel::invert_toggled);
+    refill(LayoutObject{});  // the tooltips before the first object
+}
+
+void QrPanel::refill(const LayoutObject& obj)
+{
+    show_text(content_, QString::fromStdString(obj.content.value_or("")));
+    background_->setToolTip(cycle_tooltip("Hintergrund wechseln", colour_word(obj.background, "transparent")));
+    invert_->setToolTip(toggle_tooltip("Farben umkehren", obj.invert.value_or(false)));
+}
+
+QString QrPanel::content_text() const
+{
+    return content_->text();
+}
+
+}  // namespace lumeva

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "app/button_look.h"
+
+#include <QWidget>
+
+class QPushButton;
+
+namespace lumeva {
+
+struct LayoutObject;
+class ContentEntry;
+
+// The QR panel: the content entry with the scan button, background and inversion.
+class QrPanel : public QWidget {
+    Q_OBJECT
+public:
+    QrPanel(const IconSource& icons, QWidget* parent);
+
+    void refill(const LayoutObject& obj);
+    QString content_text() const;
+    ContentEntry* content_entry() const { return content_; }
+
+signals:
+    void content_edited();
+    void content_left();
+    void scan_requested();
+    void background_toggled();
+    void invert_toggled();
+
+private:
+    ContentEntry* content_ = nullptr;
+    QPushButton* background_ = nullptr;
+    QPushButton* invert_ = nullptr;
+};
+
+}  // namespace lumeva

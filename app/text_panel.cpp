@@ -1,0 +1,126 @@
+#include "app/text_panel.h"
+
+#include "app/entries.h"
+#include "app/object_values.h"
+#include "app/panel_parts.h"
+#include "app/panel_words.h"
+#include "app/rotation_row.h"
+
+#include <QPushButton>
+
+namespace lumeva {
+
+TextPanel::TextPanel(const IconSource& icons, QWidget* parent, QWidget* text_box_holder) : QWidget(parent)
+{
+    setFixedSize(340, 200);
+    text_box_ = new FreeTextBox(text_box_holder);
+    text_box_->setObjectName("text_box");
+    text_box_->setGeometry(0, 0, 340, 84);
+    connect(text_box_, &FreeTextBox::key_released, this, &TextPanel::text_edited);
+    connect(text_box_, &FreeTextBox::focus_lost, this, &TextPanel::text_left);
+
+    const auto button = [&](QWidget* row, int x, const char* name, const QString& fallback, const QString& icon,
+                            const QString& tooltip) {
+        QPushButton* btn = panel_button(row, x, icons, fallback, icon, tooltip);
+        btn->setObjectName(name);
+        return btn;
+    };
+    QWidget* r1 = panel_row(this, 0);
+    font_family_ = button(r1, 0, "btn_font_family", "FF", "text_serif_toggle", {});
+    bold_ = button(r1, 54, "btn_bold", "F", "bold", {});
+    italic_ = button(r1, 108, "btn_italic", "I", "italic", {});
+    underline_ = button(r1, 162, "btn_underline", "U", "underline", {});
+    strike_ = button(r1, 216, "btn_strike", "S", "strikethrough", {});
+
+    QWidget* r2 = panel_row(this, 52);
+    auto* font_smaller = button(r2, 0, "btn_font_smaller", "-", "font_size_minus", "Schrift kleiner");
+    font_entry_ = panel_entry(r2, 48, "22");
+    font_entry_->setObjectName("free_font_entry");
+    font_entry_->setToolTip("Schriftgröße");
+    auto* font_larger = button(r2, 108, "btn_font_larger", "+", "font_size_plus", "Schrift größer");
+    auto* gap_smaller = button(r2, 188, "btn_gap_smaller", "-", "text_zeile_minus", "Zeilenabstand kleiner");
+    gap_entry_ = panel_entry(r2, 236, "8");
+    gap_entry_->setObjectName("free_gap_entry");
+    gap_entry_->setToolTip("Zeilenabstand");
+    auto* gap_larger = button(r2, 296, "btn_gap_larger", "+", "text_zeile_plus", "Zeilenabstand größer");
+
+    QWidget* r3 = panel_row(this, 104);
+    colour_ = button(r3, 0, "btn_text_color", "TC", "text_black", {});
+    background_ = button(r3, 48, "btn_text_background", "BG", "fill_black", {});
+    align_left_ = button(r3, 200, "btn_align_left", "L", "align_left", {});
+    align_center_ = button(r3, 248, "btn_align_center", "M", "align_center", {});
+    align_right_ = button(r3, 296, "btn_align_right", "R", "align_right", {});
+
+    rotation_ = new RotationRow(icons, "free", this);
+    rotation_->move(0, 156);
+
+    connect(font_family_, &QPushButton::clicked, this, &TextPanel::font_family_toggled);
+    connect(bold_, &QPushButton::clicked, this, &TextPanel::bold_toggled);
+    connect(italic_, &QPushButton::clicked, this, &TextPanel::italic_toggled);
+    connect(underline_, &QPushButton::clicked, this, &TextPanel::underline_toggled);
+    connect(strike_, &QPushButton::clicked, this, &TextPanel::strike_toggled);
+    connect(font_smaller, &QPushButton::clicked, this, [this] { emit font_size_stepped(-1); });
+    connect(font_larger, &QPushButton::clicked, this, [this] { emit font_size_stepped(1); });
+    connect(font_entry_, &NumberEntry::apply_requested, this, &TextPanel::font_size_entered);
+    connect(gap_smaller, &QPushButton::clicked, this, [this] { emit line_spacing_stepped(-1); });
+    connect(gap_larger, &QPushButton::clicked, this, [this] { emit line_spacing_stepped(1); });
+    connect(gap_entry_, &NumberEntry::apply_requested, this, &TextPanel::line_spacing_entered);
+    connect(colour_, &QPushButton::clicked, this, &TextPanel::colour_toggled);
+    connect(background_, &QPushButton::clicked, this, &TextPanel::background_toggled);
+    connect(align_left_, &QPushButton::clicked, this, [this] { emit align_chosen("links"); });
+    connect(align_center_, &QPushButton::clicked, this, [this] { emit align_chosen("zentriert"); });
+    connect(align_right_, &QPushButton::clicked, this, [this] { emit align_chosen("rechtsbuendig"); });
+    clear();
+}
+
+void TextPanel::refill(const LayoutObject& obj)
+{
+    show_text(text_box_, QString::fromStdString(obj.text.value_or("")));
+    show_text(font_entry_, QString::number(font_size_of(obj)));
+    show_text(gap_entry_, QString::number(line_spacing_of(obj)));
+    rotation_->refill(obj);
+
+    const std::string family = normalize_font_family(obj.font_family ? obj.font_family : std::string("sans"));
+    font_family_->setToolTip(cycle_tooltip(
+        "Schriftart wechseln", family == "serif" ? QStringLiteral("mit Serifen") : QStringLiteral("ohne Serifen")));
+    const auto mark = [](QPushButton* btn, const QString& action, const std::optional<bool>& flag) {
+        const bool on = flag.value_or(false);
+        set_button_relief(btn, on ? "sunken" : "flat");
+        btn->setToolTip(toggle_tooltip(action, on));
+    };
+    mark(bold_, "Fett", obj.bold);
+    mark(italic_, "Kursiv", obj.italic);
+    mark(underline_, "Unterstrichen", obj.underline);
+    mark(strike_, "Durchgestrichen", obj.strike);
+    colour_->setToolTip(cycle_tooltip("Textfarbe wechseln", colour_word(obj.text_color, "black")));
+    background_->setToolTip(cycle_tooltip("Hintergrund wechseln", colour_word(obj.background, "transparent")));
+    const std::string align = obj.align.value_or("links");
+    align_left_->setToolTip(toggle_tooltip("Linksbündig", align == "links"));
+    align_center_->setToolTip(toggle_tooltip("Zentriert", align == "zentriert"));
+    align_right_->setToolTip(toggle_tooltip("Rechtsbündig", align == "rechtsbuendig"));
+}
+
+void TextPanel::clear()
+{
+    LayoutObject none;
+    refill(none);
+    text_box_->clear();
+    rotation_->clear();
+}
+
+QString TextPanel::text() const
+{
+    return text_box_->toPlainText();
+}
+
+QString TextPanel::font_size_text() const
+{
+    return font_entry_->text();
+}
+
+QString TextPanel::line_spacing_text() const
+{
+    return gap_entry_->text();
+}
+
+}  // namespace lumeva
