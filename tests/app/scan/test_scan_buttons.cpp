@@ -95,7 +95,7 @@ TEST(ScanButtons, TheProbeSeesTheCameraPluginAndTheFirstScanLoadsIt)
     Harness h;
     add_and_select(*h.app, &App::add_qr_object);
     EXPECT_FALSE(loaded());
-    QTest::mouseClick(h.app->btn_qr_scan, Qt::LeftButton);
+    QTest::mouseClick(part<QPushButton>(*h.app, "btn_qr_scan"), Qt::LeftButton);
     EXPECT_TRUE(loaded());
     ASSERT_EQ(h.dialogs->errors().size(), 1u);
     EXPECT_EQ(h.dialogs->errors()[0], "Keine Kamera gefunden.");
