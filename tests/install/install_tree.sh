@@ -18,7 +18,7 @@ for f in bin/lumeva bin/lumeva-cli bin/lumeva-virtual-tag \
          share/lumeva/font/NotoSans-Regular.ttf share/lumeva/Icons/orvanto.svg share/lumeva/Icons/send.svg \
          share/applications/example.orvanto.lumeva.desktop share/metainfo/example.orvanto.lumeva.metainfo.xml \
          share/mime/packages/lumeva.xml share/icons/hicolor/scalable/apps/example.orvanto.lumeva.svg \
-         share/man/man1/lumeva.1 share/man/man1/lumeva-cli.1 share/man/man1/lumeva-virtual-tag.1 \
+         share/man/man1/lumeva.1.gz share/man/man1/lumeva-cli.1.gz share/man/man1/lumeva-virtual-tag.1.gz \
          share/bash-completion/completions/lumeva-cli; do
   [ -e "$prefix/$f" ] || fail "$f was not installed"
 done
