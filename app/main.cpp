@@ -1,5 +1,8 @@
 #include "app/app.h"
 #include "app/facilities.h"
+#include "model/install_paths.h"
+
+#include "lumeva_version.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -9,6 +12,7 @@
 #include <QTranslator>
 
 #include <cstdio>
+#include <cstring>
 #include <memory>
 
 namespace {
@@ -43,6 +47,17 @@ private:
 
 int main(int argc, char** argv)
 {
+    // Answered before the toolkit starts, so it works without a display.
+    if (argc == 2 && (std::strcmp(argv[1], "--version") == 0 || std::strcmp(argv[1], "--help") == 0)) {
+        if (std::strcmp(argv[1], "--version") == 0)
+            std::printf("lumeva %s\n", LUMEVA_VERSION);
+        else
+            std::fputs("Aufruf: lumeva [LAYOUT.lumeva]\n"
+                       "Öffnet den Editor, mit LAYOUT.lumeva geladen, wenn angegeben.\n"
+                       "  --version  die Version ausgeben\n",
+                       stdout);
+        return 0;
+    }
     // The probe runs before the toolkit and the camera library are started.
     const lumeva::Facilities facilities = lumeva::probe_facilities();
     QApplication application(argc, argv);
@@ -59,7 +74,7 @@ int main(int argc, char** argv)
 
     lumeva::AppOptions options;
     options.facilities = facilities;
-    options.base_dir = QCoreApplication::applicationDirPath().toStdString();
+    options.base_dir = lumeva::asset_base_dir(QCoreApplication::applicationDirPath().toStdString(), "Icons");
     lumeva::App window(std::move(options));
     std::unique_ptr<FirstPaintReport> first_paint;
     if (qEnvironmentVariableIsSet("LUMEVA_FIRST_PAINT")) {

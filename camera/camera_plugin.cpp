@@ -1,6 +1,7 @@
 #include "camera/camera_plugin.h"
 
 #include "camera/camera_environment.h"
+#include "model/install_paths.h"
 
 #include <dlfcn.h>
 #include <unistd.h>
@@ -34,7 +35,7 @@ std::string camera_plugin_path()
     std::error_code ec;
     const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
     if (ec) return CAMERA_PLUGIN_FILE;
-    return (exe.parent_path() / CAMERA_PLUGIN_FILE).string();
+    return beside_or_installed(exe.parent_path(), CAMERA_PLUGIN_FILE, INSTALLED_LIB_DIR).string();
 }
 
 bool camera_plugin_installed(const std::string& plugin_path)

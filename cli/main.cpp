@@ -4,6 +4,8 @@
 
 #include "model/errors.h"
 
+#include "lumeva_version.h"
+
 #include <QtGlobal>
 
 #include <iostream>
@@ -22,7 +24,7 @@ std::vector<Command> _all_commands()
 
 std::string _tool_help(const std::vector<Command>& commands)
 {
-    std::string s = "Aufruf: lumeva-cli BEFEHL [ARGUMENTE]\n\nBefehle:\n";
+    std::string s = "Aufruf: lumeva-cli BEFEHL [ARGUMENTE]\n       lumeva-cli --version\n\nBefehle:\n";
     for (const auto& c : commands) {
         s += "  " + c.name + std::string(c.name.size() < 12 ? 12 - c.name.size() : 1, ' ') + c.summary + "\n";
     }
@@ -40,6 +42,10 @@ int _run(const std::vector<Command>& commands, std::vector<std::string> args)
     }
     if (args[0] == "--help" || args[0] == "-h" || args[0] == "help") {
         write_stdout(_tool_help(commands));
+        return EXIT_OK;
+    }
+    if (args[0] == "--version") {
+        write_stdout(std::string("lumeva-cli ") + LUMEVA_VERSION + "\n");
         return EXIT_OK;
     }
     const Command* command = nullptr;

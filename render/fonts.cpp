@@ -2,6 +2,7 @@
 
 #include "model/errors.h"
 #include "model/file_io.h"
+#include "model/install_paths.h"
 #include "model/value_cleaning.h"
 #include "render/builtin_font.h"
 
@@ -171,7 +172,7 @@ const FontCache::FileFace* FontCache::file_face(const std::filesystem::path& pat
 
 FontCache& _font_cache()
 {
-    static FontCache cache(application_dir());
+    static FontCache cache(asset_base_dir(application_dir(), "font"));
     return cache;
 }
 

@@ -97,8 +97,8 @@ private:
 // The built-in font, opened once, at BUILTIN_FONT_PIXEL_SIZE.
 std::shared_ptr<Font> builtin_font();
 
-// The process-wide cache (_FONT_CACHE) over the executable's folder, and the
-// operations on it.
+// The process-wide cache (_FONT_CACHE) over the executable's folder (installed:
+// ../share/lumeva from it), and the operations on it.
 FontCache& _font_cache();
 std::optional<std::filesystem::path> get_bundled_font_path(const std::optional<std::string>& family = std::string("sans"),
                                                            bool bold = false, bool italic = false);

@@ -18,6 +18,9 @@ PACKAGES=(
   # tests, fuzzing and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev
   xvfb xauth
+  # packaging and the checks of the installed files: dpkg-shlibdeps, the desktop
+  # entry and AppStream validators, the MIME database, the manual page formatter
+  dpkg-dev file desktop-file-utils appstream shared-mime-info man-db groff-base
 )
 
 missing=()

@@ -7,6 +7,8 @@
 #include "tools/tag_receiver.h"
 #include "tools/vpcd_link.h"
 
+#include "lumeva_version.h"
+
 #include <cctype>
 #include <cerrno>
 #include <chrono>
@@ -34,7 +36,8 @@ const char* const _USAGE =
     "  --status XXYY    jede APDU mit diesem Status beantworten, z. B. 6A82\n"
     "  --vanish-at K    nach der Antwort auf Bildrahmen K-1 (bei 0: auf den Kopfrahmen)\n"
     "                   verschwinden, so dass Bildrahmen K (ab 0) scheitert, und enden\n"
-    "  --once           enden, wenn die Verbindung endet (sonst neu verbinden)\n";
+    "  --once           enden, wenn die Verbindung endet (sonst neu verbinden)\n"
+    "  --version        die Version ausgeben\n";
 
 // A contactless card with T=1 and no historical bytes.
 const std::vector<std::uint8_t> _ATR = {0x3B, 0x80, 0x80, 0x01, 0x01};
@@ -78,6 +81,10 @@ int _parse(int argc, char** argv, _Options& o)
         const std::string a = argv[i];
         if (a == "--help" || a == "-h") {
             std::cout << _USAGE;
+            return -1;
+        }
+        if (a == "--version") {
+            std::cout << "lumeva-virtual-tag " << LUMEVA_VERSION << "\n";
             return -1;
         }
         if (a == "--once") {

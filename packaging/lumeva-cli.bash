@@ -1,0 +1,57 @@
+# bash completion for lumeva-cli: commands, their options, layout files and the
+# names of the readers the PC/SC service lists.
+
+_lumeva_cli_readers()
+{
+    # Reader names hold spaces: each one is offered as a single, quoted word.
+    local cur=$1 program=$2 name typed
+    typed=${cur//\\/}
+    typed=${typed#[\"\']}
+    while IFS= read -r name; do
+        [[ -n $name && $name == "$typed"* ]] && COMPREPLY+=("$(printf '%q' "$name")")
+    done < <("$program" readers 2>/dev/null)
+}
+
+_lumeva_cli()
+{
+    local cur=${COMP_WORDS[COMP_CWORD]} prev=${COMP_WORDS[COMP_CWORD-1]}
+    local commands="render bitmap boxes normalize readers send"
+    COMPREPLY=()
+
+    if ((COMP_CWORD == 1)); then
+        COMPREPLY=($(compgen -W "$commands help --help --version" -- "$cur"))
+        return
+    fi
+
+    local command=${COMP_WORDS[1]}
+    case $prev in
+        -o | --output)
+            compopt -o filenames 2>/dev/null
+            COMPREPLY=($(compgen -f -- "$cur"))
+            return
+            ;;
+        --reader)
+            [[ $command == send ]] && _lumeva_cli_readers "$cur" "${COMP_WORDS[0]}"
+            return
+            ;;
+    esac
+
+    local options
+    case $command in
+        render | bitmap | normalize) options="-o --output --help" ;;
+        send) options="--reader --help" ;;
+        boxes | readers) options="--help" ;;
+        *) return ;;
+    esac
+    if [[ $cur == -* ]]; then
+        COMPREPLY=($(compgen -W "$options" -- "$cur"))
+        return
+    fi
+    [[ $command == readers ]] && return
+    # Layout files and the folders that may hold them.
+    compopt -o filenames 2>/dev/null
+    local IFS=$'\n'
+    COMPREPLY=($(compgen -f -X '!*.lumeva' -- "$cur") $(compgen -d -- "$cur"))
+}
+
+complete -F _lumeva_cli lumeva-cli

@@ -1,0 +1,61 @@
+#!/usr/bin/env bash
+# The bash completion of lumeva-cli: what it offers after each kind of word.
+# Arguments: SOURCE_DIR BIN_DIR
+set -uo pipefail
+source_dir=$1 bin=$2
+tmp=$(mktemp -d "${TMPDIR:-/tmp}/lumeva-completion-XXXXXX")
+trap 'rm -rf "$tmp"' EXIT
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+complete() { :; }  # the script registers itself; not needed here
+# shellcheck source=/dev/null
+source "$source_dir/packaging/lumeva-cli.bash"
+
+# A lumeva-cli that lists readers as the PC/SC service would.
+cat >"$tmp/fake-cli" <<'FAKE'
+#!/bin/sh
+[ "$1" = readers ] && printf 'Virtual PCD 00 00\nVirtual PCD 00 01\nACS ACR122U 00 00\n'
+FAKE
+chmod +x "$tmp/fake-cli"
+mkdir -p "$tmp/work/layouts"
+touch "$tmp/work/a.lumeva" "$tmp/work/b.png" "$tmp/work/layouts/c.lumeva"
+cd "$tmp/work" || fail "no work folder"
+
+offered() {
+  COMP_WORDS=("$tmp/fake-cli" "$@")
+  COMP_CWORD=$#
+  COMPREPLY=()
+  _lumeva_cli
+  printf '%s\n' "${COMPREPLY[@]}" | sed '/^$/d' | sort | tr '\n' ' ' | sed 's/ $//'
+}
+
+cases=(
+  "re|readers render"
+  "--v|--version"
+  "render --|--help --output"
+  "send -|--help --reader"
+  "boxes -|--help"
+  "render |a.lumeva layouts"
+  "normalize layouts/|layouts/c.lumeva"
+  "render a.lumeva -o |a.lumeva b.png layouts"
+  "send a.lumeva --reader Virtual|Virtual\\ PCD\\ 00\\ 00 Virtual\\ PCD\\ 00\\ 01"
+  "send a.lumeva --reader Virtual\\ PCD\\ 00\\ 01|Virtual\\ PCD\\ 00\\ 01"
+  "send a.lumeva --reader \"ACS|ACS\\ ACR122U\\ 00\\ 00"
+  "readers |"
+  "unknown |"
+)
+for c in "${cases[@]}"; do
+  line=${c%%|*} want=${c#*|}
+  # Split at the spaces bash splits at: not at an escaped one.
+  read -r -a words <<<"${line//\\ /$'\1'}"
+  words=("${words[@]//$'\1'/\\ }")
+  [[ $line == *" " ]] && words+=("")
+  got=$(offered "${words[@]}")
+  [ "$got" = "$want" ] || fail "after '$line' offered '$got', not '$want'"
+done
+
+# The commands offered are the commands lumeva-cli has.
+listed=$("$bin/lumeva-cli" --help | sed -n '/^Befehle:/,/^$/s/^  \([a-z]*\) .*/\1/p' | sort | tr '\n' ' ' | sed 's/ $//')
+got=$(offered "" | tr ' ' '\n' | grep -v -e '^help$' -e '^--' | tr '\n' ' ' | sed 's/ $//')
+[ "$got" = "$listed" ] || fail "the completion offers the commands '$got', lumeva-cli has '$listed'"
+echo "completion offers what it should"

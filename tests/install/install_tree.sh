@@ -1,0 +1,47 @@
+#!/usr/bin/env bash
+# Installs the build into a temporary prefix with DESTDIR, moves the installed
+# tree to another place (so nothing of the build's bin/ lies beside the
+# programs) and runs the installed programs from there.
+# Arguments: BUILD_DIR VERSION LAYOUT
+set -euo pipefail
+build=$1 version=$2 layout=$3
+
+tmp=$(mktemp -d "${TMPDIR:-/tmp}/lumeva-install-XXXXXX")
+trap 'rm -rf "$tmp"' EXIT
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+DESTDIR=$tmp/stage cmake --install "$build" --prefix /usr >/dev/null
+mv "$tmp/stage/usr" "$tmp/moved"
+prefix=$tmp/moved
+
+for f in bin/lumeva bin/lumeva-cli bin/lumeva-virtual-tag \
+         share/lumeva/font/NotoSans-Regular.ttf share/lumeva/Icons/orvanto.svg share/lumeva/Icons/send.svg \
+         share/applications/example.orvanto.lumeva.desktop share/metainfo/example.orvanto.lumeva.metainfo.xml \
+         share/mime/packages/lumeva.xml share/icons/hicolor/scalable/apps/example.orvanto.lumeva.svg \
+         share/man/man1/lumeva.1.gz share/man/man1/lumeva-cli.1.gz share/man/man1/lumeva-virtual-tag.1.gz \
+         share/bash-completion/completions/lumeva-cli; do
+  [ -e "$prefix/$f" ] || fail "$f was not installed"
+done
+if [ -e "$build/bin/liblumeva_camera_plugin.so" ]; then
+  [ -e "$prefix/lib/lumeva/liblumeva_camera_plugin.so" ] || fail "the camera plugin was not installed"
+fi
+
+for program in lumeva lumeva-cli lumeva-virtual-tag; do
+  got=$("$prefix/bin/$program" --version)
+  [ "$got" = "$program $version" ] || fail "$program --version printed '$got', not '$program $version'"
+done
+
+# The installed lumeva-cli draws the text with the installed fonts: the same
+# picture as the build's, and a different one once those fonts are gone.
+"$build/bin/lumeva-cli" render "$layout" -o "$tmp/build.png"
+(cd "$tmp" && "$prefix/bin/lumeva-cli" render "$layout" -o "$tmp/installed.png")
+cmp -s "$tmp/build.png" "$tmp/installed.png" || fail "the installed lumeva-cli draws differently from the build's"
+mv "$prefix/share/lumeva/font" "$tmp/font-away"
+"$prefix/bin/lumeva-cli" render "$layout" -o "$tmp/without-fonts.png"
+cmp -s "$tmp/build.png" "$tmp/without-fonts.png" && fail "the installed lumeva-cli found fonts outside its prefix"
+mv "$tmp/font-away" "$prefix/share/lumeva/font"
+
+# The installed editor opens the layout and paints its window.
+out=$(cd "$tmp" && QT_QPA_PLATFORM=offscreen LUMEVA_FIRST_PAINT=exit timeout 60 "$prefix/bin/lumeva" "$layout")
+[ "$out" = "painted" ] || fail "the installed editor printed '$out' instead of 'painted'"
+echo "installed tree works from $prefix"
