@@ -15,7 +15,7 @@ _lumeva_cli_readers()
 _lumeva_cli()
 {
     local cur=${COMP_WORDS[COMP_CWORD]} prev=${COMP_WORDS[COMP_CWORD-1]}
-    local commands="render bitmap boxes normalize readers send"
+    local commands="render bitmap boxes check normalize readers send"
     COMPREPLY=()
 
     if ((COMP_CWORD == 1)); then
@@ -39,8 +39,8 @@ _lumeva_cli()
     local options
     case $command in
         render | bitmap | normalize) options="-o --output --help" ;;
-        send) options="--reader --help" ;;
-        boxes | readers) options="--help" ;;
+        send) options="--reader --force --help" ;;
+        boxes | check | readers) options="--help" ;;
         *) return ;;
     esac
     if [[ $cur == -* ]]; then
