@@ -14,7 +14,7 @@ source "$source_dir/packaging/lumeva-cli.bash"
 # A lumeva-cli that lists readers as the PC/SC service would.
 cat >"$tmp/fake-cli" <<'FAKE'
 #!/bin/sh
-[ "$1" = readers ] && printf 'Virtual PCD 00 00\nVirtual PCD 00 01\nACS ACR122U 00 00\n'
+[ "$1" = readers ] && printf 'Virtual PCD 00 00\nVirtual PCD 00 01\nDesk Reader 00 00\n'
 FAKE
 chmod +x "$tmp/fake-cli"
 mkdir -p "$tmp/work/layouts"
@@ -41,7 +41,7 @@ cases=(
   "render a.lumeva -o |a.lumeva b.png layouts"
   "send a.lumeva --reader Virtual|Virtual\\ PCD\\ 00\\ 00 Virtual\\ PCD\\ 00\\ 01"
   "send a.lumeva --reader Virtual\\ PCD\\ 00\\ 01|Virtual\\ PCD\\ 00\\ 01"
-  "send a.lumeva --reader \"ACS|ACS\\ ACR122U\\ 00\\ 00"
+  "send a.lumeva --reader \"Desk|Desk\\ Reader\\ 00\\ 00"
   "readers |"
   "unknown |"
 )
