@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <memory>
 #include <optional>
@@ -301,12 +302,33 @@ bool _feed(const simdjson::dom::element& e, DocumentBuilder& builder)
 constexpr std::size_t FAST_READER_MAX_BYTES = 64u * 1024 * 1024;
 constexpr std::size_t FAST_READER_MAX_SEPARATORS = 4 * static_cast<std::size_t>(MAX_JSON_VALUES);
 
+// The number of commas, colons and opening brackets, 16 bytes at a time.
+std::size_t _count_separators(std::string_view text)
+{
+    using Bytes = unsigned char __attribute__((vector_size(16)));
+    const auto is = [](Bytes v, unsigned char c) { return v == (Bytes{} + c); };
+    std::size_t count = 0;
+    std::size_t i = 0;
+    while (text.size() - i >= 16) {
+        // Each lane counts down by one per hit; 255 rounds cannot wrap it.
+        Bytes lanes{};
+        for (int round = 0; round < 255 && text.size() - i >= 16; ++round, i += 16) {
+            Bytes v;
+            std::memcpy(&v, text.data() + i, 16);
+            lanes += is(v, ',') | is(v, ':') | is(v, '[') | is(v, '{');
+        }
+        for (int lane = 0; lane < 16; ++lane) count += static_cast<unsigned char>(-lanes[lane]);
+    }
+    for (; i < text.size(); ++i) {
+        const char c = text[i];
+        count += c == ',' || c == ':' || c == '[' || c == '{';
+    }
+    return count;
+}
+
 bool _fits_fast_reader(std::string_view text)
 {
-    if (text.size() > FAST_READER_MAX_BYTES) return false;
-    std::size_t separators = 0;
-    for (const char c : text) separators += (c == ',') | (c == ':') | (c == '[') | (c == '{');
-    return separators <= FAST_READER_MAX_SEPARATORS;
+    return text.size() <= FAST_READER_MAX_BYTES && _count_separators(text) <= FAST_READER_MAX_SEPARATORS;
 }
 
 // The document, or none when the fast reader refuses the text or cannot tell
