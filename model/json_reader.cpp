@@ -295,12 +295,14 @@ bool _feed(const simdjson::dom::element& e, DocumentBuilder& builder)
     return false;
 }
 
-// The fast reader indexes every structural character before the values are
-// counted; texts larger than this, or with more commas, colons and opening
-// brackets than a document within the value limit can have, go to the library
-// reader, which stops at the limit, so that hostile files cost little memory.
-constexpr std::size_t FAST_READER_MAX_BYTES = 64u * 1024 * 1024;
-constexpr std::size_t FAST_READER_MAX_SEPARATORS = 4 * static_cast<std::size_t>(MAX_JSON_VALUES);
+// The fast reader indexes every structural character and stores every value
+// before the values are counted. Outside strings, each value but the first
+// follows a comma, colon or opening bracket, and so does each key: a text with
+// more of them than twice the value limit, or larger than the limit here, goes
+// to the library reader, which stops at the limit, so that a hostile file costs
+// at most a few times its size in memory.
+constexpr std::size_t FAST_READER_MAX_BYTES = 32u * 1024 * 1024;
+constexpr std::size_t FAST_READER_MAX_SEPARATORS = 2 * static_cast<std::size_t>(MAX_JSON_VALUES);
 
 // The number of commas, colons and opening brackets, 16 bytes at a time.
 std::size_t _count_separators(std::string_view text)

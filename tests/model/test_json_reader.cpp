@@ -226,7 +226,7 @@ TEST(JsonReader, ReadsEveryTextAsTheLibraryReaderAlone)
 TEST(JsonReader, TextsFullOfSeparatorsInsideStringsStillRead)
 {
     // More commas than a document within the value limit can hold outside strings.
-    const std::string commas(4 * static_cast<std::size_t>(MAX_JSON_VALUES) + 1, ',');
+    const std::string commas(2 * static_cast<std::size_t>(MAX_JSON_VALUES) + 1, ',');
     const Json v = read_json_text("[\"" + commas + "\"]");
     ASSERT_EQ(v.size(), 1u);
     EXPECT_EQ(v[0].get_ref<const std::string&>().size(), commas.size());
