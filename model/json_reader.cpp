@@ -244,9 +244,9 @@ std::string _position_text(std::string_view text, std::size_t byte)
 
 // Feeds a document the fast reader accepted to the builder in document order, so
 // that depth, value count and repeated keys follow the same rules as with the
-// library's reader. False when a text holds an encoded surrogate, which the
-// library refuses: older versions of the fast reader let an unpaired \uDC00
-// escape through.
+// library's reader. False when a text holds an encoded surrogate: the library
+// refuses an unpaired \uDC00 escape, and not every version of the fast reader
+// does.
 bool _feed(const simdjson::dom::element& e, DocumentBuilder& builder)
 {
     using simdjson::dom::element_type;
