@@ -421,3 +421,21 @@ TEST(LayoutFile, ReadingAFileGivesWhatReadingItsTextGives)
     }
     std::filesystem::remove_all(dir);
 }
+
+TEST(LayoutFile, FilesBeyondTheSizeLimitAreRefusedUnread)
+{
+    const auto dir = std::filesystem::temp_directory_path() / ("lumeva-test-" + new_id());
+    std::filesystem::create_directories(dir);
+    const auto path = dir / "big.lumeva";
+    std::ofstream(path) << "{}";
+    // A sparse file: the size counts, no disk space is taken.
+    std::filesystem::resize_file(path, MAX_LAYOUT_FILE_BYTES + 1);
+    std::string error;
+    try {
+        read_layout_file(path);
+    } catch (const LumevaError& e) {
+        error = e.what();
+    }
+    EXPECT_EQ(error, "Die Datei ist zu groß (mehr als 256 MB)");
+    std::filesystem::remove_all(dir);
+}
