@@ -45,7 +45,7 @@ struct _Fd {
 };
 }  // namespace
 
-std::string read_file_text(const std::filesystem::path& path, std::uintmax_t max_bytes)
+std::string read_file_text(const std::filesystem::path& path, std::uintmax_t max_bytes, std::size_t spare_capacity)
 {
     _Fd f;
     // Opening does not wait for the writer of a FIFO; reading then waits only while
@@ -61,7 +61,7 @@ std::string read_file_text(const std::filesystem::path& path, std::uintmax_t max
         throw LumevaError("Die Datei ist zu groß (mehr als " + std::to_string(max_bytes / (1024 * 1024)) + " MB)");
 
     std::string data;
-    if (S_ISREG(st.st_mode)) data.reserve(static_cast<std::size_t>(st.st_size));
+    if (S_ISREG(st.st_mode)) data.reserve(static_cast<std::size_t>(st.st_size) + spare_capacity);
     char buf[65536];
     for (;;) {
         const ssize_t n = ::read(f.fd, buf, sizeof buf);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -9,8 +10,10 @@
 namespace lumeva {
 
 // Reads a whole file; refuses files larger than max_bytes. Failures raise
-// LumevaError with a German description.
-std::string read_file_text(const std::filesystem::path& path, std::uintmax_t max_bytes);
+// LumevaError with a German description. For a regular file the text has room
+// for spare_capacity further bytes, so that appending them copies nothing.
+std::string read_file_text(const std::filesystem::path& path, std::uintmax_t max_bytes,
+                           std::size_t spare_capacity = 0);
 
 // Saves the bytes at path so that a failed save never destroys the earlier file.
 // - A symbolic link is followed and its target saved; the link stays. A dangling

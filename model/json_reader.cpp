@@ -3,7 +3,11 @@
 #include "model/errors.h"
 #include "model/value_cleaning.h"
 
+#include <simdjson.h>
+
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <limits>
 #include <memory>
 #include <optional>
@@ -12,6 +16,8 @@
 #include <vector>
 
 namespace lumeva {
+
+static_assert(JSON_PADDING >= simdjson::SIMDJSON_PADDING);
 
 namespace {
 
@@ -236,13 +242,129 @@ std::string _position_text(std::string_view text, std::size_t byte)
     return "Zeile " + std::to_string(line) + ", Spalte " + std::to_string(column);
 }
 
-}  // namespace
+// Feeds a document the fast reader accepted to the builder in document order, so
+// that depth, value count and repeated keys follow the same rules as with the
+// library's reader. False when a text holds an encoded surrogate: the library
+// refuses an unpaired \uDC00 escape, and not every version of the fast reader
+// does.
+bool _feed(const simdjson::dom::element& e, DocumentBuilder& builder)
+{
+    using simdjson::dom::element_type;
+    const auto text = [](std::string_view v, std::string& out) {
+        for (std::size_t i = v.find('\xED'); i != std::string_view::npos; i = v.find('\xED', i + 1)) {
+            if (i + 1 < v.size() && static_cast<unsigned char>(v[i + 1]) >= 0xA0) return false;
+        }
+        out.assign(v);
+        return true;
+    };
+    std::string s;
+    switch (e.type()) {
+    case element_type::ARRAY: {
+        simdjson::dom::array array;
+        if (e.get(array) != simdjson::SUCCESS) return false;
+        builder.start_array(std::size_t(-1));
+        for (const simdjson::dom::element child : array) {
+            if (!_feed(child, builder)) return false;
+        }
+        return builder.end_array();
+    }
+    case element_type::OBJECT: {
+        simdjson::dom::object object;
+        if (e.get(object) != simdjson::SUCCESS) return false;
+        builder.start_object(std::size_t(-1));
+        for (const simdjson::dom::key_value_pair field : object) {
+            if (!text(field.key, s)) return false;
+            builder.key(s);
+            if (!_feed(field.value, builder)) return false;
+        }
+        return builder.end_object();
+    }
+    case element_type::INT64: {
+        // The library reads a whole number without a sign as unsigned.
+        const std::int64_t v = e.get_int64().value_unsafe();
+        return v >= 0 ? builder.number_unsigned(static_cast<std::uint64_t>(v)) : builder.number_integer(v);
+    }
+    case element_type::UINT64: return builder.number_unsigned(e.get_uint64().value_unsafe());
+    case element_type::DOUBLE: return builder.number_float(e.get_double().value_unsafe(), s);
+    case element_type::STRING:
+        if (!text(e.get_string().value_unsafe(), s)) return false;
+        return builder.string(s);
+    case element_type::BOOL: return builder.boolean(e.get_bool().value_unsafe());
+    case element_type::NULL_VALUE: return builder.null();
+    }
+    return false;
+}
 
-Json read_json_text(std::string_view text)
+// The fast reader indexes every structural character and stores every value
+// before the values are counted. Outside strings, each value but the first
+// follows a comma, colon or opening bracket, and so does each key: a text with
+// more of them than twice the value limit, or larger than the limit here, goes
+// to the library reader, which stops at the limit, so that a hostile file costs
+// at most a few times its size in memory.
+constexpr std::size_t FAST_READER_MAX_BYTES = 32u * 1024 * 1024;
+constexpr std::size_t FAST_READER_MAX_SEPARATORS = 2 * static_cast<std::size_t>(MAX_JSON_VALUES);
+
+// The number of commas, colons and opening brackets, 16 bytes at a time.
+std::size_t _count_separators(std::string_view text)
+{
+    using Bytes = unsigned char __attribute__((vector_size(16)));
+    const auto is = [](Bytes v, unsigned char c) { return v == (Bytes{} + c); };
+    std::size_t count = 0;
+    std::size_t i = 0;
+    while (text.size() - i >= 16) {
+        // Each lane counts down by one per hit; 255 rounds cannot wrap it.
+        Bytes lanes{};
+        for (int round = 0; round < 255 && text.size() - i >= 16; ++round, i += 16) {
+            Bytes v;
+            std::memcpy(&v, text.data() + i, 16);
+            lanes += is(v, ',') | is(v, ':') | is(v, '[') | is(v, '{');
+        }
+        for (int lane = 0; lane < 16; ++lane) count += static_cast<unsigned char>(-lanes[lane]);
+    }
+    for (; i < text.size(); ++i) {
+        const char c = text[i];
+        count += c == ',' || c == ':' || c == '[' || c == '{';
+    }
+    return count;
+}
+
+bool _fits_fast_reader(std::string_view text)
+{
+    return text.size() <= FAST_READER_MAX_BYTES && _count_separators(text) <= FAST_READER_MAX_SEPARATORS;
+}
+
+// The document, or none when the fast reader refuses the text or cannot tell
+// that the library would read it the same way.
+std::optional<Json> _read_fast(std::string_view text, bool padded)
+{
+    if (!_fits_fast_reader(text)) return std::nullopt;
+    simdjson::dom::parser parser;
+    simdjson::dom::element root;
+    if (parser.parse(text.data(), text.size(), !padded).get(root) != simdjson::SUCCESS) return std::nullopt;
+    DocumentBuilder builder({});
+    if (!_feed(root, builder)) return std::nullopt;
+    return std::move(builder.root());
+}
+
+void _refuse_byte_order_mark(std::string_view text)
 {
     if (text.size() >= 3 && static_cast<unsigned char>(text[0]) == 0xEF &&
         static_cast<unsigned char>(text[1]) == 0xBB && static_cast<unsigned char>(text[2]) == 0xBF)
         throw LumevaError("Kein gültiges JSON: die Datei beginnt mit einer UTF-8-Byte-Order-Mark");
+}
+
+Json _read_text(std::string_view text, bool padded)
+{
+    _refuse_byte_order_mark(text);
+    if (auto fast = _read_fast(text, padded)) return std::move(*fast);
+    return _read_json_text_stepwise(text);
+}
+
+}  // namespace
+
+Json _read_json_text_stepwise(std::string_view text)
+{
+    _refuse_byte_order_mark(text);
 
     std::vector<Overflow> overflows;
     const std::optional<std::string> zeroed = _zero_overflowing_numbers(text, overflows);
@@ -263,6 +385,16 @@ Json read_json_text(std::string_view text)
     const std::size_t at = byte > 0 ? byte - 1 : 0;
     if (at >= text.size()) throw LumevaError("Kein gültiges JSON: die Datei endet vorzeitig");
     throw LumevaError("Kein gültiges JSON (Fehler in " + _position_text(text, at) + ")");
+}
+
+Json read_json_text(std::string_view text)
+{
+    return _read_text(text, false);
+}
+
+Json read_json_text_padded(std::string_view text)
+{
+    return _read_text(text, true);
 }
 
 }  // namespace lumeva

@@ -2,6 +2,7 @@
 
 #include "model/json.h"
 
+#include <cstddef>
 #include <string_view>
 
 namespace lumeva {
@@ -12,12 +13,20 @@ namespace lumeva {
 inline constexpr int MAX_JSON_DEPTH = 200;
 inline constexpr long MAX_JSON_VALUES = 2'000'000;
 
-// Reads UTF-8 JSON text in one pass, in time linear in its length. A number
+// Reads UTF-8 JSON text in time linear in its length. A number
 // beyond the range of real numbers (1e400) is valid and reads as an infinity,
 // which no number reader accepts. A key that occurs twice in an object keeps its
 // first place and its last value. Raises LumevaError with a German description:
 // a byte order mark, a syntax error with its line and column, an early end, too
 // deep nesting or too many values.
 Json read_json_text(std::string_view text);
+// The same for a text followed by at least JSON_PADDING readable bytes, which
+// spares the fast reader a padded copy of it.
+inline constexpr std::size_t JSON_PADDING = 64;
+Json read_json_text_padded(std::string_view text);
+
+// The same read with the JSON library's reader alone: the reference for the fast
+// reader, and the source of every error message.
+Json _read_json_text_stepwise(std::string_view text);
 
 }  // namespace lumeva

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <type_traits>
 
 namespace lumeva {
 
@@ -140,7 +141,12 @@ std::optional<Json> object_to_schema(const LayoutObject& obj, const BaseSizeMeas
     return e;
 }
 
-std::optional<LayoutObject> schema_to_object(const Json& entry)
+namespace {
+
+// The record of a file entry; an entry that may change gives up its picture text
+// instead of having it copied.
+template <class Entry>
+std::optional<LayoutObject> _entry_to_object(Entry& entry)
 {
     if (!entry.is_object()) return std::nullopt;
     const Json* type_value = _lookup(entry, "type");
@@ -175,7 +181,12 @@ std::optional<LayoutObject> schema_to_object(const Json& entry)
         o.background = _read_color(entry, "background", "backgroundMode", "transparent");
     } else if (type == ObjectType::IMAGE) {
         const Json* b64 = _lookup(entry, "image_base64", "imageBase64");
-        o.image_base64 = (b64 && json_truthy(*b64)) ? json_to_text(*b64) : "";
+        if (!b64 || !json_truthy(*b64)) o.image_base64 = "";
+        else if constexpr (!std::is_const_v<Entry>) {
+            // The entry is the caller's to change, so its text can be moved.
+            Json& movable = const_cast<Json&>(*b64);
+            o.image_base64 = movable.is_string() ? std::move(movable.get_ref<std::string&>()) : json_to_text(movable);
+        } else o.image_base64 = json_to_text(*b64);
         auto decoded = o.image_base64->empty() ? std::nullopt : base64_decode(*o.image_base64);
         o.image_bytes = std::make_shared<const std::vector<std::uint8_t>>(
             decoded ? std::move(*decoded) : std::vector<std::uint8_t>{});
@@ -201,6 +212,13 @@ std::optional<LayoutObject> schema_to_object(const Json& entry)
         o.invert = _read_flag(entry, "invert", nullptr, false);
     }
     return o;
+}
+
+}  // namespace
+
+std::optional<LayoutObject> schema_to_object(const Json& entry)
+{
+    return _entry_to_object(entry);
 }
 
 LayoutObject _display_scaled_object(const LayoutObject& obj, int sw, int sh)
@@ -264,9 +282,10 @@ int _display_side(const Json& display, const char* key, int fallback)
 
 }  // namespace
 
-LayoutDocument parse_layout_document(std::string_view text)
+namespace {
+
+LayoutDocument _layout_from_json(Json data)
 {
-    const Json data = read_json_text(text);
     if (!data.is_object()) throw LumevaError("Kein gültiges Layout: die Datei enthält kein JSON-Objekt");
 
     const Json* format = _lookup(data, "format");
@@ -279,12 +298,12 @@ LayoutDocument parse_layout_document(std::string_view text)
     doc.display_width = _display_side(d, "width", DISPLAY_W);
     doc.display_height = _display_side(d, "height", DISPLAY_H);
 
-    const Json* objects = _lookup(data, "objects");
-    if (!objects || !objects->is_array()) return doc;
+    auto objects = data.find("objects");
+    if (objects == data.end() || !objects->is_array()) return doc;
     const bool rescale = doc.display_width != DISPLAY_W || doc.display_height != DISPLAY_H;
     doc.entries.reserve(objects->size());
     for (std::size_t i = 0; i < objects->size(); ++i) {
-        auto obj = schema_to_object((*objects)[i]);
+        auto obj = _entry_to_object((*objects)[i]);
         if (!obj) continue;
         doc.entries.push_back({i, rescale ? _display_scaled_object(*obj, doc.display_width, doc.display_height)
                                           : std::move(*obj)});
@@ -292,9 +311,20 @@ LayoutDocument parse_layout_document(std::string_view text)
     return doc;
 }
 
+}  // namespace
+
+LayoutDocument parse_layout_document(std::string_view text)
+{
+    return _layout_from_json(read_json_text(text));
+}
+
 LayoutDocument read_layout_file(const std::filesystem::path& path)
 {
-    return parse_layout_document(read_file_text(path, MAX_LAYOUT_FILE_BYTES));
+    std::string text = read_file_text(path, MAX_LAYOUT_FILE_BYTES, JSON_PADDING);
+    const std::size_t size = text.size();
+    // The padding the fast reader reads past the end, in the room reserved for it.
+    text.append(JSON_PADDING, ' ');
+    return _layout_from_json(read_json_text_padded(std::string_view(text).substr(0, size)));
 }
 
 void save_layout_file(const std::filesystem::path& path, const ObjectStore& store, const BaseSizeMeasurer& measure)
@@ -302,15 +332,32 @@ void save_layout_file(const std::filesystem::path& path, const ObjectStore& stor
     write_file_atomic(path, layout_document_text(store, measure));
 }
 
-ObjectStore store_from_document(const LayoutDocument& doc)
+namespace {
+
+ObjectStore _store_from_objects(std::vector<LayoutObject> objects)
 {
     ObjectStore store;
-    std::vector<LayoutObject> objects;
-    objects.reserve(doc.entries.size());
-    for (const auto& entry : doc.entries) objects.push_back(entry.object);
     store.add_all_front(std::move(objects));
     if (!store.object_order().empty()) store.select(store.object_order().front());
     return store;
+}
+
+}  // namespace
+
+ObjectStore store_from_document(const LayoutDocument& doc)
+{
+    std::vector<LayoutObject> objects;
+    objects.reserve(doc.entries.size());
+    for (const auto& entry : doc.entries) objects.push_back(entry.object);
+    return _store_from_objects(std::move(objects));
+}
+
+ObjectStore store_from_document(LayoutDocument&& doc)
+{
+    std::vector<LayoutObject> objects;
+    objects.reserve(doc.entries.size());
+    for (auto& entry : doc.entries) objects.push_back(std::move(entry.object));
+    return _store_from_objects(std::move(objects));
 }
 
 }  // namespace lumeva

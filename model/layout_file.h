@@ -65,5 +65,7 @@ void save_layout_file(const std::filesystem::path& path, const ObjectStore& stor
 // A store holding the document's records as loading builds it: each record in
 // file order enters at the front, and the front-most one is selected.
 ObjectStore store_from_document(const LayoutDocument& doc);
+// The same, moving the records out of the document.
+ObjectStore store_from_document(LayoutDocument&& doc);
 
 }  // namespace lumeva

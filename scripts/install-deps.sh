@@ -8,7 +8,7 @@ PACKAGES=(
   build-essential cmake ninja-build pkg-config git
   # core libraries
   qt6-base-dev qt6-svg-dev qt6-image-formats-plugins libqt6svg6
-  nlohmann-json3-dev libfreetype-dev libharfbuzz-dev
+  nlohmann-json3-dev libsimdjson-dev libfreetype-dev libharfbuzz-dev
   libqrencode-dev libzint-dev libzbar-dev libpcsclite-dev libjpeg62-turbo-dev
   libopencv-core-dev libopencv-imgproc-dev libopencv-videoio-dev libopencv-objdetect-dev
   # run-time assets

@@ -6,6 +6,8 @@
 
 #include <cmath>
 #include <limits>
+#include <optional>
+#include <string>
 
 using namespace lumeva;
 
@@ -20,6 +22,35 @@ std::string read_error(std::string_view text)
     }
     ADD_FAILURE() << "no error for " << text.substr(0, 40);
     return {};
+}
+
+// Equal values of equal types all through: a whole number read as unsigned
+// differs from the same number read as signed.
+void expect_same_json(const Json& a, const Json& b, const std::string& where)
+{
+    ASSERT_EQ(a.type(), b.type()) << where;
+    ASSERT_EQ(a.dump(), b.dump()) << where;
+    if (a.is_structured()) {
+        auto ia = a.items().begin();
+        auto ib = b.items().begin();
+        for (; ia != a.items().end(); ++ia, ++ib) {
+            ASSERT_EQ(ia.key(), ib.key()) << where;
+            expect_same_json(ia.value(), ib.value(), where + "/" + ia.key());
+        }
+    }
+}
+
+// The reader and the library's reader alone give the same document or the same message.
+void expect_read_as_library(std::string_view text)
+{
+    std::optional<Json> fast, reference;
+    std::string fast_error, reference_error;
+    try { fast = read_json_text(text); } catch (const LumevaError& e) { fast_error = e.what(); }
+    try { reference = _read_json_text_stepwise(text); } catch (const LumevaError& e) { reference_error = e.what(); }
+    const std::string shown(text.substr(0, 60));
+    ASSERT_EQ(fast_error, reference_error) << shown;
+    ASSERT_EQ(fast.has_value(), reference.has_value()) << shown;
+    if (fast) expect_same_json(*fast, *reference, shown);
 }
 
 std::string nested_arrays(int depth, std::string_view inner = "")
@@ -130,6 +161,73 @@ TEST(JsonReader, KeepsTheSyntaxRules)
         {"[0.-1e400]", "Kein gültiges JSON (Fehler in Zeile 1, Spalte 4)"},
         {"[--1e400]", "Kein gültiges JSON (Fehler in Zeile 1, Spalte 3)"},
         {"[nul1e400]", "Kein gültiges JSON (Fehler in Zeile 1, Spalte 5)"},
+        // Positions count lines and characters, not bytes.
+        {"{\n  \"a\": tru\n}", "Kein gültiges JSON (Fehler in Zeile 2, Spalte 11)"},
+        {"{\n\t\"ä\": [1,\n  2,, 3]}", "Kein gültiges JSON (Fehler in Zeile 3, Spalte 5)"},
+        // Escapes of unpaired surrogates, bad escapes and raw control characters.
+        {"[\"\\uDC00\"]", "Kein gültiges JSON (Fehler in Zeile 1, Spalte 8)"},
+        {"[\"\\uD800\"]", "Kein gültiges JSON (Fehler in Zeile 1, Spalte 9)"},
+        {"[\"\\uD800\\u0041\"]", "Kein gültiges JSON (Fehler in Zeile 1, Spalte 14)"},
+        {"[\"\\x\"]", "Kein gültiges JSON (Fehler in Zeile 1, Spalte 4)"},
+        {"[\"\\u12G4\"]", "Kein gültiges JSON (Fehler in Zeile 1, Spalte 7)"},
+        {"[\"\x01\"]", "Kein gültiges JSON (Fehler in Zeile 1, Spalte 3)"},
+        {"[\"a\tb\"]", "Kein gültiges JSON (Fehler in Zeile 1, Spalte 4)"},
+        {std::string_view("[\"a\0b\"]", 7), "Kein gültiges JSON (Fehler in Zeile 1, Spalte 4)"},
+        // UTF-8 that is overlong, a surrogate or beyond U+10FFFF.
+        {"[\"\xC0\xAF\"]", "Kein gültiges JSON (Fehler in Zeile 1, Spalte 3)"},
+        {"[\"\xED\xA0\x80\"]", "Kein gültiges JSON (Fehler in Zeile 1, Spalte 4)"},
+        {"[\"\xF4\x90\x80\x80\"]", "Kein gültiges JSON (Fehler in Zeile 1, Spalte 4)"},
+        // A NUL byte ends the text; what stands before it must be complete.
+        {std::string_view("[1\0]", 4), "Kein gültiges JSON (Fehler in Zeile 1, Spalte 3)"},
+        // Trailing commas, missing separators, text after the document.
+        {"[1,]", "Kein gültiges JSON (Fehler in Zeile 1, Spalte 4)"},
+        {"{\"a\":1,}", "Kein gültiges JSON (Fehler in Zeile 1, Spalte 8)"},
+        {"[true false]", "Kein gültiges JSON (Fehler in Zeile 1, Spalte 11)"},
+        {"{1: 2}", "Kein gültiges JSON (Fehler in Zeile 1, Spalte 2)"},
+        {"[1] [2]", "Kein gültiges JSON (Fehler in Zeile 1, Spalte 5)"},
+        {"{} }", "Kein gültiges JSON (Fehler in Zeile 1, Spalte 4)"},
+        {"\f{}", "Kein gültiges JSON (Fehler in Zeile 1, Spalte 1)"},
+        {"\"abc", "Kein gültiges JSON: die Datei endet vorzeitig"},
     };
     for (const auto& c : cases) EXPECT_EQ(read_error(c.text), c.message) << c.text;
+}
+
+TEST(JsonReader, ReadsEveryTextAsTheLibraryReaderAlone)
+{
+    const std::string_view cases[] = {
+        // Numbers: signed, unsigned, beyond 64 bits, real, negative zero, tiny, huge.
+        "[0, -0, 5, -5, 9223372036854775807, 9223372036854775808, 18446744073709551615, 18446744073709551616]",
+        "[-9223372036854775808, -9223372036854775809, 123456789012345678901234567890, -0.0, 0e0, 1E+2, 1e-2]",
+        "[0.1, 1e-400, 4.9e-324, 2.2250738585072014e-308, 1.7976931348623157e308, 1.00000000000000000001]",
+        "[1e400, -1e400, 2e308, 1.7976931348623159e308]", " 7 ", "\"x\"", "true", "null", "{}", "[]",
+        // Texts: escapes, pairs of surrogates, raw UTF-8, keys that repeat.
+        R"(["\u00e4\u20ac", "\ud83d\ude00", "\u0000", "\/\b\f\n\r\t\"\\", "ä€😀", ""])",
+        R"(["\uDC00", "\uD800", "\uD800\uD800", "\uDBFF\uDFFF"])", R"({"\uDC00": 1})",
+        R"({"a": 1, "b": 2, "a": [3], "": {"": null, "": false}})",
+        R"({"format": "lumeva-layout", "objects": [{"type": "text", "x": "12", "fontSize": 9.5}]})",
+        // Texts the library ends early at a NUL byte, and refused ones.
+        std::string_view("{}\0garbage", 10), std::string_view("{\"a\":1}\0", 8), std::string_view("[\"\0\"]", 5),
+        "", "  ", "[", "{\"a\"", "[1,]", "[01]", "[1.]", "[.5]", "[+1]", "[1e]", "[0x10]", "[Infinity]", "[\"\xFF\"]",
+        "\xEF\xBB\xBF[]", "[\"a\"\"b\"]", "{\"a\" 1}",
+    };
+    for (const auto text : cases) expect_read_as_library(text);
+
+    // Nesting around the depth limit, objects with many keys, repeated keys among them.
+    expect_read_as_library(nested_arrays(200, "1"));
+    expect_read_as_library(nested_arrays(201, "1"));
+    expect_read_as_library(nested_arrays(2000));
+    std::string keys = "{";
+    for (int i = 0; i < 300; ++i) keys += "\"k" + std::to_string(i % 97) + "\": " + std::to_string(i) + ",";
+    expect_read_as_library(keys + "\"last\": {\"k1\": [1, 2.5, \"3\"]}}");
+    // A picture-sized text with escapes at its ends.
+    expect_read_as_library("{\"image_base64\": \"\\u0041" + std::string(1 << 20, 'Q') + "\\n\"}");
+}
+
+TEST(JsonReader, TextsFullOfSeparatorsInsideStringsStillRead)
+{
+    // More commas than a document within the value limit can hold outside strings.
+    const std::string commas(2 * static_cast<std::size_t>(MAX_JSON_VALUES) + 1, ',');
+    const Json v = read_json_text("[\"" + commas + "\"]");
+    ASSERT_EQ(v.size(), 1u);
+    EXPECT_EQ(v[0].get_ref<const std::string&>().size(), commas.size());
 }

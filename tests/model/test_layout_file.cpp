@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <limits>
 
 using namespace lumeva;
@@ -373,5 +374,68 @@ TEST(LayoutFile, FailedSaveKeepsTheEarlierFile)
     } catch (const LumevaError& e) {
         EXPECT_NE(std::string(e.what()).find("nicht gefunden"), std::string::npos) << e.what();
     }
+    std::filesystem::remove_all(dir);
+}
+
+TEST(LayoutFile, ReadingAFileGivesWhatReadingItsTextGives)
+{
+    const std::string_view texts[] = {
+        R"({"format": "lumeva-layout", "display": {"width": 296, "height": 128}, "objects": [
+            {"type": "image", "x": 3, "image_base64": "TWFu", "flip_h": true},
+            {"type": "image", "imageBase64": "TW\nE=", "invert": 1}, {"type": "image", "image_base64": 5},
+            {"type": "image", "image_base64": ["TWFu"]}, {"type": "image", "image_base64": "TWE"},
+            {"type": "text", "text": "Gr\u00fc\u00dfe \"x\"", "fontSize": "12"}, {"type": "qr", "x": 9223372036854775807}]})",
+        R"({"format": "lumeva-layout", "display": {"width": 592, "height": 256}, "objects": [
+            {"type": "image", "x": 10, "width": 20, "image_base64": "TWFu"}, {"type": "rect", "x": 1e400}]})",
+        R"({"format": "lumeva-layout", "objects": [{"type": "rect", "x": 12)",
+        R"({"format": "lumeva-layout", "objects": [{"type": "rect", "x": 1)",
+        R"({"format": "lumeva-layout"}  x)",
+        std::string_view("{\"format\": \"lumeva-layout\", \"objects\": []}\0tail", 47),
+        "", "7", "\xEF\xBB\xBF{}",
+    };
+    const auto dir = std::filesystem::temp_directory_path() / ("lumeva-test-" + new_id());
+    std::filesystem::create_directories(dir);
+    const auto path = dir / "layout.lumeva";
+    const auto outcome = [](const std::function<LayoutDocument()>& read) {
+        try {
+            const LayoutDocument doc = read();
+            Json shown = {{"display", {doc.display_width, doc.display_height}}, {"entries", Json::array()}};
+            for (const auto& e : doc.entries) {
+                shown["entries"].push_back({e.index, *object_to_schema(e.object), e.object.image_base64.value_or("-")});
+            }
+            // A store built from the document, copied or moved, holds the same records.
+            LayoutDocument copy = doc;
+            const ObjectStore from_copy = store_from_document(doc);
+            const ObjectStore moved = store_from_document(std::move(copy));
+            EXPECT_EQ(layout_document_text(moved), layout_document_text(from_copy));
+            EXPECT_EQ(moved.selected_object_id(), from_copy.selected_object_id());
+            return shown.dump();
+        } catch (const LumevaError& e) {
+            return std::string("Fehler: ") + e.what();
+        }
+    };
+    for (const auto text : texts) {
+        std::ofstream(path, std::ios::binary).write(text.data(), static_cast<std::streamsize>(text.size()));
+        EXPECT_EQ(outcome([&] { return read_layout_file(path); }), outcome([&] { return parse_layout_document(text); }))
+            << text;
+    }
+    std::filesystem::remove_all(dir);
+}
+
+TEST(LayoutFile, FilesBeyondTheSizeLimitAreRefusedUnread)
+{
+    const auto dir = std::filesystem::temp_directory_path() / ("lumeva-test-" + new_id());
+    std::filesystem::create_directories(dir);
+    const auto path = dir / "big.lumeva";
+    std::ofstream(path) << "{}";
+    // A sparse file: the size counts, no disk space is taken.
+    std::filesystem::resize_file(path, MAX_LAYOUT_FILE_BYTES + 1);
+    std::string error;
+    try {
+        read_layout_file(path);
+    } catch (const LumevaError& e) {
+        error = e.what();
+    }
+    EXPECT_EQ(error, "Die Datei ist zu groß (mehr als 256 MB)");
     std::filesystem::remove_all(dir);
 }
