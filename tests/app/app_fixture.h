@@ -76,6 +76,12 @@ struct ShownWindow : ::testing::Test {
     void SetUp() override;
 };
 
+// Processes events until the window's send has ended and its outcome is shown
+// (bounded, so a send that never ends fails the test instead of hanging it).
+bool wait_for_send(App& app);
+// Starts a send and waits for it to end.
+void send_and_wait(App& app);
+
 // Presses and releases a key that types text (any characters, also beyond ASCII,
 // which QTest's key clicks cannot send) on widget.
 void type_key_text(QWidget* widget, const QString& text);

@@ -150,7 +150,7 @@ TEST(Reader, PollingRunsAfterHalfASecondThenEverySecond)
 TEST(Send, WithoutReaderShowsKeinReaderWithoutPause)
 {
     Harness h;
-    h.app->send_picksmart_ui();
+    send_and_wait(*h.app);
     EXPECT_EQ(h.dialogs->errors(), (std::vector<QString>{"Kein Reader gefunden"}));
     EXPECT_TRUE(h.pcsc.pauses.empty());
     EXPECT_TRUE(h.app->btn_send_top->isEnabled());
@@ -161,7 +161,7 @@ TEST(Send, NoTagFailsAfterThreeAttemptsWithThePcscText)
 {
     Harness h(Harness::all_facilities(), Harness::built_assets(), {"R1"});
     h.pcsc.readers[0].card_present = false;
-    h.app->send_picksmart_ui();
+    send_and_wait(*h.app);
     const auto errors = h.dialogs->errors();
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_TRUE(errors[0].startsWith("Nicht verbunden: No smart card inserted.")) << errors[0].toStdString();
@@ -177,7 +177,7 @@ TEST(Send, ReaderGoneSinceThePollIsNotFound)
 {
     Harness h(Harness::all_facilities(), Harness::built_assets(), {"R1"});
     h.set_readers({"R2"});  // the stored list still says R1
-    h.app->send_picksmart_ui();
+    send_and_wait(*h.app);
     EXPECT_EQ(h.dialogs->errors(), (std::vector<QString>{"Nicht verbunden: Reader nicht gefunden"}));
 }
 
@@ -188,7 +188,7 @@ TEST(Send, SuccessSendsTheComposedBitmapWhileTheButtonIsBusy)
     a.reader_combo->setCurrentIndex(1);
     a.add_rectangle_object();
     h.pcsc.connect_results = {pcsc_code::E_NO_SMARTCARD};  // the second attempt connects
-    a.send_picksmart_ui();
+    send_and_wait(a);
     EXPECT_TRUE(h.dialogs->errors().empty());
     ASSERT_EQ(h.pcsc.transmitted.size(), 75u);
     std::vector<std::uint8_t> carried;
@@ -228,8 +228,8 @@ TEST(Send, InputQueuedDuringTheSendDoesNotStartAnother)
 {
     for (const auto post_input : {post_click, post_space}) {
         SCOPED_TRACE(post_input == post_click ? "click" : "Space");
-        // The user presses the red button while the send blocks the event loop:
-        // the input waits in the queue (posted here during the first frame pause).
+        // The user presses the red button while the send runs (posted here
+        // during the first frame pause, from the worker).
         FakePcsc service;
         service.readers = {{"R1"}};
         QPushButton* button = nullptr;
@@ -253,7 +253,7 @@ TEST(Send, InputQueuedDuringTheSendDoesNotStartAnother)
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&a));
 
         QTest::mouseClick(button, Qt::LeftButton);
-        QCoreApplication::processEvents();
+        ASSERT_TRUE(wait_for_send(a));
         ASSERT_TRUE(posted_during_send);
         EXPECT_EQ(service.transmitted.size(), 75u);
         EXPECT_EQ(service.count("connect R1"), 1u);
@@ -263,6 +263,7 @@ TEST(Send, InputQueuedDuringTheSendDoesNotStartAnother)
         // above really would have pressed the button).
         post_input(button);
         QCoreApplication::processEvents();
+        ASSERT_TRUE(wait_for_send(a));
         EXPECT_EQ(service.transmitted.size(), 150u);
     }
 }
@@ -284,7 +285,7 @@ TEST(Send, TransmitFailureStopsTheTransferAndDisconnects)
 {
     Harness h(Harness::all_facilities(), Harness::built_assets(), {"R1"});
     h.pcsc.fail_transmit_at = {{10, pcsc_code::E_NOT_TRANSACTED}};
-    h.app->send_picksmart_ui();
+    send_and_wait(*h.app);
     const auto errors = h.dialogs->errors();
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_FALSE(errors[0].startsWith("Nicht verbunden"));
@@ -299,7 +300,7 @@ TEST(Send, CompositionFailureConnectsNothing)
     h.app->add_rectangle_object();
     h.app->store.selected()->width = 1e6;
     h.app->store.selected()->height = 1e6;
-    h.app->send_picksmart_ui();
+    send_and_wait(*h.app);
     EXPECT_EQ(h.dialogs->errors().size(), 1u);
     EXPECT_EQ(count_prefix(h.pcsc.journal, "connect"), 0u);
     EXPECT_TRUE(h.app->btn_send_top->isEnabled());
