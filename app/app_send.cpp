@@ -92,9 +92,9 @@ void App::_show_send_progress(const SendProgress& progress)
 {
     if (!sending_) return;
     const bool transferring = progress.phase == SendProgress::Phase::transferring && progress.frames > 0;
+    send_progress->setFormat(_bar_format(progress_text(progress)));
     send_progress->setRange(0, transferring ? progress.frames : 1);
     send_progress->setValue(transferring ? progress.frame : 0);
-    send_progress->setFormat(_bar_format(progress_text(progress)));
     send_progress->show();
 }
 
@@ -111,9 +111,9 @@ void App::_on_send_finished(const SendOutcome& outcome)
     reader_selection_ = outcome.selection;
     _combo_from_selection();
     if (outcome.error.empty()) {
+        send_progress->setFormat(_bar_format(sent_text(reader_selection_.text, outcome.seconds)));
         send_progress->setRange(0, 1);
         send_progress->setValue(1);
-        send_progress->setFormat(_bar_format(sent_text(reader_selection_.text, outcome.seconds)));
         send_progress->show();
         const int generation = send_generation_;
         poll_timer_(SENT_MESSAGE_MS, [this, generation] {

@@ -78,37 +78,6 @@ TEST(Reader, PollingKeepsTheChosenReaderAndWritesTheTitleOnlyOnChange)
     }
 }
 
-// A clock of the test's own for the window's timers: a call runs when advance()
-// passes its time, in the order of their times.
-class ManualClock {
-public:
-    DelayedCall timer()
-    {
-        return [this](int delay_ms, std::function<void()> run) { pending_.push_back({now_ + delay_ms, std::move(run)}); };
-    }
-
-    void advance(int ms)
-    {
-        const long end = now_ + ms;
-        for (;;) {
-            auto next = std::min_element(pending_.begin(), pending_.end(),
-                                         [](const auto& x, const auto& y) { return x.first < y.first; });
-            if (next == pending_.end() || next->first > end) break;
-            now_ = next->first;
-            auto run = std::move(next->second);
-            pending_.erase(next);
-            run();
-        }
-        now_ = end;
-    }
-
-    std::size_t pending() const { return pending_.size(); }
-
-private:
-    long now_ = 0;
-    std::vector<std::pair<long, std::function<void()>>> pending_;
-};
-
 TEST(Reader, PollingRunsAfterHalfASecondThenEverySecond)
 {
     FakePcsc service;

@@ -92,6 +92,8 @@ TEST_F(WindowSend, TheTagShowsTheComposedLayout)
 
     const double start = _now();
     QTest::mouseClick(a.btn_send_top, Qt::LeftButton);
+    EXPECT_TRUE(a.sending());
+    ASSERT_TRUE(wait_for_send(a));
     const double seconds = _now() - start;
     EXPECT_TRUE(dialogs_->errors().empty()) << dialogs_->errors()[0].toStdString();
     EXPECT_GE(seconds, 3.65);
@@ -123,7 +125,7 @@ TEST_F(WindowSend, WithoutATagTheConnectFailsThreeTimes)
     App& a = window();
     ASSERT_EQ(a.reader_combo->currentText().toStdString(), VIRTUAL_READER_0);
     const double start = _now();
-    a.send_picksmart_ui();
+    send_and_wait(a);
     EXPECT_GE(_now() - start, 2.55);
     const auto errors = dialogs_->errors();
     ASSERT_EQ(errors.size(), 1u);
