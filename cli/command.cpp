@@ -15,7 +15,16 @@ const std::string* ParsedArgs::option(const std::string& name) const
     return nullptr;
 }
 
-ParsedArgs parse_args(const std::vector<std::string>& args, const std::vector<std::string>& value_options)
+bool ParsedArgs::flag(const std::string& name) const
+{
+    for (const auto& f : flags) {
+        if (f == name) return true;
+    }
+    return false;
+}
+
+ParsedArgs parse_args(const std::vector<std::string>& args, const std::vector<std::string>& value_options,
+                      const std::vector<std::string>& flag_options)
 {
     ParsedArgs parsed;
     bool only_positional = false;
@@ -34,6 +43,12 @@ ParsedArgs parse_args(const std::vector<std::string>& args, const std::vector<st
         if (const auto eq = a.find('='); a.rfind("--", 0) == 0 && eq != std::string::npos) {
             name = a.substr(0, eq);
             value = a.substr(eq + 1);
+        }
+        bool is_flag = false;
+        for (const auto& f : flag_options) is_flag = is_flag || f == a;
+        if (is_flag) {
+            parsed.flags.push_back(a);
+            continue;
         }
         bool known = false;
         for (const auto& v : value_options) known = known || v == name;

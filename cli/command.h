@@ -29,11 +29,14 @@ struct Command {
 struct ParsedArgs {
     std::vector<std::string> positional;
     std::vector<std::pair<std::string, std::string>> options;
+    std::vector<std::string> flags;  // options without a value, such as "--quiet"
     const std::string* option(const std::string& name) const;
+    bool flag(const std::string& name) const;
 };
-// Parses args; value_options are the options that take a value. Unknown options
-// raise UsageError.
-ParsedArgs parse_args(const std::vector<std::string>& args, const std::vector<std::string>& value_options);
+// Parses args; value_options are the options that take a value, flag_options those
+// that take none. Unknown options raise UsageError.
+ParsedArgs parse_args(const std::vector<std::string>& args, const std::vector<std::string>& value_options,
+                      const std::vector<std::string>& flag_options = {});
 
 // Writes bytes to a file (atomically) or to stdout for "-"; a failure raises LumevaError.
 void write_output(const std::string& path, const std::string& bytes);
