@@ -19,10 +19,13 @@ namespace lumeva {
 
 namespace {
 
-// The bar's text as given: QProgressBar would read "%p" and friends in it.
-QString _bar_format(const std::string& text)
+// The bar's text as given, shortened in the middle (a long reader name) to fit
+// the bar; QProgressBar would read "%p" and friends in it.
+QString _bar_format(const QProgressBar* bar, const std::string& text)
 {
-    return QString::fromStdString(text).replace('%', "%%");
+    const QString fitted =
+        bar->fontMetrics().elidedText(QString::fromStdString(text), Qt::ElideMiddle, bar->width() - 12);
+    return QString(fitted).replace('%', "%%");
 }
 
 }  // namespace
@@ -92,7 +95,7 @@ void App::_show_send_progress(const SendProgress& progress)
 {
     if (!sending_) return;
     const bool transferring = progress.phase == SendProgress::Phase::transferring && progress.frames > 0;
-    send_progress->setFormat(_bar_format(progress_text(progress)));
+    send_progress->setFormat(_bar_format(send_progress, progress_text(progress)));
     send_progress->setRange(0, transferring ? progress.frames : 1);
     send_progress->setValue(transferring ? progress.frame : 0);
     send_progress->show();
@@ -111,7 +114,7 @@ void App::_on_send_finished(const SendOutcome& outcome)
     reader_selection_ = outcome.selection;
     _combo_from_selection();
     if (outcome.error.empty()) {
-        send_progress->setFormat(_bar_format(sent_text(reader_selection_.text, outcome.seconds)));
+        send_progress->setFormat(_bar_format(send_progress, sent_text(reader_selection_.text, outcome.seconds)));
         send_progress->setRange(0, 1);
         send_progress->setValue(1);
         send_progress->show();

@@ -203,6 +203,10 @@ void App::_build_reader_row(QVBoxLayout* column)
     send_progress->setTextVisible(true);
     send_progress->setAlignment(Qt::AlignCenter);
     send_progress->setFocusPolicy(Qt::NoFocus);
+    // Dark text on a light fill, readable on both parts of the bar.
+    send_progress->setStyleSheet(
+        "QProgressBar { border: 1px solid #00378A; border-radius: 3px; background: white; color: #00378A; }"
+        "QProgressBar::chunk { background: #A9C1E8; }");
     send_progress->hide();
     column_layout->addSpacing(4);
     column_layout->addWidget(send_progress, 0, Qt::AlignHCenter);
