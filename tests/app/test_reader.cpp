@@ -11,6 +11,8 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <functional>
+
 namespace lumeva::test {
 namespace {
 
@@ -176,32 +178,38 @@ TEST(Send, SuccessSendsTheComposedBitmapWhileTheButtonIsBusy)
     EXPECT_EQ(App::button_background(a.btn_send_top), "white");
 }
 
-// A click, or Space on the focused button, as the window system queues it.
-void post_click(QPushButton* button)
+// A click, or Space on the focused button, as the window system queues it. The
+// positions are taken here, on the GUI thread; the returned poster only queues
+// events, which any thread may do.
+std::function<void()> click_on(QPushButton* button)
 {
     const QPoint centre = button->rect().center();
     const QPoint global = button->mapToGlobal(centre);
-    QCoreApplication::postEvent(button, new QMouseEvent(QEvent::MouseButtonPress, centre, global, Qt::LeftButton,
-                                                        Qt::LeftButton, Qt::NoModifier));
-    QCoreApplication::postEvent(button, new QMouseEvent(QEvent::MouseButtonRelease, centre, global, Qt::LeftButton,
-                                                        Qt::NoButton, Qt::NoModifier));
+    return [=] {
+        QCoreApplication::postEvent(button, new QMouseEvent(QEvent::MouseButtonPress, centre, global, Qt::LeftButton,
+                                                            Qt::LeftButton, Qt::NoModifier));
+        QCoreApplication::postEvent(button, new QMouseEvent(QEvent::MouseButtonRelease, centre, global,
+                                                            Qt::LeftButton, Qt::NoButton, Qt::NoModifier));
+    };
 }
 
-void post_space(QPushButton* button)
+std::function<void()> space_on(QPushButton* button)
 {
-    QCoreApplication::postEvent(button, new QKeyEvent(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, " "));
-    QCoreApplication::postEvent(button, new QKeyEvent(QEvent::KeyRelease, Qt::Key_Space, Qt::NoModifier, " "));
+    return [=] {
+        QCoreApplication::postEvent(button, new QKeyEvent(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, " "));
+        QCoreApplication::postEvent(button, new QKeyEvent(QEvent::KeyRelease, Qt::Key_Space, Qt::NoModifier, " "));
+    };
 }
 
 TEST(Send, InputQueuedDuringTheSendDoesNotStartAnother)
 {
-    for (const auto post_input : {post_click, post_space}) {
-        SCOPED_TRACE(post_input == post_click ? "click" : "Space");
+    for (const auto make_input : {click_on, space_on}) {
+        SCOPED_TRACE(make_input == click_on ? "click" : "Space");
         // The user presses the red button while the send runs (posted here
         // during the first frame pause, from the worker).
         FakePcsc service;
         service.readers = {{"R1"}};
-        QPushButton* button = nullptr;
+        std::function<void()> post_input;
         bool posted_during_send = false;
         AppOptions options;
         options.base_dir = Harness::built_assets();
@@ -212,14 +220,15 @@ TEST(Send, InputQueuedDuringTheSendDoesNotStartAnother)
             record(seconds);
             if (seconds == PICKSMART_PACKET_DELAY && !posted_during_send) {
                 posted_during_send = true;
-                post_input(button);
+                post_input();
             }
         };
         options.poll_readers = false;
         App a(std::move(options));
-        button = a.btn_send_top;
+        QPushButton* button = a.btn_send_top;
         a.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&a));
+        post_input = make_input(button);
 
         QTest::mouseClick(button, Qt::LeftButton);
         ASSERT_TRUE(wait_for_send(a));
@@ -230,7 +239,7 @@ TEST(Send, InputQueuedDuringTheSendDoesNotStartAnother)
 
         // The same input once the send is over is a new send (so the input posted
         // above really would have pressed the button).
-        post_input(button);
+        post_input();
         QCoreApplication::processEvents();
         ASSERT_TRUE(wait_for_send(a));
         EXPECT_EQ(service.transmitted.size(), 150u);
