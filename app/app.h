@@ -258,10 +258,12 @@ public:
     void on_preview_drag(QPointF canvas_pos);
     void on_preview_up(QPointF canvas_pos);
 
-    // --- reader and send (app_reader.cpp) --------------------------------------
+    // --- reader row (app_reader.cpp) ----------------------------------------------
     // The reader polling: first 500 ms after start, then every 1000 ms.
     static constexpr int READER_POLL_FIRST_MS = 500;
     static constexpr int READER_POLL_INTERVAL_MS = 1000;
+    // Lists the readers again into the combo box; true when the list changed.
+    // While a send runs the worker owns the client: nothing is listed then.
     bool refresh();
     void refresh_readers_periodic();
 

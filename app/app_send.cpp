@@ -2,7 +2,6 @@
 
 #include "render/tag_bitmap.h"
 
-#include <QComboBox>
 #include <QEvent>
 #include <QKeyEvent>
 #include <QProgressBar>
