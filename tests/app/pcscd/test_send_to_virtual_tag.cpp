@@ -5,6 +5,7 @@
 #include "tests/tag/pcsc_stack.h"
 
 #include <QComboBox>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTest>
 
@@ -90,6 +91,10 @@ TEST_F(WindowSend, TheTagShowsTheComposedLayout)
     a.update_preview();
     const RgbImage composed = a._build_current_image();
 
+    QString last_frame;
+    QObject::connect(a.send_progress, &QProgressBar::valueChanged, [&] {
+        if (a.send_progress->format().startsWith("Übertrage")) last_frame = a.send_progress->format();
+    });
     const double start = _now();
     QTest::mouseClick(a.btn_send_top, Qt::LeftButton);
     EXPECT_TRUE(a.sending());
@@ -97,6 +102,9 @@ TEST_F(WindowSend, TheTagShowsTheComposedLayout)
     const double seconds = _now() - start;
     EXPECT_TRUE(dialogs_->errors().empty()) << dialogs_->errors()[0].toStdString();
     EXPECT_GE(seconds, 3.65);
+    EXPECT_EQ(last_frame, "Übertrage 74 von 74");
+    EXPECT_TRUE(a.send_progress->format().startsWith(QString::fromStdString("Gesendet an " + VIRTUAL_READER_0)))
+        << a.send_progress->format().toStdString();
     EXPECT_FALSE(a.pcsc->connected());
     EXPECT_TRUE(a.btn_send_top->isEnabled());
     EXPECT_EQ(App::button_background(a.btn_send_top), "white");
