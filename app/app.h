@@ -14,6 +14,7 @@
 #include "tag/pcsc_api.h"
 #include "tag/pcsc_client.h"
 #include "tag/reader_selection.h"
+#include "tag/send_progress.h"
 #include "tag/sleeper.h"
 
 #include <QImage>
@@ -30,11 +31,13 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <utility>
 #include <vector>
 
 class QComboBox;
 class QLabel;
+class QProgressBar;
 class QPushButton;
 class QScrollArea;
 class QScrollBar;
@@ -62,7 +65,7 @@ struct AppOptions {
     Sleeper pcsc_sleeper;                           // the reader client's pauses; real ones when empty
     std::function<void(const QUrl&)> open_url;      // the default browser when empty
     bool poll_readers = true;                       // the once-a-second reader polling
-    DelayedCall poll_timer;                         // the polling's timer; a QTimer when empty
+    DelayedCall poll_timer;                         // the window's timers (polling, the send's message); QTimers when empty
     FrameSourceFactory* cameras = nullptr;          // the real cameras when null
     CameraScanner::Chooser camera_chooser;          // the chooser dialog when empty
 };
@@ -125,6 +128,7 @@ public:
     // The button's background (also under the pointer), as last set.
     static QString button_background(const QPushButton* btn);
     static void set_button_background(QPushButton* btn, const QString& colour);
+    // The reader client's progress messages, on the send's worker thread; discarded.
     void log(const std::string&) {}
     // The window's icons.
     IconSource icons() const;
@@ -151,15 +155,25 @@ public:
     void on_preview_drag(QPointF canvas_pos);
     void on_preview_up(QPointF canvas_pos);
 
-    // --- reader and send (app_reader.cpp) --------------------------------------
+    // --- reader row (app_reader.cpp) ----------------------------------------------
     // The reader polling: first 500 ms after start, then every 1000 ms.
     static constexpr int READER_POLL_FIRST_MS = 500;
     static constexpr int READER_POLL_INTERVAL_MS = 1000;
+    // Lists the readers again into the combo box; true when the list changed.
+    // While a send runs the worker owns the client: nothing is listed then.
     bool refresh();
     void refresh_readers_periodic();
-    void auto_connect();
+
+    // --- send (app_send.cpp) ------------------------------------------------------
+    // How long "Gesendet an …" stays after a successful send.
+    static constexpr int SENT_MESSAGE_MS = 4000;
     void set_send_button_busy(bool busy);
+    // Composes the picture and hands the connection and transfer to a worker thread;
+    // the window keeps running, with the layout and reader row locked, until the
+    // worker has ended. Does nothing while a send runs.
     void send_picksmart_ui();
+    // True from the start of a send until its outcome has been shown.
+    bool sending() const { return sending_; }
 
     // --- panels (app_panels.cpp) -----------------------------------------------
     void show_editor_for_selected();
@@ -351,6 +365,18 @@ private:
     void _combo_from_selection();
     LayoutObject* _selected_text();
     LayoutObject* _selected_shape();
+    // What the send's worker hands back to the window.
+    struct SendOutcome {
+        ReaderSelection selection;
+        std::string error;  // empty on success
+        double seconds = 0;
+    };
+    void _set_send_running(bool running);
+    void _show_send_progress(const SendProgress& progress);
+    void _on_send_finished(const SendOutcome& outcome);
+    void _join_send_worker();
+    // Whether the event is input that a running send drops.
+    bool _locked_while_sending(QObject* watched, QEvent* event) const;
 
     // --- controls (each named by its objectName) ------------------------------
     QScrollArea* main_canvas = nullptr;
@@ -358,6 +384,8 @@ private:
     QLabel* logo_label = nullptr;
     QComboBox* reader_combo = nullptr;
     QPushButton* btn_send_top = nullptr;
+    // Below the reader row, shown while a send runs and for a while after a success.
+    QProgressBar* send_progress = nullptr;
 
     QPushButton* btn_new_layout = nullptr;
     QPushButton* btn_load_layout = nullptr;
@@ -415,6 +443,11 @@ private:
     std::shared_ptr<Dialogs> dialogs_;
     ReaderSelection reader_selection_;
     DelayedCall poll_timer_;
+    std::thread send_worker_;
+    bool sending_ = false;
+    bool close_after_send_ = false;  // a close asked for during the send
+    bool close_confirmed_ = false;   // its unsaved-changes question is answered
+    int send_generation_ = 0;        // a hide timer of an earlier send leaves the bar alone
     std::function<void(const QUrl&)> open_url_;
     QVBoxLayout* editor_layout_ = nullptr;
     int panel_switching_ = 0;  // entries do not apply while panels are switched

@@ -117,9 +117,16 @@ bool App::confirm_discard(const QString& title, const QString& question)
 void App::closeEvent(QCloseEvent* event)
 {
     bool close = true;
-    if (document.modified()) {
+    if (document.modified() && !close_confirmed_) {
         close = false;
         run_guarded([&] { close = confirm_discard("Beenden", {}); });
+    }
+    close_confirmed_ = false;
+    // The reader client must outlive the send's worker, and the transfer ends
+    // within seconds: the window closes once the send has ended.
+    if (close && sending_) {
+        close_after_send_ = true;
+        close = false;
     }
     if (close)
         event->accept();

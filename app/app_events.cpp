@@ -45,6 +45,7 @@ bool App::_handle_wheel(QWheelEvent* event)
 
 bool App::eventFilter(QObject* watched, QEvent* event)
 {
+    if (sending_ && _locked_while_sending(watched, event)) return true;
     switch (event->type()) {
     case QEvent::Resize:
     case QEvent::LayoutRequest:

@@ -1,10 +1,6 @@
 #include "app/app.h"
 
-#include "render/tag_bitmap.h"
-
-#include <QApplication>
 #include <QComboBox>
-#include <QPushButton>
 
 namespace lumeva {
 
@@ -33,6 +29,8 @@ void App::_combo_from_selection()
 
 bool App::refresh()
 {
+    // The send's worker owns the client until it has ended.
+    if (sending_) return false;
     _selection_from_combo();
     const bool changed = reader_selection_.refresh(*pcsc);
     _combo_from_selection();
@@ -41,6 +39,8 @@ bool App::refresh()
 
 void App::refresh_readers_periodic()
 {
+    // During a send the run is skipped (refresh leaves the client alone); the
+    // schedule goes on.
     try {
         if (refresh()) {
             const QString name = reader_combo->currentText().trimmed();
@@ -50,60 +50,6 @@ void App::refresh_readers_periodic()
         // One failed run does not stop the polling.
     }
     poll_timer_(READER_POLL_INTERVAL_MS, [this] { refresh_readers_periodic(); });
-}
-
-void App::auto_connect()
-{
-    _selection_from_combo();
-    try {
-        reader_selection_.auto_connect(*pcsc);
-    } catch (...) {
-        _combo_from_selection();
-        throw;
-    }
-    _combo_from_selection();
-}
-
-void App::set_send_button_busy(bool busy)
-{
-    try {
-        set_button_background(btn_send_top, busy ? BTN_BUSY : "white");
-        set_button_relief(btn_send_top, "flat");
-        btn_send_top->setEnabled(!busy);
-    } catch (...) {
-    }
-    try {
-        btn_send_top->repaint();
-        QApplication::processEvents();
-    } catch (...) {
-    }
-}
-
-void App::send_picksmart_ui()
-{
-    set_send_button_busy(true);
-    try {
-        const RgbImage picture = _build_current_image();
-        const auto bitmap = image_to_dmn_bytes(picture);
-        auto_connect();
-        pcsc->pause(SEND_CONNECT_PAUSE);
-        pcsc->send_picksmart_image(bitmap, PICKSMART_HEADER, PICKSMART_PACKET_DELAY);
-        update_preview();
-    } catch (const std::exception& e) {
-        show_error(QString::fromUtf8(e.what()));
-    }
-    try {
-        pcsc->disconnect();
-    } catch (...) {
-    }
-    // Clicks that arrived while the send blocked the event loop are still queued:
-    // they go out now, to the disabled button, which drops them. Delivered after
-    // re-enabling, they would start another send right away.
-    try {
-        QApplication::processEvents();
-    } catch (...) {
-    }
-    set_send_button_busy(false);
 }
 
 }  // namespace lumeva

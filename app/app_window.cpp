@@ -11,6 +11,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -103,6 +104,8 @@ App::App(AppOptions options)
 
 App::~App()
 {
+    // The send's worker uses the reader client until it ends (a few seconds at most).
+    _join_send_worker();
     qApp->removeEventFilter(this);
     // The controls go first, while the layout they may still write to exists;
     // nothing they report on the way is applied.
@@ -197,7 +200,22 @@ void App::_build_reader_row(QVBoxLayout* column)
     btn_send_top->setObjectName("btn_send_top");
     btn_send_top->setToolTip("Layout an das Tag senden");
     layout->addWidget(btn_send_top, 0, Qt::AlignVCenter);
-    static_cast<QVBoxLayout*>(section->layout())->addWidget(row, 0, Qt::AlignHCenter);
+    auto* column_layout = static_cast<QVBoxLayout*>(section->layout());
+    column_layout->addWidget(row, 0, Qt::AlignHCenter);
+
+    send_progress = new QProgressBar(section);
+    send_progress->setObjectName("send_progress");
+    send_progress->setFixedSize(280, 20);
+    send_progress->setTextVisible(true);
+    send_progress->setAlignment(Qt::AlignCenter);
+    send_progress->setFocusPolicy(Qt::NoFocus);
+    // Dark text on a light fill, readable on both parts of the bar.
+    send_progress->setStyleSheet(
+        "QProgressBar { border: 1px solid #00378A; border-radius: 3px; background: white; color: #00378A; }"
+        "QProgressBar::chunk { background: #A9C1E8; }");
+    send_progress->hide();
+    column_layout->addSpacing(4);
+    column_layout->addWidget(send_progress, 0, Qt::AlignHCenter);
 }
 
 void App::_build_toolbar(QVBoxLayout* column)

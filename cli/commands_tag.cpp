@@ -3,12 +3,14 @@
 #include "cli/command.h"
 #include "cli/layout_input.h"
 #include "cli/standard_output.h"
+#include "cli/terminal_progress.h"
 
 #include "model/errors.h"
 #include "render/tag_bitmap.h"
 #include "tag/pcsc_client.h"
 #include "tag/reader_selection.h"
 
+#include <chrono>
 #include <iostream>
 #include <string>
 
@@ -29,7 +31,7 @@ int _readers(const std::vector<std::string>& args)
 
 int _send(const std::vector<std::string>& args)
 {
-    const ParsedArgs p = parse_args(args, {"--reader"}, {"--force"});
+    const ParsedArgs p = parse_args(args, {"--reader"}, {"--force", "--quiet"});
     if (p.positional.size() != 1) throw UsageError{"Genau eine Layout-Datei erwartet"};
     // Composition failures carry no prefix, as in the editor's error box.
     const ObjectStore store = store_from_document(load_layout_document(p.positional[0]));
@@ -53,6 +55,9 @@ int _send(const std::vector<std::string>& args)
         if (selection.available_readers.empty()) throw LumevaError("Kein Reader gefunden");
         selection.text = *reader;
     }
+    TerminalProgress progress(p.flag("--quiet"));
+    if (progress.active()) client.set_progress([&](const SendProgress& s) { progress.show(s); });
+    const auto began = std::chrono::steady_clock::now();
     try {
         send_to_tag(client, selection, bitmap);
     } catch (...) {
@@ -60,6 +65,7 @@ int _send(const std::vector<std::string>& args)
         throw;
     }
     client.disconnect();
+    progress.sent(selection.text, std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count());
     return EXIT_OK;
 }
 
@@ -74,12 +80,15 @@ std::vector<Command> tag_commands()
          "seiner Reihenfolge. Ohne Reader oder ohne laufenden Dienst bleibt die Ausgabe leer.\n",
          _readers},
         {"send", "ein Layout an den Tag senden",
-         "Aufruf: lumeva-cli send LAYOUT [--reader NAME] [--force]\n"
+         "Aufruf: lumeva-cli send LAYOUT [--reader NAME] [--force] [--quiet]\n"
          "Zeichnet das Layout und prüft seine Codes wie lumeva-cli check: ist einer nicht\n"
          "lesbar, wird ohne --force nicht gesendet (Meldung, Rückgabewert 1), und kein Reader\n"
          "wird angesprochen. Dann verbindet es sich mit dem Tag im Reader NAME (ohne --reader\n"
          "mit dem ersten gemeldeten Reader; bis zu drei Versuche) und sendet das Bild wie der\n"
          "Senden-Knopf des Editors. Dauert mindestens 3,65 Sekunden.\n"
+         "Ist die Standardfehlerausgabe ein Terminal, zeigt dort eine Zeile den Fortschritt\n"
+         "(Verbindungsversuch, übertragene Rahmen, am Ende \"Gesendet an …\"); --quiet\n"
+         "schaltet sie ab.\n"
          "Fehler wie \"Kein Reader gefunden\" oder \"Nicht verbunden: …\" gehen auf die\n"
          "Standardfehlerausgabe, Rückgabewert 1.\n",
          _send},

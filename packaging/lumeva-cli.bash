@@ -39,7 +39,7 @@ _lumeva_cli()
     local options
     case $command in
         render | bitmap | normalize) options="-o --output --help" ;;
-        send) options="--reader --force --help" ;;
+        send) options="--reader --force --quiet --help" ;;
         boxes | check | readers) options="--help" ;;
         *) return ;;
     esac

@@ -152,10 +152,16 @@ void PcscClient::send_picksmart_image(const std::vector<std::uint8_t>& image_byt
     // The final pause belongs to the transaction: the tag is still taking in the
     // picture, and another sender's header must not reach it before that.
     try {
+        SendProgress progress;
+        progress.phase = SendProgress::Phase::transferring;
+        progress.frames = static_cast<int>((image_bytes.size() + PICKSMART_CHUNK_BYTES - 1) / PICKSMART_CHUNK_BYTES);
         te(picksmart_frame(header, 0));
+        report_progress(progress);
         pause(PICKSMART_HEADER_PAUSE);
         for (std::size_t offset = 0; offset < image_bytes.size(); offset += PICKSMART_CHUNK_BYTES) {
             te(picksmart_frame(image_bytes, offset));
+            ++progress.frame;
+            report_progress(progress);
             if (packet_delay > 0) pause(packet_delay);
         }
         pause(PICKSMART_FINAL_PAUSE);
@@ -169,6 +175,11 @@ void PcscClient::send_picksmart_image(const std::vector<std::uint8_t>& image_byt
 void PcscClient::pause(double seconds)
 {
     sleeper_(seconds);
+}
+
+void PcscClient::report_progress(const SendProgress& progress)
+{
+    if (progress_) progress_(progress);
 }
 
 }  // namespace lumeva

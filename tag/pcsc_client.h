@@ -2,6 +2,7 @@
 
 #include "tag/pcsc_api.h"
 #include "tag/picksmart.h"
+#include "tag/send_progress.h"
 #include "tag/sleeper.h"
 
 #include <cstdint>
@@ -51,6 +52,7 @@ public:
     TransmitResult te(const std::vector<std::uint8_t>& payload);
     // The header frame, then the payload in 64-byte frames, with the fixed pauses.
     // The answers are not looked at; a PC/SC failure ends the transfer at once.
+    // Reports frame 0 after the header and frame k after the k-th payload frame.
     // The whole sequence runs in one PC/SC transaction, so no other sender's
     // frames come between ours: another sender's transfer waits for this one (or
     // fails, which raises "Tag belegt: ..." there). The transaction always ends
@@ -61,6 +63,11 @@ public:
 
     // Pauses through the client's sleeper.
     void pause(double seconds);
+
+    // Receives the progress of the connection attempts and of the transfer's frames,
+    // on the thread that runs them; none when empty.
+    void set_progress(ProgressCallback progress) { progress_ = std::move(progress); }
+    void report_progress(const SendProgress& progress);
 
     // The reader found by the last connect, none when it found none.
     const std::optional<std::string>& reader() const { return reader_; }
@@ -73,6 +80,7 @@ private:
     void _end_transaction(const PcscCard& card);
 
     LogCallback log_;
+    ProgressCallback progress_;
     std::unique_ptr<PcscApi> api_;
     Sleeper sleeper_;
     std::optional<PcscContext> context_;

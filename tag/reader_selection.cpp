@@ -33,6 +33,10 @@ void ReaderSelection::auto_connect(PcscClient& client)
 
     std::string last_failure;
     for (int attempt = 0; attempt < CONNECT_ATTEMPTS; ++attempt) {
+        SendProgress progress;
+        progress.attempt = attempt + 1;
+        progress.attempts = CONNECT_ATTEMPTS;
+        client.report_progress(progress);
         client.disconnect();
         client.pause(CONNECT_PAUSE_BEFORE);
         try {

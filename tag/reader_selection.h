@@ -28,7 +28,8 @@ struct ReaderSelection {
     bool refresh(PcscClient& client);
 
     // Connects the client to the chosen reader (the first listed when none is
-    // chosen), with up to three attempts. Raises "Kein Reader gefunden" or
+    // chosen), with up to three attempts, each reported to the client's progress
+    // callback before its pause. Raises "Kein Reader gefunden" or
     // "Nicht verbunden: " and the last failure's text.
     void auto_connect(PcscClient& client);
 };

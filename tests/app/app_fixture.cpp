@@ -126,6 +126,19 @@ void Harness::set_readers(const std::vector<std::string>& names)
     for (const auto& n : names) pcsc.readers.push_back({n});
 }
 
+bool wait_for_send(App& app)
+{
+    for (int i = 0; i < 60000 && app.sending(); ++i) QTest::qWait(1);
+    EXPECT_FALSE(app.sending()) << "the send did not end";
+    return !app.sending();
+}
+
+void send_and_wait(App& app)
+{
+    app.send_picksmart_ui();
+    wait_for_send(app);
+}
+
 void type_key_text(QWidget* widget, const QString& text)
 {
     QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, text);

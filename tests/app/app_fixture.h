@@ -17,7 +17,9 @@
 #include <QString>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <deque>
+#include <functional>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -96,6 +98,43 @@ W* part(const App& app, const char* name)
     }
     return w;
 }
+
+// A clock of the test's own for the window's timers: a call runs when advance()
+// passes its time, in the order of their times.
+class ManualClock {
+public:
+    DelayedCall timer()
+    {
+        return [this](int delay_ms, std::function<void()> run) { pending_.push_back({now_ + delay_ms, std::move(run)}); };
+    }
+
+    void advance(int ms)
+    {
+        const long end = now_ + ms;
+        for (;;) {
+            auto next = std::min_element(pending_.begin(), pending_.end(),
+                                         [](const auto& x, const auto& y) { return x.first < y.first; });
+            if (next == pending_.end() || next->first > end) break;
+            now_ = next->first;
+            auto run = std::move(next->second);
+            pending_.erase(next);
+            run();
+        }
+        now_ = end;
+    }
+
+    std::size_t pending() const { return pending_.size(); }
+
+private:
+    long now_ = 0;
+    std::vector<std::pair<long, std::function<void()>>> pending_;
+};
+
+// Processes events until the window's send has ended and its outcome is shown
+// (bounded, so a send that never ends fails the test instead of hanging it).
+bool wait_for_send(App& app);
+// Starts a send and waits for it to end.
+void send_and_wait(App& app);
 
 // Presses and releases a key that types text (any characters, also beyond ASCII,
 // which QTest's key clicks cannot send) on widget.

@@ -11,6 +11,8 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <functional>
+
 namespace lumeva::test {
 namespace {
 
@@ -78,37 +80,6 @@ TEST(Reader, PollingKeepsTheChosenReaderAndWritesTheTitleOnlyOnChange)
     }
 }
 
-// A clock of the test's own for the window's timers: a call runs when advance()
-// passes its time, in the order of their times.
-class ManualClock {
-public:
-    DelayedCall timer()
-    {
-        return [this](int delay_ms, std::function<void()> run) { pending_.push_back({now_ + delay_ms, std::move(run)}); };
-    }
-
-    void advance(int ms)
-    {
-        const long end = now_ + ms;
-        for (;;) {
-            auto next = std::min_element(pending_.begin(), pending_.end(),
-                                         [](const auto& x, const auto& y) { return x.first < y.first; });
-            if (next == pending_.end() || next->first > end) break;
-            now_ = next->first;
-            auto run = std::move(next->second);
-            pending_.erase(next);
-            run();
-        }
-        now_ = end;
-    }
-
-    std::size_t pending() const { return pending_.size(); }
-
-private:
-    long now_ = 0;
-    std::vector<std::pair<long, std::function<void()>>> pending_;
-};
-
 TEST(Reader, PollingRunsAfterHalfASecondThenEverySecond)
 {
     FakePcsc service;
@@ -150,7 +121,7 @@ TEST(Reader, PollingRunsAfterHalfASecondThenEverySecond)
 TEST(Send, WithoutReaderShowsKeinReaderWithoutPause)
 {
     Harness h;
-    h.app->send_picksmart_ui();
+    send_and_wait(*h.app);
     EXPECT_EQ(h.dialogs->errors(), (std::vector<QString>{"Kein Reader gefunden"}));
     EXPECT_TRUE(h.pcsc.pauses.empty());
     EXPECT_TRUE(part<QPushButton>(*h.app, "btn_send_top")->isEnabled());
@@ -161,7 +132,7 @@ TEST(Send, NoTagFailsAfterThreeAttemptsWithThePcscText)
 {
     Harness h(Harness::all_facilities(), Harness::built_assets(), {"R1"});
     h.pcsc.readers[0].card_present = false;
-    h.app->send_picksmart_ui();
+    send_and_wait(*h.app);
     const auto errors = h.dialogs->errors();
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_TRUE(errors[0].startsWith("Nicht verbunden: No smart card inserted.")) << errors[0].toStdString();
@@ -177,7 +148,7 @@ TEST(Send, ReaderGoneSinceThePollIsNotFound)
 {
     Harness h(Harness::all_facilities(), Harness::built_assets(), {"R1"});
     h.set_readers({"R2"});  // the stored list still says R1
-    h.app->send_picksmart_ui();
+    send_and_wait(*h.app);
     EXPECT_EQ(h.dialogs->errors(), (std::vector<QString>{"Nicht verbunden: Reader nicht gefunden"}));
 }
 
@@ -188,7 +159,7 @@ TEST(Send, SuccessSendsTheComposedBitmapWhileTheButtonIsBusy)
     part<QComboBox>(a, "reader_combo")->setCurrentIndex(1);
     a.add_rectangle_object();
     h.pcsc.connect_results = {pcsc_code::E_NO_SMARTCARD};  // the second attempt connects
-    a.send_picksmart_ui();
+    send_and_wait(a);
     EXPECT_TRUE(h.dialogs->errors().empty());
     ASSERT_EQ(h.pcsc.transmitted.size(), 75u);
     std::vector<std::uint8_t> carried;
@@ -207,32 +178,38 @@ TEST(Send, SuccessSendsTheComposedBitmapWhileTheButtonIsBusy)
     EXPECT_EQ(App::button_background(part<QPushButton>(a, "btn_send_top")), "white");
 }
 
-// A click, or Space on the focused button, as the window system queues it.
-void post_click(QPushButton* button)
+// A click, or Space on the focused button, as the window system queues it. The
+// positions are taken here, on the GUI thread; the returned poster only queues
+// events, which any thread may do.
+std::function<void()> click_on(QPushButton* button)
 {
     const QPoint centre = button->rect().center();
     const QPoint global = button->mapToGlobal(centre);
-    QCoreApplication::postEvent(button, new QMouseEvent(QEvent::MouseButtonPress, centre, global, Qt::LeftButton,
-                                                        Qt::LeftButton, Qt::NoModifier));
-    QCoreApplication::postEvent(button, new QMouseEvent(QEvent::MouseButtonRelease, centre, global, Qt::LeftButton,
-                                                        Qt::NoButton, Qt::NoModifier));
+    return [=] {
+        QCoreApplication::postEvent(button, new QMouseEvent(QEvent::MouseButtonPress, centre, global, Qt::LeftButton,
+                                                            Qt::LeftButton, Qt::NoModifier));
+        QCoreApplication::postEvent(button, new QMouseEvent(QEvent::MouseButtonRelease, centre, global,
+                                                            Qt::LeftButton, Qt::NoButton, Qt::NoModifier));
+    };
 }
 
-void post_space(QPushButton* button)
+std::function<void()> space_on(QPushButton* button)
 {
-    QCoreApplication::postEvent(button, new QKeyEvent(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, " "));
-    QCoreApplication::postEvent(button, new QKeyEvent(QEvent::KeyRelease, Qt::Key_Space, Qt::NoModifier, " "));
+    return [=] {
+        QCoreApplication::postEvent(button, new QKeyEvent(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, " "));
+        QCoreApplication::postEvent(button, new QKeyEvent(QEvent::KeyRelease, Qt::Key_Space, Qt::NoModifier, " "));
+    };
 }
 
 TEST(Send, InputQueuedDuringTheSendDoesNotStartAnother)
 {
-    for (const auto post_input : {post_click, post_space}) {
-        SCOPED_TRACE(post_input == post_click ? "click" : "Space");
-        // The user presses the red button while the send blocks the event loop:
-        // the input waits in the queue (posted here during the first frame pause).
+    for (const auto make_input : {click_on, space_on}) {
+        SCOPED_TRACE(make_input == click_on ? "click" : "Space");
+        // The user presses the red button while the send runs (posted here
+        // during the first frame pause, from the worker).
         FakePcsc service;
         service.readers = {{"R1"}};
-        QPushButton* button = nullptr;
+        std::function<void()> post_input;
         bool posted_during_send = false;
         AppOptions options;
         options.base_dir = Harness::built_assets();
@@ -243,17 +220,18 @@ TEST(Send, InputQueuedDuringTheSendDoesNotStartAnother)
             record(seconds);
             if (seconds == PICKSMART_PACKET_DELAY && !posted_during_send) {
                 posted_during_send = true;
-                post_input(button);
+                post_input();
             }
         };
         options.poll_readers = false;
         App a(std::move(options));
-        button = part<QPushButton>(a, "btn_send_top");
+        QPushButton* button = part<QPushButton>(a, "btn_send_top");
         a.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&a));
+        post_input = make_input(button);
 
         QTest::mouseClick(button, Qt::LeftButton);
-        QCoreApplication::processEvents();
+        ASSERT_TRUE(wait_for_send(a));
         ASSERT_TRUE(posted_during_send);
         EXPECT_EQ(service.transmitted.size(), 75u);
         EXPECT_EQ(service.count("connect R1"), 1u);
@@ -261,8 +239,9 @@ TEST(Send, InputQueuedDuringTheSendDoesNotStartAnother)
 
         // The same input once the send is over is a new send (so the input posted
         // above really would have pressed the button).
-        post_input(button);
+        post_input();
         QCoreApplication::processEvents();
+        ASSERT_TRUE(wait_for_send(a));
         EXPECT_EQ(service.transmitted.size(), 150u);
     }
 }
@@ -284,7 +263,7 @@ TEST(Send, TransmitFailureStopsTheTransferAndDisconnects)
 {
     Harness h(Harness::all_facilities(), Harness::built_assets(), {"R1"});
     h.pcsc.fail_transmit_at = {{10, pcsc_code::E_NOT_TRANSACTED}};
-    h.app->send_picksmart_ui();
+    send_and_wait(*h.app);
     const auto errors = h.dialogs->errors();
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_FALSE(errors[0].startsWith("Nicht verbunden"));
@@ -299,7 +278,7 @@ TEST(Send, CompositionFailureConnectsNothing)
     h.app->add_rectangle_object();
     h.app->store.selected()->width = 1e6;
     h.app->store.selected()->height = 1e6;
-    h.app->send_picksmart_ui();
+    send_and_wait(*h.app);
     EXPECT_EQ(h.dialogs->errors().size(), 1u);
     EXPECT_EQ(count_prefix(h.pcsc.journal, "connect"), 0u);
     EXPECT_TRUE(part<QPushButton>(*h.app, "btn_send_top")->isEnabled());

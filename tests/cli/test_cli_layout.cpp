@@ -87,6 +87,11 @@ TEST_F(CliLayout, FailuresPrintTheGermanMessageAndExitWithOne)
     EXPECT_EQ(missing.code, 1);
     EXPECT_NE(missing.err.find("Layout konnte nicht geladen werden: "), std::string::npos);
 
+    // --quiet is taken by send: the failure is the layout's.
+    const CliRun quiet = cli({"send", path("none.lumeva"), "--quiet"});
+    EXPECT_EQ(quiet.code, 1);
+    EXPECT_NE(quiet.err.find("Layout konnte nicht geladen werden: "), std::string::npos) << quiet.err;
+
     const CliRun broken = cli({"bitmap", write("b.lumeva", "{\"format\": "), "-o", "-"});
     EXPECT_EQ(broken.code, 1);
     EXPECT_NE(broken.err.find("JSON"), std::string::npos);
@@ -102,7 +107,8 @@ TEST_F(CliLayout, UsageErrorsExitWithTwoAndHelpWithZero)
     const std::string layout = write("scene.lumeva", SCENE);
     const std::vector<std::vector<std::string>> wrong_calls = {
         {}, {"paint", layout}, {"render", layout}, {"render", "-o", "x.png"},
-        {"boxes", layout, "--colour", "red"}, {"render", layout, "-o"}};
+        {"boxes", layout, "--colour", "red"}, {"render", layout, "-o"},
+        {"render", layout, "--quiet", "-o", "x.png"}, {"send", layout, "--quiet=1"}};
     for (const auto& args : wrong_calls) {
         const CliRun r = cli(args);
         EXPECT_EQ(r.code, 2) << ::testing::PrintToString(args);

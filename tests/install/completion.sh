@@ -33,7 +33,7 @@ cases=(
   "re|readers render"
   "--v|--version"
   "render --|--help --output"
-  "send -|--force --help --reader"
+  "send -|--force --help --quiet --reader"
   "ch|check"
   "boxes -|--help"
   "render |a.lumeva layouts"

@@ -11,6 +11,8 @@
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <net/if.h>
+#include <pty.h>
+#include <termios.h>
 #include <netinet/in.h>
 #include <sched.h>
 #include <sys/ioctl.h>
@@ -331,23 +333,50 @@ bool wait_for_card(const std::string& reader, bool present, double timeout_secon
     return false;
 }
 
-CommandResult run_command(const std::vector<std::string>& argv, const fs::path& scratch)
+CommandResult run_command(const std::vector<std::string>& argv, const fs::path& scratch, bool stderr_on_terminal)
 {
     const fs::path out = scratch / "command.out";
     const fs::path err = scratch / "command.err";
+    int terminal = -1;
+    int terminal_side = -1;
+    if (stderr_on_terminal) {
+        winsize size{};
+        size.ws_col = 80;
+        size.ws_row = 24;
+        if (openpty(&terminal, &terminal_side, nullptr, nullptr, &size) != 0) throw std::runtime_error("openpty failed");
+        termios mode{};
+        tcgetattr(terminal_side, &mode);
+        mode.c_oflag &= ~static_cast<tcflag_t>(OPOST);
+        tcsetattr(terminal_side, TCSANOW, &mode);
+    }
     const double start = _now();
     const pid_t pid = fork();
     if (pid < 0) throw std::runtime_error("fork failed");
     if (pid == 0) {
         const int o = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        const int e = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        const int e = stderr_on_terminal ? terminal_side : ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         if (o >= 0) dup2(o, 1);
         if (e >= 0) dup2(e, 2);
+        if (terminal >= 0) close(terminal);
         std::vector<char*> args;
         for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
         args.push_back(nullptr);
         execv(args[0], args.data());
         _exit(127);
+    }
+    std::string terminal_text;
+    if (stderr_on_terminal) {
+        // Read while the program runs (a full terminal would stall it); the read
+        // fails once the program has ended and the terminal's last user is gone.
+        close(terminal_side);
+        char buffer[4096];
+        for (;;) {
+            const ssize_t n = read(terminal, buffer, sizeof buffer);
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) break;
+            terminal_text.append(buffer, static_cast<std::size_t>(n));
+        }
+        close(terminal);
     }
     int status = 0;
     waitpid(pid, &status, 0);
@@ -355,7 +384,7 @@ CommandResult run_command(const std::vector<std::string>& argv, const fs::path& 
     r.seconds = _now() - start;
     r.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
     r.out = read_text(out);
-    r.err = read_text(err);
+    r.err = stderr_on_terminal ? terminal_text : read_text(err);
     return r;
 }
 

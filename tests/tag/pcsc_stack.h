@@ -79,8 +79,10 @@ struct CommandResult {
     std::string err;
     double seconds = 0;
 };
-// Runs a program to its end, capturing its output.
-CommandResult run_command(const std::vector<std::string>& argv, const std::filesystem::path& scratch);
+// Runs a program to its end, capturing its output. With stderr_on_terminal its
+// stderr is a terminal of 80 columns (without newline translation), read into err.
+CommandResult run_command(const std::vector<std::string>& argv, const std::filesystem::path& scratch,
+                          bool stderr_on_terminal = false);
 
 std::string read_text(const std::filesystem::path& path);
 

@@ -375,6 +375,49 @@ TEST_F(TagStack, CommandLineReadersAndSend)
     EXPECT_EQ(_read_apdu_log(apdu_log()).size(), 75u);
 }
 
+TEST_F(TagStack, CommandLineSendShowsItsProgressOnATerminal)
+{
+    pcscd_->start();
+    start_tag();
+    const std::string cli = LUMEVA_CLI_EXE;
+    // The line is rewritten in place: each state after a carriage return.
+    auto states = [](const std::string& err) {
+        std::vector<std::string> out;
+        std::size_t at = 0;
+        while ((at = err.find('\r', at)) != std::string::npos) {
+            const std::size_t end = err.find_first_of("\r\n", at + 1);
+            out.push_back(err.substr(at + 1, end == std::string::npos ? std::string::npos : end - at - 1));
+            at = at + 1;
+        }
+        return out;
+    };
+
+    auto r = test::run_command({cli, "send", layout_.string()}, dir_, true);
+    EXPECT_EQ(r.exit_code, 0) << r.err;
+    auto shown = states(r.err);
+    ASSERT_EQ(shown.size(), 1u + 75u + 1u) << r.err;
+    EXPECT_EQ(shown[0], "[····················] Verbinde…\033[K");
+    EXPECT_EQ(shown[1], "[····················] Übertrage 0 von 74\033[K");
+    EXPECT_EQ(shown[75], "[####################] Übertrage 74 von 74\033[K");
+    EXPECT_TRUE(std::regex_match(shown[76], std::regex("Gesendet an " + VIRTUAL_READER_0 + R"( \(\d+,\d s\))" + "\033\\[K")))
+        << shown[76];
+    EXPECT_EQ(r.err.back(), '\n');
+    EXPECT_EQ(_read_apdu_log(apdu_log()).size(), 75u);
+
+    r = test::run_command({cli, "send", layout_.string(), "--quiet"}, dir_, true);
+    EXPECT_EQ(r.exit_code, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(_read_apdu_log(apdu_log()).size(), 150u);
+
+    // A failure clears the line before its message.
+    r = test::run_command({cli, "send", layout_.string(), "--reader", VIRTUAL_READER_1}, dir_, true);
+    EXPECT_EQ(r.exit_code, 1);
+    shown = states(r.err);
+    ASSERT_EQ(shown.size(), 4u) << r.err;
+    EXPECT_EQ(shown[2], "[····················] Verbinde… (Versuch 3 von 3)\033[K");
+    EXPECT_TRUE(std::regex_match(shown[3], std::regex("\033\\[KNicht verbunden: .+"))) << shown[3];
+}
+
 TEST_F(TagStack, TwoSendersAtOnceTakeTheTagOneAfterTheOther)
 {
     pcscd_->start();

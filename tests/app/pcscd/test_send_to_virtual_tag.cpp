@@ -5,6 +5,7 @@
 #include "tests/tag/pcsc_stack.h"
 
 #include <QComboBox>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTest>
 
@@ -90,11 +91,20 @@ TEST_F(WindowSend, TheTagShowsTheComposedLayout)
     a.update_preview();
     const RgbImage composed = a._build_current_image();
 
+    QString last_frame;
+    QObject::connect(part<QProgressBar>(a, "send_progress"), &QProgressBar::valueChanged, [&] {
+        if (part<QProgressBar>(a, "send_progress")->format().startsWith("Übertrage")) last_frame = part<QProgressBar>(a, "send_progress")->format();
+    });
     const double start = _now();
     QTest::mouseClick(part<QPushButton>(a, "btn_send_top"), Qt::LeftButton);
+    EXPECT_TRUE(a.sending());
+    ASSERT_TRUE(wait_for_send(a));
     const double seconds = _now() - start;
     EXPECT_TRUE(dialogs_->errors().empty()) << dialogs_->errors()[0].toStdString();
     EXPECT_GE(seconds, 3.65);
+    EXPECT_EQ(last_frame, "Übertrage 74 von 74");
+    EXPECT_TRUE(part<QProgressBar>(a, "send_progress")->format().startsWith(QString::fromStdString("Gesendet an " + VIRTUAL_READER_0)))
+        << part<QProgressBar>(a, "send_progress")->format().toStdString();
     EXPECT_FALSE(a.pcsc->connected());
     EXPECT_TRUE(part<QPushButton>(a, "btn_send_top")->isEnabled());
     EXPECT_EQ(App::button_background(part<QPushButton>(a, "btn_send_top")), "white");
@@ -123,7 +133,7 @@ TEST_F(WindowSend, WithoutATagTheConnectFailsThreeTimes)
     App& a = window();
     ASSERT_EQ(part<QComboBox>(a, "reader_combo")->currentText().toStdString(), VIRTUAL_READER_0);
     const double start = _now();
-    a.send_picksmart_ui();
+    send_and_wait(a);
     EXPECT_GE(_now() - start, 2.55);
     const auto errors = dialogs_->errors();
     ASSERT_EQ(errors.size(), 1u);

@@ -1,0 +1,172 @@
+#include "app/app.h"
+
+#include "render/tag_bitmap.h"
+
+#include <QEvent>
+#include <QKeyEvent>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScrollBar>
+
+#include <chrono>
+#include <exception>
+
+// The send: composed on the GUI thread, connected and transferred on a worker
+// thread that owns the reader client meanwhile. Progress and the outcome come back
+// as queued calls on the GUI thread.
+namespace lumeva {
+
+namespace {
+
+// The bar's text as given, shortened in the middle (a long reader name) to fit
+// the bar; QProgressBar would read "%p" and friends in it.
+QString _bar_format(const QProgressBar* bar, const std::string& text)
+{
+    const QString fitted =
+        bar->fontMetrics().elidedText(QString::fromStdString(text), Qt::ElideMiddle, bar->width() - 12);
+    return QString(fitted).replace('%', "%%");
+}
+
+}  // namespace
+
+void App::set_send_button_busy(bool busy)
+{
+    try {
+        set_button_background(btn_send_top, busy ? BTN_BUSY : "white");
+        set_button_relief(btn_send_top, "flat");
+        btn_send_top->setEnabled(!busy);
+    } catch (...) {
+    }
+}
+
+void App::_set_send_running(bool running)
+{
+    sending_ = running;
+    set_send_button_busy(running);
+}
+
+void App::send_picksmart_ui()
+{
+    if (sending_) return;
+    _set_send_running(true);
+    // What is sent is the layout at this moment.
+    std::vector<std::uint8_t> bitmap;
+    try {
+        bitmap = image_to_dmn_bytes(_build_current_image());
+    } catch (const std::exception& e) {
+        show_error(QString::fromUtf8(e.what()));
+        _set_send_running(false);
+        return;
+    }
+    _selection_from_combo();
+    ++send_generation_;
+    _show_send_progress(SendProgress{});
+
+    pcsc->set_progress([this](const SendProgress& progress) {
+        QMetaObject::invokeMethod(this, [this, progress] { _show_send_progress(progress); }, Qt::QueuedConnection);
+    });
+    SendOutcome start{reader_selection_, {}, 0};
+    try {
+        send_worker_ = std::thread([this, outcome = std::move(start), bitmap = std::move(bitmap)]() mutable {
+            const auto began = std::chrono::steady_clock::now();
+            try {
+                send_to_tag(*pcsc, outcome.selection, bitmap);
+            } catch (const std::exception& e) {
+                outcome.error = e.what();
+                if (outcome.error.empty()) outcome.error = "Unerwarteter Fehler";
+            } catch (...) {
+                outcome.error = "Unerwarteter Fehler";
+            }
+            pcsc->disconnect();
+            outcome.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
+            QMetaObject::invokeMethod(this, [this, outcome] { _on_send_finished(outcome); }, Qt::QueuedConnection);
+        });
+    } catch (const std::exception&) {
+        // No thread to be had: nothing was connected.
+        pcsc->set_progress(nullptr);
+        send_progress->hide();
+        _set_send_running(false);
+        show_error("Der Sendevorgang konnte nicht gestartet werden");
+    }
+}
+
+void App::_show_send_progress(const SendProgress& progress)
+{
+    if (!sending_) return;
+    const bool transferring = progress.phase == SendProgress::Phase::transferring && progress.frames > 0;
+    send_progress->setFormat(_bar_format(send_progress, progress_text(progress)));
+    send_progress->setRange(0, transferring ? progress.frames : 1);
+    send_progress->setValue(transferring ? progress.frame : 0);
+    send_progress->show();
+}
+
+void App::_join_send_worker()
+{
+    if (send_worker_.joinable()) send_worker_.join();
+    pcsc->set_progress(nullptr);
+}
+
+void App::_on_send_finished(const SendOutcome& outcome)
+{
+    _join_send_worker();
+    // The attempts may have refreshed the list or settled the choice.
+    reader_selection_ = outcome.selection;
+    _combo_from_selection();
+    if (outcome.error.empty()) {
+        send_progress->setFormat(_bar_format(send_progress, sent_text(reader_selection_.text, outcome.seconds)));
+        send_progress->setRange(0, 1);
+        send_progress->setValue(1);
+        send_progress->show();
+        const int generation = send_generation_;
+        poll_timer_(SENT_MESSAGE_MS, [this, generation] {
+            if (generation == send_generation_ && !sending_) send_progress->hide();
+        });
+        run_guarded([this] { update_preview(); });
+    } else {
+        send_progress->hide();
+    }
+    _set_send_running(false);
+    if (!outcome.error.empty()) show_error(QString::fromUtf8(outcome.error.c_str()));
+    if (close_after_send_) {
+        close_after_send_ = false;
+        close_confirmed_ = true;
+        close();
+    }
+}
+
+bool App::_locked_while_sending(QObject* watched, QEvent* event) const
+{
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseMove:
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::ShortcutOverride:
+    case QEvent::InputMethod:
+    case QEvent::ContextMenu:
+    case QEvent::DragEnter:
+    case QEvent::DragMove:
+    case QEvent::Drop:
+    case QEvent::TouchBegin:
+    case QEvent::TabletPress:
+        break;
+    default:
+        return false;
+    }
+    auto* w = qobject_cast<QWidget*>(watched);
+    if (!w || w->window() != this) return false;
+    // Scrolling by the scroll bar and closing with Ctrl+Q still work.
+    QScrollBar* bar = main_scrollbar();
+    if (w == bar || bar->isAncestorOf(w)) return false;
+    if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease ||
+        event->type() == QEvent::ShortcutOverride) {
+        const auto* key = static_cast<const QKeyEvent*>(event);
+        const auto mods = key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+        if (key->key() == Qt::Key_Q && mods == Qt::ControlModifier) return false;
+    }
+    return true;
+}
+
+}  // namespace lumeva

@@ -1,0 +1,44 @@
+#include "tag/send_progress.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace lumeva {
+
+std::string progress_text(const SendProgress& p)
+{
+    if (p.phase == SendProgress::Phase::transferring)
+        return "Übertrage " + std::to_string(p.frame) + " von " + std::to_string(p.frames);
+    std::string text = "Verbinde…";
+    if (p.attempt > 1) text += " (Versuch " + std::to_string(p.attempt) + " von " + std::to_string(p.attempts) + ")";
+    return text;
+}
+
+std::string sent_text(const std::string& reader, double seconds)
+{
+    // Whole tenths, so the text is the same in every locale.
+    const long long tenths = std::isfinite(seconds) && seconds > 0 ? std::llround(seconds * 10) : 0;
+    return "Gesendet an " + reader + " (" + std::to_string(tenths / 10) + "," + std::to_string(tenths % 10) + " s)";
+}
+
+std::string progress_line(const SendProgress& p, int width)
+{
+    constexpr int BAR = 20;
+    const int filled = p.phase == SendProgress::Phase::transferring && p.frames > 0
+                           ? std::clamp(p.frame, 0, p.frames) * BAR / p.frames
+                           : 0;
+    std::string line = "[" + std::string(static_cast<std::size_t>(filled), '#');
+    for (int i = filled; i < BAR; ++i) line += "·";
+    line += "] " + progress_text(p);
+    // Cut by characters, not bytes: the text holds multi-byte UTF-8 characters.
+    std::string cut;
+    int columns = 0;
+    for (std::size_t i = 0; i < line.size(); ++i) {
+        const unsigned char c = static_cast<unsigned char>(line[i]);
+        if ((c & 0xC0) != 0x80 && ++columns > width) break;
+        cut += line[i];
+    }
+    return cut;
+}
+
+}  // namespace lumeva
