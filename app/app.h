@@ -428,7 +428,7 @@ private:
     void _build_barcode_panel();
     ContentEntry* _content_entry(QWidget* row, std::function<void()> apply);
     // The selected object when it has the given type, else null.
-    LayoutObject* _selected_of(std::string_view type);
+    LayoutObject* _selected_of(ObjectKind type);
     // The rotation row's entry shows the object's rotation.
     void _fill_rotation_row(const LayoutObject& obj);
     // Refills the panel of the selected object's type.

@@ -124,7 +124,7 @@ TEST_F(Canvas, MoveFollowsThePointerWithTheRenderOffset)
     a.add_rectangle_object();
     for (const std::string& id : a.store.object_order()) {
         LayoutObject* obj = a.store.get_object(id);
-        SCOPED_TRACE(obj->type);
+        SCOPED_TRACE(std::string(kind_word(obj->type)));
         a.store.select(id);
         a.update_preview();
         // Bring the object to the front so that its centre hits it.
@@ -291,7 +291,7 @@ TEST_F(Canvas, ResizeLimitsHoldAndCrossingTheFixedCornerDoesNotMirror)
         (a.*c.add)();
         const std::string obj_id = selected_id();
         LayoutObject* obj = a.store.selected();
-        SCOPED_TRACE(obj->type);
+        SCOPED_TRACE(std::string(kind_word(obj->type)));
         const auto g = a.get_selection_geometry(obj_id).value();
         press(handle_of(obj_id, "tl"));
         move(display_to_preview(g.corner("br")));

@@ -13,7 +13,7 @@ LayoutObject rect(double x, double y, double w, double h, double rotation = 0)
 {
     LayoutObject o;
     o.id = "rect0001";
-    o.type = "rect";
+    o.type = ObjectKind::rect;
     o.x = x;
     o.y = y;
     o.width = w;
@@ -104,7 +104,7 @@ TEST(ObjectEditing, KeepCentreRotationKeepsTheDrawnBoxCentred)
 
     // Something that draws nothing only turns.
     LayoutObject blank;
-    blank.type = "image";
+    blank.type = ObjectKind::image;
     blank.x = 7;
     set_object_rotation_keep_center(blank, -90);
     EXPECT_EQ(blank.rotation, 270);
@@ -172,18 +172,18 @@ TEST(ObjectEditing, AlignAndCentreActOnTheDrawnBox)
     EXPECT_EQ(r.y, 0);
 
     LayoutObject qr;
-    qr.type = "qr";
+    qr.type = ObjectKind::qr;
     align_left(qr);
     align_top(qr);
     EXPECT_EQ(qr.x, -2);
     EXPECT_EQ(qr.y, 2);
     LayoutObject bar;
-    bar.type = "barcode";
+    bar.type = ObjectKind::barcode;
     align_top(bar);
     EXPECT_EQ(bar.y, -2);
 
     LayoutObject blank;
-    blank.type = "image";
+    blank.type = ObjectKind::image;
     blank.x = 3;
     EXPECT_FALSE(align_right(blank));
     EXPECT_FALSE(center_horizontal(blank));

@@ -36,7 +36,7 @@ LayoutObject object_of(const ScanCase& c)
 {
     LayoutObject obj;
     obj.id = "0000abcd";
-    obj.type = c.type;
+    obj.type = *parse_kind_word(c.type);
     obj.content = c.content;
     obj.width = c.width;
     obj.height = c.height;
