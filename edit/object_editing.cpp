@@ -41,9 +41,12 @@ void set_object_rotation_keep_center(LayoutObject& obj, double rotation)
     set_object_rotation_keep_center_at(obj, rotation, cx, cy);
 }
 
-double rotate_drag_angle(double cx, double cy, double px, double py)
+double rotate_drag_angle(double cx, double cy, double px, double py, bool handle_below)
 {
-    const double degrees = std::atan2(px - cx, cy - py) * 180.0 / M_PI;
+    // Below the pivot the handle points the other way: mirror the pointer through it.
+    const double ux = handle_below ? cx - px : px - cx;
+    const double uy = handle_below ? py - cy : cy - py;
+    const double degrees = std::atan2(ux, uy) * 180.0 / M_PI;
     return std::fmod(degrees + 360.0, 360.0);
 }
 
