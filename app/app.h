@@ -90,7 +90,6 @@ public:
     DrawnBoxMap rendered_bboxes;
     QImage preview_photo;
     std::optional<int> preferred_camera_index;
-    int _base_window_height = 800;
 
     // Drag state of the preview's mouse handling.
     std::optional<std::string> dragging_object_id;
