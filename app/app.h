@@ -96,7 +96,6 @@ public:
     DrawnBoxMap rendered_bboxes;
     QImage preview_photo;
     std::optional<int> preferred_camera_index;
-    int _base_window_height = 800;
 
     // Drag state of the preview's mouse handling.
     std::optional<std::string> dragging_object_id;
@@ -350,7 +349,7 @@ private:
     // The typing into an entry ended: its next failure is shown again.
     void _entry_left(const std::string& key);
     // The selected object when it has the given type, else null.
-    LayoutObject* _selected_of(std::string_view type);
+    LayoutObject* _selected_of(ObjectKind type);
     // The rotation row's entry shows the object's rotation.
     void _fill_rotation_row(const LayoutObject& obj);
     // Refills the panel of the selected object's type.

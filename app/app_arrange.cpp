@@ -14,8 +14,14 @@ namespace {
 
 bool _is_shape(const LayoutObject& obj)
 {
-    return obj.is(ObjectType::RECT) || obj.is(ObjectType::IMAGE) || obj.is(ObjectType::QR) ||
-           obj.is(ObjectType::BARCODE);
+    switch (obj.type) {
+    case ObjectKind::text: return false;
+    case ObjectKind::rect:
+    case ObjectKind::image:
+    case ObjectKind::qr:
+    case ObjectKind::barcode: return true;
+    }
+    return false;
 }
 
 }  // namespace

@@ -16,7 +16,6 @@ namespace lumeva {
 namespace {
 
 const QColor SELECTION_COLOUR("#2873B5");
-constexpr double HANDLE_HALF = 5.0;
 
 QPointF _qt(Point p)
 {
@@ -61,13 +60,14 @@ void App::draw_selection_overlay()
 
         p.setPen(QPen(SELECTION_COLOUR, 1));
         p.setBrush(SELECTION_COLOUR);
-        const QPointF half(HANDLE_HALF, HANDLE_HALF);
+        const QPointF half(HANDLE_RADIUS, HANDLE_RADIUS);
         for (const Point& c : g.corners_preview) p.drawRect(QRectF(_qt(c) - half, _qt(c) + half));
 
-        const Point tl = g.corners_preview[0];
-        const Point tr = g.corners_preview[1];
+        // The stalk starts in the middle of the edge on the handle's side.
+        const Point a = g.corners_preview[g.rotate_below ? 2 : 0];
+        const Point b = g.corners_preview[g.rotate_below ? 3 : 1];
         p.setPen(QPen(SELECTION_COLOUR, 2));
-        p.drawLine(QPointF((tl.x + tr.x) / 2, (tl.y + tr.y) / 2), _qt(g.rotate_preview));
+        p.drawLine(QPointF((a.x + b.x) / 2, (a.y + b.y) / 2), _qt(g.rotate_preview));
         p.setPen(QPen(SELECTION_COLOUR, 1));
         p.drawEllipse(QRectF(_qt(g.rotate_preview) - half, _qt(g.rotate_preview) + half));
         p.restore();
@@ -149,7 +149,11 @@ void App::on_preview_drag(QPointF canvas_pos)
                 if (!obj) return;
                 const double cx = (drag_start_bbox->x1 + drag_start_bbox->x2) / 2.0;
                 const double cy = (drag_start_bbox->y1 + drag_start_bbox->y2) / 2.0;
-                set_object_rotation_keep_center_at(*obj, rotate_drag_angle(cx, cy, dx, dy), cx, cy);
+                // The handle's side as it was drawn at the press.
+                const auto start = get_selection_geometry_for(drag_start_object ? &*drag_start_object : obj,
+                                                              &*drag_start_bbox);
+                const bool below = start && start->rotate_below;
+                set_object_rotation_keep_center_at(*obj, rotate_drag_angle(cx, cy, dx, dy, below), cx, cy);
             },
             DRAG);
     } else if (drag_mode == "resize" && store.selected_object_id() && drag_start_bbox && drag_start_object) {

@@ -21,11 +21,13 @@ bool App::_edit(const std::function<void()>& command, std::string_view merge_key
 
 QWidget* App::_panel_frame_of(const LayoutObject& obj) const
 {
-    if (obj.is(ObjectType::TEXT)) return text_only_frame;
-    if (obj.is(ObjectType::RECT)) return rect_only_frame;
-    if (obj.is(ObjectType::IMAGE)) return image_only_frame;
-    if (obj.is(ObjectType::QR)) return qr_only_frame;
-    if (obj.is(ObjectType::BARCODE)) return barcode_only_frame;
+    switch (obj.type) {
+    case ObjectKind::text: return text_only_frame;
+    case ObjectKind::rect: return rect_only_frame;
+    case ObjectKind::image: return image_only_frame;
+    case ObjectKind::qr: return qr_only_frame;
+    case ObjectKind::barcode: return barcode_only_frame;
+    }
     return text_only_frame;
 }
 

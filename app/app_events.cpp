@@ -26,7 +26,8 @@ void App::update_scroll_state()
 {
     if (!main_canvas || !main_content) return;
     const int content_h = std::max(1, main_content->sizeHint().height());
-    const bool needed = height() < _base_window_height && content_h > main_canvas->height();
+    // Every row of the content stays reachable: scroll whenever it is taller than the view.
+    const bool needed = content_h > main_canvas->height();
     if (needed) {
         if (!scrollbar_shown()) main_canvas->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     } else {

@@ -106,25 +106,33 @@ void App::show_editor_for_selected()
         const LayoutObject* obj = store.selected();
         if (!obj) {
             clear_editor();
-        } else if (obj->is(ObjectType::RECT)) {
-            hide_free_editor();
-            show_rect_editor();
-            sync_rect_editor_from_object();
-        } else if (obj->is(ObjectType::IMAGE)) {
-            hide_free_editor();
-            show_image_editor();
-            sync_image_editor_from_object();
-        } else if (obj->is(ObjectType::QR)) {
-            hide_free_editor();
-            show_qr_editor();
-            sync_qr_editor_from_object();
-        } else if (obj->is(ObjectType::BARCODE)) {
-            hide_free_editor();
-            show_barcode_editor();
-            sync_barcode_editor_from_object();
         } else {
-            show_free_editor();
-            sync_text_editor_from_object();
+            switch (obj->type) {
+            case ObjectKind::rect:
+                hide_free_editor();
+                show_rect_editor();
+                sync_rect_editor_from_object();
+                break;
+            case ObjectKind::image:
+                hide_free_editor();
+                show_image_editor();
+                sync_image_editor_from_object();
+                break;
+            case ObjectKind::qr:
+                hide_free_editor();
+                show_qr_editor();
+                sync_qr_editor_from_object();
+                break;
+            case ObjectKind::barcode:
+                hide_free_editor();
+                show_barcode_editor();
+                sync_barcode_editor_from_object();
+                break;
+            case ObjectKind::text:
+                show_free_editor();
+                sync_text_editor_from_object();
+                break;
+            }
         }
     } catch (...) {
         --panel_switching_;
@@ -215,7 +223,7 @@ void App::_fill_rotation_row(const LayoutObject& obj)
     rotation_row_->refill(obj);
 }
 
-LayoutObject* App::_selected_of(std::string_view type)
+LayoutObject* App::_selected_of(ObjectKind type)
 {
     LayoutObject* obj = store.selected();
     return obj && obj->is(type) ? obj : nullptr;
@@ -225,16 +233,13 @@ void App::_refill_selected_panel()
 {
     const LayoutObject* obj = store.selected();
     if (!obj) return;
-    if (obj->is(ObjectType::TEXT))
-        sync_text_editor_from_object();
-    else if (obj->is(ObjectType::RECT))
-        sync_rect_editor_from_object();
-    else if (obj->is(ObjectType::IMAGE))
-        sync_image_editor_from_object();
-    else if (obj->is(ObjectType::QR))
-        sync_qr_editor_from_object();
-    else if (obj->is(ObjectType::BARCODE))
-        sync_barcode_editor_from_object();
+    switch (obj->type) {
+    case ObjectKind::text: sync_text_editor_from_object(); break;
+    case ObjectKind::rect: sync_rect_editor_from_object(); break;
+    case ObjectKind::image: sync_image_editor_from_object(); break;
+    case ObjectKind::qr: sync_qr_editor_from_object(); break;
+    case ObjectKind::barcode: sync_barcode_editor_from_object(); break;
+    }
 }
 
 }  // namespace lumeva

@@ -35,18 +35,18 @@ ObjectStore photo_store()
     std::vector<LayoutObject> objects;
     LayoutObject image;
     image.id = new_id();
-    image.type = std::string(ObjectType::IMAGE);
+    image.type = ObjectType::IMAGE;
     image.x = 10;
     image.y = 5;
     image.width = 200;
     image.height = 100;
     image.image_bytes = std::make_shared<const std::vector<std::uint8_t>>(photo_like_bytes());
     objects.push_back(image);
-    const std::string_view kinds[] = {ObjectType::TEXT, ObjectType::RECT, ObjectType::QR, ObjectType::BARCODE};
+    const ObjectKind kinds[] = {ObjectType::TEXT, ObjectType::RECT, ObjectType::QR, ObjectType::BARCODE};
     for (int i = 0; i < 20; ++i) {
         LayoutObject o;
         o.id = new_id();
-        o.type = std::string(kinds[i % 4]);
+        o.type = kinds[i % 4];
         o.x = i * 11;
         o.y = i * 5 % 120;
         o.width = 40 + i;

@@ -29,7 +29,7 @@ ObjectStore layout_with_rects_and_picture(const ImageBytes& picture)
     ObjectStore store;
     for (int i = 0; i < 20; ++i) {
         LayoutObject r;
-        r.type = "rect";
+        r.type = ObjectKind::rect;
         r.x = (i * 13) % 280;
         r.y = (i * 7) % 110;
         r.width = 40 + i;
@@ -41,7 +41,7 @@ ObjectStore layout_with_rects_and_picture(const ImageBytes& picture)
         store.add_front(r);
     }
     LayoutObject img;
-    img.type = "image";
+    img.type = ObjectKind::image;
     img.image_bytes = picture;
     img.x = 100;
     img.y = 10;

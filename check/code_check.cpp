@@ -103,7 +103,7 @@ std::string _symbology_name(Symbology s)
 // draws no symbol.
 bool _describe(const LayoutObject& obj, CodeVerdict& v)
 {
-    if (obj.type == "qr") {
+    if (obj.is(ObjectType::QR)) {
         v.symbology = "qr";
         v.content = std::string(obj.content ? strip_unicode_space(*obj.content) : std::string_view());
         if (v.content.empty() || !qr_encoder_available()) return false;
@@ -149,11 +149,11 @@ std::vector<CodeVerdict> check_codes(const ObjectStore& store, const RgbImage& c
     std::vector<std::uint8_t> light;
     for (std::size_t i = 0; i < store.objects().size(); ++i) {
         const LayoutObject& obj = store.objects()[i];
-        if (obj.type != "qr" && obj.type != "barcode") continue;
+        if (!obj.is(ObjectType::QR) && !obj.is(ObjectType::BARCODE)) continue;
         CodeVerdict v;
         v.index = i;
         v.id = obj.id;
-        v.type = obj.type;
+        v.type = std::string(kind_word(obj.type));
         const bool drawn = _describe(obj, v);
         const auto rendered = drawn ? render_object(obj) : std::nullopt;
         if (!rendered) {

@@ -69,7 +69,7 @@ int _boxes(const std::vector<std::string>& args)
         const auto i = store.record_index(id);
         if (!i) continue;
         out += "{\"index\": " + std::to_string(doc.entries[*i].index) + ", \"type\": \"" +
-               store.objects()[*i].type + "\", \"box\": [" + std::to_string(box.x1) + ", " +
+               std::string(kind_word(store.objects()[*i].type)) + "\", \"box\": [" + std::to_string(box.x1) + ", " +
                std::to_string(box.y1) + ", " + std::to_string(box.x2) + ", " + std::to_string(box.y2) + "]}\n";
     }
     write_stdout(out);

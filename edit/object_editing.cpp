@@ -41,9 +41,12 @@ void set_object_rotation_keep_center(LayoutObject& obj, double rotation)
     set_object_rotation_keep_center_at(obj, rotation, cx, cy);
 }
 
-double rotate_drag_angle(double cx, double cy, double px, double py)
+double rotate_drag_angle(double cx, double cy, double px, double py, bool handle_below)
 {
-    const double degrees = std::atan2(px - cx, cy - py) * 180.0 / M_PI;
+    // Below the pivot the handle points the other way: mirror the pointer through it.
+    const double ux = handle_below ? cx - px : px - cx;
+    const double uy = handle_below ? py - cy : cy - py;
+    const double degrees = std::atan2(ux, uy) * 180.0 / M_PI;
     return std::fmod(degrees + 360.0, 360.0);
 }
 
@@ -101,23 +104,31 @@ bool resize_object_from_start(LayoutObject& obj, const LayoutObject& start, cons
     const std::string id = obj.id;
     obj = start;
     obj.id = id;
-    if (obj.is(ObjectType::TEXT)) {
+    switch (obj.type) {
+    case ObjectKind::text:
         obj.font_size = std::max(6, _trunc(start.font_size.value_or(22) * std::max(sx, sy)));
         obj.line_spacing = std::max(0, _trunc(start.line_spacing.value_or(8) * std::max(sy, 0.5)));
-    } else if (obj.is(ObjectType::RECT)) {
+        break;
+    case ObjectKind::rect:
         obj.width = std::max(4, _trunc(start.width.value_or(120) * sx));
         obj.height = std::max(4, _trunc(start.height.value_or(60) * sy));
-    } else if (obj.is(ObjectType::IMAGE)) {
+        break;
+    case ObjectKind::image: {
         const double k = std::max({sx, sy, 0.05});
         obj.width = std::max(4, _round(start.width.value_or(100) * k));
         obj.height = std::max(4, _round(start.height.value_or(50) * k));
-    } else if (obj.is(ObjectType::QR)) {
+        break;
+    }
+    case ObjectKind::qr: {
         const int side = std::max(8, _trunc(std::max(start.width.value_or(70) * sx, start.height.value_or(70) * sy)));
         obj.width = side;
         obj.height = side;
-    } else if (obj.is(ObjectType::BARCODE)) {
+        break;
+    }
+    case ObjectKind::barcode:
         obj.width = std::max(28, _trunc(start.width.value_or(140) * std::max(sx, 0.05)));
         obj.height = std::max(20, _trunc(start.height.value_or(80) * std::max(sy, 0.05)));
+        break;
     }
 
     // Keep the fixed corner where it was: measure the resized object at (0, 0).

@@ -23,8 +23,10 @@ void set_object_rotation_keep_center_at(LayoutObject& obj, double rotation, doub
 void set_object_rotation_keep_center(LayoutObject& obj, double rotation);
 
 // The angle of a rotate drag: 0 with the pointer straight above the pivot, 90 to
-// its right, 180 below, 270 to its left; a real value in [0, 360).
-double rotate_drag_angle(double cx, double cy, double px, double py);
+// its right, 180 below, 270 to its left; a real value in [0, 360). With the
+// handle below the object (handle_below) the pointer stands for the bottom
+// edge's side: 0 with it straight below the pivot, 90 to its left.
+double rotate_drag_angle(double cx, double cy, double px, double py, bool handle_below = false);
 
 // Resizes obj by dragging the handle ("tl", "tr", "br", "bl") of the object as it
 // was at the press (start, with its drawn box start_box) to the display point

@@ -79,16 +79,13 @@ std::vector<std::uint8_t> _image_bytes_from_obj(const LayoutObject& obj)
 
 std::optional<Json> object_to_schema(const LayoutObject& obj, const BaseSizeMeasurer& measure)
 {
-    const std::string type = fold_lower(strip_unicode_space(obj.type));
-    if (!ObjectType::is_known(type)) return std::nullopt;
-
     Json e = Json::object();
-    e["type"] = type;
+    e["type"] = std::string(kind_word(obj.type));
     e["x"] = whole_value(obj.x, 0);
     e["y"] = whole_value(obj.y, 0);
 
     std::optional<BaseSize> measured;
-    if (type == ObjectType::TEXT && measure) {
+    if (obj.is(ObjectKind::text) && measure) {
         try {
             measured = measure(obj);
         } catch (const LumevaError&) {
@@ -104,7 +101,8 @@ std::optional<Json> object_to_schema(const LayoutObject& obj, const BaseSizeMeas
     }
     e["rotation"] = _round_rotation(obj.rotation);
 
-    if (type == ObjectType::TEXT) {
+    switch (obj.type) {
+    case ObjectKind::text:
         e["text"] = obj.text.value_or("");
         e["font_family"] = normalize_font_family(obj.font_family);
         e["font_size"] = _at_least(1, obj.font_size, 33);
@@ -116,27 +114,32 @@ std::optional<Json> object_to_schema(const LayoutObject& obj, const BaseSizeMeas
         e["align"] = _clean_align(obj.align);
         e["text_color"] = _clean_text_color(obj.text_color);
         e["background"] = _clean_color(obj.background, "transparent");
-    } else if (type == ObjectType::IMAGE) {
+        break;
+    case ObjectKind::image:
         e["image_base64"] = base64_encode(_image_bytes_from_obj(obj));
         e["background"] = _clean_color(obj.background, "transparent");
         e["invert"] = obj.invert.value_or(false);
         e["flip_h"] = obj.flip_h.value_or(false);
         e["flip_v"] = obj.flip_v.value_or(false);
-    } else if (type == ObjectType::RECT) {
+        break;
+    case ObjectKind::rect:
         e["fill"] = _clean_color(obj.fill, "black");
         e["stroke"] = _clean_color(obj.stroke, "transparent");
         e["stroke_width"] = _at_least(0, obj.stroke_width, 2);
-    } else if (type == ObjectType::QR) {
+        break;
+    case ObjectKind::qr:
         e["content"] = obj.content.value_or("");
         e["background"] = _clean_color(obj.background, "white");
         e["invert"] = obj.invert.value_or(false);
-    } else {
+        break;
+    case ObjectKind::barcode:
         e["content"] = obj.content.value_or("");
         e["barcode_type"] = _clean_barcode_type_external(obj.barcode_type ? *obj.barcode_type : std::optional<std::string>("CODE128"));
         e["text_size"] = _at_least(1, obj.text_size, 19);
         e["show_text"] = obj.show_text.value_or(true);
         e["background"] = _clean_color(obj.background, "white");
         e["invert"] = obj.invert.value_or(false);
+        break;
     }
     return e;
 }
@@ -150,12 +153,13 @@ std::optional<LayoutObject> _entry_to_object(Entry& entry)
 {
     if (!entry.is_object()) return std::nullopt;
     const Json* type_value = _lookup(entry, "type");
-    const std::string type = fold_lower(strip_unicode_space(type_value ? json_to_text(*type_value) : ""));
-    if (!ObjectType::is_known(type)) return std::nullopt;
+    const std::optional<ObjectKind> kind =
+        parse_kind_word(fold_lower(strip_unicode_space(type_value ? json_to_text(*type_value) : "")));
+    if (!kind) return std::nullopt;
 
     LayoutObject o;
     o.id = new_id();
-    o.type = type;
+    o.type = *kind;
     constexpr std::int64_t any = std::numeric_limits<std::int64_t>::min();
     o.x = _read_whole(entry, "x", nullptr, 0, any);
     o.y = _read_whole(entry, "y", nullptr, 0, any);
@@ -164,7 +168,8 @@ std::optional<LayoutObject> _entry_to_object(Entry& entry)
     const Json* rotation = _lookup(entry, "rotation");
     o.rotation = rotation ? _round_rotation(*rotation) : 0;
 
-    if (type == ObjectType::TEXT) {
+    switch (*kind) {
+    case ObjectKind::text: {
         o.text = _read_text(entry, "text", "");
         const Json* family = _lookup(entry, "font_family", "fontFamily");
         o.font_family = family ? _clean_font_family(*family) : "sans";
@@ -179,7 +184,9 @@ std::optional<LayoutObject> _entry_to_object(Entry& entry)
         const Json* color = _lookup(entry, "text_color", "textColor");
         o.text_color = color ? _clean_text_color(*color) : "black";
         o.background = _read_color(entry, "background", "backgroundMode", "transparent");
-    } else if (type == ObjectType::IMAGE) {
+        break;
+    }
+    case ObjectKind::image: {
         const Json* b64 = _lookup(entry, "image_base64", "imageBase64");
         if (!b64 || !json_truthy(*b64)) o.image_base64 = "";
         else if constexpr (!std::is_const_v<Entry>) {
@@ -194,15 +201,19 @@ std::optional<LayoutObject> _entry_to_object(Entry& entry)
         o.invert = _read_flag(entry, "invert", nullptr, false);
         o.flip_h = _read_flag(entry, "flip_h", "flipHorizontal", false);
         o.flip_v = _read_flag(entry, "flip_v", "flipVertical", false);
-    } else if (type == ObjectType::RECT) {
+        break;
+    }
+    case ObjectKind::rect:
         o.fill = _read_color(entry, "fill", "fillMode", "black");
         o.stroke = _read_color(entry, "stroke", "strokeMode", "transparent");
         o.stroke_width = _read_whole(entry, "stroke_width", "strokeWidth", 2, 0);
-    } else if (type == ObjectType::QR) {
+        break;
+    case ObjectKind::qr:
         o.content = _read_text(entry, "content", "https://");
         o.background = _read_color(entry, "background", "backgroundMode", "white");
         o.invert = _read_flag(entry, "invert", nullptr, false);
-    } else {
+        break;
+    case ObjectKind::barcode: {
         o.content = _read_text(entry, "content", "123456789012");
         const Json* bt = _lookup(entry, "barcode_type", "barcodeType");
         o.barcode_type = bt ? _clean_barcode_type_internal(*bt) : "code128";
@@ -210,6 +221,8 @@ std::optional<LayoutObject> _entry_to_object(Entry& entry)
         o.show_text = _read_flag(entry, "show_text", "showText", true);
         o.background = _read_color(entry, "background", "backgroundMode", "white");
         o.invert = _read_flag(entry, "invert", nullptr, false);
+        break;
+    }
     }
     return o;
 }
@@ -235,13 +248,15 @@ LayoutObject _display_scaled_object(const LayoutObject& obj, int sw, int sh)
     r.y = _scaled(obj.y, 0, ry, any);
     r.width = _scaled(obj.width, 100, rx, 1);
     r.height = _scaled(obj.height, 50, ry, 1);
-    if (obj.is(ObjectType::TEXT)) {
+    switch (obj.type) {
+    case ObjectKind::text:
         r.font_size = _scaled(obj.font_size, 33, ry, 1);
         r.line_spacing = _scaled(obj.line_spacing, 8, ry, 0);
-    } else if (obj.is(ObjectType::BARCODE)) {
-        r.text_size = _scaled(obj.text_size, 19, ry, 1);
-    } else if (obj.is(ObjectType::RECT)) {
-        r.stroke_width = _scaled(obj.stroke_width, 2, ry, 0);
+        break;
+    case ObjectKind::barcode: r.text_size = _scaled(obj.text_size, 19, ry, 1); break;
+    case ObjectKind::rect: r.stroke_width = _scaled(obj.stroke_width, 2, ry, 0); break;
+    case ObjectKind::image:
+    case ObjectKind::qr: break;
     }
     return r;
 }

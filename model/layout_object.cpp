@@ -5,15 +5,35 @@
 
 namespace lumeva {
 
-bool ObjectType::is_known(std::string_view type)
+std::string_view kind_word(ObjectKind kind)
 {
-    return type == TEXT || type == IMAGE || type == RECT || type == QR || type == BARCODE;
+    switch (kind) {
+    case ObjectKind::text: return "text";
+    case ObjectKind::image: return "image";
+    case ObjectKind::rect: return "rect";
+    case ObjectKind::qr: return "qr";
+    case ObjectKind::barcode: return "barcode";
+    }
+    return "text";  // not reached: every kind is handled above
 }
 
-Offset render_offset(std::string_view type)
+std::optional<ObjectKind> parse_kind_word(std::string_view word)
 {
-    if (type == ObjectType::QR) return {2, -2};
-    if (type == ObjectType::BARCODE) return {0, 2};
+    for (const ObjectKind kind : ALL_OBJECT_KINDS) {
+        if (kind_word(kind) == word) return kind;
+    }
+    return std::nullopt;
+}
+
+Offset render_offset(ObjectKind kind)
+{
+    switch (kind) {
+    case ObjectKind::qr: return {2, -2};
+    case ObjectKind::barcode: return {0, 2};
+    case ObjectKind::text:
+    case ObjectKind::image:
+    case ObjectKind::rect: return {0, 0};
+    }
     return {0, 0};
 }
 

@@ -11,14 +11,27 @@
 
 namespace lumeva {
 
-// The five object kinds.
+// The five object kinds. Code dispatches on them with switch statements without a
+// default, so a kind left out anywhere is a compiler warning. Only the file
+// boundary (and text output) deals in the stored type words.
+enum class ObjectKind { text, image, rect, qr, barcode };
+
+inline constexpr ObjectKind ALL_OBJECT_KINDS[] = {ObjectKind::text, ObjectKind::image, ObjectKind::rect,
+                                                  ObjectKind::qr, ObjectKind::barcode};
+
+// The stored type word of a kind: "text", "image", "rect", "qr", "barcode".
+std::string_view kind_word(ObjectKind kind);
+// The kind of a stored type word, exactly as written (callers fold case and
+// space first); nothing for an unknown word.
+std::optional<ObjectKind> parse_kind_word(std::string_view word);
+
+// Short names for the kinds.
 namespace ObjectType {
-inline constexpr std::string_view TEXT = "text";
-inline constexpr std::string_view IMAGE = "image";
-inline constexpr std::string_view RECT = "rect";
-inline constexpr std::string_view QR = "qr";
-inline constexpr std::string_view BARCODE = "barcode";
-bool is_known(std::string_view type);
+inline constexpr ObjectKind TEXT = ObjectKind::text;
+inline constexpr ObjectKind IMAGE = ObjectKind::image;
+inline constexpr ObjectKind RECT = ObjectKind::rect;
+inline constexpr ObjectKind QR = ObjectKind::qr;
+inline constexpr ObjectKind BARCODE = ObjectKind::barcode;
 }  // namespace ObjectType
 
 using ImageBytes = std::shared_ptr<const std::vector<std::uint8_t>>;
@@ -33,7 +46,7 @@ using ImageBytes = std::shared_ptr<const std::vector<std::uint8_t>>;
 // flip_horizontal and flip_v for flip_vertical.
 struct LayoutObject {
     std::string id;
-    std::string type;
+    ObjectKind type = ObjectKind::text;
 
     std::optional<Number> x, y, width, height;
     std::optional<double> rotation;
@@ -68,7 +81,7 @@ struct LayoutObject {
     std::optional<bool> show_text;
     std::optional<Number> text_size;
 
-    bool is(std::string_view t) const { return type == t; }
+    bool is(ObjectKind k) const { return type == k; }
     // Field by field; pictures are equal when they share their bytes.
     friend bool operator==(const LayoutObject&, const LayoutObject&) = default;
 };
@@ -78,7 +91,7 @@ struct Offset {
     int dx = 0;
     int dy = 0;
 };
-Offset render_offset(std::string_view type);
+Offset render_offset(ObjectKind kind);
 
 // A fresh id: the first 8 hex digits of a random version-4 UUID (32 random bits).
 std::string new_id();

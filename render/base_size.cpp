@@ -10,15 +10,17 @@ namespace lumeva {
 
 BaseSize get_object_base_size(const LayoutObject& obj)
 {
-    if (obj.type == ObjectType::TEXT) return text_base_size(obj);
-    if (obj.type == ObjectType::RECT)
+    switch (obj.type) {
+    case ObjectKind::text: return text_base_size(obj);
+    case ObjectKind::rect:
         return {std::max(1, truncated_field(obj.width, 120)), std::max(1, truncated_field(obj.height, 60))};
-    if (obj.type == ObjectType::IMAGE)
+    case ObjectKind::image:
         return {std::max(1, rounded_field(obj.width, 1)), std::max(1, rounded_field(obj.height, 1))};
-    if (obj.type == ObjectType::QR)
+    case ObjectKind::qr:
         return {std::max(8, rounded_field(obj.width, 70)), std::max(8, rounded_field(obj.height, 70))};
-    if (obj.type == ObjectType::BARCODE)
+    case ObjectKind::barcode:
         return {std::max(28, rounded_field(obj.width, 140)), std::max(20, rounded_field(obj.height, 60))};
+    }
     return {1, 1};
 }
 

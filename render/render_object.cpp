@@ -10,11 +10,14 @@ namespace lumeva {
 
 std::optional<Rendered> render_object(const LayoutObject& obj)
 {
-    if (obj.type == ObjectType::RECT) return render_rect_object(obj);
-    if (obj.type == ObjectType::IMAGE) return render_image_object(obj);
-    if (obj.type == ObjectType::QR) return render_qr_object(obj);
-    if (obj.type == ObjectType::BARCODE) return render_barcode_object(obj);
-    return render_text_object(obj);
+    switch (obj.type) {
+    case ObjectKind::text: return render_text_object(obj);
+    case ObjectKind::rect: return render_rect_object(obj);
+    case ObjectKind::image: return render_image_object(obj);
+    case ObjectKind::qr: return render_qr_object(obj);
+    case ObjectKind::barcode: return render_barcode_object(obj);
+    }
+    return std::nullopt;
 }
 
 }  // namespace lumeva

@@ -46,8 +46,28 @@ std::optional<SelectionGeometry> get_selection_geometry_for(const LayoutObject* 
         return Point{g.center.x + dx * c - dy * s, g.center.y + dx * s + dy * c};
     };
     g.corners = {turn(-hw, -hh), turn(hw, -hh), turn(hw, hh), turn(-hw, hh)};
-    g.rotate = turn(0, -hh - ROTATE_HANDLE_DISTANCE);
     for (std::size_t i = 0; i < 4; ++i) g.corners_preview[i] = display_to_preview(g.corners[i]);
+
+    // Above the top edge where it fits; else below the object, beyond the bottom
+    // edge or just inside it. The inner place is used only while it stays clearly
+    // below the centre, so the drag keeps its sense of direction.
+    const auto fits = [](Point p) {
+        return p.x - HANDLE_RADIUS >= 0 && p.x + HANDLE_RADIUS <= PREVIEW_W && p.y - HANDLE_RADIUS >= 0 &&
+               p.y + HANDLE_RADIUS <= PREVIEW_H;
+    };
+    const Point above = turn(0, -hh - ROTATE_HANDLE_DISTANCE);
+    const Point beyond_bottom = turn(0, hh + ROTATE_HANDLE_DISTANCE);
+    const Point inside_bottom = turn(0, hh - ROTATE_HANDLE_DISTANCE);
+    g.rotate = above;
+    if (!fits(display_to_preview(above))) {
+        if (fits(display_to_preview(beyond_bottom))) {
+            g.rotate = beyond_bottom;
+            g.rotate_below = true;
+        } else if (hh >= 2 * ROTATE_HANDLE_DISTANCE && fits(display_to_preview(inside_bottom))) {
+            g.rotate = inside_bottom;
+            g.rotate_below = true;
+        }
+    }
     g.rotate_preview = display_to_preview(g.rotate);
     return g;
 }

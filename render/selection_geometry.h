@@ -17,7 +17,13 @@ struct Point {
 // The handle names, in the order they are tested.
 inline constexpr std::array<std::string_view, 5> HANDLE_NAMES = {"tl", "tr", "br", "bl", "rotate"};
 // The rotate handle sits this many display pixels beyond the top edge's middle.
+// When its circle would leave the preview there, it moves below the object: the
+// same distance beyond the bottom edge, or, when that leaves the preview as
+// well (an object as tall as the display), the same distance inside it.
 inline constexpr double ROTATE_HANDLE_DISTANCE = 14.0;
+// The radius of the rotate handle's circle (and the half side of the corner
+// squares), in preview pixels.
+inline constexpr double HANDLE_RADIUS = 5.0;
 
 // The turned outline of an object on its drawn box: corners tl, tr, br, bl, the
 // rotate handle and the centre, in display pixels and in preview pixels.
@@ -26,6 +32,7 @@ struct SelectionGeometry {
     std::array<Point, 4> corners_preview;
     Point rotate;
     Point rotate_preview;
+    bool rotate_below = false;  // the handle lies below the centre, on the bottom edge's side
     Point center;
 
     // The corner named "tl", "tr", "br" or "bl".

@@ -17,7 +17,7 @@ LayoutObject code(const std::string& id, const std::string& type, const std::str
 {
     LayoutObject obj;
     obj.id = id;
-    obj.type = type;
+    obj.type = *parse_kind_word(type);
     obj.content = content;
     obj.x = x;
     obj.y = 20;
@@ -40,7 +40,7 @@ ObjectStore two_codes(bool covered)
     if (covered) {
         LayoutObject rect;
         rect.id = "0000r001";
-        rect.type = "rect";
+        rect.type = ObjectType::RECT;
         rect.x = 70;
         rect.y = 10;
         rect.width = 4;

@@ -54,7 +54,7 @@ const ImageBytes& cached_photo(int w, int h, int seed)
 LayoutObject picture_record(ImageBytes bytes, int i)
 {
     LayoutObject o;
-    o.type = "image";
+    o.type = ObjectType::IMAGE;
     o.image_bytes = std::move(bytes);
     o.x = (i % 3) * 99;
     o.y = (i / 3) * 43;

@@ -14,7 +14,7 @@ namespace {
 LayoutObject text_three_lines()
 {
     LayoutObject obj;
-    obj.type = "text";
+    obj.type = ObjectKind::text;
     obj.text = "Lumeva Etikett\nGröße 296 × 128\nZeile drei";
     obj.font_size = 33;
     obj.line_spacing = 8;
@@ -30,7 +30,7 @@ LayoutObject text_three_lines()
 LayoutObject qr(const std::string& content = "https://")
 {
     LayoutObject obj;
-    obj.type = "qr";
+    obj.type = ObjectKind::qr;
     obj.content = content;
     obj.width = 70;
     obj.height = 70;
@@ -46,7 +46,7 @@ LayoutObject qr(const std::string& content = "https://")
 LayoutObject barcode(const std::string& type = "code128", const std::string& content = "123456789012")
 {
     LayoutObject obj;
-    obj.type = "barcode";
+    obj.type = ObjectKind::barcode;
     obj.content = content;
     obj.barcode_type = type;
     obj.width = 140;

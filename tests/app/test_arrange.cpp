@@ -13,7 +13,7 @@ struct Arrange : ShownWindow {
     QTemporaryDir dir;
 
     // Adds one object of the type and returns it selected.
-    LayoutObject* add(std::string_view type)
+    LayoutObject* add(ObjectKind type)
     {
         if (type == ObjectType::TEXT) a.add_textfield();
         if (type == ObjectType::RECT) a.add_rectangle_object();
@@ -47,13 +47,13 @@ struct Arrange : ShownWindow {
 TEST_F(Arrange, AlignAndCentreActOnTheDrawnBoxOfEveryType)
 {
     struct Case {
-        std::string_view type;
+        ObjectKind type;
         double left_x;
         double top_y;
     };
     for (const Case& c : {Case{ObjectType::TEXT, 0, 0}, Case{ObjectType::RECT, 0, 0}, Case{ObjectType::IMAGE, 0, 0},
                           Case{ObjectType::QR, -2, 2}, Case{ObjectType::BARCODE, 0, -2}}) {
-        SCOPED_TRACE(std::string(c.type));
+        SCOPED_TRACE(std::string(kind_word(c.type)));
         LayoutObject* obj = add(c.type);
         obj->rotation = 10;
         a.update_preview();
@@ -146,8 +146,8 @@ TEST_F(Arrange, NudgeByButtonsAndArrowKeysPastTheEdge)
 
 TEST_F(Arrange, TurningByOneDegreeKeepsTheCentreAndWraps)
 {
-    for (std::string_view type : {ObjectType::RECT, ObjectType::TEXT, ObjectType::BARCODE}) {
-        SCOPED_TRACE(std::string(type));
+    for (ObjectKind type : {ObjectType::RECT, ObjectType::TEXT, ObjectType::BARCODE}) {
+        SCOPED_TRACE(std::string(kind_word(type)));
         LayoutObject* obj = add(type);
         QPushButton *left = type == ObjectType::TEXT ? part<QPushButton>(a, "btn_free_rotate_left")
                                                      : part<QPushButton>(a, "btn_common_rotate_left");

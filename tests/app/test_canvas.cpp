@@ -130,7 +130,7 @@ TEST_F(Canvas, MoveFollowsThePointerWithTheRenderOffset)
     a.add_rectangle_object();
     for (const std::string& id : a.store.object_order()) {
         LayoutObject* obj = a.store.get_object(id);
-        SCOPED_TRACE(obj->type);
+        SCOPED_TRACE(std::string(kind_word(obj->type)));
         a.store.select(id);
         a.update_preview();
         // Bring the object to the front so that its centre hits it.
@@ -205,6 +205,33 @@ TEST_F(Canvas, OverlayDrawsOutlineAndHandlesInTheSelectionColour)
     a.store.select(std::nullopt);
     a.update_preview();
     EXPECT_FALSE(part<PreviewCanvas>(a, "preview_canvas")->has_overlay());
+}
+
+TEST_F(Canvas, TallPictureAtTheTopEdgeShowsItsRotateHandleAndTurns)
+{
+    QTemporaryDir dir;
+    h.dialogs->file_answers.push_back(QString::fromStdString(write_picture(dir, "hoch.png", 40, 200).string()));
+    a.load_image();
+    LayoutObject* picture = a.store.selected();
+    ASSERT_TRUE(picture && picture->is(ObjectType::IMAGE));
+    const std::string id = selected_id();
+    const DrawnBox b = box_of(id);
+    ASSERT_EQ(b.y1, 0);
+    ASSERT_EQ(b.y2, 128);
+
+    const Point handle = handle_of(id, "rotate");
+    const QImage grab = part<PreviewCanvas>(a, "preview_canvas")->grab().toImage();
+    EXPECT_EQ(grab.pixel(widget_point(handle)), qRgb(0x28, 0x73, 0xB5));
+    EXPECT_GT(handle.y, shown(0, 64).y);  // below the centre, inside the preview
+    EXPECT_LE(handle.y + HANDLE_RADIUS, PREVIEW_H);
+
+    // Dragged to the left of the pivot the picture turns a quarter clockwise.
+    const double cx = (b.x1 + b.x2) / 2.0;
+    press(handle);
+    EXPECT_EQ(a.drag_mode, "rotate");
+    move(shown(cx - 40, 64));
+    release(shown(cx - 40, 64));
+    EXPECT_EQ(picture->rotation, 90);
 }
 
 TEST_F(Canvas, HandlesWinOverObjectsInFront)
@@ -297,7 +324,7 @@ TEST_F(Canvas, ResizeLimitsHoldAndCrossingTheFixedCornerDoesNotMirror)
         (a.*c.add)();
         const std::string obj_id = selected_id();
         LayoutObject* obj = a.store.selected();
-        SCOPED_TRACE(obj->type);
+        SCOPED_TRACE(std::string(kind_word(obj->type)));
         const auto g = a.get_selection_geometry(obj_id).value();
         press(handle_of(obj_id, "tl"));
         move(display_to_preview(g.corner("br")));
@@ -344,18 +371,24 @@ TEST_F(Canvas, RotateDragTurnsAboutTheStartCentre)
     const std::string id = selected_id();
     LayoutObject* text = a.store.selected();
     struct Case {
+        double y;       // where the text stands: at 12 its handle lies below it
+        bool below;
         double dx, dy;  // pointer relative to the pivot, in display pixels
         double expected;
     };
-    for (const Case& c : {Case{0, -40, 0}, Case{40, 0, 90}, Case{0, 40, 180}, Case{-40, 0, 270},
-                          Case{-40, -40, 315}}) {
-        SCOPED_TRACE(c.expected);
+    for (const Case& c : {Case{50, false, 0, -40, 0}, Case{50, false, 40, 0, 90}, Case{50, false, 0, 40, 180},
+                          Case{50, false, -40, 0, 270}, Case{50, false, -40, -40, 315},
+                          Case{12, true, 0, 40, 0}, Case{12, true, -40, 0, 90}, Case{12, true, 0, -40, 180},
+                          Case{12, true, 40, 0, 270}, Case{12, true, -40, 40, 45}}) {
+        SCOPED_TRACE(testing::Message() << c.y << " " << c.expected);
         set_object_rotation_keep_center(*text, 0);
+        text->y = c.y;
         a.update_preview();
         const DrawnBox b = box_of(id);
         const double cx = (b.x1 + b.x2) / 2.0;
         const double cy = (b.y1 + b.y2) / 2.0;
         const Point handle = handle_of(id, "rotate");
+        EXPECT_EQ(handle.y > shown(cx, cy).y, c.below);
         press(handle);
         EXPECT_EQ(a.drag_mode, "rotate");
         // The pointer lands on a whole display pixel near the wanted direction.
@@ -363,7 +396,9 @@ TEST_F(Canvas, RotateDragTurnsAboutTheStartCentre)
         const double py = std::floor(cy + c.dy);
         const Point to = shown(px, py);
         move(to);
-        const double exact = std::atan2(px - cx, cy - py) * 180 / M_PI;
+        // The object turns so that its handle's side faces the pointer.
+        const double exact = c.below ? std::atan2(cx - px, py - cy) * 180 / M_PI
+                                     : std::atan2(px - cx, cy - py) * 180 / M_PI;
         EXPECT_EQ(text->rotation, std::fmod(std::nearbyint(exact) + 360, 360));
         const double off = std::fmod(text->rotation.value() - c.expected + 360, 360);
         EXPECT_LE(std::min(off, 360 - off), 1.0);

@@ -67,7 +67,7 @@ TEST(Create, EveryKindIsFrontMostSelectedWithItsPanel)
     App& a = *h.app;
     struct Case {
         void (App::*add)();
-        std::string_view type;
+        ObjectKind type;
         const char* frame;
         double x, y, w, ht;
     };
@@ -78,7 +78,7 @@ TEST(Create, EveryKindIsFrontMostSelectedWithItsPanel)
         {&App::add_textfield, ObjectType::TEXT, "text_only_frame", 30, 12, 90, 60},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(std::string(c.type));
+        SCOPED_TRACE(std::string(kind_word(c.type)));
         (a.*c.add)();
         const LayoutObject* o = a.store.selected();
         ASSERT_NE(o, nullptr);

@@ -76,7 +76,7 @@ TEST_F(FileCommands, SaveAndLoadReproduceThePictureAndSelectTheFrontMost)
     a.store.selected()->width = 30;
     const RgbImage before = a._build_current_image();
     const auto order_types = [&] {
-        std::vector<std::string> t;
+        std::vector<ObjectKind> t;
         for (const auto& id : a.store.object_order()) t.push_back(a.store.get_object(id)->type);
         return t;
     };

@@ -105,14 +105,14 @@ TEST_F(History, EveryCommandIsOneStepThatUndoesExactly)
     a.add_qr_object();
     a.add_barcode_object();
     a.add_textfield();
-    const auto id_of = [&](std::string_view type) {
+    const auto id_of = [&](ObjectKind type) {
         for (const auto& o : a.store.objects())
             if (o.is(type)) return o.id;
         return std::string();
     };
     struct Case {
         const char* name;
-        std::string_view kind;  // the object selected first
+        ObjectKind kind;  // the object selected first
         std::function<void()> command;
     };
     const std::vector<Case> cases = {

@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QWheelEvent>
 
@@ -183,7 +184,7 @@ TEST(RoundRect, TwelvePointsAndStraightRunsBetweenMidpoints)
     EXPECT_EQ(path.boundingRect(), QRectF(0, 0, 170, 38));
 }
 
-// Scrolling: never at 800 or taller; shown when lower and the content is taller.
+// Scrolling: shown whenever the content is taller than the view, at any window height.
 TEST(Window, ScrollbarFollowsWindowHeightAndContent)
 {
     Harness h;
@@ -193,7 +194,7 @@ TEST(Window, ScrollbarFollowsWindowHeightAndContent)
     QApplication::processEvents();
     a.update_scroll_state();
     EXPECT_GT(part<QWidget>(a, "main_content")->sizeHint().height(), 800);
-    EXPECT_FALSE(a.scrollbar_shown());
+    EXPECT_TRUE(a.scrollbar_shown());
 
     a.resize(430, 600);
     QApplication::processEvents();
@@ -226,12 +227,68 @@ TEST(Window, ScrollbarFollowsWindowHeightAndContent)
     QApplication::processEvents();
     a.update_scroll_state();
     ASSERT_TRUE(a.scrollbar_shown());
-    a.resize(430, 800);
+    // Tall enough for all of it: no bar, and the wheel moves nothing.
+    a.resize(430, part<QWidget>(a, "main_content")->sizeHint().height() + 40);
     QApplication::processEvents();
     a.update_scroll_state();
     EXPECT_FALSE(a.scrollbar_shown());
     wheel(-120);
     EXPECT_EQ(a.main_scrollbar()->value(), 0);
+}
+
+// Every panel's lowest row lies inside the editor area and the content, and the
+// scroll range brings it fully into view, at the start height and a small one.
+TEST(Window, EveryPanelsLastRowCanBeScrolledIntoView)
+{
+    Harness h;
+    App& a = *h.app;
+    QTemporaryDir dir;
+    a.show();
+    struct Case {
+        const char* name;
+        std::function<void()> add;
+    };
+    const Case cases[] = {
+        {"text", [&] { a.add_textfield(); }},
+        {"rect", [&] { a.add_rectangle_object(); }},
+        {"qr", [&] { a.add_qr_object(); }},
+        {"barcode", [&] { a.add_barcode_object(); }},
+        {"image",
+         [&] {
+             h.dialogs->file_answers.push_back(QString::fromStdString(write_picture(dir, "p.png", 50, 30).string()));
+             a.load_image();
+         }},
+    };
+    for (const Case& c : cases) {
+        c.add();
+        for (int height : {800, 400}) {
+            SCOPED_TRACE(testing::Message() << c.name << " at " << height);
+            a.resize(430, height);
+            QApplication::processEvents();
+            a.update_scroll_state();
+            QApplication::processEvents();
+            // The lowest visible row of the editor area, in content coordinates.
+            QWidget* last = nullptr;
+            int bottom = -1;
+            for (QWidget* w : part<QWidget>(a, "editor_area")->findChildren<QWidget*>()) {
+                if (!w->isVisibleTo(part<QWidget>(a, "editor_area")) || !w->findChildren<QWidget*>().isEmpty()) continue;
+                const int b = w->mapTo(part<QWidget>(a, "main_content"), QPoint(0, w->height())).y();
+                if (b > bottom) bottom = b, last = w;
+            }
+            ASSERT_NE(last, nullptr);
+            EXPECT_LE(bottom, part<QWidget>(a, "editor_area")->mapTo(part<QWidget>(a, "main_content"), QPoint(0, part<QWidget>(a, "editor_area")->height())).y());
+            EXPECT_LE(bottom, part<QWidget>(a, "main_content")->height());
+            QScrollBar* bar = a.main_scrollbar();
+            EXPECT_EQ(a.scrollbar_shown(), part<QWidget>(a, "main_content")->height() > part<QScrollArea>(a, "main_canvas")->viewport()->height());
+            EXPECT_GE(bar->maximum() + part<QScrollArea>(a, "main_canvas")->viewport()->height(), bottom);
+            bar->setValue(bar->maximum());  // scrolled to the end
+            QApplication::processEvents();
+            const QRect in_view(last->mapTo(part<QScrollArea>(a, "main_canvas")->viewport(), QPoint(0, 0)), last->size());
+            EXPECT_TRUE(part<QScrollArea>(a, "main_canvas")->viewport()->rect().contains(in_view)) << in_view.y() << " " << in_view.height();
+        }
+        a.on_escape_key();
+        a.main_scrollbar()->setValue(0);
+    }
 }
 
 TEST(Window, SectionsStackInOrder)

@@ -26,7 +26,7 @@ cv::Mat _paper(const LayoutObject& obj, double scale, cv::Size max_size)
 {
     const std::optional<Rendered> r = render_object(obj);
     if (!r) {
-        ADD_FAILURE() << "object draws nothing: " << obj.type << " " << obj.content.value_or("");
+        ADD_FAILURE() << "object draws nothing: " << kind_word(obj.type) << " " << obj.content.value_or("");
         return cv::Mat(10, 10, CV_8UC3, cv::Scalar(235, 235, 235));
     }
     const Layer& layer = r->layer;
@@ -77,7 +77,7 @@ LayoutObject qr_object(const std::string& content)
 {
     LayoutObject obj;
     obj.id = "0000c0de";
-    obj.type = "qr";
+    obj.type = ObjectKind::qr;
     obj.content = content;
     obj.x = 10;
     obj.y = 10;
@@ -91,7 +91,7 @@ LayoutObject barcode_object(const std::string& barcode_type, const std::string& 
 {
     LayoutObject obj;
     obj.id = "0000ba5e";
-    obj.type = "barcode";
+    obj.type = ObjectKind::barcode;
     obj.barcode_type = barcode_type;
     obj.content = content;
     obj.x = 10;

@@ -13,11 +13,11 @@ using namespace lumeva;
 
 namespace {
 
-LayoutObject record(const std::string& id, std::string_view type, double x)
+LayoutObject record(const std::string& id, ObjectKind type, double x)
 {
     LayoutObject o;
     o.id = id;
-    o.type = std::string(type);
+    o.type = type;
     o.x = x;
     o.y = 10;
     o.width = 40;

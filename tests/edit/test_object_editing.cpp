@@ -13,7 +13,7 @@ LayoutObject rect(double x, double y, double w, double h, double rotation = 0)
 {
     LayoutObject o;
     o.id = "rect0001";
-    o.type = "rect";
+    o.type = ObjectKind::rect;
     o.x = x;
     o.y = y;
     o.width = w;
@@ -31,16 +31,17 @@ DrawnBox box_of(const LayoutObject& o)
 
 TEST(SelectionGeometry, OutlineHandlesAndCentreFollowTheTurn)
 {
-    const LayoutObject r = rect(10, 5, 120, 60);
+    const LayoutObject r = rect(10, 30, 120, 60);
     const DrawnBox b = box_of(r);
     const auto g = get_selection_geometry_for(&r, &b);
     ASSERT_TRUE(g);
     EXPECT_DOUBLE_EQ(g->center.x, 70);
-    EXPECT_DOUBLE_EQ(g->center.y, 35);
+    EXPECT_DOUBLE_EQ(g->center.y, 60);
     EXPECT_DOUBLE_EQ(g->corner("tl").x, 10);
-    EXPECT_DOUBLE_EQ(g->corner("br").y, 65);
+    EXPECT_DOUBLE_EQ(g->corner("br").y, 90);
     EXPECT_DOUBLE_EQ(g->rotate.x, 70);
-    EXPECT_DOUBLE_EQ(g->rotate.y, 5 - 14);
+    EXPECT_DOUBLE_EQ(g->rotate.y, 30 - 14);
+    EXPECT_FALSE(g->rotate_below);
     EXPECT_NEAR(g->corners_preview[2].x, 130 * 380.0 / 296, 1e-9);
 
     LayoutObject turned = rect(0, 0, 120, 60, 90);
@@ -54,6 +55,34 @@ TEST(SelectionGeometry, OutlineHandlesAndCentreFollowTheTurn)
 
     EXPECT_FALSE(get_selection_geometry_for(nullptr, &b));
     EXPECT_FALSE(get_selection_geometry_for(&r, nullptr));
+}
+
+TEST(SelectionGeometry, RotateHandleMovesBelowWhereItWouldLeaveThePreview)
+{
+    struct Case {
+        const char* name;
+        LayoutObject obj;
+        bool below;
+        double handle_y;  // display pixels
+    };
+    const Case cases[] = {
+        {"room above", rect(50, 20, 100, 40), false, 20 - 14},
+        {"circle just inside", rect(50, 18, 100, 40), false, 18 - 14},
+        {"circle crosses the top", rect(50, 17, 100, 40), true, 17 + 40 + 14},
+        {"at the top edge", rect(50, 0, 100, 40), true, 40 + 14},
+        {"as tall as the display", rect(0, 0, 80, 128), true, 128 - 14},
+        {"turned half round near the bottom", rect(50, 60, 100, 60, 180), true, 90 - 30 - 14},
+        {"too big for any place", rect(-20, -20, 336, 168), false, -20 - 14},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const DrawnBox b = box_of(c.obj);
+        const auto g = *get_selection_geometry_for(&c.obj, &b);
+        EXPECT_EQ(g.rotate_below, c.below);
+        EXPECT_NEAR(g.rotate.y, c.handle_y, 1e-9);
+        EXPECT_NEAR(g.rotate.x, g.center.x, 1e-9);
+        EXPECT_EQ(handle_at(g, g.rotate_preview.x, g.rotate_preview.y), "rotate");
+    }
 }
 
 TEST(SelectionGeometry, HandleTestIsInclusiveAndTakesTheFirstInOrder)
@@ -78,6 +107,12 @@ TEST(ObjectEditing, RotateDragAngleConvention)
     EXPECT_DOUBLE_EQ(rotate_drag_angle(50, 50, 90, 50), 90);
     EXPECT_DOUBLE_EQ(rotate_drag_angle(50, 50, 50, 90), 180);
     EXPECT_DOUBLE_EQ(rotate_drag_angle(50, 50, 10, 50), 270);
+    // With the handle below, the pointer below the pivot keeps the object upright
+    // and the object follows it round clockwise: to the left is a quarter turn.
+    EXPECT_DOUBLE_EQ(rotate_drag_angle(50, 50, 50, 90, true), 0);
+    EXPECT_DOUBLE_EQ(rotate_drag_angle(50, 50, 10, 50, true), 90);
+    EXPECT_DOUBLE_EQ(rotate_drag_angle(50, 50, 50, 10, true), 180);
+    EXPECT_DOUBLE_EQ(rotate_drag_angle(50, 50, 90, 50, true), 270);
     LayoutObject r = rect(10, 10, 20, 20);
     set_object_rotation_keep_center_at(r, 359.6, 20, 20);
     EXPECT_EQ(r.rotation, 0);
@@ -104,7 +139,7 @@ TEST(ObjectEditing, KeepCentreRotationKeepsTheDrawnBoxCentred)
 
     // Something that draws nothing only turns.
     LayoutObject blank;
-    blank.type = "image";
+    blank.type = ObjectKind::image;
     blank.x = 7;
     set_object_rotation_keep_center(blank, -90);
     EXPECT_EQ(blank.rotation, 270);
@@ -172,18 +207,18 @@ TEST(ObjectEditing, AlignAndCentreActOnTheDrawnBox)
     EXPECT_EQ(r.y, 0);
 
     LayoutObject qr;
-    qr.type = "qr";
+    qr.type = ObjectKind::qr;
     align_left(qr);
     align_top(qr);
     EXPECT_EQ(qr.x, -2);
     EXPECT_EQ(qr.y, 2);
     LayoutObject bar;
-    bar.type = "barcode";
+    bar.type = ObjectKind::barcode;
     align_top(bar);
     EXPECT_EQ(bar.y, -2);
 
     LayoutObject blank;
-    blank.type = "image";
+    blank.type = ObjectKind::image;
     blank.x = 3;
     EXPECT_FALSE(align_right(blank));
     EXPECT_FALSE(center_horizontal(blank));

@@ -39,11 +39,11 @@ TEST(LayoutFile, WritesTheDocumentExactlyInItsCleanForm)
 {
     ObjectStore store;
     LayoutObject rect;
-    rect.type = "rect";
+    rect.type = ObjectKind::rect;
     rect.x = 60; rect.y = 20; rect.width = 120; rect.height = 60; rect.rotation = 0.0;
     rect.fill = "black"; rect.stroke = "transparent"; rect.stroke_width = 2;
     LayoutObject bar;
-    bar.type = "barcode";
+    bar.type = ObjectKind::barcode;
     bar.x = 24; bar.y = 20; bar.width = 140; bar.height = 80; bar.rotation = 0.0;
     bar.content = "123456789012"; bar.barcode_type = "code128"; bar.text_size = 19;
     bar.show_text = true; bar.background = "white"; bar.invert = false;
@@ -91,7 +91,7 @@ TEST(LayoutFile, WritesTheDocumentExactlyInItsCleanForm)
 TEST(LayoutFile, WriterCleansValuesAndFillsDefaults)
 {
     LayoutObject t;
-    t.type = " TEXT ";
+    t.type = ObjectKind::text;
     t.text = "Grüße\nzwei";
     t.x = 2.5; t.y = -3.5; t.rotation = -90.0;
     t.align = "zentriert";
@@ -128,10 +128,6 @@ TEST(LayoutFile, WriterCleansValuesAndFillsDefaults)
     });
     EXPECT_EQ((*failing)["width"], 100);
 
-    LayoutObject unknown;
-    unknown.type = "circle";
-    EXPECT_FALSE(object_to_schema(unknown));
-
     // Non-ASCII text is written as it is, not escaped.
     ObjectStore s;
     s.add_front(t);
@@ -141,7 +137,7 @@ TEST(LayoutFile, WriterCleansValuesAndFillsDefaults)
 TEST(LayoutFile, ReaderRepairsValuesAndAcceptsAlternativeKeys)
 {
     auto o = read_one({{"type", " QR "}, {"x", "12.5"}, {"rotation", -90}, {"width", "abc"}});
-    EXPECT_EQ(o.type, "qr");
+    EXPECT_EQ(o.type, ObjectKind::qr);
     EXPECT_EQ(o.x, 12);
     EXPECT_EQ(o.rotation, 270);
     EXPECT_EQ(o.width, 1);  // present but unreadable: 0, then at least 1
@@ -187,6 +183,46 @@ TEST(LayoutFile, ReaderRepairsValuesAndAcceptsAlternativeKeys)
     EXPECT_EQ(o.background, "transparent");
 }
 
+TEST(LayoutFile, EveryKindCrossesTheFileBoundaryWithItsTypeWord)
+{
+    struct Case {
+        const char* written;  // the type word as a file may hold it
+        std::optional<ObjectKind> kind;
+        const char* stored;   // the word written back
+    };
+    const Case cases[] = {
+        {"text", ObjectKind::text, "text"},     {"image", ObjectKind::image, "image"},
+        {"rect", ObjectKind::rect, "rect"},     {"qr", ObjectKind::qr, "qr"},
+        {"barcode", ObjectKind::barcode, "barcode"},
+        {" BarCode\\t", ObjectKind::barcode, "barcode"}, {"\\u00a0QR", ObjectKind::qr, "qr"},
+        {"circle", std::nullopt, nullptr},      {"", std::nullopt, nullptr},
+        {"texts", std::nullopt, nullptr},       {"rectangle", std::nullopt, nullptr},
+        {"q r", std::nullopt, nullptr},         {"IMAGE2", std::nullopt, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.written);
+        // The kind in question between two rectangles: an unknown word drops just its entry.
+        const std::string text = std::string(R"({"format": "lumeva-layout", "objects": [{"type": "rect"}, {"type": ")") +
+                                 c.written + R"("}, {"type": "rect"}]})";
+        const LayoutDocument d = parse_layout_document(text);
+        ASSERT_EQ(d.entries.size(), c.kind ? 3u : 2u);
+        if (!c.kind) {
+            EXPECT_EQ(d.entries[1].index, 2u);
+            continue;
+        }
+        const LayoutObject& o = d.entries[1].object;
+        EXPECT_EQ(o.type, *c.kind);
+        EXPECT_EQ((*object_to_schema(o))["type"], c.stored);
+        EXPECT_EQ(parse_kind_word(kind_word(*c.kind)), c.kind);
+        // Written and read again, the object keeps its kind.
+        ObjectStore store;
+        store.add_front(o);
+        const LayoutDocument again = parse_layout_document(layout_document_text(store));
+        ASSERT_EQ(again.entries.size(), 1u);
+        EXPECT_EQ(again.entries[0].object.type, *c.kind);
+    }
+}
+
 TEST(LayoutFile, UndecodablePictureBecomesEmptyBytesAndIsWrittenBackEmpty)
 {
     const auto o = read_one({{"type", "image"}, {"image_base64", "TWE"}});
@@ -208,8 +244,8 @@ TEST(LayoutFile, SkipsUnusableEntriesAndRemembersFileIndices)
 
     // Loading puts the last entry in front and selects it.
     const ObjectStore s = store_from_document(d);
-    EXPECT_EQ(s.selected()->type, "text");
-    EXPECT_EQ(s.get_object(s.object_order().back())->type, "rect");
+    EXPECT_EQ(s.selected()->type, ObjectKind::text);
+    EXPECT_EQ(s.get_object(s.object_order().back())->type, ObjectKind::rect);
 
     EXPECT_TRUE(parse_layout_document(R"({"format": "lumeva-layout", "objects": {}})").entries.empty());
 }
@@ -323,11 +359,11 @@ TEST(LayoutFile, SaveAndLoadGiveTheSameObjectsWithNewIds)
 {
     ObjectStore store;
     LayoutObject img;
-    img.type = "image";
+    img.type = ObjectKind::image;
     img.image_bytes = std::make_shared<const std::vector<std::uint8_t>>(std::vector<std::uint8_t>{1, 2, 3, 250});
     img.x = -5; img.y = 200; img.width = 30; img.height = 40; img.flip_v = true; img.background = "black";
     LayoutObject qr;
-    qr.type = "qr"; qr.content = "Grüße ✓"; qr.x = 10; qr.y = 10; qr.width = 70; qr.height = 70; qr.invert = true;
+    qr.type = ObjectKind::qr; qr.content = "Grüße ✓"; qr.x = 10; qr.y = 10; qr.width = 70; qr.height = 70; qr.invert = true;
     const std::string img_id = store.add_front(img);
     store.add_front(qr);
 
@@ -340,10 +376,10 @@ TEST(LayoutFile, SaveAndLoadGiveTheSameObjectsWithNewIds)
     ASSERT_EQ(loaded.size(), 2u);
     const LayoutObject* front = loaded.get_object(loaded.object_order()[0]);
     const LayoutObject* back = loaded.get_object(loaded.object_order()[1]);
-    EXPECT_EQ(front->type, "qr");
+    EXPECT_EQ(front->type, ObjectKind::qr);
     EXPECT_EQ(front->content, "Grüße ✓");
     EXPECT_EQ(front->invert, true);
-    EXPECT_EQ(back->type, "image");
+    EXPECT_EQ(back->type, ObjectKind::image);
     EXPECT_EQ(*back->image_bytes, *img.image_bytes);
     EXPECT_EQ(back->x, -5);
     EXPECT_EQ(back->flip_v, true);

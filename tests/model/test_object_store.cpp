@@ -11,7 +11,7 @@ LayoutObject rect(const std::string& id)
 {
     LayoutObject o;
     o.id = id;
-    o.type = "rect";
+    o.type = ObjectKind::rect;
     return o;
 }
 }  // namespace

@@ -16,7 +16,7 @@ LayoutObject rect(double w, double h, std::string fill, std::string stroke, doub
 {
     LayoutObject o;
     o.id = "rect0001";
-    o.type = "rect";
+    o.type = ObjectKind::rect;
     o.width = w;
     o.height = h;
     o.fill = std::move(fill);
@@ -64,7 +64,7 @@ TEST(RectRenderer, RotationTurnsTheLayerAndPositionIsTheTurnedBox)
     EXPECT_EQ(turned->layer.at(0, 0), CLEAR_WHITE);
 
     LayoutObject bare;
-    bare.type = "rect";
+    bare.type = ObjectKind::rect;
     const auto d = render_object(bare);
     EXPECT_EQ(d->box, (DrawnBox{20, 20, 140, 80}));  // 120 × 60 at (20, 20)
 }
@@ -151,7 +151,7 @@ TEST(ImageRenderer, ReadsTheCommonFormatsAndBase64)
     }
     // Without bytes the Base64 text is decoded.
     LayoutObject o;
-    o.type = "image";
+    o.type = ObjectKind::image;
     o.image_base64 = "iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAAAAAA6fptVAAAACklEQVR4nGNgAAAAAgABSK+kcQAAAABJRU5ErkJggg==";
     const auto r = render_object(o);
     ASSERT_TRUE(r);
@@ -161,7 +161,7 @@ TEST(ImageRenderer, ReadsTheCommonFormatsAndBase64)
 TEST(ImageRenderer, NoUsablePictureDrawsNothing)
 {
     LayoutObject o;
-    o.type = "image";
+    o.type = ObjectKind::image;
     EXPECT_FALSE(render_object(o));
     o.image_base64 = "";
     EXPECT_FALSE(render_object(o));

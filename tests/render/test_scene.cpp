@@ -17,7 +17,7 @@ LayoutObject rect_at(const std::string& id, double x, double y, double w, double
 {
     LayoutObject o;
     o.id = id;
-    o.type = "rect";
+    o.type = ObjectKind::rect;
     o.x = x;
     o.y = y;
     o.width = w;

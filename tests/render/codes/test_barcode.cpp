@@ -18,7 +18,7 @@ LayoutObject barcode_object(const std::string& type, const std::string& content,
 {
     LayoutObject obj;
     obj.id = "000000b1";
-    obj.type = "barcode";
+    obj.type = ObjectKind::barcode;
     obj.barcode_type = type;
     obj.content = content;
     obj.width = w;

@@ -19,7 +19,7 @@ LayoutObject code(const std::string& id, const std::string& type, const std::str
 {
     LayoutObject obj;
     obj.id = id;
-    obj.type = type;
+    obj.type = *parse_kind_word(type);
     obj.content = content;
     obj.x = x;
     obj.y = 20;
@@ -38,7 +38,7 @@ LayoutObject black_rect(double x, double y, double w, double h)
 {
     LayoutObject obj;
     obj.id = "0000face";
-    obj.type = "rect";
+    obj.type = ObjectType::RECT;
     obj.x = x;
     obj.y = y;
     obj.width = w;

@@ -38,7 +38,7 @@ LayoutObject object_of(const ScanCase& c)
 {
     LayoutObject obj;
     obj.id = "0000abcd";
-    obj.type = c.type;
+    obj.type = *parse_kind_word(c.type);
     obj.content = c.content;
     obj.width = c.width;
     obj.height = c.height;
@@ -166,7 +166,7 @@ TEST(CodesScan, EveryBoxWidthFromOnePixelPerModuleReadsOnTheTag)
         for (int width = s.smallest; width <= 292; ++width) {
             LayoutObject obj;
             obj.id = "0000beef";
-            obj.type = "barcode";
+            obj.type = ObjectType::BARCODE;
             obj.barcode_type = s.barcode_type;
             obj.content = s.content;
             obj.width = width;
@@ -208,7 +208,7 @@ TEST(CodesScan, EveryQrSideFromTwoPixelsPerModuleReadsOnTheTag)
         for (int side = s.smallest; side <= 126; ++side) {
             LayoutObject obj;
             obj.id = "0000c0de";
-            obj.type = "qr";
+            obj.type = ObjectType::QR;
             obj.content = s.content;
             obj.width = side;
             obj.height = side;

@@ -19,7 +19,7 @@ LayoutObject qr_object(const std::string& content)
 {
     LayoutObject obj;
     obj.id = "000000q1";
-    obj.type = "qr";
+    obj.type = ObjectKind::qr;
     obj.content = content;
     obj.background = "white";
     return obj;

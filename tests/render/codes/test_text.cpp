@@ -23,7 +23,7 @@ LayoutObject text_object(const std::string& text, double font_size = 22, double 
 {
     LayoutObject obj;
     obj.id = "00000001";
-    obj.type = "text";
+    obj.type = ObjectKind::text;
     obj.text = text;
     obj.font_size = font_size;
     obj.line_spacing = spacing;
@@ -120,7 +120,7 @@ TEST(TextRenderer, BaseSizeIsTheUnturnedLayerAndTheFileStoresIt)
     serif.align = "rechtsbuendig";
     objects.push_back(serif);
     LayoutObject defaults;  // a record without any field but its text
-    defaults.type = "text";
+    defaults.type = ObjectKind::text;
     defaults.text = "Standard";
     objects.push_back(defaults);
 

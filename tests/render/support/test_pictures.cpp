@@ -31,7 +31,7 @@ LayoutObject image_object(ImageBytes bytes)
 {
     LayoutObject o;
     o.id = "img00001";
-    o.type = "image";
+    o.type = ObjectKind::image;
     o.image_bytes = std::move(bytes);
     return o;
 }
