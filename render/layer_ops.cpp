@@ -152,6 +152,54 @@ void rotated_size(int w, int h, double degrees, int& out_w, int& out_h)
     out_h = static_cast<int>(std::ceil(max_y) - std::floor(min_y));
 }
 
+namespace {
+
+// The first x in [0, n) where the monotone predicate differs from its value at
+// x = 0, or n when it never does.
+template <class Pred>
+int _first_change(int n, const Pred& pred)
+{
+    const bool first = pred(0);
+    if (pred(n - 1) == first) return n;
+    int lo = 0;      // pred(lo) == first
+    int hi = n - 1;  // pred(hi) != first
+    while (hi - lo > 1) {
+        const int mid = lo + (hi - lo) / 2;
+        (pred(mid) == first ? lo : hi) = mid;
+    }
+    return hi;
+}
+
+// The columns [lo, hi) of a row where a monotone predicate holds.
+template <class Pred>
+void _narrow_to(int n, const Pred& pred, int& lo, int& hi)
+{
+    const int change = _first_change(n, pred);
+    if (pred(0)) hi = std::min(hi, change);
+    else lo = std::max(lo, change);
+}
+
+// Samples one turned row: columns whose sample lies in the source take it, the
+// others keep the fill already there. Every sample coordinate is a monotone function
+// of x (a product by a constant, then sums with constants, each rounded), so
+// each of the four bounds tests changes value at most once along the row and
+// the columns inside form one interval, found with the exact per-pixel tests.
+template <class SampleX, class SampleY>
+void _turn_row(Rgba* dst, int nw, const Layer& src, const SampleX& sx, const SampleY& sy)
+{
+    const double w = src.width();
+    const double h = src.height();
+    int lo = 0;
+    int hi = nw;
+    _narrow_to(nw, [&](int x) { return sx(x) >= 0; }, lo, hi);
+    _narrow_to(nw, [&](int x) { return sx(x) < w; }, lo, hi);
+    _narrow_to(nw, [&](int x) { return sy(x) >= 0; }, lo, hi);
+    _narrow_to(nw, [&](int x) { return sy(x) < h; }, lo, hi);
+    for (int x = lo; x < hi; ++x) dst[x] = src.at(static_cast<int>(sx(x)), static_cast<int>(sy(x)));
+}
+
+}  // namespace
+
 Layer rotate_layer(const Layer& src, double degrees, Rgba fill)
 {
     const double d = _reduced_degrees(degrees);
@@ -164,40 +212,32 @@ Layer rotate_layer(const Layer& src, double degrees, Rgba fill)
     Layer out(nw, nh, fill);
     double c, s;
     _exact_cos_sin(d, c, s);
-    const double w = src.width();
-    const double h = src.height();
+    const double half_w = src.width() / 2.0;
+    const double half_h = src.height() / 2.0;
     const double half_nw = nw / 2.0;
-    const double half_nh = nh / 2.0;
-    const auto sample = [&](Rgba& dst, double px, double py) {
-        if (px >= 0 && px < w && py >= 0 && py < h) dst = src.at(static_cast<int>(px), static_cast<int>(py));
-    };
-    // Turning back by the angle: (u, v) -> (u·c + v·s, −u·s + v·c).
+    // Turning back by the angle: (u, v) -> (u·c + v·s, −u·s + v·c), with
+    // u = x + ½ − nw/2 exact in doubles.
     if (_is_diagonal(d)) {
         // A diagonal sample lies on a pixel edge exactly where u = ±v. There the
         // two equal-magnitude products cancel to zero, so they are summed before
         // the layer centre is added; the sum is irrational everywhere else and
         // far from any edge.
         for (int y = 0; y < nh; ++y) {
-            const double v = y + 0.5 - half_nh;
+            const double v = y + 0.5 - nh / 2.0;
             const double vs = v * s;
             const double vc = v * c;
-            Rgba* dst = out.row(y);
-            for (int x = 0; x < nw; ++x) {
-                const double u = x + 0.5 - half_nw;
-                sample(dst[x], (u * c + vs) + w / 2.0, (vc - u * s) + h / 2.0);
-            }
+            _turn_row(out.row(y), nw, src,
+                      [&](int x) { return (((x + 0.5) - half_nw) * c + vs) + half_w; },
+                      [&](int x) { return (vc - ((x + 0.5) - half_nw) * s) + half_h; });
         }
         return out;
     }
     for (int y = 0; y < nh; ++y) {
-        const double v = y + 0.5 - half_nh;
-        const double px0 = v * s + w / 2.0;
-        const double py0 = v * c + h / 2.0;
-        Rgba* dst = out.row(y);
-        for (int x = 0; x < nw; ++x) {
-            const double u = x + 0.5 - half_nw;
-            sample(dst[x], u * c + px0, -u * s + py0);
-        }
+        const double v = y + 0.5 - nh / 2.0;
+        const double px0 = v * s + half_w;
+        const double py0 = v * c + half_h;
+        _turn_row(out.row(y), nw, src, [&](int x) { return ((x + 0.5) - half_nw) * c + px0; },
+                  [&](int x) { return -((x + 0.5) - half_nw) * s + py0; });
     }
     return out;
 }
