@@ -1,5 +1,7 @@
 #include "render/layer_ops.h"
 
+#include "render/turn_sampling.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -180,22 +182,21 @@ void _narrow_to(int n, const Pred& pred, int& lo, int& hi)
 }
 
 // Samples one turned row: columns whose sample lies in the source take it, the
-// others keep the fill already there. Every sample coordinate is a monotone function
-// of x (a product by a constant, then sums with constants, each rounded), so
-// each of the four bounds tests changes value at most once along the row and
-// the columns inside form one interval, found with the exact per-pixel tests.
-template <class SampleX, class SampleY>
-void _turn_row(Rgba* dst, int nw, const Layer& src, const SampleX& sx, const SampleY& sy)
+// others keep the fill already there. Both sample coordinates are monotone in x
+// (a product by a constant, then sums with constants, each rounded), so each
+// of the four bounds tests changes value at most once along the row and the
+// columns inside form one interval, found with the exact per-pixel tests.
+void _turn_row(Rgba* dst, int nw, const Layer& src, const TurnRow& row)
 {
     const double w = src.width();
     const double h = src.height();
     int lo = 0;
     int hi = nw;
-    _narrow_to(nw, [&](int x) { return sx(x) >= 0; }, lo, hi);
-    _narrow_to(nw, [&](int x) { return sx(x) < w; }, lo, hi);
-    _narrow_to(nw, [&](int x) { return sy(x) >= 0; }, lo, hi);
-    _narrow_to(nw, [&](int x) { return sy(x) < h; }, lo, hi);
-    for (int x = lo; x < hi; ++x) dst[x] = src.at(static_cast<int>(sx(x)), static_cast<int>(sy(x)));
+    _narrow_to(nw, [&](int x) { return row.sample_x(x) >= 0; }, lo, hi);
+    _narrow_to(nw, [&](int x) { return row.sample_x(x) < w; }, lo, hi);
+    _narrow_to(nw, [&](int x) { return row.sample_y(x) >= 0; }, lo, hi);
+    _narrow_to(nw, [&](int x) { return row.sample_y(x) < h; }, lo, hi);
+    if (lo < hi) sample_turn_run(dst, lo, hi, src, row);
 }
 
 }  // namespace
@@ -215,29 +216,19 @@ Layer rotate_layer(const Layer& src, double degrees, Rgba fill)
     const double half_w = src.width() / 2.0;
     const double half_h = src.height() / 2.0;
     const double half_nw = nw / 2.0;
-    // Turning back by the angle: (u, v) -> (u·c + v·s, −u·s + v·c), with
-    // u = x + ½ − nw/2 exact in doubles.
-    if (_is_diagonal(d)) {
+    // Turning back by the angle: (u, v) -> (u·c + v·s, −u·s + v·c).
+    const bool diagonal = _is_diagonal(d);
+    for (int y = 0; y < nh; ++y) {
+        const double v = y + 0.5 - nh / 2.0;
         // A diagonal sample lies on a pixel edge exactly where u = ±v. There the
         // two equal-magnitude products cancel to zero, so they are summed before
         // the layer centre is added; the sum is irrational everywhere else and
-        // far from any edge.
-        for (int y = 0; y < nh; ++y) {
-            const double v = y + 0.5 - nh / 2.0;
-            const double vs = v * s;
-            const double vc = v * c;
-            _turn_row(out.row(y), nw, src,
-                      [&](int x) { return (((x + 0.5) - half_nw) * c + vs) + half_w; },
-                      [&](int x) { return (vc - ((x + 0.5) - half_nw) * s) + half_h; });
-        }
-        return out;
-    }
-    for (int y = 0; y < nh; ++y) {
-        const double v = y + 0.5 - nh / 2.0;
-        const double px0 = v * s + half_w;
-        const double py0 = v * c + half_h;
-        _turn_row(out.row(y), nw, src, [&](int x) { return ((x + 0.5) - half_nw) * c + px0; },
-                  [&](int x) { return -((x + 0.5) - half_nw) * s + py0; });
+        // far from any edge. Other angles add the centre to the v term first.
+        // Adding +0.0 leaves every value as it is (−0 becomes +0, which
+        // truncates and compares the same).
+        const TurnRow row = diagonal ? TurnRow{half_nw, c, s, v * s, half_w, v * c, half_h}
+                                     : TurnRow{half_nw, c, s, v * s + half_w, 0.0, v * c + half_h, 0.0};
+        _turn_row(out.row(y), nw, src, row);
     }
     return out;
 }

@@ -2,6 +2,7 @@
 // of every layer and picture must match.
 #include "reference_compose.h"
 #include "render/layer_ops.h"
+#include "vector_units.h"
 
 #include <gtest/gtest.h>
 
@@ -44,14 +45,16 @@ TEST(ComposeEquivalence, EveryWholeAngleMatchesThePerPixelTurn)
 {
     const struct { int w, h; } sizes[] = {{1, 1}, {2, 3}, {7, 4}, {16, 16}, {31, 9}, {120, 60}};
     const Rgba fills[] = {CLEAR_WHITE, OPAQUE_BLACK};
-    for (const auto& sz : sizes) {
-        const Layer src = numbered_layer(sz.w, sz.h);
-        for (int deg = 0; deg < 360; ++deg) {
-            const Rgba fill = fills[deg % 2];
-            ASSERT_EQ(rotate_layer(src, deg, fill), test::reference_rotate_layer(src, deg, fill))
-                << sz.w << "x" << sz.h << " at " << deg;
+    test::for_each_vector_unit([&] {
+        for (const auto& sz : sizes) {
+            const Layer src = numbered_layer(sz.w, sz.h);
+            for (int deg = 0; deg < 360; ++deg) {
+                const Rgba fill = fills[deg % 2];
+                ASSERT_EQ(rotate_layer(src, deg, fill), test::reference_rotate_layer(src, deg, fill))
+                    << sz.w << "x" << sz.h << " at " << deg;
+            }
         }
-    }
+    });
 }
 
 TEST(ComposeEquivalence, FractionalAndOutOfRangeAnglesMatchThePerPixelTurn)
@@ -59,8 +62,11 @@ TEST(ComposeEquivalence, FractionalAndOutOfRangeAnglesMatchThePerPixelTurn)
     const double angles[] = {0.5,   1e-9,  44.999999, 45.000001, 89.99999999, 90.0000001, 179.5, -15,
                              -45,   -90,   405,       -315,      720.25,      1e6 + 0.3,  359.9999999};
     const Layer src = numbered_layer(37, 23);
-    for (double deg : angles)
-        ASSERT_EQ(rotate_layer(src, deg, CLEAR_WHITE), test::reference_rotate_layer(src, deg, CLEAR_WHITE)) << deg;
+    test::for_each_vector_unit([&] {
+        for (double deg : angles)
+            ASSERT_EQ(rotate_layer(src, deg, CLEAR_WHITE), test::reference_rotate_layer(src, deg, CLEAR_WHITE))
+                << deg;
+    });
 }
 
 TEST(ComposeEquivalence, TwoColourLayerMatchesThePerPixelForm)
