@@ -3,6 +3,7 @@
 #include "model/errors.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace lumeva {
 
@@ -24,12 +25,20 @@ Layer::Layer(int w, int h, Rgba fill)
     check_raster_size(w, h);
     w_ = w;
     h_ = h;
-    px_.assign(static_cast<std::size_t>(w) * h, fill);
+    // A clear black layer is the zeroed allocation; other colours are written
+    // over it as whole 32-bit words, which vectorises (a per-member copy does not).
+    px_.resize(static_cast<std::size_t>(w) * h);
+    if (fill != CLEAR_BLACK) this->fill(fill);
 }
 
 void Layer::fill(Rgba c)
 {
-    std::fill(px_.begin(), px_.end(), c);
+    static_assert(sizeof(Rgba) == 4);
+    std::uint32_t word;
+    std::memcpy(&word, &c, sizeof word);
+    auto* bytes = reinterpret_cast<unsigned char*>(px_.data());
+    const std::size_t n = px_.size();
+    for (std::size_t i = 0; i < n; ++i) std::memcpy(bytes + 4 * i, &word, sizeof word);
 }
 
 }  // namespace lumeva

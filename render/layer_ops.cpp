@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace lumeva {
 
@@ -244,30 +245,69 @@ void flip_vertical(Layer& layer)
         std::swap_ranges(layer.row(y), layer.row(y) + layer.width(), layer.row(layer.height() - 1 - y));
 }
 
+namespace {
+
+// Source-over of one straight-alpha pixel onto an opaque RGB pixel.
+inline void _blend_rgb(std::uint8_t* d, const Rgba& s)
+{
+    const unsigned a = s.a;
+    if (a == 0) return;
+    if (a == 255) {
+        d[0] = s.r;
+        d[1] = s.g;
+        d[2] = s.b;
+        return;
+    }
+    const unsigned ia = 255 - a;
+    d[0] = static_cast<std::uint8_t>((s.r * a + d[0] * ia + 127) / 255);
+    d[1] = static_cast<std::uint8_t>((s.g * a + d[1] * ia + 127) / 255);
+    d[2] = static_cast<std::uint8_t>((s.b * a + d[2] * ia + 127) / 255);
+}
+
+// The alpha bytes of two adjacent pixels read as one 64-bit word.
+const std::uint64_t ALPHA_PAIR = [] {
+    const Rgba pair[2] = {{0, 0, 0, 255}, {0, 0, 0, 255}};
+    std::uint64_t m;
+    std::memcpy(&m, pair, sizeof m);
+    return m;
+}();
+
+// Blends n pixels of one row. Layers come in runs of fully opaque and fully
+// clear pixels, so four pixels at a time are tested at once: all opaque are
+// copied, all clear are skipped, others blend one by one.
+void _blend_row(std::uint8_t* d, const Rgba* s, std::int64_t n)
+{
+    std::int64_t i = 0;
+    for (; i + 4 <= n; i += 4, s += 4, d += 12) {
+        std::uint64_t lo, hi;
+        std::memcpy(&lo, s, sizeof lo);
+        std::memcpy(&hi, s + 2, sizeof hi);
+        if (((lo | hi) & ALPHA_PAIR) == 0) continue;
+        if ((lo & hi & ALPHA_PAIR) == ALPHA_PAIR) {
+            for (int k = 0; k < 4; ++k) {
+                d[3 * k] = s[k].r;
+                d[3 * k + 1] = s[k].g;
+                d[3 * k + 2] = s[k].b;
+            }
+            continue;
+        }
+        for (int k = 0; k < 4; ++k) _blend_rgb(d + 3 * k, s[k]);
+    }
+    for (; i < n; ++i, ++s, d += 3) _blend_rgb(d, *s);
+}
+
+}  // namespace
+
 void composite_over(RgbImage& dst, const Layer& layer, int x, int y)
 {
     const std::int64_t x0 = std::max<std::int64_t>(0, x);
     const std::int64_t y0 = std::max<std::int64_t>(0, y);
     const std::int64_t x1 = std::min<std::int64_t>(dst.width, std::int64_t(x) + layer.width());
     const std::int64_t y1 = std::min<std::int64_t>(dst.height, std::int64_t(y) + layer.height());
-    for (std::int64_t yy = y0; yy < y1; ++yy) {
-        const Rgba* s = layer.row(static_cast<int>(yy - y)) + (x0 - x);
-        std::uint8_t* d = dst.pixel(static_cast<int>(x0), static_cast<int>(yy));
-        for (std::int64_t xx = x0; xx < x1; ++xx, ++s, d += 3) {
-            const unsigned a = s->a;
-            if (a == 0) continue;
-            if (a == 255) {
-                d[0] = s->r;
-                d[1] = s->g;
-                d[2] = s->b;
-                continue;
-            }
-            const unsigned ia = 255 - a;
-            d[0] = static_cast<std::uint8_t>((s->r * a + d[0] * ia + 127) / 255);
-            d[1] = static_cast<std::uint8_t>((s->g * a + d[1] * ia + 127) / 255);
-            d[2] = static_cast<std::uint8_t>((s->b * a + d[2] * ia + 127) / 255);
-        }
-    }
+    if (x1 <= x0) return;
+    for (std::int64_t yy = y0; yy < y1; ++yy)
+        _blend_row(dst.pixel(static_cast<int>(x0), static_cast<int>(yy)), layer.row(static_cast<int>(yy - y)) + (x0 - x),
+                   x1 - x0);
 }
 
 }  // namespace lumeva
