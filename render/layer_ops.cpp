@@ -157,15 +157,22 @@ void rotated_size(int w, int h, double degrees, int& out_w, int& out_h)
 
 namespace {
 
-// The first x in [0, n) where the monotone predicate differs from its value at
-// x = 0, or n when it never does.
+// The first x in [0, n) where the monotone predicate differs from first =
+// pred(0), or n when it never does. The guess (any column) only decides where
+// the search looks first: near the true change, four tests settle it.
 template <class Pred>
-int _first_change(int n, const Pred& pred)
+int _first_change(int n, const Pred& pred, bool first, int guess)
 {
-    const bool first = pred(0);
     if (pred(n - 1) == first) return n;
     int lo = 0;      // pred(lo) == first
     int hi = n - 1;  // pred(hi) != first
+    const int g = std::clamp(guess, 1, n - 1);
+    const bool at_g = pred(g) == first;
+    (at_g ? lo : hi) = g;
+    if (hi - lo > 1) {
+        const int next = at_g ? g + 1 : g - 1;
+        (pred(next) == first ? lo : hi) = next;
+    }
     while (hi - lo > 1) {
         const int mid = lo + (hi - lo) / 2;
         (pred(mid) == first ? lo : hi) = mid;
@@ -173,30 +180,45 @@ int _first_change(int n, const Pred& pred)
     return hi;
 }
 
-// The columns [lo, hi) of a row where a monotone predicate holds.
+// Narrows [lo, hi) to the columns of a row where a monotone predicate holds.
 template <class Pred>
-void _narrow_to(int n, const Pred& pred, int& lo, int& hi)
+void _narrow_to(int n, const Pred& pred, int guess, int& lo, int& hi)
 {
-    const int change = _first_change(n, pred);
-    if (pred(0)) hi = std::min(hi, change);
+    const bool first = pred(0);
+    const int change = _first_change(n, pred, first, guess);
+    if (first) hi = std::min(hi, change);
     else lo = std::max(lo, change);
+}
+
+// Roughly the column where k + m·u reaches t, u = x + ½ − half_nw, within [0, n].
+int _crossing_guess(double t, double k, double m, double half_nw, int n)
+{
+    const double x = (t - k) / m + half_nw - 0.5;
+    if (!(x > 0)) return 0;  // also for a zero slope
+    if (x >= n) return n;
+    return static_cast<int>(std::ceil(x));
 }
 
 // Samples one turned row: columns whose sample lies in the source take it, the
 // others keep the fill already there. Both sample coordinates are monotone in x
 // (a product by a constant, then sums with constants, each rounded), so each
 // of the four bounds tests changes value at most once along the row and the
-// columns inside form one interval, found with the exact per-pixel tests.
+// columns inside form one interval, found with the exact per-pixel tests; the
+// straight-line estimate of each crossing only tells the search where to start.
 void _turn_row(Rgba* dst, int nw, const Layer& src, const TurnRow& row)
 {
     const double w = src.width();
     const double h = src.height();
     int lo = 0;
     int hi = nw;
-    _narrow_to(nw, [&](int x) { return row.sample_x(x) >= 0; }, lo, hi);
-    _narrow_to(nw, [&](int x) { return row.sample_x(x) < w; }, lo, hi);
-    _narrow_to(nw, [&](int x) { return row.sample_y(x) >= 0; }, lo, hi);
-    _narrow_to(nw, [&](int x) { return row.sample_y(x) < h; }, lo, hi);
+    const double kx = row.a1 + row.a2;
+    const double ky = row.b1 + row.b2;
+    const auto guess_x = [&](double t) { return _crossing_guess(t, kx, row.c, row.half_nw, nw); };
+    const auto guess_y = [&](double t) { return _crossing_guess(t, ky, -row.s, row.half_nw, nw); };
+    _narrow_to(nw, [&](int x) { return row.sample_x(x) >= 0; }, guess_x(0), lo, hi);
+    _narrow_to(nw, [&](int x) { return row.sample_x(x) < w; }, guess_x(w), lo, hi);
+    _narrow_to(nw, [&](int x) { return row.sample_y(x) >= 0; }, guess_y(0), lo, hi);
+    _narrow_to(nw, [&](int x) { return row.sample_y(x) < h; }, guess_y(h), lo, hi);
     if (lo < hi) sample_turn_run(dst, lo, hi, src, row);
 }
 
