@@ -22,23 +22,33 @@ void check_raster_size(std::int64_t w, std::int64_t h)
 
 Layer::Layer(int w, int h, Rgba fill)
 {
-    check_raster_size(w, h);
-    w_ = w;
-    h_ = h;
-    // A clear black layer is the zeroed allocation; other colours are written
-    // over it as whole 32-bit words, which vectorises (a per-member copy does not).
-    px_.resize(static_cast<std::size_t>(w) * h);
-    if (fill != CLEAR_BLACK) this->fill(fill);
+    *this = for_overwrite(w, h);
+    this->fill(fill);
 }
 
-void Layer::fill(Rgba c)
+Layer Layer::for_overwrite(int w, int h)
+{
+    check_raster_size(w, h);
+    Layer out;
+    out.w_ = w;
+    out.h_ = h;
+    out.px_.resize(static_cast<std::size_t>(w) * h);
+    return out;
+}
+
+// Written as whole 32-bit words, which vectorises (a per-member copy does not).
+void fill_pixels(Rgba* p, std::size_t n, Rgba c)
 {
     static_assert(sizeof(Rgba) == 4);
     std::uint32_t word;
     std::memcpy(&word, &c, sizeof word);
-    auto* bytes = reinterpret_cast<unsigned char*>(px_.data());
-    const std::size_t n = px_.size();
+    auto* bytes = reinterpret_cast<unsigned char*>(p);
     for (std::size_t i = 0; i < n; ++i) std::memcpy(bytes + 4 * i, &word, sizeof word);
+}
+
+void Layer::fill(Rgba c)
+{
+    fill_pixels(px_.data(), px_.size(), c);
 }
 
 }  // namespace lumeva

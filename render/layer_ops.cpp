@@ -47,13 +47,11 @@ inline int _nearest_index(std::int64_t i, std::int64_t n, std::int64_t m)
 
 Layer two_colour_layer(int w, int h, const std::vector<std::uint8_t>& mask, Rgba foreground, Rgba background)
 {
-    Layer out(w, h, background);
+    Layer out = Layer::for_overwrite(w, h);
     for (int y = 0; y < h; ++y) {
         const std::uint8_t* m = mask.data() + static_cast<std::size_t>(y) * w;
         Rgba* row = out.row(y);
-        for (int x = 0; x < w; ++x) {
-            if (m[x]) row[x] = foreground;
-        }
+        for (int x = 0; x < w; ++x) row[x] = m[x] ? foreground : background;
     }
     return out;
 }
@@ -67,7 +65,7 @@ Layer two_colour_layer(const GreyImage& grey, int threshold, Rgba foreground, Rg
 
 Layer resize_nearest(const Layer& src, int w, int h)
 {
-    Layer out(w, h);
+    Layer out = Layer::for_overwrite(w, h);
     std::vector<int> xs(static_cast<std::size_t>(w));
     for (int x = 0; x < w; ++x) xs[static_cast<std::size_t>(x)] = _nearest_index(x, src.width(), w);
     for (int y = 0; y < h; ++y) {
@@ -106,7 +104,7 @@ Layer _quarter_turn(const Layer& src, int quarters)
 {
     const int w = src.width();
     const int h = src.height();
-    Layer out = quarters == 2 ? Layer(w, h) : Layer(h, w);
+    Layer out = quarters == 2 ? Layer::for_overwrite(w, h) : Layer::for_overwrite(h, w);
     for (int y = 0; y < out.height(); ++y) {
         Rgba* d = out.row(y);
         for (int x = 0; x < out.width(); ++x) {
@@ -199,13 +197,13 @@ int _crossing_guess(double t, double k, double m, double half_nw, int n)
     return static_cast<int>(std::ceil(x));
 }
 
-// Samples one turned row: columns whose sample lies in the source take it, the
-// others keep the fill already there. Both sample coordinates are monotone in x
+// Writes one turned row: columns whose sample lies in the source take it, the
+// others the fill. Both sample coordinates are monotone in x
 // (a product by a constant, then sums with constants, each rounded), so each
 // of the four bounds tests changes value at most once along the row and the
 // columns inside form one interval, found with the exact per-pixel tests; the
 // straight-line estimate of each crossing only tells the search where to start.
-void _turn_row(Rgba* dst, int nw, const Layer& src, const TurnRow& row)
+void _turn_row(Rgba* dst, int nw, const Layer& src, Rgba fill, const TurnRow& row)
 {
     const double w = src.width();
     const double h = src.height();
@@ -219,7 +217,10 @@ void _turn_row(Rgba* dst, int nw, const Layer& src, const TurnRow& row)
     _narrow_to(nw, [&](int x) { return row.sample_x(x) < w; }, guess_x(w), lo, hi);
     _narrow_to(nw, [&](int x) { return row.sample_y(x) >= 0; }, guess_y(0), lo, hi);
     _narrow_to(nw, [&](int x) { return row.sample_y(x) < h; }, guess_y(h), lo, hi);
+    hi = std::max(lo, hi);
+    fill_pixels(dst, static_cast<std::size_t>(lo), fill);
     if (lo < hi) sample_turn_run(dst, lo, hi, src, row);
+    fill_pixels(dst + hi, static_cast<std::size_t>(nw - hi), fill);
 }
 
 }  // namespace
@@ -233,7 +234,7 @@ Layer rotate_layer(const Layer& src, double degrees, Rgba fill)
     if (d == 270.0) return _quarter_turn(src, 3);
     int nw, nh;
     rotated_size(src.width(), src.height(), d, nw, nh);
-    Layer out(nw, nh, fill);
+    Layer out = Layer::for_overwrite(nw, nh);
     double c, s;
     _exact_cos_sin(d, c, s);
     const double half_w = src.width() / 2.0;
@@ -251,7 +252,7 @@ Layer rotate_layer(const Layer& src, double degrees, Rgba fill)
         // truncates and compares the same).
         const TurnRow row = diagonal ? TurnRow{half_nw, c, s, v * s, half_w, v * c, half_h}
                                      : TurnRow{half_nw, c, s, v * s + half_w, 0.0, v * c + half_h, 0.0};
-        _turn_row(out.row(y), nw, src, row);
+        _turn_row(out.row(y), nw, src, fill, row);
     }
     return out;
 }
