@@ -3,6 +3,7 @@
 #include "render/turn_sampling.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
 
@@ -295,6 +296,26 @@ const std::uint64_t ALPHA_PAIR = [] {
     return m;
 }();
 
+// Copies the colour bytes of four opaque pixels (read as two words) to 12 bytes.
+inline void _copy_rgb4(std::uint8_t* d, const Rgba* s, std::uint64_t lo, std::uint64_t hi)
+{
+    if constexpr (std::endian::native == std::endian::little) {
+        // Each pixel is r | g << 8 | b << 16 | a << 24 within its half-word.
+        constexpr std::uint64_t RGB = 0xFFFFFF;
+        const std::uint64_t p0 = lo & RGB, p1 = (lo >> 32) & RGB, p2 = hi & RGB, p3 = (hi >> 32) & RGB;
+        const std::uint64_t first = p0 | p1 << 24 | p2 << 48;
+        const std::uint32_t last = static_cast<std::uint32_t>(p2 >> 16 | p3 << 8);
+        std::memcpy(d, &first, sizeof first);
+        std::memcpy(d + 8, &last, sizeof last);
+    } else {
+        for (int k = 0; k < 4; ++k) {
+            d[3 * k] = s[k].r;
+            d[3 * k + 1] = s[k].g;
+            d[3 * k + 2] = s[k].b;
+        }
+    }
+}
+
 // Blends n pixels of one row. Layers come in runs of fully opaque and fully
 // clear pixels, so four pixels at a time are tested at once: all opaque are
 // copied, all clear are skipped, others blend one by one.
@@ -307,11 +328,7 @@ void _blend_row(std::uint8_t* d, const Rgba* s, std::int64_t n)
         std::memcpy(&hi, s + 2, sizeof hi);
         if (((lo | hi) & ALPHA_PAIR) == 0) continue;
         if ((lo & hi & ALPHA_PAIR) == ALPHA_PAIR) {
-            for (int k = 0; k < 4; ++k) {
-                d[3 * k] = s[k].r;
-                d[3 * k + 1] = s[k].g;
-                d[3 * k + 2] = s[k].b;
-            }
+            _copy_rgb4(d, s, lo, hi);
             continue;
         }
         for (int k = 0; k < 4; ++k) _blend_rgb(d + 3 * k, s[k]);
