@@ -3,6 +3,7 @@
 #include "model/errors.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace lumeva {
 
@@ -21,15 +22,33 @@ void check_raster_size(std::int64_t w, std::int64_t h)
 
 Layer::Layer(int w, int h, Rgba fill)
 {
+    *this = for_overwrite(w, h);
+    this->fill(fill);
+}
+
+Layer Layer::for_overwrite(int w, int h)
+{
     check_raster_size(w, h);
-    w_ = w;
-    h_ = h;
-    px_.assign(static_cast<std::size_t>(w) * h, fill);
+    Layer out;
+    out.w_ = w;
+    out.h_ = h;
+    out.px_.resize(static_cast<std::size_t>(w) * h);
+    return out;
+}
+
+// Written as whole 32-bit words, which vectorises (a per-member copy does not).
+void fill_pixels(Rgba* p, std::size_t n, Rgba c)
+{
+    static_assert(sizeof(Rgba) == 4);
+    std::uint32_t word;
+    std::memcpy(&word, &c, sizeof word);
+    auto* bytes = reinterpret_cast<unsigned char*>(p);
+    for (std::size_t i = 0; i < n; ++i) std::memcpy(bytes + 4 * i, &word, sizeof word);
 }
 
 void Layer::fill(Rgba c)
 {
-    std::fill(px_.begin(), px_.end(), c);
+    fill_pixels(px_.data(), px_.size(), c);
 }
 
 }  // namespace lumeva

@@ -3,6 +3,8 @@
 #include "model/errors.h"
 
 #include <cstdint>
+#include <memory>
+#include <utility>
 #include <vector>
 
 namespace lumeva {
@@ -27,12 +29,37 @@ bool raster_size_fits(std::int64_t w, std::int64_t h);
 // allocates passes this check.
 void check_raster_size(std::int64_t w, std::int64_t h);
 
+// Allocates pixels without writing them: a layer's pixels are always written
+// (filled or copied) before they are read, so the allocation leaves them alone
+// instead of zeroing them first. Rgba is an aggregate, so the allocation itself
+// begins the pixels' lifetime.
+template <class T>
+struct UnwrittenAllocator : std::allocator<T> {
+    template <class U>
+    struct rebind {
+        using other = UnwrittenAllocator<U>;
+    };
+    UnwrittenAllocator() = default;
+    template <class U>
+    UnwrittenAllocator(const UnwrittenAllocator<U>&) noexcept {}
+    template <class U>
+    void construct(U*) noexcept {}
+    template <class U, class... Args>
+    void construct(U* p, Args&&... args) { ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...); }
+};
+
+// Sets n pixels from p on to one colour.
+void fill_pixels(Rgba* p, std::size_t n, Rgba c);
+
 // An RGBA raster with straight (not premultiplied) alpha, row-major.
 class Layer {
 public:
     Layer() = default;
     // A w × h layer filled with one colour; refuses sizes beyond the limit.
     Layer(int w, int h, Rgba fill = CLEAR_BLACK);
+    // A w × h layer whose pixels the caller writes, every one, before any is
+    // read; refuses sizes beyond the limit.
+    static Layer for_overwrite(int w, int h);
 
     int width() const { return w_; }
     int height() const { return h_; }
@@ -47,7 +74,7 @@ public:
 private:
     int w_ = 0;
     int h_ = 0;
-    std::vector<Rgba> px_;
+    std::vector<Rgba, UnwrittenAllocator<Rgba>> px_;
 };
 
 // An 8-bit grey raster, row-major.

@@ -2,6 +2,7 @@
 // forms: every byte must match, on every size path and on content that drives
 // the kernel's overshoot into the clamping.
 #include "reference_pixels.h"
+#include "vector_units.h"
 #include "render/layer_ops.h"
 #include "render/tag_bitmap.h"
 #include "render/vector_unit.h"
@@ -13,6 +14,7 @@
 #include <string>
 
 using namespace lumeva;
+using lumeva::test::for_each_vector_unit;
 
 namespace {
 
@@ -65,19 +67,6 @@ RgbImage picture(int w, int h, const Content& c, unsigned seed)
     std::mt19937 rng(seed);
     c.fill(img, rng);
     return img;
-}
-
-// Runs the body once for every vector unit this machine has and restores the cap.
-void for_each_vector_unit(const std::function<void()>& body)
-{
-    const VectorUnit before = limit_vector_unit(VectorUnit::baseline);
-    for (const VectorUnit unit : {VectorUnit::baseline, VectorUnit::avx2}) {
-        if (unit > detected_vector_unit()) break;
-        limit_vector_unit(unit);
-        SCOPED_TRACE("vector unit " + std::to_string(static_cast<int>(unit)));
-        body();
-    }
-    limit_vector_unit(before);
 }
 
 }  // namespace
