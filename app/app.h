@@ -4,6 +4,7 @@
 #include "app/delayed_call.h"
 #include "app/dialogs.h"
 #include "app/facilities.h"
+#include "check/code_check.h"
 #include "camera/camera_scanner.h"
 #include "edit/document.h"
 #include "model/layout_object.h"
@@ -294,6 +295,13 @@ public:
     // shows the load message and keeps the layout as it was.
     bool open_layout_file(const std::filesystem::path& path);
 
+    // --- readability of the codes (app_code_check.cpp) ---------------------------
+    // Reads every QR code and barcode of the layout back from its tag picture
+    // (composed, or the layout composed now); when one does not read, asks
+    // Ja/Nein naming each such code, the question ending in question_tail
+    // ("Trotzdem senden?"). Whether to go on: true when all read or on Ja.
+    bool confirm_codes_readable(const QString& question_tail, const RgbImage* composed = nullptr);
+
     // --- the document's side of the window (app_document.cpp) --------------------
     void undo();
     void redo();
@@ -326,6 +334,11 @@ private:
     void _on_document_changed(const ChangeReport& report);
     // The frame of the panel that shows objects of obj's kind.
     QWidget* _panel_frame_of(const LayoutObject& obj) const;
+    // The live verdict of the selected code after a change: checked again only
+    // when the layout changed, and during a drag of the preview not until the
+    // release.
+    void _check_codes_after(const ChangeReport& report);
+    void _show_selected_code_verdict();
     void _build_header(QVBoxLayout* column);
     void _build_reader_row(QVBoxLayout* column);
     void _build_toolbar(QVBoxLayout* column);
@@ -450,6 +463,10 @@ private:
     std::function<void(const QUrl&)> open_url_;
     QVBoxLayout* editor_layout_ = nullptr;
     int panel_switching_ = 0;  // entries do not apply while panels are switched
+    // The verdicts of the last live check; valid while codes_checked_.
+    std::vector<CodeVerdict> code_verdicts_;
+    bool codes_checked_ = false;
+    bool code_check_on_release_ = false;  // a drag changed the layout
 };
 
 template <class Sender, class Signal>

@@ -57,6 +57,7 @@ void App::export_image()
         show_error("Export Fehler: " + _what(e));
         return;
     }
+    if (!confirm_codes_readable("Trotzdem exportieren?", &picture)) return;
     const auto path = dialogs_->save_file(this, "Bild exportieren", {{"PNG", {"*.png"}}, {"Alle Dateien", {"*.*"}}},
                                           "png", "tag-export.png");
     if (!path) return;

@@ -33,6 +33,12 @@ BarcodePanel::BarcodePanel(const IconSource& icons, QWidget* parent) : QWidget(p
     missing_->setObjectName("barcode_missing_label");
     missing_->setGeometry(0, 44 + 2, 340, CONTENT_H - 44 - 2);
     missing_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    // Narrower than the line: the missing digits keep the right end.
+    verdict_ = new QLabel(content);
+    verdict_->setObjectName("barcode_verdict_label");
+    verdict_->setGeometry(0, 44 + 2, 250, CONTENT_H - 44 - 2);
+    verdict_->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    verdict_->setStyleSheet("color: #C62828;");
 
     QWidget* row1 = panel_row(this, CONTENT_H + 6);
     type_menu_ = new QComboBox(row1);
@@ -102,6 +108,11 @@ void BarcodePanel::show_missing_digits(const LayoutObject* obj)
     }
     missing_->setText(
         QString::fromStdString(missing_barcode_digits_label(barcode_type_of(*obj), obj->content.value_or(""))));
+}
+
+void BarcodePanel::show_verdict(const QString& line)
+{
+    verdict_->setText(line);
 }
 
 QString BarcodePanel::text_size_text() const

@@ -29,6 +29,9 @@ public:
     void refill(const LayoutObject& obj);
     // The missing-digits label for obj; empty for none.
     void show_missing_digits(const LayoutObject* obj);
+    // The readability line under the entry, left of the missing digits; empty
+    // for a code that reads.
+    void show_verdict(const QString& line);
     ContentEntry* content_entry() const { return content_; }
     QString text_size_text() const;
     void show_text_size(int size);
@@ -47,6 +50,7 @@ signals:
 private:
     ContentEntry* content_ = nullptr;
     QLabel* missing_ = nullptr;
+    QLabel* verdict_ = nullptr;
     QComboBox* type_menu_ = nullptr;
     QPushButton* show_text_ = nullptr;
     NumberEntry* size_entry_ = nullptr;

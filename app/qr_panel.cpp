@@ -5,6 +5,7 @@
 #include "app/panel_words.h"
 #include "model/layout_object.h"
 
+#include <QLabel>
 #include <QPushButton>
 
 namespace lumeva {
@@ -25,6 +26,11 @@ QrPanel::QrPanel(const IconSource& icons, QWidget* parent) : QWidget(parent)
     invert_ = panel_button(row, 48, icons, "INV", "invert", {});
     background_->setObjectName("btn_qr_background");
     invert_->setObjectName("btn_qr_invert");
+    verdict_ = new QLabel(row);
+    verdict_->setObjectName("qr_verdict_label");
+    verdict_->setGeometry(104, 0, 340 - 104, 44);
+    verdict_->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    verdict_->setStyleSheet("color: #C62828;");
 
     connect(content_, &ContentEntry::apply_requested, this, &QrPanel::content_edited);
     connect(content_, &ContentEntry::focus_left, this, &QrPanel::content_left);
@@ -39,6 +45,11 @@ void QrPanel::refill(const LayoutObject& obj)
     show_text(content_, QString::fromStdString(obj.content.value_or("")));
     background_->setToolTip(cycle_tooltip("Hintergrund wechseln", colour_word(obj.background, "transparent")));
     invert_->setToolTip(toggle_tooltip("Farben umkehren", obj.invert.value_or(false)));
+}
+
+void QrPanel::show_verdict(const QString& line)
+{
+    verdict_->setText(line);
 }
 
 QString QrPanel::content_text() const

@@ -4,6 +4,7 @@
 
 #include <QWidget>
 
+class QLabel;
 class QPushButton;
 
 namespace lumeva {
@@ -20,6 +21,8 @@ public:
     void refill(const LayoutObject& obj);
     QString content_text() const;
     ContentEntry* content_entry() const { return content_; }
+    // The readability line beside the buttons; empty for a code that reads.
+    void show_verdict(const QString& line);
 
 signals:
     void content_edited();
@@ -32,6 +35,7 @@ private:
     ContentEntry* content_ = nullptr;
     QPushButton* background_ = nullptr;
     QPushButton* invert_ = nullptr;
+    QLabel* verdict_ = nullptr;
 };
 
 }  // namespace lumeva

@@ -1,0 +1,76 @@
+#include "app/app.h"
+
+#include "app/barcode_panel.h"
+#include "app/code_verdict_text.h"
+#include "app/preview_canvas.h"
+#include "app/qr_panel.h"
+
+// The readability of the layout's codes: the question before a code leaves the
+// window, and the verdict line of the QR and barcode panels.
+namespace lumeva {
+
+bool App::confirm_codes_readable(const QString& question_tail, const RgbImage* composed)
+{
+    std::vector<CodeVerdict> verdicts;
+    try {
+        verdicts = composed ? check_codes(store, *composed) : check_codes(store);
+    } catch (const std::exception& e) {
+        show_error(QString::fromUtf8("Die Codes konnten nicht geprüft werden: ") + QString::fromUtf8(e.what()));
+        return false;
+    }
+    const QString question = unreadable_codes_question(verdicts, question_tail);
+    return question.isEmpty() || dialogs_->ask_yes_no(this, QString::fromUtf8("Code nicht lesbar"), question);
+}
+
+namespace {
+
+bool _is_code(const LayoutObject* obj)
+{
+    return obj && (obj->is(ObjectType::QR) || obj->is(ObjectType::BARCODE));
+}
+
+}  // namespace
+
+void App::_check_codes_after(const ChangeReport& report)
+{
+    if (report.layout || report.order || !report.objects.empty()) codes_checked_ = false;
+    if (drag_mode && !codes_checked_) {
+        // Each motion of a drag changes the layout: the check waits for the release.
+        if (!code_check_on_release_ && preview_canvas) {
+            code_check_on_release_ = true;
+            connect(
+                preview_canvas, &PreviewCanvas::released, this,
+                [this] {
+                    code_check_on_release_ = false;
+                    _show_selected_code_verdict();
+                },
+                Qt::SingleShotConnection);
+        }
+        return;
+    }
+    _show_selected_code_verdict();
+}
+
+void App::_show_selected_code_verdict()
+{
+    const LayoutObject* obj = store.selected();
+    if (!_is_code(obj)) return;  // no panel shows a verdict
+    if (!codes_checked_) {
+        try {
+            code_verdicts_ = check_codes(store);
+        } catch (const std::exception&) {
+            // A layout that cannot be drawn has no verdict; the preview shows the failure.
+            code_verdicts_.clear();
+        }
+        codes_checked_ = true;
+    }
+    QString line;
+    for (const CodeVerdict& verdict : code_verdicts_)
+        if (verdict.id == obj->id) line = code_verdict_line(verdict);
+    if (obj->is(ObjectType::QR))
+        qr_panel_->show_verdict(line);
+    else
+        barcode_panel_->show_verdict(line);
+}
+
+}  // namespace lumeva

@@ -1,0 +1,35 @@
+#include "app/code_verdict_text.h"
+
+#include <QStringList>
+
+namespace lumeva {
+
+QString code_verdict_line(const CodeVerdict& verdict)
+{
+    switch (verdict.status) {
+    case CodeStatus::READABLE:
+    case CodeStatus::NOT_CHECKED:
+        return {};
+    case CodeStatus::TOO_NARROW:
+        return QString::fromUtf8("Nicht lesbar – breiter machen");
+    case CodeStatus::COVERED:
+        return QString::fromUtf8("Nicht lesbar – verdeckt");
+    case CodeStatus::CUT_OFF:
+        return QString::fromUtf8("Nicht lesbar – ragt über den Rand");
+    case CodeStatus::NOT_DRAWN:
+        return QString::fromUtf8("Nicht lesbar – kein Code gezeichnet");
+    }
+    return {};
+}
+
+QString unreadable_codes_question(const std::vector<CodeVerdict>& verdicts, const QString& tail)
+{
+    QStringList lines;
+    for (const CodeVerdict& verdict : verdicts)
+        if (verdict.unreadable()) lines << QString::fromStdString(unreadable_message(verdict));
+    if (lines.empty()) return {};
+    lines << tail;
+    return lines.join('\n');
+}
+
+}  // namespace lumeva

@@ -1,0 +1,134 @@
+// The readability of the layout's codes in the window: the question before an
+// export, and the verdict line of the QR and barcode panels.
+#include "app_fixture.h"
+
+#include "app/preview_canvas.h"
+#include "model/display.h"
+
+#include <QDir>
+#include <QTest>
+
+#include <cmath>
+
+namespace lumeva::test {
+namespace {
+
+struct CodeCheckWindow : ::testing::Test {
+    QTemporaryDir dir;
+    Harness h;
+    App& a = *h.app;
+
+    void SetUp() override
+    {
+        // A build without a decoder checks nothing and passes every code.
+        ObjectStore tiny;
+        LayoutObject qr;
+        qr.id = "q";
+        qr.type = ObjectType::QR;
+        qr.content = "https://example.org/etikett";
+        qr.width = qr.height = 20;
+        tiny.add_front(qr);
+        if (check_codes(tiny).at(0).status == CodeStatus::NOT_CHECKED) GTEST_SKIP() << "no code decoder";
+    }
+
+    // One document command on the selected object.
+    void edit_selected(const std::function<void(LayoutObject&)>& change)
+    {
+        a.document.apply([&](ObjectStore& s) { change(*s.selected()); });
+    }
+    void add_black_rect(double x, double y, double w, double h)
+    {
+        LayoutObject rect;
+        rect.id = "0000face";
+        rect.type = ObjectType::RECT;
+        rect.x = x;
+        rect.y = y;
+        rect.width = w;
+        rect.height = h;
+        rect.fill = "black";
+        rect.stroke = "black";
+        rect.stroke_width = 1;
+        a.document.apply([&](ObjectStore& s) { s.add_front(rect); });
+    }
+    QString barcode_line() const { return part<QLabel>(a, "barcode_verdict_label")->text(); }
+    QString qr_line() const { return part<QLabel>(a, "qr_verdict_label")->text(); }
+    std::vector<ScriptedDialogs::Call> questions() const { return h.dialogs->of_kind("question"); }
+};
+
+TEST_F(CodeCheckWindow, ExportAsksOnlyForAnUnreadableCodeAndNeinWritesNothing)
+{
+    a.add_barcode_object();
+    h.dialogs->file_answers.push_back(dir.filePath("readable.png"));
+    a.export_image();
+    EXPECT_TRUE(questions().empty());
+    EXPECT_TRUE(QFile::exists(dir.filePath("readable.png")));
+
+    edit_selected([](LayoutObject& obj) { obj.width = 100; });  // modules under a pixel
+    a.add_qr_object();
+    h.dialogs->question_answers.push_back(false);
+    h.dialogs->file_answers.push_back(dir.filePath("refused.png"));
+    a.export_image();
+    ASSERT_EQ(questions().size(), 1u);
+    EXPECT_EQ(questions()[0].text,
+              QString::fromUtf8("Der Barcode „123456789012“ ist so nicht lesbar (zu schmal).\nTrotzdem exportieren?"));
+    EXPECT_EQ(h.dialogs->of_kind("save").size(), 1u);  // Nein ends it before the file dialog
+    EXPECT_FALSE(QFile::exists(dir.filePath("refused.png")));
+    h.dialogs->file_answers.clear();
+
+    h.dialogs->question_answers.push_back(true);
+    h.dialogs->file_answers.push_back(dir.filePath("anyway.png"));
+    a.export_image();
+    EXPECT_EQ(questions().size(), 2u);
+    EXPECT_TRUE(QFile::exists(dir.filePath("anyway.png")));
+    EXPECT_TRUE(h.dialogs->errors().empty());
+}
+
+TEST_F(CodeCheckWindow, PanelLineShowsTheReasonAndFollowsUndo)
+{
+    a.add_barcode_object();
+    EXPECT_EQ(barcode_line(), "");
+    edit_selected([](LayoutObject& obj) { obj.width = 100; });
+    EXPECT_EQ(barcode_line(), QString::fromUtf8("Nicht lesbar – breiter machen"));
+    a.undo();
+    EXPECT_EQ(barcode_line(), "");
+    a.redo();
+    EXPECT_EQ(barcode_line(), QString::fromUtf8("Nicht lesbar – breiter machen"));
+    edit_selected([](LayoutObject& obj) {
+        obj.x = 220;  // half off the right edge
+        obj.width = 140;
+    });
+    EXPECT_EQ(barcode_line(), QString::fromUtf8("Nicht lesbar – ragt über den Rand"));
+
+    a.add_qr_object();
+    const std::string qr_id = *a.store.selected_object_id();
+    EXPECT_EQ(qr_line(), "");
+    add_black_rect(58, 26, 30, 30);  // over the middle of the new QR code
+    a.document.select(qr_id);
+    EXPECT_EQ(qr_line(), QString::fromUtf8("Nicht lesbar – verdeckt"));
+    a.undo();  // the rectangle goes
+    a.document.select(qr_id);
+    EXPECT_EQ(qr_line(), "");
+}
+
+TEST_F(CodeCheckWindow, DragOfThePreviewChecksOnTheRelease)
+{
+    a.add_qr_object();
+    const std::string id = *a.store.selected_object_id();
+    auto* canvas = part<PreviewCanvas>(a, "preview_canvas");
+    const auto point = [](double x, double y) {
+        const Point p = display_to_preview({x, y});
+        return QPoint(int(std::lround(p.x)) + PreviewCanvas::BORDER, int(std::lround(p.y)) + PreviewCanvas::BORDER);
+    };
+    const DrawnBox* box = a.rendered_bboxes.find(id);
+    ASSERT_NE(box, nullptr);
+    const double cx = (box->x1 + box->x2) / 2.0, cy = (box->y1 + box->y2) / 2.0;
+    QTest::mousePress(canvas, Qt::LeftButton, {}, point(cx, cy));
+    QTest::mouseMove(canvas, point(cx - 80, cy));  // half off the left edge
+    EXPECT_LT(a.rendered_bboxes.find(id)->x1, 0);
+    EXPECT_EQ(qr_line(), "");  // not yet checked
+    QTest::mouseRelease(canvas, Qt::LeftButton, {}, point(cx - 80, cy));
+    EXPECT_EQ(qr_line(), QString::fromUtf8("Nicht lesbar – ragt über den Rand"));
+}
+
+}  // namespace
+}  // namespace lumeva::test
