@@ -48,16 +48,18 @@ void App::_set_send_running(bool running)
 void App::send_picksmart_ui()
 {
     if (sending_) return;
-    _set_send_running(true);
-    // What is sent is the layout at this moment.
+    // What is sent is the layout at this moment; its codes are read back from that
+    // picture first, and an unreadable one is sent only when the user says so.
     std::vector<std::uint8_t> bitmap;
     try {
-        bitmap = image_to_dmn_bytes(_build_current_image());
+        const RgbImage picture = _build_current_image();
+        if (!confirm_codes_readable("Trotzdem senden?", &picture)) return;
+        bitmap = image_to_dmn_bytes(picture);
     } catch (const std::exception& e) {
         show_error(QString::fromUtf8(e.what()));
-        _set_send_running(false);
         return;
     }
+    _set_send_running(true);
     _selection_from_combo();
     ++send_generation_;
     _show_send_progress(SendProgress{});

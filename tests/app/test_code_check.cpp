@@ -55,6 +55,26 @@ struct CodeCheckWindow : ::testing::Test {
     std::vector<ScriptedDialogs::Call> questions() const { return h.dialogs->of_kind("question"); }
 };
 
+TEST_F(CodeCheckWindow, SendAsksForAnUnreadableCodeAndNeinContactsNoReader)
+{
+    h.set_readers({"Desk Reader"});
+    a.add_barcode_object();
+    edit_selected([](LayoutObject& obj) { obj.width = 100; });  // modules under a pixel
+    h.dialogs->question_answers.push_back(false);
+    a.send_picksmart_ui();
+    ASSERT_EQ(questions().size(), 1u);
+    EXPECT_EQ(questions()[0].text,
+              QString::fromUtf8("Der Barcode „123456789012“ ist so nicht lesbar (zu schmal).\nTrotzdem senden?"));
+    EXPECT_FALSE(a.sending());
+    EXPECT_EQ(h.pcsc.count("connect Desk Reader"), 0u);
+    EXPECT_TRUE(part<QPushButton>(a, "btn_send_top")->isEnabled());
+
+    h.dialogs->question_answers.push_back(true);  // Ja sends all the same
+    send_and_wait(a);
+    EXPECT_EQ(questions().size(), 2u);
+    EXPECT_GT(h.pcsc.count("connect Desk Reader"), 0u);
+}
+
 TEST_F(CodeCheckWindow, ExportAsksOnlyForAnUnreadableCodeAndNeinWritesNothing)
 {
     a.add_barcode_object();
