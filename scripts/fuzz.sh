@@ -36,6 +36,7 @@ export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=0}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1}
 # -len_control=0 lets mutations reach -max_len at once instead of growing the
 # limit slowly from the seed sizes; -rss_limit_mb is the memory goal, -timeout
-# catches hangs.
+# catches hangs (20 s, since the address checker makes large glyphs and pictures
+# 10-20 times slower than the normal build, where such inputs take well under a second).
 "$BUILD_DIR/bin/fuzz_$TARGET" -max_total_time="$SECONDS_TO_RUN" -max_len=65536 -len_control=0 \
-  -rss_limit_mb=1500 -timeout=5 -print_final_stats=1 -artifact_prefix="$OUT/" "$OUT/corpus"
+  -rss_limit_mb=1500 -timeout=20 -print_final_stats=1 -artifact_prefix="$OUT/" "$OUT/corpus"
