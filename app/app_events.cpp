@@ -37,16 +37,21 @@ void App::update_scroll_state()
 
 bool App::_handle_wheel(QWidget* watched, QWheelEvent* event)
 {
+    const bool over_preview = preview_area && (watched == preview_area || preview_area->isAncestorOf(watched));
+    const int step = -(event->angleDelta().y() / 120);
     // Ctrl + wheel over the preview zooms it.
-    if ((event->modifiers() & Qt::ControlModifier) && preview_area &&
-        (watched == preview_area || preview_area->isAncestorOf(watched))) {
-        const int steps = event->angleDelta().y();
-        if (steps > 0) zoom_in();
-        if (steps < 0) zoom_out();
+    if (over_preview && (event->modifiers() & Qt::ControlModifier)) {
+        if (step < 0) zoom_in();
+        if (step > 0) zoom_out();
+        return true;
+    }
+    // A zoomed preview taller than its area scrolls there first.
+    QScrollBar* preview_bar = over_preview ? preview_area->verticalScrollBar() : nullptr;
+    if (preview_bar && preview_bar->maximum() > 0) {
+        preview_bar->setValue(preview_bar->value() + step * SCROLL_UNIT);
         return true;
     }
     if (!scrollbar_shown()) return true;
-    const int step = -(event->angleDelta().y() / 120);
     if (step != 0) main_scrollbar()->setValue(main_scrollbar()->value() + step * SCROLL_UNIT);
     return true;
 }

@@ -10,6 +10,8 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QScreen>
+#include <QScrollBar>
+#include <QSettings>
 #include <QTest>
 #include <QWheelEvent>
 
@@ -149,10 +151,22 @@ TEST_F(ViewZoom, TagViewToggleIsOffAtFirstAndRemembered)
         EXPECT_TRUE(first.app->tag_view());
         EXPECT_EQ(btn->toolTip(), "Tag-Ansicht (an)");
         EXPECT_EQ(App::button_relief(btn), "sunken");
+        first.app->set_preview_zoom({3});
     }
-    Harness second(Harness::all_facilities(), Harness::built_assets(), {}, file);
-    EXPECT_TRUE(second.app->tag_view());
-    EXPECT_EQ(part<QPushButton>(*second.app, "btn_tag_view")->toolTip(), "Tag-Ansicht (an)");
+    {
+        Harness second(Harness::all_facilities(), Harness::built_assets(), {}, file);
+        EXPECT_TRUE(second.app->tag_view());
+        EXPECT_EQ(part<QPushButton>(*second.app, "btn_tag_view")->toolTip(), "Tag-Ansicht (an)");
+        EXPECT_EQ(second.app->preview_zoom().factor, 3);
+        EXPECT_EQ(part<QComboBox>(*second.app, "zoom_combo")->currentData().toInt(), 3);
+    }
+    // A zoom that is no step, from an edited file, starts at "fit".
+    for (const char* bad : {"5", "-2", "gross"}) {
+        SCOPED_TRACE(bad);
+        QSettings(file, QSettings::IniFormat).setValue("preview/zoom", bad);
+        Harness edited(Harness::all_facilities(), Harness::built_assets(), {}, file);
+        EXPECT_EQ(edited.app->preview_zoom().factor, PreviewZoom::FIT);
+    }
 }
 
 struct ZoomKeys : ShownWindow {};
@@ -184,6 +198,13 @@ TEST_F(ZoomKeys, ShortcutsWheelAndSelectorSetTheZoom)
     };
     wheel(120, Qt::ControlModifier);
     EXPECT_EQ(a.preview_zoom().factor, 2);
+    // At 4× the preview is taller than its area (half the test screen's height): the wheel scrolls it.
+    a.set_preview_zoom({4});
+    QScrollBar* bar = part<QScrollArea>(a, "preview_area")->verticalScrollBar();
+    ASSERT_GT(bar->maximum(), App::SCROLL_UNIT);
+    wheel(-120, Qt::NoModifier);
+    EXPECT_EQ(bar->value(), App::SCROLL_UNIT);
+    a.set_preview_zoom({2});
     wheel(120, Qt::NoModifier);  // without Ctrl the wheel scrolls the window, as before
     EXPECT_EQ(a.preview_zoom().factor, 2);
     wheel(-120, Qt::ControlModifier);
