@@ -444,6 +444,7 @@ private:
     std::unique_ptr<QSettings> settings_;
     PreviewZoom preview_zoom_;
     bool tag_view_ = false;
+    int fitted_window_w_ = 0;  // the window width the last zoom asked for
 };
 
 template <class Sender, class Signal>

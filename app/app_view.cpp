@@ -121,9 +121,11 @@ void App::_fit_preview_area()
     if (ch > max_h) w = std::min(cw + bar, max_w);
     preview_area->setFixedSize(w, h);
 
+    // The window follows the zoom, but keeps a width the user gave it that holds the area.
     const int window_w = std::max(WINDOW_MIN_W, w + SECTION_MARGINS);
     setMinimumSize(window_w, 1);
-    if (width() != window_w) resize(window_w, height());
+    if (width() < window_w || width() == fitted_window_w_) resize(window_w, height());
+    fitted_window_w_ = window_w;
 }
 
 }  // namespace lumeva

@@ -213,10 +213,14 @@ TEST_F(ZoomKeys, ShortcutsWheelAndSelectorSetTheZoom)
     combo->setCurrentIndex(combo->findData(3));
     emit combo->activated(combo->currentIndex());
     EXPECT_EQ(a.preview_zoom().factor, 3);
-    // The window holds the preview area, and the area never leaves the screen.
+    // The window holds the preview area, the area never leaves the screen, and
+    // back at "fit" the window has its start width again.
     auto* area = part<QScrollArea>(a, "preview_area");
+    EXPECT_GT(area->width(), PREVIEW_W);
     EXPECT_GE(a.width(), area->width());
-    EXPECT_LE(area->width(), a.screen()->availableGeometry().width());
+    EXPECT_LE(a.width(), a.screen()->availableGeometry().width());
+    key(Qt::Key_0);
+    EXPECT_EQ(a.width(), 430);
 }
 
 }  // namespace
