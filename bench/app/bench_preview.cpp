@@ -4,6 +4,7 @@
 #include "render/layer_ops.h"
 
 #include <QApplication>
+#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
@@ -11,10 +12,14 @@ using namespace lumeva;
 
 namespace {
 
+// The windows' settings, never the user's.
+QTemporaryDir g_settings;
+
 std::unique_ptr<App> make_window()
 {
     AppOptions options;
     options.base_dir = LUMEVA_RUNTIME_DIR;
+    options.settings_file = g_settings.filePath("lumeva.ini");
     options.poll_readers = false;
     auto app = std::make_unique<App>(std::move(options));
     for (int i = 0; i < 3; ++i) app->add_textfield();

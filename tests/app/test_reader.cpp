@@ -10,6 +10,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QTest>
+#include <QTemporaryDir>
 
 namespace lumeva::test {
 namespace {
@@ -113,7 +114,9 @@ TEST(Reader, PollingRunsAfterHalfASecondThenEverySecond)
 {
     FakePcsc service;
     ManualClock clock;
+    QTemporaryDir settings;  // the window's settings, never the user's
     AppOptions options;
+    options.settings_file = settings.filePath("lumeva.ini");
     options.base_dir = Harness::built_assets();
     options.dialogs = std::make_shared<ScriptedDialogs>();
     options.pcsc_api = service.make_api();
@@ -234,7 +237,9 @@ TEST(Send, InputQueuedDuringTheSendDoesNotStartAnother)
         service.readers = {{"R1"}};
         QPushButton* button = nullptr;
         bool posted_during_send = false;
+        QTemporaryDir settings;  // the window's settings, never the user's
         AppOptions options;
+        options.settings_file = settings.filePath("lumeva.ini");
         options.base_dir = Harness::built_assets();
         options.dialogs = std::make_shared<ScriptedDialogs>();
         options.pcsc_api = service.make_api();
