@@ -94,17 +94,32 @@ QImage tag_view_picture(const RgbImage& composed, PreviewZoom zoom)
     const std::vector<int> sx = _source_of(w, composed.width);
     const std::vector<int> sy = _source_of(h, composed.height);
     const bool grid = zoom.factor >= PreviewZoom::GRID_FROM;
+    std::vector<std::uint8_t> light(static_cast<std::size_t>(composed.width));
+    const QRgb* previous = nullptr;
+    int previous_source = -1;
     for (int y = 0; y < h; ++y) {
         auto* line = reinterpret_cast<QRgb*>(out.scanLine(y));
         const int ty = sy[static_cast<std::size_t>(y)];
         const bool grid_row = grid && y % zoom.factor == 0;
+        // The rows of one tag row repeat the one above, but for the grid's own row.
+        if (previous && ty == previous_source && !grid_row) {
+            std::copy(previous, previous + w, line);
+            continue;
+        }
+        for (int x = 0; x < composed.width; ++x) {
+            const std::uint8_t* p = composed.pixel(x, ty);
+            light[static_cast<std::size_t>(x)] = tag_pixel_light(p[0], p[1], p[2]);
+        }
         for (int x = 0; x < w; ++x) {
-            const std::uint8_t* p = composed.pixel(sx[static_cast<std::size_t>(x)], ty);
-            const bool light = tag_pixel_light(p[0], p[1], p[2]);
+            const bool on = light[static_cast<std::size_t>(sx[static_cast<std::size_t>(x)])];
             if (grid_row || (grid && x % zoom.factor == 0))
-                line[x] = light ? GRID_ON_LIGHT : GRID_ON_DARK;
+                line[x] = on ? GRID_ON_LIGHT : GRID_ON_DARK;
             else
-                line[x] = light ? qRgb(255, 255, 255) : qRgb(0, 0, 0);
+                line[x] = on ? qRgb(255, 255, 255) : qRgb(0, 0, 0);
+        }
+        if (!grid_row) {
+            previous = line;
+            previous_source = ty;
         }
     }
     return out;

@@ -65,6 +65,25 @@ void BM_BicubicComposedToPreview(benchmark::State& state)
 }
 BENCHMARK(BM_BicubicComposedToPreview)->Unit(benchmark::kMicrosecond);
 
+// The preview at each zoom (argument 0 is "fit"), smooth and in the 1-bit view.
+void BM_SmoothAtZoom(benchmark::State& state)
+{
+    auto app = make_window();
+    const RgbImage picture = app->_build_current_image();
+    const PreviewZoom zoom{static_cast<int>(state.range(0))};
+    for (auto _ : state) benchmark::DoNotOptimize(resize_bicubic(picture, zoom.width(), zoom.height()));
+}
+BENCHMARK(BM_SmoothAtZoom)->Arg(0)->Arg(4)->Unit(benchmark::kMicrosecond);
+
+void BM_TagViewAtZoom(benchmark::State& state)
+{
+    auto app = make_window();
+    const RgbImage picture = app->_build_current_image();
+    const PreviewZoom zoom{static_cast<int>(state.range(0))};
+    for (auto _ : state) benchmark::DoNotOptimize(tag_view_picture(picture, zoom));
+}
+BENCHMARK(BM_TagViewAtZoom)->Arg(0)->Arg(4)->Unit(benchmark::kMicrosecond);
+
 }  // namespace
 
 int main(int argc, char** argv)
