@@ -126,16 +126,16 @@ TEST_F(ViewZoom, GridMarksTheTagPixelsFromFourTimesInTheTagViewOnly)
         a.set_tag_view(c.tag_view);
         a.set_preview_zoom({c.factor});
         const QImage shown = a.preview_photo.convertToFormat(QImage::Format_RGB32);
-        // An empty layout: white everywhere but on the grid lines.
-        const QRgb edge = shown.pixel(c.factor * 10, c.factor * 10 + 1);
-        const QRgb inside = shown.pixel(c.factor * 10 + 1, c.factor * 10 + 1);
-        EXPECT_EQ(inside, qRgb(255, 255, 255));
-        if (c.grid) {
-            EXPECT_NE(edge, qRgb(255, 255, 255));
-            EXPECT_GT(qGray(edge), 180);  // faint
-        } else {
-            EXPECT_EQ(edge, qRgb(255, 255, 255));
-        }
+        // An empty layout: white everywhere but on the top and left edge of every tag pixel.
+        int wrong = 0;
+        for (int y = 0; y < shown.height(); ++y)
+            for (int x = 0; x < shown.width(); ++x) {
+                const QRgb px = shown.pixel(x, y);
+                const bool on_grid = c.grid && (x % c.factor == 0 || y % c.factor == 0);
+                const bool faint = px != qRgb(255, 255, 255) && qGray(px) > 180;
+                if (on_grid ? !faint : px != qRgb(255, 255, 255)) ++wrong;
+            }
+        EXPECT_EQ(wrong, 0);
     }
 }
 
