@@ -5,6 +5,7 @@
 #include "app/dialogs.h"
 #include "app/facilities.h"
 #include "check/code_check.h"
+#include "app/preview_zoom.h"
 #include "camera/camera_scanner.h"
 #include "edit/document.h"
 #include "model/layout_object.h"
@@ -42,6 +43,7 @@ class QProgressBar;
 class QPushButton;
 class QScrollArea;
 class QScrollBar;
+class QSettings;
 class QVBoxLayout;
 class QCloseEvent;
 class QKeyEvent;
@@ -69,6 +71,7 @@ struct AppOptions {
     DelayedCall poll_timer;                         // the window's timers (polling, the send's message); QTimers when empty
     FrameSourceFactory* cameras = nullptr;          // the real cameras when null
     CameraScanner::Chooser camera_chooser;          // the chooser dialog when empty
+    QString settings_file;                          // an INI file for the settings; the user's own when empty
 };
 
 // The editor's one window. It owns the layout (the object store), the drawn-box
@@ -142,6 +145,17 @@ public:
     // --- preview (app_preview.cpp) ---------------------------------------------
     RgbImage _build_current_image() const;
     void update_preview();
+
+    // --- view of the preview: 1-bit view and zoom (app_view.cpp) -----------------
+    PreviewZoom preview_zoom() const { return preview_zoom_; }
+    // Redraws the preview at the zoom and fits the preview area and the window to it.
+    void set_preview_zoom(PreviewZoom zoom);
+    void zoom_in() { set_preview_zoom(preview_zoom_.larger()); }
+    void zoom_out() { set_preview_zoom(preview_zoom_.smaller()); }
+    // The 1-bit view: the tag's own pixels instead of the smooth picture.
+    // Both choices are remembered in the settings.
+    bool tag_view() const { return tag_view_; }
+    void set_tag_view(bool on);
 
     // --- direct manipulation on the preview (app_canvas.cpp) --------------------
     void draw_selection_overlay();
@@ -255,6 +269,8 @@ public:
     bool on_escape_key(QKeyEvent* event = nullptr);
     bool on_duplicate_key(QKeyEvent* event = nullptr);
     bool on_arrow_nudge(QKeyEvent* event, int dx, int dy);
+    // Ctrl++ (also Ctrl+=), Ctrl+- and Ctrl+0 zoom the preview.
+    bool on_zoom_key(QKeyEvent* event);
     // True while an entry, the text box or the reader combo box has the focus.
     bool _focus_blocks_shortcuts() const;
 
@@ -343,6 +359,10 @@ private:
     void _build_reader_row(QVBoxLayout* column);
     void _build_toolbar(QVBoxLayout* column);
     void _build_preview(QVBoxLayout* column);
+    void _read_view_settings();
+    void _build_view_row(QVBoxLayout* section);
+    void _fit_preview_area();
+    void _update_view_controls();
     void _build_action_card(QVBoxLayout* column);
     void _build_editor_area(QVBoxLayout* column);
     void _build_text_panel(QWidget* text_box_holder);
@@ -372,7 +392,7 @@ private:
     void _show_frame(QWidget* frame);
     void _hide_frame(QWidget* frame);
     bool _handle_key(QKeyEvent* event);
-    bool _handle_wheel(QWheelEvent* event);
+    bool _handle_wheel(QWidget* watched, QWheelEvent* event);
     void _selection_from_combo();
     void _combo_from_selection();
     LayoutObject* _selected_text();
@@ -414,6 +434,9 @@ private:
     QPushButton* btn_add_barcode = nullptr;
 
     PreviewCanvas* preview_canvas = nullptr;
+    QScrollArea* preview_area = nullptr;  // scrolls the canvas at the larger zooms
+    QPushButton* btn_tag_view = nullptr;
+    QComboBox* zoom_combo = nullptr;
 
     QPushButton* btn_align_left_main = nullptr;
     QPushButton* btn_align_center_main = nullptr;
@@ -467,6 +490,10 @@ private:
     std::vector<CodeVerdict> code_verdicts_;
     bool codes_checked_ = false;
     bool code_check_on_release_ = false;  // a drag changed the layout
+    std::unique_ptr<QSettings> settings_;
+    PreviewZoom preview_zoom_;
+    bool tag_view_ = false;
+    int fitted_window_w_ = 0;  // the window width the last zoom asked for
 };
 
 template <class Sender, class Signal>

@@ -31,7 +31,9 @@ bool _inside(const DrawnBox& box, int x, int y)
 
 std::optional<SelectionGeometry> App::get_selection_geometry(const std::string& object_id) const
 {
-    return get_selection_geometry_for(store.get_object(object_id), rendered_bboxes.find(object_id));
+    const auto g = get_selection_geometry_for(store.get_object(object_id), rendered_bboxes.find(object_id));
+    if (!g) return std::nullopt;
+    return preview_zoom_.on_canvas(*g);
 }
 
 std::optional<std::string> App::get_preview_handle_hit(double px, double py) const
@@ -76,8 +78,8 @@ void App::draw_selection_overlay()
 
 void App::on_preview_down(QPointF canvas_pos)
 {
-    const int dx = preview_to_display_x(canvas_pos.x());
-    const int dy = preview_to_display_y(canvas_pos.y());
+    const int dx = preview_zoom_.to_display_x(canvas_pos.x());
+    const int dy = preview_zoom_.to_display_y(canvas_pos.y());
     // A press starts a drag of its own: one undo step until the release.
     document.end_merge();
 
@@ -130,8 +132,8 @@ void App::on_preview_double(QPointF canvas_pos)
 
 void App::on_preview_drag(QPointF canvas_pos)
 {
-    const int dx = preview_to_display_x(canvas_pos.x());
-    const int dy = preview_to_display_y(canvas_pos.y());
+    const int dx = preview_zoom_.to_display_x(canvas_pos.x());
+    const int dy = preview_zoom_.to_display_y(canvas_pos.y());
 
     // Every motion of one drag joins the same undo step.
     static constexpr std::string_view DRAG = "drag";

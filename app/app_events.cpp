@@ -36,10 +36,23 @@ void App::update_scroll_state()
     }
 }
 
-bool App::_handle_wheel(QWheelEvent* event)
+bool App::_handle_wheel(QWidget* watched, QWheelEvent* event)
 {
-    if (!scrollbar_shown()) return true;
+    const bool over_preview = preview_area && (watched == preview_area || preview_area->isAncestorOf(watched));
     const int step = -(event->angleDelta().y() / 120);
+    // Ctrl + wheel over the preview zooms it.
+    if (over_preview && (event->modifiers() & Qt::ControlModifier)) {
+        if (step < 0) zoom_in();
+        if (step > 0) zoom_out();
+        return true;
+    }
+    // A zoomed preview taller than its area scrolls there first.
+    QScrollBar* preview_bar = over_preview ? preview_area->verticalScrollBar() : nullptr;
+    if (preview_bar && preview_bar->maximum() > 0) {
+        preview_bar->setValue(preview_bar->value() + step * SCROLL_UNIT);
+        return true;
+    }
+    if (!scrollbar_shown()) return true;
     if (step != 0) main_scrollbar()->setValue(main_scrollbar()->value() + step * SCROLL_UNIT);
     return true;
 }
@@ -57,7 +70,7 @@ bool App::eventFilter(QObject* watched, QEvent* event)
         auto* w = qobject_cast<QWidget*>(watched);
         if (w && w->window() == this) {
             try {
-                return _handle_wheel(static_cast<QWheelEvent*>(event));
+                return _handle_wheel(w, static_cast<QWheelEvent*>(event));
             } catch (...) {
                 return true;
             }
@@ -101,6 +114,11 @@ bool App::_handle_key(QKeyEvent* event)
         if (mods != Qt::ControlModifier) return false;
         close();
         return true;
+    case Qt::Key_Plus:
+    case Qt::Key_Equal:  // Ctrl++ where "+" lies on the "=" key
+    case Qt::Key_Minus:
+    case Qt::Key_0:
+        return on_zoom_key(event);
     case Qt::Key_Left:
         return on_arrow_nudge(event, -1, 0);
     case Qt::Key_Right:
@@ -111,6 +129,25 @@ bool App::_handle_key(QKeyEvent* event)
         return on_arrow_nudge(event, 0, 1);
     default:
         return false;
+    }
+}
+
+bool App::on_zoom_key(QKeyEvent* event)
+{
+    // Shift may come with "+" on layouts that put it on a shifted key.
+    const auto mods = event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+    if (mods != Qt::ControlModifier) return false;
+    switch (event->key()) {
+    case Qt::Key_Plus:
+    case Qt::Key_Equal:
+        zoom_in();
+        return true;
+    case Qt::Key_Minus:
+        zoom_out();
+        return true;
+    default:
+        set_preview_zoom({PreviewZoom::FIT});
+        return true;
     }
 }
 

@@ -17,10 +17,15 @@ void App::update_preview()
     // as they were.
     DrawnBoxMap boxes;
     const RgbImage composed = compose_scene(store, &boxes);
-    // The picture takes over the scaled raster instead of copying it.
-    auto* scaled = new RgbImage(resize_bicubic(composed, PREVIEW_W, PREVIEW_H));
-    preview_photo = QImage(scaled->px.data(), scaled->width, scaled->height, scaled->width * 3, QImage::Format_RGB888,
-                           [](void* raster) { delete static_cast<RgbImage*>(raster); }, scaled);
+    if (tag_view_) {
+        preview_photo = tag_view_picture(composed, preview_zoom_);
+    } else {
+        // The picture takes over the scaled raster instead of copying it.
+        auto* scaled = new RgbImage(resize_bicubic(composed, preview_zoom_.width(), preview_zoom_.height()));
+        preview_photo = QImage(scaled->px.data(), scaled->width, scaled->height, scaled->width * 3,
+                               QImage::Format_RGB888, [](void* raster) { delete static_cast<RgbImage*>(raster); },
+                               scaled);
+    }
     preview_canvas->set_picture(preview_photo);
     rendered_bboxes = std::move(boxes);
     draw_selection_overlay();

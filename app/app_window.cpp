@@ -15,6 +15,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSettings>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -90,6 +91,10 @@ App::App(AppOptions options)
     camera_scanner_ = std::make_unique<CameraScanner>(this, preferred_camera_index, options.cameras,
                                                       std::move(options.camera_chooser));
     camera_scanner_->set_libraries(facilities_.camera, facilities_.barcode_decoder);
+    settings_ = options.settings_file.isEmpty()
+                    ? std::make_unique<QSettings>(QStringLiteral("Orvanto"), QStringLiteral("Lumeva"))
+                    : std::make_unique<QSettings>(options.settings_file, QSettings::IniFormat);
+    _read_view_settings();
     create_ui();
     document.set_listener([this](const ChangeReport& report) { _on_document_changed(report); });
     update_history_controls();
@@ -265,9 +270,18 @@ void App::_build_toolbar(QVBoxLayout* column)
 void App::_build_preview(QVBoxLayout* column)
 {
     auto* section = _section(column, 0, 8);
-    preview_canvas = new PreviewCanvas(section);
+    auto* layout = static_cast<QVBoxLayout*>(section->layout());
+    _build_view_row(layout);
+    preview_area = new QScrollArea(section);
+    preview_area->setObjectName("preview_area");
+    preview_area->setFrameShape(QFrame::NoFrame);
+    preview_area->setFocusPolicy(Qt::NoFocus);
+    preview_area->setAlignment(Qt::AlignCenter);
+    preview_canvas = new PreviewCanvas;
     preview_canvas->setObjectName("preview_canvas");
-    static_cast<QVBoxLayout*>(section->layout())->addWidget(preview_canvas, 0, Qt::AlignHCenter);
+    preview_area->setWidget(preview_canvas);
+    layout->addWidget(preview_area, 0, Qt::AlignHCenter);
+    _fit_preview_area();
     connect(preview_canvas, &PreviewCanvas::pressed, this,
             [this](QPointF p) { run_guarded([&] { on_preview_down(p); }); });
     connect(preview_canvas, &PreviewCanvas::double_pressed, this,

@@ -17,6 +17,7 @@ void PreviewCanvas::set_picture(QImage picture)
 {
     picture_ = std::move(picture);
     overlay_ = nullptr;
+    if (!picture_.isNull()) setFixedSize(picture_.width() + 2 * BORDER, picture_.height() + 2 * BORDER);
     update();
 }
 
@@ -33,7 +34,7 @@ void PreviewCanvas::paintEvent(QPaintEvent*)
     p.setPen(QColor("#9AA8B5"));
     p.drawRect(0, 0, width() - 1, height() - 1);
     p.translate(BORDER, BORDER);
-    p.setClipRect(0, 0, PREVIEW_W, PREVIEW_H);
+    p.setClipRect(0, 0, width() - 2 * BORDER, height() - 2 * BORDER);
     if (!picture_.isNull()) p.drawImage(0, 0, picture_);
     if (overlay_) overlay_(p);
 }

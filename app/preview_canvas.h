@@ -8,8 +8,8 @@
 
 namespace lumeva {
 
-// The 380 × 165 preview surface with its 1-pixel border in "#9AA8B5". It shows
-// one picture at canvas point (0, 0) and, above it, whatever the overlay painter
+// The preview surface (380 × 165 at "fit", larger when zoomed) with its 1-pixel
+// border in "#9AA8B5". It takes the size of its picture and shows it at canvas point (0, 0) and, above it, whatever the overlay painter
 // draws; mouse positions are reported in canvas coordinates.
 class PreviewCanvas : public QWidget {
     Q_OBJECT
@@ -18,7 +18,8 @@ public:
 
     explicit PreviewCanvas(QWidget* parent = nullptr);
 
-    // Replaces the picture and drops the previous overlay.
+    // Replaces the picture and drops the previous overlay; the canvas takes the
+    // picture's size.
     void set_picture(QImage picture);
     const QImage& picture() const { return picture_; }
 

@@ -2,7 +2,8 @@
 # Takes the window pictures in docs/ on a virtual X display at the window's start
 # size: empty, and with a text, a rectangle, a picture, a QR code and a barcode
 # selected (each layout opened from the command line, which selects its
-# front-most object).
+# front-most object); then the 1-bit view, and the 1-bit view at 4× on a wider
+# screen. The window's settings come from a folder of the script's own.
 # Needs xvfb-run and ImageMagick's import.  Usage: scripts/screenshots.sh [lumeva binary]
 set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -28,10 +29,17 @@ picture=$(convert -size 96x64 radial-gradient:black-white png:- | base64 -w0)
 layout picture.lumeva '{"type": "image", "id": "pict0001", "x": 100, "y": 30, "width": 96, "height": 64, "rotation": 0,
   "image_base64": "'"$picture"'", "invert": false, "background": "transparent"}'
 
+# settings TAG_VIEW ZOOM: the view the next shots start with.
+settings() {
+    mkdir -p "$work/config/Orvanto"
+    printf '[preview]\ntag_view=%s\nzoom=%s\n' "$1" "$2" >"$work/config/Orvanto/Lumeva.conf"
+}
+settings false 0
+
 shot() {
     out=$1
     shift
-    OUT=$out xvfb-run -a -s "-screen 0 430x800x24" sh -c '
+    OUT=$out XDG_CONFIG_HOME=$work/config xvfb-run -a -s "-screen 0 ${SCREEN:-430x800}x24" sh -c '
         "$@" &
         pid=$!
         sleep 4
@@ -46,3 +54,7 @@ shot "$root/docs/window-rect.png" "$work/rect.lumeva"
 shot "$root/docs/window-picture.png" "$work/picture.lumeva"
 shot "$root/docs/window-qr.png" "$work/qr.lumeva"
 shot "$root/docs/window-barcode.png" "$work/barcode.lumeva"
+settings true 0
+shot "$root/docs/window-tag-view.png" "$work/text.lumeva"
+settings true 4
+SCREEN=1280x800 shot "$root/docs/window-zoom.png" "$work/picture.lumeva"

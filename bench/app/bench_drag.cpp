@@ -9,6 +9,7 @@
 #include "render/render_object.h"
 
 #include <QApplication>
+#include <QTemporaryDir>
 #include <QBuffer>
 #include <QLinearGradient>
 #include <QPainter>
@@ -51,10 +52,14 @@ struct Scene {
     std::string picture_id;
 };
 
+// The windows' settings, never the user's.
+QTemporaryDir g_settings;
+
 Scene make_scene()
 {
     AppOptions options;
     options.base_dir = LUMEVA_RUNTIME_DIR;
+    options.settings_file = g_settings.filePath("lumeva.ini");
     options.poll_readers = false;
     options.facilities = g_facilities;
     Scene s;
@@ -132,6 +137,7 @@ void BM_DragAmongPictures(benchmark::State& state)
     const int n = static_cast<int>(state.range(0));
     AppOptions options;
     options.base_dir = LUMEVA_RUNTIME_DIR;
+    options.settings_file = g_settings.filePath("lumeva.ini");
     options.poll_readers = false;
     options.facilities = g_facilities;
     Scene s;

@@ -4,6 +4,7 @@
 #include "render/layer_ops.h"
 
 #include <QApplication>
+#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
@@ -11,10 +12,14 @@ using namespace lumeva;
 
 namespace {
 
+// The windows' settings, never the user's.
+QTemporaryDir g_settings;
+
 std::unique_ptr<App> make_window()
 {
     AppOptions options;
     options.base_dir = LUMEVA_RUNTIME_DIR;
+    options.settings_file = g_settings.filePath("lumeva.ini");
     options.poll_readers = false;
     auto app = std::make_unique<App>(std::move(options));
     for (int i = 0; i < 3; ++i) app->add_textfield();
@@ -59,6 +64,25 @@ void BM_BicubicComposedToPreview(benchmark::State& state)
     for (auto _ : state) benchmark::DoNotOptimize(resize_bicubic(picture, PREVIEW_W, PREVIEW_H));
 }
 BENCHMARK(BM_BicubicComposedToPreview)->Unit(benchmark::kMicrosecond);
+
+// The preview at each zoom (argument 0 is "fit"), smooth and in the 1-bit view.
+void BM_SmoothAtZoom(benchmark::State& state)
+{
+    auto app = make_window();
+    const RgbImage picture = app->_build_current_image();
+    const PreviewZoom zoom{static_cast<int>(state.range(0))};
+    for (auto _ : state) benchmark::DoNotOptimize(resize_bicubic(picture, zoom.width(), zoom.height()));
+}
+BENCHMARK(BM_SmoothAtZoom)->Arg(0)->Arg(4)->Unit(benchmark::kMicrosecond);
+
+void BM_TagViewAtZoom(benchmark::State& state)
+{
+    auto app = make_window();
+    const RgbImage picture = app->_build_current_image();
+    const PreviewZoom zoom{static_cast<int>(state.range(0))};
+    for (auto _ : state) benchmark::DoNotOptimize(tag_view_picture(picture, zoom));
+}
+BENCHMARK(BM_TagViewAtZoom)->Arg(0)->Arg(4)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

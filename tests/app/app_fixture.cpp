@@ -96,7 +96,8 @@ std::filesystem::path Harness::built_assets()
     return LUMEVA_RUNTIME_DIR;
 }
 
-Harness::Harness(Facilities facilities, std::filesystem::path base_dir, std::vector<std::string> readers)
+Harness::Harness(Facilities facilities, std::filesystem::path base_dir, std::vector<std::string> readers,
+                 QString settings_file)
 {
     set_readers(readers);
     AppOptions options;
@@ -108,6 +109,7 @@ Harness::Harness(Facilities facilities, std::filesystem::path base_dir, std::vec
     options.open_url = [this](const QUrl& url) { opened_urls.push_back(url); };
     options.poll_readers = false;
     options.cameras = &cameras;
+    options.settings_file = settings_file.isEmpty() ? settings_dir.filePath("lumeva.ini") : settings_file;
     app = std::make_unique<App>(std::move(options));
 }
 

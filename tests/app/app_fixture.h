@@ -66,10 +66,12 @@ struct Harness {
     FakePcsc pcsc;  // outlives the window's client
     PlayedCameraFactory cameras;  // none at first: a scan finds no camera
     std::vector<QUrl> opened_urls;
+    QTemporaryDir settings_dir;  // the window's settings, never the user's
     std::unique_ptr<App> app;
 
+    // The settings are read from settings_file, or from a fresh file of the harness's own when empty.
     explicit Harness(Facilities facilities = all_facilities(), std::filesystem::path base_dir = built_assets(),
-                     std::vector<std::string> readers = {});
+                     std::vector<std::string> readers = {}, QString settings_file = {});
     void set_readers(const std::vector<std::string>& names);
     ~Harness();
 

@@ -10,6 +10,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QTest>
+#include <QTemporaryDir>
 
 #include <functional>
 
@@ -84,7 +85,9 @@ TEST(Reader, PollingRunsAfterHalfASecondThenEverySecond)
 {
     FakePcsc service;
     ManualClock clock;
+    QTemporaryDir settings;  // the window's settings, never the user's
     AppOptions options;
+    options.settings_file = settings.filePath("lumeva.ini");
     options.base_dir = Harness::built_assets();
     options.dialogs = std::make_shared<ScriptedDialogs>();
     options.pcsc_api = service.make_api();
@@ -211,7 +214,9 @@ TEST(Send, InputQueuedDuringTheSendDoesNotStartAnother)
         service.readers = {{"R1"}};
         std::function<void()> post_input;
         bool posted_during_send = false;
+        QTemporaryDir settings;  // the window's settings, never the user's
         AppOptions options;
+        options.settings_file = settings.filePath("lumeva.ini");
         options.base_dir = Harness::built_assets();
         options.dialogs = std::make_shared<ScriptedDialogs>();
         options.pcsc_api = service.make_api();

@@ -63,6 +63,7 @@ protected:
         options.facilities = Harness::all_facilities();
         options.base_dir = Harness::built_assets();
         options.dialogs = dialogs_;
+        options.settings_file = QString::fromStdString((dir_ / "lumeva.ini").string());
         options.poll_readers = false;
         app_ = std::make_unique<App>(std::move(options));
         app_->show();

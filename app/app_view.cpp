@@ -1,0 +1,131 @@
+#include "app/app.h"
+
+#include "app/button_look.h"
+#include "app/preview_canvas.h"
+#include "model/display.h"
+
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSettings>
+#include <QStyle>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+// The view of the preview: the 1-bit view toggle, the zoom and the preview
+// area that scrolls the larger zooms.
+namespace lumeva {
+
+namespace {
+
+const char* TAG_VIEW_KEY = "preview/tag_view";
+const char* ZOOM_KEY = "preview/zoom";
+constexpr int WINDOW_MIN_W = 430;
+constexpr int SECTION_MARGINS = 2 * 14;
+
+QString _zoom_label(int factor)
+{
+    return factor == PreviewZoom::FIT ? QStringLiteral("Einpassen") : QStringLiteral("%1×").arg(factor);
+}
+
+}  // namespace
+
+void App::_read_view_settings()
+{
+    tag_view_ = settings_->value(TAG_VIEW_KEY, false).toBool();
+    // A zoom that is not one of the steps (an edited file) is "fit".
+    const int factor = settings_->value(ZOOM_KEY, PreviewZoom::FIT).toInt();
+    if (std::find(PreviewZoom::STEPS.begin(), PreviewZoom::STEPS.end(), factor) != PreviewZoom::STEPS.end())
+        preview_zoom_ = {factor};
+}
+
+void App::_build_view_row(QVBoxLayout* section)
+{
+    auto* row = new QHBoxLayout;
+    row->setContentsMargins(0, 0, 0, 4);
+    row->setSpacing(6);
+    row->addStretch(1);
+    btn_tag_view = make_icon_button(nullptr, QStringLiteral("1-Bit"), [this] { set_tag_view(!tag_view_); }, 32, 32);
+    btn_tag_view->setObjectName("btn_tag_view");
+    apply_button_icon(btn_tag_view, "tag_view", QStringLiteral("1-Bit"), QSize(24, 24));
+    row->addWidget(btn_tag_view);
+
+    zoom_combo = new QComboBox;
+    zoom_combo->setObjectName("zoom_combo");
+    zoom_combo->setFocusPolicy(Qt::NoFocus);
+    zoom_combo->setToolTip(QStringLiteral("Zoom (Strg + Mausrad, Strg++, Strg+-, Strg+0)"));
+    for (int f : PreviewZoom::STEPS) zoom_combo->addItem(_zoom_label(f), f);
+    connect(zoom_combo, &QComboBox::activated, this, [this](int index) {
+        run_guarded([&] { set_preview_zoom({zoom_combo->itemData(index).toInt()}); });
+    });
+    row->addWidget(zoom_combo);
+    row->addStretch(1);
+    section->addLayout(row);
+    _update_view_controls();
+}
+
+void App::_update_view_controls()
+{
+    if (btn_tag_view) {
+        set_button_relief(btn_tag_view, tag_view_ ? "sunken" : "flat");
+        btn_tag_view->setToolTip(toggle_tooltip(QStringLiteral("Tag-Ansicht"), tag_view_));
+    }
+    if (zoom_combo) {
+        const int index = zoom_combo->findData(preview_zoom_.factor);
+        if (index >= 0) zoom_combo->setCurrentIndex(index);
+    }
+}
+
+void App::set_tag_view(bool on)
+{
+    tag_view_ = on;
+    settings_->setValue(TAG_VIEW_KEY, on);
+    settings_->sync();
+    _update_view_controls();
+    update_preview();
+}
+
+void App::set_preview_zoom(PreviewZoom zoom)
+{
+    if (std::find(PreviewZoom::STEPS.begin(), PreviewZoom::STEPS.end(), zoom.factor) == PreviewZoom::STEPS.end())
+        return;
+    const bool changed = zoom.factor != preview_zoom_.factor;
+    preview_zoom_ = zoom;
+    if (changed) settings_->setValue(ZOOM_KEY, zoom.factor);
+    _update_view_controls();
+    if (!changed) return;
+    update_preview();
+    _fit_preview_area();
+}
+
+// The preview area shows the whole canvas when the screen has room for it and
+// scrolls it otherwise; the window widens to hold the area, within the screen.
+void App::_fit_preview_area()
+{
+    if (!preview_area || !preview_canvas) return;
+    const QScreen* screen = this->screen();
+    const QRect avail = screen ? screen->availableGeometry() : QRect(0, 0, 1280, 800);
+    const int max_w = std::max(PREVIEW_W + 2 * PreviewCanvas::BORDER, avail.width() - SECTION_MARGINS - 40);
+    const int max_h = std::max(PREVIEW_H + 2 * PreviewCanvas::BORDER, avail.height() / 2);
+    const int bar = preview_area->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    const int cw = preview_zoom_.width() + 2 * PreviewCanvas::BORDER;
+    const int ch = preview_zoom_.height() + 2 * PreviewCanvas::BORDER;
+    int w = std::min(cw, max_w);
+    int h = std::min(ch, max_h);
+    // A scroll bar on one axis takes room from the other.
+    if (cw > max_w) h = std::min(ch + bar, max_h);
+    if (ch > max_h) w = std::min(cw + bar, max_w);
+    preview_area->setFixedSize(w, h);
+
+    // The window follows the zoom, but keeps a width the user gave it that holds the area.
+    const int window_w = std::max(WINDOW_MIN_W, w + SECTION_MARGINS);
+    setMinimumSize(window_w, 1);
+    if (width() < window_w || width() == fitted_window_w_) resize(window_w, height());
+    fitted_window_w_ = window_w;
+}
+
+}  // namespace lumeva
