@@ -80,8 +80,9 @@ std::shared_ptr<_Slot> _slot_of(const ImageBytes& bytes)
         if (e.hash != hash) continue;
         const auto other = e.key.lock();
         if (other && other->size() == bytes->size() && std::memcmp(other->data(), bytes->data(), bytes->size()) == 0) {
-            g_entries.push_back({bytes, bytes.get(), hash, e.slot});
-            return e.slot;
+            auto shared = e.slot;  // the push may move the entries
+            g_entries.push_back({bytes, bytes.get(), hash, shared});
+            return shared;
         }
     }
     auto slot = std::make_shared<_Slot>();
