@@ -236,6 +236,8 @@ public:
     void image_toggle_background();
     void image_flip_horizontal();
     void image_flip_vertical();
+    void image_set_dither(int index);
+    void image_set_threshold(int value);
 
     // --- QR panel (app_qr_panel.cpp) ---------------------------------------------
     void apply_qr_content();

@@ -4,6 +4,7 @@
 #include "model/layout_file.h"
 #include "render/base_size.h"
 #include "render/png.h"
+#include "render/tag_png.h"
 
 namespace lumeva {
 
@@ -58,11 +59,15 @@ void App::export_image()
         return;
     }
     if (!confirm_codes_readable("Trotzdem exportieren?", &picture)) return;
-    const auto path = dialogs_->save_file(this, "Bild exportieren", {{"PNG", {"*.png"}}, {"Alle Dateien", {"*.*"}}},
+    // The second type writes the tag's own black and white pixels.
+    const auto path = dialogs_->save_file(this, "Bild exportieren",
+                                          {{"PNG", {"*.png"}}, {"PNG (1 Bit, wie der Tag)", {"*.png"}},
+                                           {"Alle Dateien", {"*.*"}}},
                                           "png", "tag-export.png");
     if (!path) return;
+    const bool tag_pixels = dialogs_->chosen_save_filter == 1;
     try {
-        write_file_atomic(_to_path(*path), encode_png(picture));
+        write_file_atomic(_to_path(*path), tag_pixels ? encode_tag_png(picture) : encode_png(picture));
     } catch (const std::exception& e) {
         show_error("Export Fehler: " + _what(e));
     }

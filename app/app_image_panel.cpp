@@ -2,8 +2,11 @@
 
 #include "app/colour_cycles.h"
 #include "app/image_panel.h"
+#include "model/picture_shading.h"
 
-// The picture panel: inversion, background and the two flips.
+#include <algorithm>
+
+// The picture panel: inversion, background, the two flips and the shading.
 namespace lumeva {
 
 void App::_build_image_panel()
@@ -13,6 +16,12 @@ void App::_build_image_panel()
     _on_edit(image_panel_, &ImagePanel::background_toggled, [this] { image_toggle_background(); });
     _on_edit(image_panel_, &ImagePanel::flipped_horizontally, [this] { image_flip_horizontal(); });
     _on_edit(image_panel_, &ImagePanel::flipped_vertically, [this] { image_flip_vertical(); });
+    connect(image_panel_, &ImagePanel::dither_chosen, this, [this](int index) {
+        if (!panel_switching_) run_guarded([&] { image_set_dither(index); });
+    });
+    connect(image_panel_, &ImagePanel::threshold_moved, this, [this](int value) {
+        if (!panel_switching_) run_guarded([&] { image_set_threshold(value); });
+    });
 }
 
 void App::sync_image_editor_from_object()
@@ -59,6 +68,31 @@ void App::image_flip_vertical()
         if (!obj) return;
         obj->flip_v = !obj->flip_v.value_or(false);
     });
+}
+
+void App::image_set_dither(int index)
+{
+    if (index < 0 || index >= static_cast<int>(ALL_DITHERS.size())) return;
+    const Dither mode = ALL_DITHERS[static_cast<std::size_t>(index)];
+    _edit([&] {
+        LayoutObject* obj = _selected_of(ObjectType::IMAGE);
+        if (!obj || dither_of(obj->dither) == mode) return;
+        // The default stays absent, so the record is as it was before a choice.
+        if (mode == Dither::Threshold) obj->dither.reset();
+        else obj->dither = std::string(dither_name(mode));
+    });
+}
+
+void App::image_set_threshold(int value)
+{
+    const int threshold = std::clamp(value, MIN_THRESHOLD, MAX_THRESHOLD);
+    // One slider drag is one undo step.
+    _edit([&] {
+        LayoutObject* obj = _selected_of(ObjectType::IMAGE);
+        if (!obj || threshold_of(obj->threshold) == threshold) return;
+        if (threshold == DEFAULT_THRESHOLD) obj->threshold.reset();
+        else obj->threshold = threshold;
+    }, "image_threshold");
 }
 
 }  // namespace lumeva

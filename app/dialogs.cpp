@@ -4,6 +4,8 @@
 #include <QMessageBox>
 #include <QPushButton>
 
+#include <algorithm>
+
 namespace lumeva {
 
 QStringList name_filters(const std::vector<FileFilter>& filters)
@@ -21,6 +23,7 @@ std::optional<QString> QtDialogs::open_file(QWidget* parent, const QString& titl
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setNameFilters(name_filters(filters));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+    chosen_save_filter = std::max(0, static_cast<int>(dialog.nameFilters().indexOf(dialog.selectedNameFilter())));
     return dialog.selectedFiles().front();
 }
 

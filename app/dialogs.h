@@ -36,6 +36,8 @@ public:
     // Speichern / Verwerfen / Abbrechen.
     virtual SaveChoice ask_save_changes(QWidget* parent, const QString& title, const QString& text) = 0;
     virtual void show_error(QWidget* parent, const QString& title, const QString& text) = 0;
+    // The index of the type list entry chosen in the last save dialog.
+    int chosen_save_filter = 0;
 };
 
 // The toolkit's own dialogs and message boxes.

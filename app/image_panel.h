@@ -4,13 +4,16 @@
 
 #include <QWidget>
 
+class QComboBox;
 class QPushButton;
+class QSlider;
 
 namespace lumeva {
 
 struct LayoutObject;
 
-// The picture panel: inversion, background and the two flips.
+// The picture panel: inversion, background, the two flips, and below them the
+// shading (threshold or a dither) with its threshold slider.
 class ImagePanel : public QWidget {
     Q_OBJECT
 public:
@@ -23,12 +26,16 @@ signals:
     void background_toggled();
     void flipped_horizontally();
     void flipped_vertically();
+    void dither_chosen(int index);      // index into ALL_DITHERS
+    void threshold_moved(int value);    // 1..254
 
 private:
     QPushButton* invert_ = nullptr;
     QPushButton* background_ = nullptr;
     QPushButton* flip_h_ = nullptr;
     QPushButton* flip_v_ = nullptr;
+    QComboBox* dither_ = nullptr;
+    QSlider* threshold_ = nullptr;
 };
 
 }  // namespace lumeva

@@ -9,6 +9,7 @@
 #include "render/png.h"
 #include "render/scene.h"
 #include "render/tag_bitmap.h"
+#include "render/tag_png.h"
 
 #include <iostream>
 
@@ -19,24 +20,25 @@ namespace {
 struct _LayoutAndOutput {
     std::string layout;
     std::string output;
+    bool tag = false;  // render --tag: the 1-bit picture the tag shows
 };
 
-_LayoutAndOutput _layout_and_output(const std::vector<std::string>& args)
+_LayoutAndOutput _layout_and_output(const std::vector<std::string>& args, const std::vector<std::string>& flags = {})
 {
-    const ParsedArgs p = parse_args(args, {"-o", "--output"});
+    const ParsedArgs p = parse_args(args, {"-o", "--output"}, flags);
     if (p.positional.size() != 1) throw UsageError{"Genau eine Layout-Datei erwartet"};
     const std::string* out = p.option("-o");
     if (!out) out = p.option("--output");
     if (!out) throw UsageError{"Die Ausgabe fehlt (-o DATEI, oder -o - für die Standardausgabe)"};
-    return {p.positional[0], *out};
+    return {p.positional[0], *out, p.flag("--tag")};
 }
 
 int _render(const std::vector<std::string>& args)
 {
-    const auto a = _layout_and_output(args);
+    const auto a = _layout_and_output(args, {"--tag"});
     const RgbImage picture = compose_layout(load_layout_document(a.layout), "Export Fehler: ");
     try {
-        write_output(a.output, encode_png(picture));
+        write_output(a.output, a.tag ? encode_tag_png(picture) : encode_png(picture));
     } catch (const LumevaError& e) {
         throw LumevaError(std::string("Export Fehler: ") + e.what());
     }
@@ -94,8 +96,9 @@ std::vector<Command> layout_commands()
 {
     return {
         {"render", "das Tag-Bild eines Layouts als PNG schreiben",
-         "Aufruf: lumeva-cli render LAYOUT -o AUSGABE.png\n"
+         "Aufruf: lumeva-cli render LAYOUT -o AUSGABE.png [--tag]\n"
          "Zeichnet das Layout auf das weiße 296 × 128-Bild des Tags und schreibt es als PNG.\n"
+         "--tag schreibt stattdessen ein 1-Bit-PNG mit genau den Pixeln, die der Tag zeigt.\n"
          "-o - schreibt auf die Standardausgabe.\n",
          _render},
         {"bitmap", "die 4736 Byte des Tag-Bitmaps schreiben",

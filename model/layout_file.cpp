@@ -5,6 +5,7 @@
 #include "model/errors.h"
 #include "model/file_io.h"
 #include "model/json_reader.h"
+#include "model/picture_shading.h"
 #include "model/unicode_text.h"
 #include "model/value_cleaning.h"
 
@@ -121,6 +122,9 @@ std::optional<Json> object_to_schema(const LayoutObject& obj, const BaseSizeMeas
         e["invert"] = obj.invert.value_or(false);
         e["flip_h"] = obj.flip_h.value_or(false);
         e["flip_v"] = obj.flip_v.value_or(false);
+        // Written only when not the default, so older files stay as they were.
+        if (const Dither d = dither_of(obj.dither); d != Dither::Threshold) e["dither"] = dither_name(d);
+        if (const int t = threshold_of(obj.threshold); t != DEFAULT_THRESHOLD) e["threshold"] = t;
         break;
     case ObjectKind::rect:
         e["fill"] = _clean_color(obj.fill, "black");
@@ -201,6 +205,10 @@ std::optional<LayoutObject> _entry_to_object(Entry& entry)
         o.invert = _read_flag(entry, "invert", nullptr, false);
         o.flip_h = _read_flag(entry, "flip_h", "flipHorizontal", false);
         o.flip_v = _read_flag(entry, "flip_v", "flipVertical", false);
+        if (const Json* d = _lookup(entry, "dither"); d && d->is_string())
+            o.dither = std::string(dither_name(dither_of(d->get<std::string>())));
+        if (const Json* t = _lookup(entry, "threshold"))
+            o.threshold = Number(threshold_of(Number(read_whole(*t).value_or(DEFAULT_THRESHOLD))));
         break;
     }
     case ObjectKind::rect:

@@ -69,6 +69,8 @@ struct LayoutObject {
     std::optional<std::string> image_base64;
     std::optional<bool> invert;               // image, qr, barcode
     std::optional<bool> flip_h, flip_v;
+    std::optional<std::string> dither;        // see model/picture_shading.h
+    std::optional<Number> threshold;
 
     // rect
     std::optional<std::string> fill;          // also fill_mode

@@ -38,7 +38,8 @@ _lumeva_cli()
 
     local options
     case $command in
-        render | bitmap | normalize) options="-o --output --help" ;;
+        render) options="-o --output --tag --help" ;;
+        bitmap | normalize) options="-o --output --help" ;;
         send) options="--reader --force --quiet --help" ;;
         boxes | check | readers) options="--help" ;;
         *) return ;;

@@ -10,33 +10,69 @@ namespace lumeva {
 
 namespace {
 
-std::shared_ptr<const PictureMask> _picture_of(const LayoutObject& obj)
+ImageBytes _bytes_of(const LayoutObject& obj)
 {
-    if (obj.image_bytes) return cached_picture_mask(obj.image_bytes);
+    if (obj.image_bytes) return obj.image_bytes;
     if (!obj.image_base64 || obj.image_base64->empty()) return nullptr;
-    const auto bytes = base64_decode(*obj.image_base64);
+    auto bytes = base64_decode(*obj.image_base64);
     if (!bytes || bytes->empty()) return nullptr;
-    return decode_picture_mask(bytes->data(), bytes->size());
+    return std::make_shared<const std::vector<std::uint8_t>>(std::move(*bytes));
+}
+
+// The drawn size: the record's, else the picture's own.
+void _drawn_size(const LayoutObject& obj, int picture_w, int picture_h, int& w, int& h)
+{
+    w = std::max(1, rounded_field(obj.width, picture_w));
+    h = std::max(1, rounded_field(obj.height, picture_h));
+}
+
+// The threshold-190 mask of the picture at the drawn size: thresholding at the
+// picture's resolution and the nearest resize of the mask give the same pixels
+// as resizing the two-colour layer.
+std::shared_ptr<const PictureMask> _threshold_mask(const LayoutObject& obj, const ImageBytes& bytes)
+{
+    auto picture = obj.image_bytes ? cached_picture_mask(bytes) : decode_picture_mask(bytes->data(), bytes->size());
+    if (!picture) return nullptr;
+    int w = 0, h = 0;
+    _drawn_size(obj, picture->width, picture->height, w, h);
+    if (w == picture->width && h == picture->height) return picture;
+    auto out = std::make_shared<PictureMask>();
+    out->width = w;
+    out->height = h;
+    out->dark = resize_nearest(picture->dark, picture->width, picture->height, w, h);
+    return out;
+}
+
+// Other shadings work on the grey picture at the drawn size.
+std::shared_ptr<const PictureMask> _shaded_mask(const LayoutObject& obj, const ImageBytes& bytes, Dither mode, int threshold)
+{
+    const bool cached = obj.image_bytes != nullptr;
+    const auto picture = cached ? cached_picture_grey(bytes) : decode_picture_grey(bytes->data(), bytes->size());
+    if (!picture) return nullptr;
+    int w = 0, h = 0;
+    _drawn_size(obj, picture->width, picture->height, w, h);
+    return cached ? cached_shaded_mask(bytes, *picture, w, h, mode, threshold)
+                  : shade_picture(*picture, w, h, mode, threshold);
 }
 
 }  // namespace
 
 std::optional<Rendered> render_image_object(const LayoutObject& obj)
 {
-    const auto picture = _picture_of(obj);
-    if (!picture) return std::nullopt;
+    const ImageBytes bytes = _bytes_of(obj);
+    if (!bytes || bytes->empty()) return std::nullopt;
 
     const Rgba background = colour_mode_fill(obj.background);
     const Rgba foreground = obj.invert.value_or(false) ? OPAQUE_WHITE : OPAQUE_BLACK;
-    const int w = std::max(1, rounded_field(obj.width, picture->width));
-    const int h = std::max(1, rounded_field(obj.height, picture->height));
+    const Dither mode = dither_of(obj.dither);
+    const int threshold = threshold_of(obj.threshold);
 
-    // Thresholding happened at the picture's resolution; the nearest resize of the
-    // mask gives the same pixels as resizing the two-colour layer.
-    Layer layer = (w == picture->width && h == picture->height)
-        ? two_colour_layer(w, h, picture->dark, foreground, background)
-        : two_colour_layer(w, h, resize_nearest(picture->dark, picture->width, picture->height, w, h),
-                           foreground, background);
+    // The long-standing threshold keeps its own path: the mask decoded once.
+    const auto mask = (mode == Dither::Threshold && threshold == PICTURE_THRESHOLD)
+        ? _threshold_mask(obj, bytes)
+        : _shaded_mask(obj, bytes, mode, threshold);
+    if (!mask) return std::nullopt;
+    Layer layer = two_colour_layer(mask->width, mask->height, mask->dark, foreground, background);
 
     if (obj.flip_h.value_or(false)) flip_horizontal(layer);
     if (obj.flip_v.value_or(false)) flip_vertical(layer);

@@ -1,7 +1,9 @@
 #include "render/picture_decoder.h"
 
 #include "model/errors.h"
+#include "render/dither.h"
 #include "render/jpeg_mask.h"
+#include "render/layer_ops.h"
 #include "render/layer.h"
 
 #include <QBuffer>
@@ -60,6 +62,23 @@ std::optional<PictureSize> picture_pixel_size(const std::uint8_t* data, std::siz
     return PictureSize{img.width(), img.height()};
 }
 
+namespace {
+
+// The whole picture as ARGB32 or RGB32 (straight alpha keeps the colour stored
+// under transparent pixels); null when it does not open.
+QImage _decode_whole(QImageReader& reader)
+{
+    if (const QSize s = reader.size(); s.isValid()) check_raster_size(s.width(), s.height());
+    QImage img = reader.read();
+    if (img.isNull()) return {};
+    check_raster_size(img.width(), img.height());
+    if (img.format() != QImage::Format_ARGB32 && img.format() != QImage::Format_RGB32)
+        img.convertTo(QImage::Format_ARGB32);
+    return img;
+}
+
+}  // namespace
+
 std::shared_ptr<const PictureMask> decode_picture_mask(const std::uint8_t* data, std::size_t size)
 {
     if (!_usable_bytes(data, size)) return nullptr;
@@ -69,14 +88,7 @@ std::shared_ptr<const PictureMask> decode_picture_mask(const std::uint8_t* data,
     if (reader.format() == "jpeg") {
         if (JpegMask jpeg = decode_jpeg_mask(data, size); jpeg.handled) return std::move(jpeg.mask);
     }
-    if (const QSize s = reader.size(); s.isValid()) check_raster_size(s.width(), s.height());
-
-    QImage img = reader.read();
-    if (img.isNull()) return nullptr;
-    check_raster_size(img.width(), img.height());
-    // Straight alpha keeps the colour stored under transparent pixels.
-    if (img.format() != QImage::Format_ARGB32 && img.format() != QImage::Format_RGB32)
-        img.convertTo(QImage::Format_ARGB32);
+    const QImage img = _decode_whole(reader);
     if (img.isNull()) return nullptr;
 
     auto mask = std::make_shared<PictureMask>();
@@ -87,6 +99,50 @@ std::shared_ptr<const PictureMask> decode_picture_mask(const std::uint8_t* data,
         const auto* line = reinterpret_cast<const QRgb*>(img.constScanLine(y));
         std::uint8_t* out = mask->dark.data() + static_cast<std::size_t>(y) * mask->width;
         for (int x = 0; x < mask->width; ++x) out[x] = is_dark_601(qRed(line[x]), qGreen(line[x]), qBlue(line[x]));
+    }
+    return mask;
+}
+
+std::shared_ptr<const PictureGrey> decode_picture_grey(const std::uint8_t* data, std::size_t size)
+{
+    if (!_usable_bytes(data, size)) return nullptr;
+    _PictureReader r(data, size);
+    if (!r.reader.canRead()) return nullptr;
+    const QImage img = _decode_whole(r.reader);
+    if (img.isNull()) return nullptr;
+
+    auto picture = std::make_shared<PictureGrey>();
+    picture->width = img.width();
+    picture->height = img.height();
+    const std::size_t n = static_cast<std::size_t>(picture->width) * picture->height;
+    picture->grey.resize(n);
+    const bool alpha = img.hasAlphaChannel();
+    if (alpha) picture->transparent.resize(n);
+    for (int y = 0; y < picture->height; ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(img.constScanLine(y));
+        const std::size_t row = static_cast<std::size_t>(y) * picture->width;
+        for (int x = 0; x < picture->width; ++x) {
+            picture->grey[row + x] = static_cast<std::uint8_t>(luma_601(qRed(line[x]), qGreen(line[x]), qBlue(line[x])));
+            if (alpha) picture->transparent[row + x] = qAlpha(line[x]) < 128;
+        }
+    }
+    return picture;
+}
+
+std::shared_ptr<const PictureMask> shade_picture(const PictureGrey& picture, int w, int h, Dither mode, int threshold)
+{
+    auto mask = std::make_shared<PictureMask>();
+    mask->width = w;
+    mask->height = h;
+    const bool same = w == picture.width && h == picture.height;
+    if (same) {
+        mask->dark = dither_grey(picture.grey, picture.transparent, w, h, mode, threshold);
+    } else {
+        const auto grey = resize_nearest(picture.grey, picture.width, picture.height, w, h);
+        const auto clear = picture.transparent.empty()
+            ? std::vector<std::uint8_t>{}
+            : resize_nearest(picture.transparent, picture.width, picture.height, w, h);
+        mask->dark = dither_grey(grey, clear, w, h, mode, threshold);
     }
     return mask;
 }

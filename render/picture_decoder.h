@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/layout_object.h"
+#include "model/picture_shading.h"
 
 #include <cstdint>
 #include <memory>
@@ -20,6 +21,15 @@ struct PictureMask {
 
 inline constexpr int PICTURE_THRESHOLD = 190;
 
+// A decoded picture's ITU-R 601-2 grey values at its own resolution, and which
+// pixels are transparent (alpha below 128): transparent is empty when none is.
+struct PictureGrey {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint8_t> grey;
+    std::vector<std::uint8_t> transparent;
+};
+
 // Largest picture whose mask is kept: one byte per pixel, so 200 MB at most. A
 // sequential JPEG is decoded row by row straight into the mask and may be this
 // large; other formats and JPEGs stored in several scans are decoded whole and
@@ -35,6 +45,18 @@ std::shared_ptr<const PictureMask> decode_picture_mask(const std::uint8_t* data,
 // any record holds those bytes, or bytes equal to them, so a layout decodes each
 // picture once. The result is identical to decoding anew.
 std::shared_ptr<const PictureMask> cached_picture_mask(const ImageBytes& bytes);
+
+// The grey picture of the same bytes; null when they cannot be opened. Decoded
+// whole, so within MAX_LAYER_PIXELS (LumevaError beyond).
+std::shared_ptr<const PictureGrey> decode_picture_grey(const std::uint8_t* data, std::size_t size);
+std::shared_ptr<const PictureGrey> cached_picture_grey(const ImageBytes& bytes);
+
+// The dark mask of the grey picture resized (nearest) to w × h and dithered.
+std::shared_ptr<const PictureMask> shade_picture(const PictureGrey& picture, int w, int h, Dither mode, int threshold);
+// The same, remembered with the bytes for the last few sizes and modes asked for,
+// so it is worked out again only when the picture, its size or its shading change.
+std::shared_ptr<const PictureMask> cached_shaded_mask(const ImageBytes& bytes, const PictureGrey& picture, int w, int h,
+                                                      Dither mode, int threshold);
 
 struct PictureSize {
     int width = 0;

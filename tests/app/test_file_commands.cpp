@@ -2,6 +2,7 @@
 #include "app_fixture.h"
 
 #include "model/file_io.h"
+#include "render/scene.h"
 #include "render/tag_bitmap.h"
 
 #include <QFile>
@@ -208,7 +209,8 @@ TEST_F(FileCommands, ExportWritesThePictureAsPngWhateverTheExtension)
     EXPECT_EQ(call.title, "Bild exportieren");
     EXPECT_EQ(call.default_suffix, "png");
     EXPECT_EQ(call.initial_name, "tag-export.png");
-    EXPECT_EQ(call.filters, (std::vector<FileFilter>{{"PNG", {"*.png"}}, {"Alle Dateien", {"*.*"}}}));
+    EXPECT_EQ(call.filters, (std::vector<FileFilter>{{"PNG", {"*.png"}}, {"PNG (1 Bit, wie der Tag)", {"*.png"}},
+                                                     {"Alle Dateien", {"*.*"}}}));
     QImage empty(path("empty.png"), "PNG");
     ASSERT_EQ(empty.size(), QSize(296, 128));
     for (int y = 0; y < 128; y += 5)
@@ -228,6 +230,32 @@ TEST_F(FileCommands, ExportWritesThePictureAsPngWhateverTheExtension)
     const auto errors = h.dialogs->errors();
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_TRUE(errors[0].startsWith("Export Fehler: "));
+}
+
+TEST_F(FileCommands, ExportAsOneBitWritesTheTagsPixels)
+{
+    a.add_textfield();  // anti-aliased edges: grey pixels the tag turns black or white
+    const RgbImage composed = compose_scene(a.store);
+    h.dialogs->chosen_save_filter = 1;
+    answer(path("tag.png"));
+    a.export_image();
+    ASSERT_TRUE(h.dialogs->errors().empty());
+    QFile file(path("tag.png"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    ASSERT_GT(bytes.size(), 25);
+    EXPECT_EQ(bytes[24], 1);  // IHDR bit depth
+    QImage img;
+    ASSERT_TRUE(img.loadFromData(bytes, "PNG"));
+    ASSERT_EQ(img.size(), QSize(296, 128));
+    int grey = 0;
+    for (int y = 0; y < 128; ++y)
+        for (int x = 0; x < 296; ++x) {
+            const std::uint8_t* p = composed.pixel(x, y);
+            grey += p[0] != 0 && p[0] != 255;
+            ASSERT_EQ(img.pixel(x, y) == qRgb(255, 255, 255), tag_pixel_light(p[0], p[1], p[2])) << x << "," << y;
+        }
+    EXPECT_GT(grey, 0);
 }
 
 TEST_F(FileCommands, ExportFailureOfTheCompositionComesBeforeTheDialog)

@@ -4,7 +4,9 @@
 #include "app/entries.h"
 #include "app/preview_canvas.h"
 
+#include <QComboBox>
 #include <QPushButton>
+#include <QSlider>
 #include <QTest>
 
 namespace lumeva::test {
@@ -217,6 +219,37 @@ TEST_F(Panels, QrContentIsStoredExactlyAsTypedOnEveryKeyRelease)
     EXPECT_EQ(q->invert, true);
     click(part<QPushButton>(a, "btn_qr_scan"));  // no camera is attached: the scan button says so
     EXPECT_EQ(h.dialogs->errors(), std::vector<QString>{"Keine Kamera gefunden."});
+}
+
+TEST_F(Panels, PictureShadingAndThresholdAreUndoableEdits)
+{
+    add_picture();
+    const std::string id = a.store.selected()->id;
+    auto* mode = part<QComboBox>(a, "image_dither");
+    auto* slider = part<QSlider>(a, "image_threshold");
+    EXPECT_EQ(mode->currentText(), "Schwelle");
+    EXPECT_EQ(slider->value(), 190);
+    EXPECT_FALSE(mode->toolTip().isEmpty());
+    EXPECT_TRUE(slider->toolTip().contains("190"));
+
+    emit mode->activated(2);
+    EXPECT_EQ(a.store.get_object(id)->dither, "atkinson");
+    // A drag's steps merge into one edit.
+    for (int v : {180, 150, 120}) slider->setValue(v);
+    EXPECT_EQ(a.store.get_object(id)->threshold, Number(120));
+    EXPECT_TRUE(slider->toolTip().contains("120"));
+
+    a.undo();
+    EXPECT_EQ(a.store.get_object(id)->threshold, std::nullopt);
+    EXPECT_EQ(slider->value(), 190);
+    a.undo();
+    EXPECT_EQ(a.store.get_object(id)->dither, std::nullopt);
+    EXPECT_EQ(mode->currentText(), "Schwelle");
+    a.redo();
+    EXPECT_EQ(mode->currentText(), "Atkinson");
+    // Back to the default leaves the record without the field.
+    emit mode->activated(0);
+    EXPECT_EQ(a.store.get_object(id)->dither, std::nullopt);
 }
 
 TEST_F(Panels, HandlersLeaveObjectsOfOtherTypesAlone)

@@ -6,6 +6,8 @@
 #include "render/scene.h"
 #include "render/tag_bitmap.h"
 
+#include <QImage>
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -122,4 +124,22 @@ TEST_F(CliLayout, UsageErrorsExitWithTwoAndHelpWithZero)
         EXPECT_EQ(h.code, 0) << command;
         EXPECT_NE(h.out.find(std::string("lumeva-cli ") + command), std::string::npos) << command;
     }
+}
+
+TEST_F(CliLayout, RenderTagWritesTheOneBitPictureOfTheTagBitmap)
+{
+    const std::string layout = write("scene.lumeva", SCENE);
+    const RgbImage composed = compose_scene(store_from_document(read_layout_file(layout)));
+    ASSERT_EQ(cli({"render", layout, "--tag", "-o", path("tag.png")}).code, 0);
+    const std::string bytes = read_file_text(path("tag.png"), 1 << 24);
+    ASSERT_GT(bytes.size(), 25u);
+    EXPECT_EQ(static_cast<unsigned char>(bytes[24]), 1u);  // IHDR bit depth
+    QImage img;
+    ASSERT_TRUE(img.loadFromData(reinterpret_cast<const uchar*>(bytes.data()), static_cast<int>(bytes.size())));
+    ASSERT_EQ(img.size(), QSize(296, 128));
+    for (int y = 0; y < 128; ++y)
+        for (int x = 0; x < 296; ++x) {
+            const std::uint8_t* p = composed.pixel(x, y);
+            ASSERT_EQ(qGray(img.pixel(x, y)) == 255, tag_pixel_light(p[0], p[1], p[2])) << x << "," << y;
+        }
 }

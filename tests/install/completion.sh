@@ -32,7 +32,8 @@ offered() {
 cases=(
   "re|readers render"
   "--v|--version"
-  "render --|--help --output"
+  "render --|--help --output --tag"
+  "bitmap --|--help --output"
   "send -|--force --help --quiet --reader"
   "ch|check"
   "boxes -|--help"

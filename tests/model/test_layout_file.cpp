@@ -475,3 +475,34 @@ TEST(LayoutFile, FilesBeyondTheSizeLimitAreRefusedUnread)
     EXPECT_EQ(error, "Die Datei ist zu groß (mehr als 256 MB)");
     std::filesystem::remove_all(dir);
 }
+
+TEST(LayoutFile, PictureShadingKeysAreWrittenOnlyAwayFromTheDefault)
+{
+    // A saved file read and saved again stays byte-identical, with or without the
+    // keys; default values are not written, odd ones are cleaned.
+    const auto picture = [](const char* extra) {
+        return std::string(R"({"format": "lumeva-layout", "objects": [{"type": "image", "x": 3, "y": 4,
+            "width": 10, "height": 8, "image_base64": "AAAA")") + extra + "}]}";
+    };
+    struct Case { const char* extra; const char* dither; const char* threshold; };
+    const Case cases[] = {
+        {"", nullptr, nullptr},
+        {R"(, "dither": "threshold", "threshold": 190)", nullptr, nullptr},
+        {R"(, "dither": " Floyd-Steinberg ", "threshold": 90)", "\"dither\": \"floyd-steinberg\"", "\"threshold\": 90"},
+        {R"(, "dither": "atkinson")", "\"dither\": \"atkinson\"", nullptr},
+        {R"(, "dither": "ordered", "threshold": 999)", "\"dither\": \"ordered\"", "\"threshold\": 254"},
+        {R"(, "dither": "sepia", "threshold": -5)", nullptr, "\"threshold\": 1"},
+    };
+    for (const Case& c : cases) {
+        const std::string saved = layout_document_text(store_from_document(parse_layout_document(picture(c.extra))));
+        EXPECT_EQ(layout_document_text(store_from_document(parse_layout_document(saved))), saved) << c.extra;
+        EXPECT_EQ(saved.find("\"dither\"") != std::string::npos, c.dither != nullptr) << saved;
+        EXPECT_EQ(saved.find("\"threshold\"") != std::string::npos, c.threshold != nullptr) << saved;
+        if (c.dither) EXPECT_NE(saved.find(c.dither), std::string::npos) << saved;
+        if (c.threshold) EXPECT_NE(saved.find(c.threshold), std::string::npos) << saved;
+    }
+    // Without the keys the saved text is what it was before they existed.
+    const std::string plain = layout_document_text(store_from_document(parse_layout_document(picture(""))));
+    const std::string defaults = layout_document_text(store_from_document(parse_layout_document(picture(cases[1].extra))));
+    EXPECT_EQ(plain, defaults);
+}

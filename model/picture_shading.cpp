@@ -1,0 +1,36 @@
+#include "model/picture_shading.h"
+
+#include "model/unicode_text.h"
+#include "model/value_cleaning.h"
+
+#include <algorithm>
+
+namespace lumeva {
+
+std::string_view dither_name(Dither d)
+{
+    switch (d) {
+    case Dither::FloydSteinberg: return "floyd-steinberg";
+    case Dither::Atkinson: return "atkinson";
+    case Dither::Ordered: return "ordered";
+    case Dither::Threshold: break;
+    }
+    return "threshold";
+}
+
+Dither dither_of(const std::optional<std::string>& name)
+{
+    if (!name) return Dither::Threshold;
+    const std::string cleaned = fold_lower(strip_unicode_space(*name));
+    for (Dither d : ALL_DITHERS)
+        if (cleaned == dither_name(d)) return d;
+    return Dither::Threshold;
+}
+
+int threshold_of(const std::optional<Number>& value)
+{
+    const std::int64_t v = whole_value(value, DEFAULT_THRESHOLD);
+    return static_cast<int>(std::clamp<std::int64_t>(v, MIN_THRESHOLD, MAX_THRESHOLD));
+}
+
+}  // namespace lumeva

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "model/number.h"
+
+#include <array>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace lumeva {
+
+// How a picture's grey values become the tag's two colours.
+enum class Dither { Threshold, FloydSteinberg, Atkinson, Ordered };
+
+inline constexpr std::array<Dither, 4> ALL_DITHERS = {Dither::Threshold, Dither::FloydSteinberg, Dither::Atkinson,
+                                                      Dither::Ordered};
+inline constexpr int DEFAULT_THRESHOLD = 190;
+inline constexpr int MIN_THRESHOLD = 1;
+inline constexpr int MAX_THRESHOLD = 254;
+
+// The name stored in a layout file ("threshold", "floyd-steinberg", ...).
+std::string_view dither_name(Dither d);
+// A stored name, trimmed and case-folded; an unknown or absent one is Threshold.
+Dither dither_of(const std::optional<std::string>& name);
+// The stored threshold, rounded and held within 1..254; absent: 190.
+int threshold_of(const std::optional<Number>& value);
+
+}  // namespace lumeva

@@ -1,0 +1,13 @@
+#pragma once
+
+#include "render/layer.h"
+
+#include <string>
+
+namespace lumeva {
+
+// What the tag shows as a 1-bit PNG of 296 × 128: each pixel black or white by
+// tag_pixel_light, after the same scaling as the tag bitmap.
+std::string encode_tag_png(const RgbImage& img);
+
+}  // namespace lumeva
