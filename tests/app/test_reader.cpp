@@ -8,6 +8,8 @@
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPointingDevice>
+#include <QInputDevice>
 #include <QPushButton>
 #include <QTest>
 #include <QTemporaryDir>
@@ -182,25 +184,31 @@ TEST(Send, SuccessSendsTheComposedBitmapWhileTheButtonIsBusy)
 }
 
 // A click, or Space on the focused button, as the window system queues it. The
-// positions are taken here, on the GUI thread; the returned poster only queues
+// positions and the input devices are taken here, on the GUI thread (an event
+// made without a device would create the toolkit's primary device on first use,
+// as a QObject of whatever thread makes it); the returned poster only queues
 // events, which any thread may do.
 std::function<void()> click_on(QPushButton* button)
 {
     const QPoint centre = button->rect().center();
     const QPoint global = button->mapToGlobal(centre);
+    const QPointingDevice* mouse = QPointingDevice::primaryPointingDevice();
     return [=] {
         QCoreApplication::postEvent(button, new QMouseEvent(QEvent::MouseButtonPress, centre, global, Qt::LeftButton,
-                                                            Qt::LeftButton, Qt::NoModifier));
+                                                            Qt::LeftButton, Qt::NoModifier, mouse));
         QCoreApplication::postEvent(button, new QMouseEvent(QEvent::MouseButtonRelease, centre, global,
-                                                            Qt::LeftButton, Qt::NoButton, Qt::NoModifier));
+                                                            Qt::LeftButton, Qt::NoButton, Qt::NoModifier, mouse));
     };
 }
 
 std::function<void()> space_on(QPushButton* button)
 {
+    const QInputDevice* keyboard = QInputDevice::primaryKeyboard();
     return [=] {
-        QCoreApplication::postEvent(button, new QKeyEvent(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, " "));
-        QCoreApplication::postEvent(button, new QKeyEvent(QEvent::KeyRelease, Qt::Key_Space, Qt::NoModifier, " "));
+        QCoreApplication::postEvent(button, new QKeyEvent(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, 0, 0, 0,
+                                                          " ", false, 1, keyboard));
+        QCoreApplication::postEvent(button, new QKeyEvent(QEvent::KeyRelease, Qt::Key_Space, Qt::NoModifier, 0, 0, 0,
+                                                          " ", false, 1, keyboard));
     };
 }
 
