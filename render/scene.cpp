@@ -1,8 +1,11 @@
 #include "render/scene.h"
 
 #include "model/display.h"
+#include "model/errors.h"
 #include "render/layer_ops.h"
 #include "render/render_object.h"
+
+#include <string>
 
 namespace lumeva {
 
@@ -22,12 +25,17 @@ RgbImage compose_scene(const ObjectStore& store, DrawnBoxMap* boxes)
 {
     RgbImage picture(DISPLAY_W, DISPLAY_H, 255);
     DrawnBoxMap drawn;
+    std::int64_t drawn_pixels = 0;
     const auto& order = store.object_order();
     for (auto it = order.rbegin(); it != order.rend(); ++it) {
         const LayoutObject* obj = store.get_object(*it);
         if (!obj) continue;
         const auto rendered = render_object(*obj);
         if (!rendered) continue;
+        drawn_pixels += std::int64_t(rendered->layer.width()) * rendered->layer.height();
+        if (drawn_pixels > MAX_SCENE_LAYER_PIXELS)
+            throw LumevaError("Das Layout ist zu aufwendig zum Zeichnen: seine Objekte ergeben zusammen mehr als " +
+                              std::to_string(MAX_SCENE_LAYER_PIXELS / 1'000'000) + " Megapixel");
         composite_over(picture, rendered->layer, rendered->box.x1, rendered->box.y1);
         drawn.add(obj->id, rendered->box);
     }

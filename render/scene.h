@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include "model/object_store.h"
 #include "render/layer.h"
 #include "render/rendered.h"
@@ -27,10 +29,17 @@ private:
     std::unordered_map<std::string, std::size_t> index_;  // id → first entry
 };
 
+// One composition draws layers of at most this many pixels in all. Each layer is
+// bounded by the layer limit, but a file of thousands of huge objects would still
+// keep the renderer busy for minutes; such a layout is refused instead. Real
+// layouts stay thousands of times below it (the display has 37,888 pixels).
+inline constexpr std::int64_t MAX_SCENE_LAYER_PIXELS = 200'000'000;
+
 // Composes the store onto white 296 × 128: the object order from its last id to
 // its first, each layer blended source-over at its drawn box, clipped to the
 // display. Records each drawn box when boxes is given. A rasterizer failure
-// (LumevaError) passes to the caller; *boxes is then left as it was.
+// (LumevaError) passes to the caller, and so does the refusal of a layout whose
+// layers exceed MAX_SCENE_LAYER_PIXELS; *boxes is then left as it was.
 RgbImage compose_scene(const ObjectStore& store, DrawnBoxMap* boxes = nullptr);
 
 }  // namespace lumeva

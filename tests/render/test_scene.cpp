@@ -94,6 +94,23 @@ TEST(Scene, AFailingObjectLeavesTheEarlierBoxesAlone)
     EXPECT_NE(boxes.find("good0001"), nullptr);
 }
 
+TEST(Scene, LayersBeyondTheSceneBudgetAreRefusedAsAWhole)
+{
+    // Each 7000 × 5000 rectangle passes the layer limit; six of them together
+    // (210 megapixels) are more than one composition draws.
+    ObjectStore store;
+    for (int i = 0; i < 5; ++i) store.add_front(rect_at("big0000" + std::to_string(i), -3000, -2000, 7000, 5000, "black"));
+    EXPECT_NO_THROW(compose_scene(store));
+    store.add_front(rect_at("big00005", -3000, -2000, 7000, 5000, "black"));
+    try {
+        compose_scene(store);
+        ADD_FAILURE() << "composed 210 megapixels of layers";
+    } catch (const LumevaError& e) {
+        EXPECT_STREQ(e.what(), "Das Layout ist zu aufwendig zum Zeichnen: seine Objekte ergeben zusammen mehr als "
+                               "200 Megapixel");
+    }
+}
+
 TEST(TagBitmap, ColumnOrderFromTheRightAndRowsFromTheBottom)
 {
     struct Case { int x, y; std::size_t byte; std::uint8_t value; };
