@@ -12,8 +12,10 @@ namespace lumeva {
 bool App::confirm_codes_readable(const QString& question_tail, const RgbImage* composed)
 {
     std::vector<CodeVerdict> verdicts;
+    std::optional<ObjectStore> filled;
+    const ObjectStore& layout = shown_layout(filled);
     try {
-        verdicts = composed ? check_codes(store, *composed) : check_codes(store);
+        verdicts = composed ? check_codes(layout, *composed) : check_codes(layout);
     } catch (const std::exception& e) {
         show_error(QString::fromUtf8("Die Codes konnten nicht geprüft werden: ") + QString::fromUtf8(e.what()));
         return false;

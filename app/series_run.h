@@ -1,0 +1,52 @@
+#pragma once
+
+#include "tag/pcsc_api.h"
+#include "tag/sleeper.h"
+
+#include <QObject>
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace lumeva {
+
+class SeriesDialog;
+
+// A series on the tag library's writer: its workers run beside the window, and
+// each of their events reaches the series window as a queued call on the GUI
+// thread. Going away stops the series and waits for its workers.
+class SeriesRun : public QObject {
+    Q_OBJECT
+public:
+    struct Job {
+        std::vector<std::string> readers;
+        std::vector<std::size_t> rows;  // 0-based rows of the table, in the order to write them
+        // The tag bitmap of a row; raises LumevaError for a row that cannot be written.
+        std::function<std::vector<std::uint8_t>(std::size_t row)> bitmap;
+        std::function<std::unique_ptr<PcscApi>()> api;
+        Sleeper sleeper;  // real pauses when empty
+    };
+
+    // finished runs on the GUI thread once every worker has ended.
+    SeriesRun(SeriesDialog* dialog, std::function<void()> finished);
+    ~SeriesRun() override;
+
+    // Raises LumevaError when the workers cannot be started.
+    void start(Job job);
+    // The series ends after the tags being written now.
+    void stop();
+    bool running() const { return running_; }
+
+private:
+    struct Impl;
+    SeriesDialog* dialog_;
+    std::function<void()> finished_;
+    std::unique_ptr<Impl> impl_;
+    bool running_ = false;
+};
+
+}  // namespace lumeva
