@@ -193,7 +193,7 @@ public:
     // True from the start of a send until its outcome has been shown.
     bool sending() const { return sending_; }
 
-    // --- series (app_series.cpp) -------------------------------------------------
+    // --- series (series_app.cpp, beside the series window's files) ------------
     // "Serie…": reads a data table and opens the series window beside this one.
     // While it is open the preview shows the layout filled with its current row.
     void open_series();

@@ -6,13 +6,86 @@
 
 #include <QCoreApplication>
 #include <QMetaObject>
+#include <QTimer>
 
+#include <algorithm>
+#include <condition_variable>
 #include <exception>
+#include <map>
+#include <mutex>
+#include <system_error>
 #include <utility>
 
 namespace lumeva {
 
+namespace {
+
+// Rows drawn ahead of the workers: enough that a tag laid on finds its picture
+// ready, few enough that a long table is not held in memory.
+constexpr std::size_t MIN_DRAWN_AHEAD = 4;
+
+}  // namespace
+
+// The drawn pictures, handed from the GUI thread to the workers. A row keeps its
+// picture until it is written, so a failed row offered again finds it.
+class SeriesRun::Pictures {
+public:
+    void put(std::size_t row, std::vector<std::uint8_t> bytes, std::string error)
+    {
+        {
+            const std::lock_guard lock(mutex_);
+            ready_[row] = {std::move(bytes), std::move(error)};
+        }
+        changed_.notify_all();
+    }
+
+    // Waits until the row is drawn; raises its failure, or when cancelled.
+    std::vector<std::uint8_t> take(std::size_t row)
+    {
+        std::unique_lock lock(mutex_);
+        changed_.wait(lock, [&] { return cancelled_ || ready_.count(row); });
+        if (cancelled_)
+            throw LumevaError(QCoreApplication::translate("SeriesRun", "Die Serie wurde abgebrochen").toStdString());
+        const Entry& entry = ready_.at(row);
+        if (!entry.error.empty()) throw LumevaError(entry.error);
+        return entry.bytes;
+    }
+
+    void drop(std::size_t row)
+    {
+        const std::lock_guard lock(mutex_);
+        ready_.erase(row);
+    }
+
+    // Every waiting and later take raises.
+    void cancel()
+    {
+        {
+            const std::lock_guard lock(mutex_);
+            cancelled_ = true;
+        }
+        changed_.notify_all();
+    }
+
+private:
+    struct Entry {
+        std::vector<std::uint8_t> bytes;
+        std::string error;
+    };
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    std::map<std::size_t, Entry> ready_;
+    bool cancelled_ = false;
+};
+
 struct SeriesRun::Impl {
+    Job job;
+    std::shared_ptr<Pictures> pictures;
+    std::size_t next_to_draw = 0;  // index into job.rows
+    std::set<std::size_t> started;        // rows a worker has taken
+    std::set<std::size_t> drawn_waiting;  // rows drawn and not yet taken
+    std::size_t window = MIN_DRAWN_AHEAD;
+    bool drawing_scheduled = false;
     std::unique_ptr<SeriesWriter> writer;
 };
 
@@ -23,8 +96,9 @@ SeriesRun::SeriesRun(SeriesDialog* dialog, std::function<void()> finished)
 
 SeriesRun::~SeriesRun()
 {
-    // The writer stops and waits for its workers; their events still queued for
-    // this object are dropped with it.
+    // A worker waiting for a picture gives up, then the writer stops and waits
+    // for its workers; their events still queued for this object go with it.
+    if (impl_->pictures) impl_->pictures->cancel();
     impl_->writer.reset();
 }
 
@@ -32,6 +106,13 @@ void SeriesRun::start(Job job)
 {
     if (running_) return;
     impl_->writer.reset();
+    impl_->job = std::move(job);
+    impl_->pictures = std::make_shared<Pictures>();
+    impl_->next_to_draw = 0;
+    impl_->started.clear();
+    impl_->drawn_waiting.clear();
+    impl_->window = std::max(MIN_DRAWN_AHEAD, 2 * impl_->job.readers.size());
+
     // Each event is copied into a call on the GUI thread; the series window is
     // there as long as this object, which owns the writer.
     auto later = [this](std::function<void()> call) {
@@ -45,13 +126,21 @@ void SeriesRun::start(Job job)
         later([this, reader] { dialog_->reader_waiting(reader, true); });
     };
     events.row_started = [this, later](std::size_t row, const std::string& reader) {
-        later([this, row, reader] { dialog_->row_started(row, reader); });
+        later([this, row, reader] {
+            impl_->started.insert(row);
+            impl_->drawn_waiting.erase(row);
+            _schedule_drawing();
+            dialog_->row_started(row, reader);
+        });
     };
     events.progress = [this, later](std::size_t row, const std::string& reader, const SendProgress& progress) {
         later([this, row, reader, progress] { dialog_->row_progress(row, reader, progress); });
     };
     events.row_written = [this, later](std::size_t row, const std::string& reader, double seconds) {
-        later([this, row, reader, seconds] { dialog_->row_written(row, reader, seconds); });
+        later([this, row, reader, seconds] {
+            impl_->pictures->drop(row);
+            dialog_->row_written(row, reader, seconds);
+        });
     };
     events.row_failed = [this, later](std::size_t row, const std::string& reader, const std::string& message) {
         later([this, row, reader, message] { dialog_->row_failed(row, reader, message); });
@@ -68,27 +157,59 @@ void SeriesRun::start(Job job)
     };
 
     SeriesJob series;
-    series.readers = std::move(job.readers);
-    series.rows = std::move(job.rows);
-    series.bitmap_of_row = std::move(job.bitmap);
-    series.make_api = std::move(job.api);
-    series.sleeper = std::move(job.sleeper);
+    series.readers = impl_->job.readers;
+    series.rows = impl_->job.rows;
+    series.bitmap_of_row = [pictures = impl_->pictures](std::size_t row) { return pictures->take(row); };
+    series.make_api = impl_->job.api;
+    series.sleeper = impl_->job.sleeper;
     try {
         impl_->writer = std::make_unique<SeriesWriter>(std::move(series), std::move(events));
         running_ = true;
         impl_->writer->start();
     } catch (const std::system_error&) {
         // No threads to be had: the workers that did start are stopped.
+        impl_->pictures->cancel();
         impl_->writer.reset();
         running_ = false;
-        throw LumevaError(QCoreApplication::translate("SeriesRun", "Die Serie konnte nicht gestartet werden")
-                              .toStdString());
+        throw LumevaError(
+            QCoreApplication::translate("SeriesRun", "Die Serie konnte nicht gestartet werden").toStdString());
     }
+    _schedule_drawing();
 }
 
 void SeriesRun::stop()
 {
     if (impl_->writer) impl_->writer->stop();
+}
+
+void SeriesRun::_schedule_drawing()
+{
+    if (impl_->drawing_scheduled) return;
+    impl_->drawing_scheduled = true;
+    // One row per turn of the event loop, so the window stays responsive.
+    QTimer::singleShot(0, this, [this] {
+        impl_->drawing_scheduled = false;
+        _draw_ahead();
+    });
+}
+
+void SeriesRun::_draw_ahead()
+{
+    Impl& s = *impl_;
+    if (!running_ || s.next_to_draw >= s.job.rows.size()) return;
+    if (s.drawn_waiting.size() >= s.window) return;  // a worker's next row starts the drawing again
+    const std::size_t row = s.job.rows[s.next_to_draw++];
+    if (!s.started.count(row)) s.drawn_waiting.insert(row);
+    std::vector<std::uint8_t> bytes;
+    std::string error;
+    try {
+        bytes = s.job.bitmap(row);
+    } catch (const std::exception& e) {
+        error = e.what();
+        if (error.empty()) error = QCoreApplication::translate("SeriesRun", "Unerwarteter Fehler").toStdString();
+    }
+    s.pictures->put(row, std::move(bytes), std::move(error));
+    _schedule_drawing();
 }
 
 }  // namespace lumeva

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -18,14 +19,17 @@ class SeriesDialog;
 
 // A series on the tag library's writer: its workers run beside the window, and
 // each of their events reaches the series window as a queued call on the GUI
-// thread. Going away stops the series and waits for its workers.
+// thread. The pictures are drawn on the GUI thread too (the drawing code is not
+// made for several threads at once), a few rows ahead of the workers, which wait
+// for theirs. Going away stops the series and waits for its workers.
 class SeriesRun : public QObject {
     Q_OBJECT
 public:
     struct Job {
         std::vector<std::string> readers;
         std::vector<std::size_t> rows;  // 0-based rows of the table, in the order to write them
-        // The tag bitmap of a row; raises LumevaError for a row that cannot be written.
+        // The tag bitmap of a row, called on the GUI thread; raises LumevaError
+        // for a row that cannot be written (the series ends on it).
         std::function<std::vector<std::uint8_t>(std::size_t row)> bitmap;
         std::function<std::unique_ptr<PcscApi>()> api;
         Sleeper sleeper;  // real pauses when empty
@@ -42,7 +46,12 @@ public:
     bool running() const { return running_; }
 
 private:
+    class Pictures;
     struct Impl;
+    // Draws the next row's picture when fewer than the window are drawn ahead.
+    void _draw_ahead();
+    void _schedule_drawing();
+
     SeriesDialog* dialog_;
     std::function<void()> finished_;
     std::unique_ptr<Impl> impl_;

@@ -9,12 +9,15 @@
 #include "render/tag_bitmap.h"
 #include "tag/picksmart.h"
 
+#include <QComboBox>
 #include <QFile>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
 
+#include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -98,9 +101,9 @@ std::vector<std::uint8_t> row_bitmap(const App& a, const DataTable& table, std::
     return image_to_dmn_bytes(compose_scene(fill_layout_fields(a.store, table, row)));
 }
 
-QString bar_text(const App& a)
+QString bar_text(const App& a, const std::string& reader = READER)
 {
-    auto* bar = a.findChild<QProgressBar*>(QString::fromStdString("series_bar " + READER));
+    auto* bar = a.findChild<QProgressBar*>(QString::fromStdString("series_bar " + reader));
     return bar ? bar->format() : QString();
 }
 
@@ -108,22 +111,27 @@ QString bar_text(const App& a)
 // failed) tag away once the reader waits for that, and lays a fresh one on once
 // it waits for a tag, up to `tags` fresh ones; `on_event` may end the series.
 // False when the series did not end in time.
+// With several readers, each gets the next fresh tag in turn.
 struct TagHand {
     FakePcsc& service;
-    bool present = true;  // the harness's reader starts with a tag on it
+    std::vector<std::string> readers = {READER};
+    std::map<std::string, bool> present = {};  // every reader starts with a tag on it
 
     bool play(App& a, int tags, const std::function<void()>& on_event = {})
     {
         for (int i = 0; i < 20000 && a.series_running(); ++i) {
             QTest::qWait(1);
-            const QString text = bar_text(a);
-            if (present && text.endsWith("Tag abnehmen")) {
-                service.remove_card(READER);
-                present = false;
-            } else if (!present && tags > 0 && text.endsWith("Wartet auf ein Tag")) {
-                service.present_card(READER);
-                present = true;
-                --tags;
+            for (const auto& reader : readers) {
+                const QString text = bar_text(a, reader);
+                const bool on = present.try_emplace(reader, true).first->second;
+                if (on && text.endsWith("Tag abnehmen")) {
+                    service.remove_card(reader);
+                    present[reader] = false;
+                } else if (!on && tags > 0 && text.endsWith("Wartet auf ein Tag")) {
+                    service.present_card(reader);
+                    present[reader] = true;
+                    --tags;
+                }
             }
             if (on_event) on_event();
         }
@@ -243,9 +251,12 @@ TEST_F(SeriesWindow, ASeriesWritesEachRowOnceInOrder)
     TagHand hand{h.pcsc};
     part<QPushButton>(a, "series_start")->click();
     ASSERT_TRUE(a.series_running());
-    // The layout and the send are locked meanwhile.
+    // The layout and the send are locked meanwhile: every tag gets the layout of the start.
     EXPECT_FALSE(part<QPushButton>(a, "btn_send_top")->isEnabled());
     EXPECT_FALSE(part<QPushButton>(a, "series_start")->isEnabled());
+    QTest::mouseClick(part<QPushButton>(a, "btn_add_rect"), Qt::LeftButton);
+    QTest::keyClick(&a, Qt::Key_Delete);
+    EXPECT_EQ(a.store.size(), 2u);
     ASSERT_TRUE(hand.play(a, 2));
 
     const DataTable& table = *d->table();
@@ -263,6 +274,58 @@ TEST_F(SeriesWindow, ASeriesWritesEachRowOnceInOrder)
     part<QPushButton>(a, "series_start")->click();
     EXPECT_FALSE(a.series_running());
     EXPECT_EQ(received_pictures(h.pcsc).size(), 3u);
+}
+
+TEST_F(SeriesWindow, AllReadersWriteEveryRowExactlyOnce)
+{
+    const std::string second = "Virtual PCD 00 01";
+    h.set_readers({READER, second});
+    a.refresh();
+    SeriesDialog* d = open(write_csv("Name;Code\nAnna;A-1\nBernd;B-2\nClara;C-3\nDora;D-4\nEmil;E-5\n"));
+    ASSERT_NE(d, nullptr);
+    auto* combo = part<QComboBox>(a, "series_reader_combo");
+    ASSERT_EQ(combo->count(), 3);
+    EXPECT_EQ(combo->itemText(2), "Alle Reader");
+    combo->setCurrentIndex(2);
+    EXPECT_EQ(d->chosen_readers(), (std::vector<std::string>{READER, second}));
+    TagHand hand{h.pcsc, {READER, second}};
+    part<QPushButton>(a, "series_start")->click();
+    ASSERT_TRUE(hand.play(a, 3));
+
+    // Five transfers went out (the two readers' frames interleave in the
+    // service's record), and every row is written, on either reader.
+    std::size_t headers = 0;
+    const std::vector<std::uint8_t> header = frame_apdu(picksmart_frame(
+        std::vector<std::uint8_t>(PICKSMART_HEADER.begin(), PICKSMART_HEADER.end())));
+    for (const auto& apdu : h.pcsc.transmitted) headers += apdu == header;
+    EXPECT_EQ(headers, 5u);
+    EXPECT_EQ(h.pcsc.transmitted.size(), 5u * (1 + PICKSMART_IMAGE_FRAMES));
+    std::set<QString> writers;
+    for (std::size_t row = 0; row < 5; ++row) {
+        EXPECT_EQ(d->rows().state(row), SeriesRowState::written) << row;
+        writers.insert(status_of(d, row).section(',', 0, 0));
+    }
+    EXPECT_EQ(writers.size(), 2u);  // both readers wrote
+    EXPECT_EQ(count_text(), "5 von 5 geschrieben");
+}
+
+TEST_F(SeriesWindow, ARowWithAnUnreadableCodeFailsWithItsReason)
+{
+    a.store.selected()->width = 50;  // the QR code: 2 pixels a module for "A-1"
+    a.store.selected()->height = 50;
+    SeriesDialog* d = open(write_csv(("Name;Code\nAnna;A-1\nBernd;" + std::string(300, 'x') + "\n").c_str()));
+    ASSERT_NE(d, nullptr);
+    TagHand hand{h.pcsc};
+    part<QPushButton>(a, "series_start")->click();
+    // The row would fail on every tag: the series ends on it by itself.
+    ASSERT_TRUE(hand.play(a, 3));
+    EXPECT_EQ(d->rows().state(0), SeriesRowState::written) << status_of(d, 0).toStdString();
+    EXPECT_EQ(d->rows().state(1), SeriesRowState::failed);
+    EXPECT_TRUE(status_of(d, 1).contains("nicht lesbar")) << status_of(d, 1).toStdString();
+    EXPECT_EQ(received_pictures(h.pcsc).size(), 1u);
+    // The editor goes on.
+    part<QPushButton>(a, "btn_add_rect")->click();
+    EXPECT_EQ(a.store.size(), 3u);
 }
 
 TEST_F(SeriesWindow, AFailedRowStaysMarkedAndTheNextStartWritesIt)

@@ -31,8 +31,8 @@ std::filesystem::path _to_path(const QString& path)
 }
 
 // The tag bitmap of one row of the layout: filled, composed and its codes read
-// back; an unreadable code fails the row. Runs on the writer's workers, on
-// copies no one else changes.
+// back; an unreadable code fails the row. Drawn on the GUI thread from copies
+// taken at Start.
 std::vector<std::uint8_t> _row_bitmap(const ObjectStore& layout, const DataTable& table, std::size_t row)
 {
     const ObjectStore filled = fill_layout_fields(layout, table, row);
