@@ -48,11 +48,11 @@ sudo apt-get install libzbar-dev (then rebuild Lumeva)</translation>
     </message>
     <message>
         <source>QR scannen</source>
-        <translation>Scan QR Code</translation>
+        <translation>Scan QR code</translation>
     </message>
     <message>
         <source>Barcode scannen</source>
-        <translation>Scan Barcode</translation>
+        <translation>Scan barcode</translation>
     </message>
     <message>
         <source>QR-Scan fehlgeschlagen: %1</source>
@@ -79,7 +79,7 @@ sudo apt-get install libzbar-dev (then rebuild Lumeva)</translation>
     <name>lumeva::CameraChooserDialog</name>
     <message>
         <source>Kamera wählen</source>
-        <translation>Choose Camera</translation>
+        <translation>Choose camera</translation>
     </message>
     <message>
         <source>Kamera auswählen:</source>
