@@ -93,29 +93,63 @@ std::string _from_utf16(std::string_view bytes, bool little_endian)
 
 }  // namespace
 
-bool is_valid_utf8(std::string_view bytes)
+namespace {
+
+// The length of the well-formed UTF-8 sequence at bytes[i] (no overlong forms,
+// no surrogates, nothing above U+10FFFF), or 0 when none starts there.
+std::size_t _utf8_sequence(std::string_view bytes, std::size_t i)
 {
-    std::size_t i = 0;
-    const std::size_t n = bytes.size();
-    while (i < n) {
-        const auto b = static_cast<unsigned char>(bytes[i]);
-        if (b < 0x80) {
+    const auto b = static_cast<unsigned char>(bytes[i]);
+    if (b < 0x80) return 1;
+    std::size_t len = 0;
+    char32_t c = 0, min = 0;
+    if ((b & 0xE0) == 0xC0) len = 2, c = b & 0x1F, min = 0x80;
+    else if ((b & 0xF0) == 0xE0) len = 3, c = b & 0x0F, min = 0x800;
+    else if ((b & 0xF8) == 0xF0) len = 4, c = b & 0x07, min = 0x10000;
+    else return 0;
+    if (i + len > bytes.size()) return 0;
+    for (std::size_t k = 1; k < len; ++k) {
+        const auto t = static_cast<unsigned char>(bytes[i + k]);
+        if ((t & 0xC0) != 0x80) return 0;
+        c = (c << 6) | (t & 0x3F);
+    }
+    if (c < min || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) return 0;
+    return len;
+}
+
+struct _Utf8Scan {
+    std::size_t first_invalid = std::string_view::npos;
+    // At least one well-formed sequence of U+0080..U+00FF (umlauts, ß, é, …) or
+    // U+2000..U+2FFF (quotes, dashes, €). In Windows-1252 their bytes read "Â",
+    // "Ã" or "â" followed by punctuation, which real text hardly holds, while
+    // other pairs do occur there: "ß“" is also the UTF-8 of U+07D3.
+    bool has_utf8_letters = false;
+};
+
+_Utf8Scan _scan_utf8(std::string_view bytes)
+{
+    _Utf8Scan scan;
+    for (std::size_t i = 0; i < bytes.size();) {
+        const std::size_t len = _utf8_sequence(bytes, i);
+        if (len == 0) {
+            if (scan.first_invalid == std::string_view::npos) scan.first_invalid = i;
             ++i;
             continue;
         }
-        std::size_t len = 0;
-        char32_t c = 0, min = 0;
-        if ((b & 0xE0) == 0xC0) len = 2, c = b & 0x1F, min = 0x80;
-        else if ((b & 0xF0) == 0xE0) len = 3, c = b & 0x0F, min = 0x800;
-        else if ((b & 0xF8) == 0xF0) len = 4, c = b & 0x07, min = 0x10000;
-        else return false;
-        if (i + len > n) return false;
-        for (std::size_t k = 1; k < len; ++k) {
-            const auto t = static_cast<unsigned char>(bytes[i + k]);
-            if ((t & 0xC0) != 0x80) return false;
-            c = (c << 6) | (t & 0x3F);
-        }
-        if (c < min || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) return false;
+        const auto lead = static_cast<unsigned char>(bytes[i]);
+        scan.has_utf8_letters = scan.has_utf8_letters || lead == 0xC2 || lead == 0xC3 || (lead == 0xE2 && len == 3);
+        i += len;
+    }
+    return scan;
+}
+
+}  // namespace
+
+bool is_valid_utf8(std::string_view bytes)
+{
+    for (std::size_t i = 0; i < bytes.size();) {
+        const std::size_t len = _utf8_sequence(bytes, i);
+        if (len == 0) return false;
         i += len;
     }
     return true;
@@ -128,7 +162,12 @@ std::string text_file_to_utf8(std::string_view bytes)
     std::size_t skip = bytes.starts_with("\xEF\xBB\xBF") ? 3 : 0;
     const std::string_view body = bytes.substr(skip);
     _refuse_nul(body, skip, bytes);
-    if (is_valid_utf8(body)) return std::string(body);
+    const _Utf8Scan scan = _scan_utf8(body);
+    if (scan.first_invalid == std::string_view::npos) return std::string(body);
+    // UTF-8 letters beside bytes that are not UTF-8: a file of two encodings (a
+    // UTF-8 table edited in a Windows-1252 editor, or a damaged one). Either way
+    // some of its letters would come out wrong, so it is refused.
+    if (scan.has_utf8_letters) _unreadable(_line_at(body, scan.first_invalid));
     return _from_cp1252(body);
 }
 

@@ -120,6 +120,9 @@ TEST(DataTable, BadDataIsAGermanMessageNamingTheLine)
         {"A,B\n\"x\"y,1\n", "Zeile 2 der Datei: Nach einem schließenden Anführungszeichen"},
         {"A;B\n1;2\n\x81;3\n", "Zeile 3 der Datei: Die Zeichenkodierung ist nicht lesbar"},
         {"A;B\r\n1;2\r\n3;\x9D\r\n", "Zeile 3 der Datei: Die Zeichenkodierung ist nicht lesbar"},
+        // UTF-8 "ü" in line 2, a Windows-1252 "ä" in line 3: two encodings in one file
+        {"Name\nM\xC3\xBCller\nK\xE4se\n", "Zeile 3 der Datei: Die Zeichenkodierung ist nicht lesbar"},
+        {"Name\nK\xE4se\nM\xC3\xBCller\n", "Zeile 2 der Datei: Die Zeichenkodierung ist nicht lesbar"},
         {"A;B\n1;2\n\n3;\0"s, "Zeile 4 der Datei: Die Zeichenkodierung ist nicht lesbar"},
         {"\xFF\xFE" "A\0\n\0\x00\xD8"s, "Zeile 2 der Datei: Die Zeichenkodierung ist nicht lesbar"},
         {"", "Die Tabelle ist leer"},
@@ -157,6 +160,9 @@ TEST(DataTable, Windows1252DecodesEveryDefinedByte)
     for (const auto& [bytes, utf8] : cases) EXPECT_EQ(text_file_to_utf8(bytes), utf8) << bytes;
     // Valid UTF-8 is never read as Windows-1252, even where both would decode.
     EXPECT_EQ(text_file_to_utf8("K\xC3\xA4se"), "Käse");
+    // "ß“" is also a UTF-8 pair; beside a byte that is not UTF-8 it is still read
+    // as Windows-1252.
+    EXPECT_EQ(text_file_to_utf8("\x84Stra\xDF\x93 \xFC"), "„Straß“ ü");
     EXPECT_FALSE(is_valid_utf8("\xC0\xAF"));          // overlong
     EXPECT_FALSE(is_valid_utf8("\xED\xA0\x80"));      // surrogate
     EXPECT_FALSE(is_valid_utf8("\xF4\x90\x80\x80"));  // above U+10FFFF
