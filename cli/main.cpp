@@ -3,6 +3,7 @@
 #include "cli/standard_output.h"
 
 #include "model/errors.h"
+#include "model/language.h"
 
 #include "lumeva_version.h"
 #include "model/translate.h"
@@ -85,6 +86,9 @@ int _fail(const std::string& message)
 int main(int argc, char** argv)
 {
     occupy_closed_standard_descriptors();
+    // English messages when the system language is not German; the tool needs
+    // no application object for them.
+    lumeva::load_translations();
     // Decoder warnings (a broken picture inside a layout) are not for the user:
     // the outcome is reported as a message of its own.
     qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
