@@ -118,59 +118,59 @@
     <name>Files</name>
     <message>
         <source>Datei oder Ordner nicht gefunden</source>
-        <translation>File or folder not found</translation>
+        <translation>file or folder not found</translation>
     </message>
     <message>
         <source>Keine Berechtigung</source>
-        <translation>Permission denied</translation>
+        <translation>permission denied</translation>
     </message>
     <message>
         <source>Der Pfad ist ein Ordner</source>
-        <translation>The path is a folder</translation>
+        <translation>the path is a folder</translation>
     </message>
     <message>
         <source>Ein Teil des Pfads ist kein Ordner</source>
-        <translation>Part of the path is not a folder</translation>
+        <translation>part of the path is not a folder</translation>
     </message>
     <message>
         <source>Kein Speicherplatz mehr frei</source>
-        <translation>No space left on the device</translation>
+        <translation>no space left on the device</translation>
     </message>
     <message>
         <source>Das Dateisystem ist schreibgeschützt</source>
-        <translation>The file system is read-only</translation>
+        <translation>the file system is read-only</translation>
     </message>
     <message>
         <source>Der Dateiname ist zu lang</source>
-        <translation>The file name is too long</translation>
+        <translation>the file name is too long</translation>
     </message>
     <message>
         <source>Das Speicherkontingent ist erschöpft</source>
-        <translation>The disk quota is used up</translation>
+        <translation>the disk quota is used up</translation>
     </message>
     <message>
         <source>Ein-/Ausgabefehler</source>
-        <translation>Input/output error</translation>
+        <translation>input/output error</translation>
     </message>
     <message>
         <source>Zu viele symbolische Verknüpfungen</source>
-        <translation>Too many symbolic links</translation>
+        <translation>too many symbolic links</translation>
     </message>
     <message>
         <source>Die Datei ist zu groß für das Dateisystem</source>
-        <translation>The file is too large for the file system</translation>
+        <translation>the file is too large for the file system</translation>
     </message>
     <message>
         <source>Die Ausgabe ist geschlossen</source>
-        <translation>The output is closed</translation>
+        <translation>the output is closed</translation>
     </message>
     <message>
         <source>Die Gegenseite der Ausgabe ist geschlossen</source>
-        <translation>The other end of the output is closed</translation>
+        <translation>the other end of the output is closed</translation>
     </message>
     <message>
         <source>Systemfehler %1 (%2)</source>
-        <translation>System error %1 (%2)</translation>
+        <translation>system error %1 (%2)</translation>
     </message>
     <message>
         <source>Die Datei konnte nicht geöffnet werden: %1</source>

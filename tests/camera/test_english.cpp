@@ -79,9 +79,9 @@ TEST_F(English, CoreMessagesAreWholeEnglishSentences)
          "Not valid JSON (error in line 3, column 15)"},
         {"another format", [&] { read_layout_file(foreign); }, "Invalid format"},
         {"missing file: the system error inside the sentence", [&] { read_layout_file(dir / "fehlt.lumeva"); },
-         "The file could not be opened: File or folder not found"},
+         "The file could not be opened: file or folder not found"},
         {"saving into a missing folder", [&] { save_layout_file(dir / "fehlt" / "neu.lumeva", ObjectStore()); },
-         "No file can be created in the folder “" + (dir / "fehlt").string() + "”: File or folder not found"},
+         "No file can be created in the folder “" + (dir / "fehlt").string() + "”: file or folder not found"},
     };
     for (const Case& c : cases) EXPECT_EQ(message_of(c.act), c.english) << c.what;
 }
