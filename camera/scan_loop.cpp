@@ -139,7 +139,8 @@ ScanLoopResult run_scan_loop(ScanKind kind, int index, FrameSourceFactory& camer
         result.failure = scan_failure_message(kind, e.what());
     } catch (...) {
         result = ScanLoopResult{};
-        result.failure = scan_failure_message(kind, QCoreApplication::translate("CameraScan", "Unbekannter Fehler.").toStdString());
+        const std::string unknown = QCoreApplication::translate("CameraScan", "Unbekannter Fehler.").toStdString();
+        result.failure = scan_failure_message(kind, unknown);
     }
     try {
         if (source) source->release();

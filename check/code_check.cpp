@@ -221,7 +221,8 @@ std::string unreadable_message(const CodeVerdict& verdict)
     }
     if (pos < verdict.content.size()) shown += "…";
     const std::string reason = code_status_reason(verdict.status);
-    if (verdict.type == "qr") return fill_text(tr_text("CodeCheck", "Der QR-Code „%1“ ist so nicht lesbar (%2)."), {shown, reason});
+    if (verdict.type == "qr")
+        return fill_text(tr_text("CodeCheck", "Der QR-Code „%1“ ist so nicht lesbar (%2)."), {shown, reason});
     return fill_text(tr_text("CodeCheck", "Der Barcode „%1“ ist so nicht lesbar (%2)."), {shown, reason});
 }
 

@@ -230,7 +230,8 @@ void _rewrite_in_place(const fs::path& target, std::string_view bytes)
     off_t restored = 0;
     if (_copy_all(b.fd, f.fd, restored) == 0 && restored == old_size && ::ftruncate(f.fd, old_size) == 0 &&
         ::fsync(f.fd) == 0)
-        _fail(fill_text(tr_text("Files", "„%1“ konnte nicht geschrieben werden: %2; der frühere Inhalt ist wiederhergestellt"),
+        _fail(fill_text(tr_text("Files", "„%1“ konnte nicht geschrieben werden: %2; der frühere Inhalt ist "
+                                         "wiederhergestellt"),
                         {target.string(), describe_errno(error)}));
     const std::string kept = backup.path;
     backup.path.clear();
@@ -249,7 +250,8 @@ void write_file_atomic(const std::filesystem::path& path, std::string_view bytes
     if (const int error = errno; !exists && error != ENOENT) _save_refused(target, error);
     if (exists && S_ISDIR(st.st_mode)) _fail(fill_text(tr_text("Files", "„%1“ ist ein Ordner"), {target.string()}));
     if (exists && !S_ISREG(st.st_mode))
-        _fail(fill_text(tr_text("Files", "„%1“ ist keine gewöhnliche Datei (Gerät, FIFO oder Socket) und wird nicht ersetzt"),
+        _fail(fill_text(tr_text("Files", "„%1“ ist keine gewöhnliche Datei (Gerät, FIFO oder Socket) und wird nicht "
+                                         "ersetzt"),
                         {target.string()}));
     if (!target.has_filename()) _fail(fill_text(tr_text("Files", "„%1“ nennt keine Datei"), {target.string()}));
     if (exists && st.st_nlink > 1) {

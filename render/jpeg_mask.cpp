@@ -113,9 +113,9 @@ void _check_size(std::int64_t w, std::int64_t h, std::int64_t limit)
     const std::string height = std::to_string(h);
     const std::string megapixels = std::to_string(limit / 1'000'000);
     if (limit < MAX_PICTURE_PIXELS)
-        throw LumevaError(fill_text(
-            tr_text("Drawing", "Das Bild ist zu groß (%1 × %2 Pixel, höchstens %3 Megapixel bei einem JPEG in mehreren Durchgängen)"),
-            {width, height, megapixels}));
+        throw LumevaError(fill_text(tr_text("Drawing", "Das Bild ist zu groß (%1 × %2 Pixel, höchstens %3 Megapixel bei "
+                                                       "einem JPEG in mehreren Durchgängen)"),
+                                    {width, height, megapixels}));
     throw LumevaError(fill_text(tr_text("Drawing", "Das Bild ist zu groß (%1 × %2 Pixel, höchstens %3 Megapixel)"),
                                 {width, height, megapixels}));
 }
