@@ -25,7 +25,7 @@ sudo apt-get install libzbar-dev (then rebuild Lumeva)</translation>
     </message>
     <message>
         <source>%1 gab keinen Kamerazugriff</source>
-        <translation>%1 gave no camera access</translation>
+        <translation>%1 returned no camera access</translation>
     </message>
     <message>
         <source>Keine Kamera gefunden.</source>
@@ -68,7 +68,7 @@ sudo apt-get install libzbar-dev (then rebuild Lumeva)</translation>
     </message>
     <message>
         <source>Die Kamera liefert keine Bilder.</source>
-        <translation>The camera delivers no pictures.</translation>
+        <translation>The camera is not delivering any pictures.</translation>
     </message>
     <message>
         <source>Unbekannter Fehler.</source>

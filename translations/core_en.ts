@@ -146,7 +146,7 @@
     </message>
     <message>
         <source>Das Speicherkontingent ist erschöpft</source>
-        <translation>the disk quota is used up</translation>
+        <translation>the disk quota is exceeded</translation>
     </message>
     <message>
         <source>Ein-/Ausgabefehler</source>
