@@ -3,6 +3,7 @@
 #include "cli/command.h"
 #include "cli/layout_input.h"
 #include "cli/standard_output.h"
+#include "model/translate.h"
 
 #include <iostream>
 
@@ -13,10 +14,10 @@ namespace {
 int _check(const std::vector<std::string>& args)
 {
     const ParsedArgs p = parse_args(args, {});
-    if (p.positional.size() != 1) throw UsageError{"Genau eine Layout-Datei erwartet"};
+    if (p.positional.size() != 1) throw UsageError{tr_text("CheckCommands", "Genau eine Layout-Datei erwartet")};
     const LayoutDocument doc = load_layout_document(p.positional[0]);
     const ObjectStore store = store_from_document(doc);
-    const std::string failure = "Zeichnen fehlgeschlagen: ";
+    const std::string failure = tr_text("CheckCommands", "Zeichnen fehlgeschlagen: ");
     const std::vector<CodeVerdict> verdicts = check_layout_codes(store, compose_store(store, failure), failure);
     write_stdout(verdict_lines(doc, verdicts));
     const std::string problems = unreadable_messages(verdicts) + unchecked_note(verdicts);
@@ -30,18 +31,19 @@ int _check(const std::vector<std::string>& args)
 std::vector<Command> check_commands()
 {
     return {
-        {"check", "prüfen, ob die QR-Codes und Barcodes lesbar sind",
-         "Aufruf: lumeva-cli check LAYOUT\n"
-         "Liest jeden QR-Code und Barcode aus dem 1-Bit-Bild des Tags zurück, in seinem\n"
-         "gezeichneten Rahmen und nach allen Objekten davor, und gibt je Code eine Zeile aus:\n"
-         "{\"index\": I, \"type\": T, \"barcode_type\": B, \"content\": C, \"readable\": true|false,\n"
-         " \"reason\": R, \"module_px\": M}\n"
-         "I ist die Stelle des Eintrags im Array \"objects\" der Datei, B fehlt bei QR-Codes,\n"
-         "C ist, was ein Scanner lesen soll, M die Modulbreite in Pixeln. R ist \"lesbar\",\n"
-         "\"zu schmal\", \"verdeckt\" (allein lesbar, nicht unter den anderen Objekten),\n"
-         "\"abgeschnitten\", \"nicht gezeichnet\" oder \"nicht geprüft\" (ohne Barcode-Decoder).\n"
-         "Rückgabewert 1, wenn ein Code nicht lesbar ist oder nicht geprüft werden konnte;\n"
-         "die Meldungen gehen auf die Standardfehlerausgabe.\n",
+        {"check", tr_text("CheckCommands", "prüfen, ob die QR-Codes und Barcodes lesbar sind"),
+         tr_text("CheckCommands",
+                 "Aufruf: lumeva-cli check LAYOUT\n"
+                 "Liest jeden QR-Code und Barcode aus dem 1-Bit-Bild des Tags zurück, in seinem\n"
+                 "gezeichneten Rahmen und nach allen Objekten davor, und gibt je Code eine Zeile aus:\n"
+                 "{\"index\": I, \"type\": T, \"barcode_type\": B, \"content\": C, \"readable\": true|false,\n"
+                 " \"reason\": R, \"module_px\": M}\n"
+                 "I ist die Stelle des Eintrags im Array \"objects\" der Datei, B fehlt bei QR-Codes,\n"
+                 "C ist, was ein Scanner lesen soll, M die Modulbreite in Pixeln. R ist \"lesbar\",\n"
+                 "\"zu schmal\", \"verdeckt\" (allein lesbar, nicht unter den anderen Objekten),\n"
+                 "\"abgeschnitten\", \"nicht gezeichnet\" oder \"nicht geprüft\" (ohne Barcode-Decoder).\n"
+                 "Rückgabewert 1, wenn ein Code nicht lesbar ist oder nicht geprüft werden konnte;\n"
+                 "die Meldungen gehen auf die Standardfehlerausgabe.\n"),
          _check},
     };
 }
