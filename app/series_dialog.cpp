@@ -252,7 +252,7 @@ void SeriesDialog::row_failed(std::size_t row, const std::string& reader, const 
 
 void SeriesDialog::reader_waiting(const std::string& reader, bool for_removal)
 {
-    _set_reader_bar(reader, for_removal ? tr("Tag abnehmen") : tr("Wartet auf ein Tag"), 0, 1);
+    _set_reader_bar(reader, for_removal ? tr("Tag abnehmen") : tr("Tag auflegen"), 0, 1);
 }
 
 void SeriesDialog::reader_failed(const std::string& reader, const std::string& message)

@@ -127,7 +127,7 @@ struct TagHand {
                 if (on && text.endsWith("Tag abnehmen")) {
                     service.remove_card(reader);
                     present[reader] = false;
-                } else if (!on && tags > 0 && text.endsWith("Wartet auf ein Tag")) {
+                } else if (!on && tags > 0 && text.endsWith("Tag auflegen")) {
                     service.present_card(reader);
                     present[reader] = true;
                     --tags;
@@ -385,7 +385,7 @@ TEST_F(SeriesWindow, ClosingDuringASeriesAsksAndEndsItCleanly)
     part<QPushButton>(a, "series_start")->click();
     // The first tag is written and taken away; the series waits for the next one.
     bool removed = false;
-    for (int i = 0; i < 20000 && (!removed || !bar_text(a).endsWith("Wartet auf ein Tag")); ++i) {
+    for (int i = 0; i < 20000 && (!removed || !bar_text(a).endsWith("Tag auflegen")); ++i) {
         QTest::qWait(1);
         if (!removed && bar_text(a).endsWith("Tag abnehmen")) {
             h.pcsc.remove_card(READER);
