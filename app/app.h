@@ -433,6 +433,8 @@ private:
     // series and closes once it has ended.
     bool _series_allows_close(bool editor);
     void _series_readers_changed();
+    void _place_series_window();
+    void _show_series_row();
     void _end_series_at_once();
     // Whether the event is input that a running send drops.
     bool _locked_while_sending(QObject* watched, QEvent* event) const;

@@ -59,7 +59,8 @@ void App::_show_selected_code_verdict()
     if (!_is_code(obj)) return;  // no panel shows a verdict
     if (!codes_checked_) {
         try {
-            code_verdicts_ = check_codes(store);
+            std::optional<ObjectStore> filled;
+            code_verdicts_ = check_codes(shown_layout(filled));
         } catch (const std::exception&) {
             // A layout that cannot be drawn has no verdict; the preview shows the failure.
             code_verdicts_.clear();

@@ -12,7 +12,9 @@
 
 #include <QFileInfo>
 #include <QPushButton>
+#include <QScreen>
 
+#include <algorithm>
 #include <exception>
 #include <memory>
 
@@ -66,18 +68,41 @@ void App::open_series()
     if (!series_dialog_) {
         series_dialog_ = new SeriesDialog(this);
         series_dialog_->may_close = [this] { return _series_allows_close(false); };
-        connect(series_dialog_, &SeriesDialog::current_row_changed, this,
-                [this] { run_guarded([this] { update_preview(); }); });
+        connect(series_dialog_, &SeriesDialog::current_row_changed, this, [this] { _show_series_row(); });
         connect(series_dialog_, &SeriesDialog::start_requested, this, [this] { run_guarded([this] { start_series(); }); });
         connect(series_dialog_, &SeriesDialog::stop_requested, this, [this] { stop_series(); });
         connect(series_dialog_, &SeriesDialog::closed, this, [this] { _on_series_closed(); });
+        _place_series_window();
     }
     series_open_ = true;
     series_dialog_->set_readers(available_readers());
     series_dialog_->set_table(table, QFileInfo(*path).fileName());
     series_dialog_->show();
     series_dialog_->raise();
+    _show_series_row();
+}
+
+void App::_show_series_row()
+{
+    // The preview and the verdict of the selected code show the layout as filled now.
+    codes_checked_ = false;
     run_guarded([this] { update_preview(); });
+    _show_selected_code_verdict();
+}
+
+void App::_place_series_window()
+{
+    // Beside the editor on its right, as tall as the editor, where the screen
+    // has room; else at the screen's right edge.
+    const QRect editor = frameGeometry();
+    const QScreen* shown_on = screen();
+    if (!shown_on) return;
+    const QRect room = shown_on->availableGeometry();
+    series_dialog_->resize(series_dialog_->width(),
+                           std::max(series_dialog_->height(), std::min(editor.height(), room.height())));
+    int x = editor.right() + 8;
+    if (x + series_dialog_->width() > room.right()) x = std::max(room.left(), room.right() - series_dialog_->width());
+    series_dialog_->move(x, std::max(room.top(), editor.top()));
 }
 
 const ObjectStore& App::shown_layout(std::optional<ObjectStore>& filled) const
@@ -180,7 +205,7 @@ void App::_on_series_finished()
 void App::_on_series_closed()
 {
     series_open_ = false;
-    run_guarded([this] { update_preview(); });
+    _show_series_row();
 }
 
 bool App::_series_allows_close(bool editor)
