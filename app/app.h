@@ -426,7 +426,8 @@ private:
     void _show_send_progress(const SendProgress& progress);
     void _on_send_finished(const SendOutcome& outcome);
     void _join_send_worker();
-    void _on_series_finished();
+    // failure: why the series ended before writing anything, or empty.
+    void _on_series_finished(const QString& failure);
     void _on_series_closed();
     // Whether the series window (or with editor the editor, and the series window
     // with it) may close now; while a series runs it asks, and on yes stops the

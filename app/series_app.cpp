@@ -32,15 +32,16 @@ std::filesystem::path _to_path(const QString& path)
     return std::filesystem::path(path.toStdString());
 }
 
-// The tag bitmap of one row of the layout: filled, composed and its codes read
-// back; an unreadable code fails the row. Drawn on the GUI thread from copies
-// taken at Start.
-std::vector<std::uint8_t> _row_bitmap(const ObjectStore& layout, const DataTable& table, std::size_t row)
+// The tag bitmap of one row of the layout: filled and composed; with check its
+// codes are read back, and an unreadable one fails the row. Drawn on the GUI
+// thread from copies taken at Start.
+std::vector<std::uint8_t> _row_bitmap(const ObjectStore& layout, const DataTable& table, std::size_t row, bool check)
 {
     const ObjectStore filled = fill_layout_fields(layout, table, row);
     const RgbImage picture = compose_scene(filled);
-    for (const CodeVerdict& verdict : check_codes(filled, picture))
-        if (verdict.unreadable()) throw LumevaError(unreadable_message(verdict));
+    if (check)
+        for (const CodeVerdict& verdict : check_codes(filled, picture))
+            if (verdict.unreadable()) throw LumevaError(unreadable_message(verdict));
     return image_to_dmn_bytes(picture);
 }
 
@@ -153,13 +154,15 @@ void App::start_series()
     SeriesRun::Job job;
     job.readers = readers;
     job.rows = rows;
-    job.bitmap = [layout = std::make_shared<const ObjectStore>(store), table](std::size_t row) {
-        return _row_bitmap(*layout, *table, row);
+    job.bitmap = [layout = std::make_shared<const ObjectStore>(store), table](std::size_t row, bool check) {
+        return _row_bitmap(*layout, *table, row, check);
     };
     job.api = series_pcsc_api_;
     if (!job.api) job.api = [] { return make_pcsc_lite_api(); };
     job.sleeper = series_sleeper_;
-    if (!series_run_) series_run_ = std::make_unique<SeriesRun>(series_dialog_, [this] { _on_series_finished(); });
+    if (!series_run_)
+        series_run_ = std::make_unique<SeriesRun>(series_dialog_,
+                                                  [this](const QString& failure) { _on_series_finished(failure); });
     series_dialog_->series_started(rows);
     try {
         series_run_->start(std::move(job));
@@ -184,11 +187,16 @@ bool App::series_running() const
     return series_run_ && series_run_->running();
 }
 
-void App::_on_series_finished()
+void App::_on_series_finished(const QString& failure)
 {
     series_dialog_->series_finished();
+    series_dialog_->set_readers(available_readers());
     set_send_button_busy(false);
     run_guarded([this] { update_preview(); });
+    if (!failure.isEmpty()) {
+        series_dialog_->show_message(failure);
+        show_error(failure);
+    }
     if (close_after_series_) {
         close_after_series_ = false;
         series_dialog_->close();

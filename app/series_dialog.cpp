@@ -224,6 +224,15 @@ void SeriesDialog::series_finished()
     _update_buttons();
 }
 
+void SeriesDialog::rows_checked(std::size_t done, std::size_t total)
+{
+    if (done >= total) {
+        _update_count();
+        return;
+    }
+    count_label_->setText(tr("Prüfe die Zeilen: %1 von %2").arg(done).arg(total));
+}
+
 void SeriesDialog::row_started(std::size_t row, const std::string& reader)
 {
     model_->set_state(row, SeriesRowState::writing, tr("wird geschrieben (%1)").arg(QString::fromStdString(reader)));
@@ -249,7 +258,7 @@ void SeriesDialog::row_failed(std::size_t row, const std::string& reader, const 
 {
     model_->set_state(row, SeriesRowState::failed,
                       tr("fehlgeschlagen: %1").arg(QString::fromStdString(message)));
-    _set_reader_bar(reader, tr("Zeile %1: fehlgeschlagen").arg(row + 1), 0, 1);
+    if (!reader.empty()) _set_reader_bar(reader, tr("Zeile %1: fehlgeschlagen").arg(row + 1), 0, 1);
     _update_count();
 }
 

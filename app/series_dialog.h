@@ -61,7 +61,10 @@ public:
     void series_finished();
     bool running() const { return running_; }
 
-    // The events of the running series, on the GUI thread.
+    // Of the rows to write, done have been drawn and read back before the first write.
+    void rows_checked(std::size_t done, std::size_t total);
+    // The events of the running series, on the GUI thread; a row that fails the
+    // check before the writing has no reader.
     void row_started(std::size_t row, const std::string& reader);
     void row_progress(std::size_t row, const std::string& reader, const SendProgress& progress);
     void row_written(std::size_t row, const std::string& reader, double seconds);

@@ -81,6 +81,9 @@ private:
 struct SeriesRun::Impl {
     Job job;
     std::shared_ptr<Pictures> pictures;
+    std::size_t next_to_check = 0;  // index into job.rows, while checking
+    bool checking = false;
+    bool stop_asked = false;
     std::size_t next_to_draw = 0;  // index into job.rows
     std::set<std::size_t> started;        // rows a worker has taken
     std::set<std::size_t> drawn_waiting;  // rows drawn and not yet taken
@@ -89,7 +92,7 @@ struct SeriesRun::Impl {
     std::unique_ptr<SeriesWriter> writer;
 };
 
-SeriesRun::SeriesRun(SeriesDialog* dialog, std::function<void()> finished)
+SeriesRun::SeriesRun(SeriesDialog* dialog, std::function<void(const QString&)> finished)
     : dialog_(dialog), finished_(std::move(finished)), impl_(std::make_unique<Impl>())
 {
 }
@@ -112,6 +115,54 @@ void SeriesRun::start(Job job)
     impl_->started.clear();
     impl_->drawn_waiting.clear();
     impl_->window = std::max(MIN_DRAWN_AHEAD, 2 * impl_->job.readers.size());
+    impl_->next_to_check = 0;
+    impl_->checking = true;
+    impl_->stop_asked = false;
+    running_ = true;
+    QTimer::singleShot(0, this, [this] { _check_next(); });
+}
+
+void SeriesRun::_check_next()
+{
+    Impl& s = *impl_;
+    if (!s.checking) return;
+    if (s.stop_asked) {
+        _end({});
+        return;
+    }
+    if (s.next_to_check == s.job.rows.size()) {
+        s.checking = false;
+        try {
+            _start_writer();
+        } catch (const std::exception& e) {
+            _end(QString::fromUtf8(e.what()));
+        }
+        return;
+    }
+    const std::size_t row = s.job.rows[s.next_to_check++];
+    try {
+        s.job.bitmap(row, true);
+    } catch (const std::exception& e) {
+        const QString message = QString::fromUtf8(e.what());
+        dialog_->row_failed(row, {}, e.what());
+        _end(QCoreApplication::translate("lumeva::SeriesRun", "Zeile %1: %2 Nichts wurde geschrieben.")
+                 .arg(row + 1)
+                 .arg(message));
+        return;
+    }
+    dialog_->rows_checked(s.next_to_check, s.job.rows.size());
+    QTimer::singleShot(0, this, [this] { _check_next(); });
+}
+
+void SeriesRun::_end(const QString& failure)
+{
+    impl_->checking = false;
+    running_ = false;
+    if (finished_) finished_(failure);
+}
+
+void SeriesRun::_start_writer()
+{
 
     // Each event is copied into a call on the GUI thread; the series window is
     // there as long as this object, which owns the writer.
@@ -151,8 +202,7 @@ void SeriesRun::start(Job job)
     events.finished = [this, later](const SeriesOutcome&) {
         later([this] {
             if (impl_->writer) impl_->writer->wait();
-            running_ = false;
-            if (finished_) finished_();
+            _end({});
         });
     };
 
@@ -160,17 +210,20 @@ void SeriesRun::start(Job job)
     series.readers = impl_->job.readers;
     series.rows = impl_->job.rows;
     series.bitmap_of_row = [pictures = impl_->pictures](std::size_t row) { return pictures->take(row); };
+    // Stopp during the check ends the series before the writer starts.
+    if (impl_->stop_asked) {
+        _end({});
+        return;
+    }
     series.make_api = impl_->job.api;
     series.sleeper = impl_->job.sleeper;
     try {
         impl_->writer = std::make_unique<SeriesWriter>(std::move(series), std::move(events));
-        running_ = true;
         impl_->writer->start();
     } catch (const std::system_error&) {
         // No threads to be had: the workers that did start are stopped.
         impl_->pictures->cancel();
         impl_->writer.reset();
-        running_ = false;
         throw LumevaError(
             QCoreApplication::translate("lumeva::SeriesRun", "Die Serie konnte nicht gestartet werden").toStdString());
     }
@@ -179,6 +232,7 @@ void SeriesRun::start(Job job)
 
 void SeriesRun::stop()
 {
+    impl_->stop_asked = true;
     if (impl_->writer) impl_->writer->stop();
 }
 
@@ -203,7 +257,7 @@ void SeriesRun::_draw_ahead()
     std::vector<std::uint8_t> bytes;
     std::string error;
     try {
-        bytes = s.job.bitmap(row);
+        bytes = s.job.bitmap(row, false);
     } catch (const std::exception& e) {
         error = e.what();
         if (error.empty()) error = QCoreApplication::translate("lumeva::SeriesRun", "Unerwarteter Fehler").toStdString();

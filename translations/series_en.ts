@@ -134,6 +134,10 @@
         <source>, %1 fehlgeschlagen</source>
         <translation>, %1 failed</translation>
     </message>
+    <message>
+        <source>Prüfe die Zeilen: %1 von %2</source>
+        <translation>Checking the rows: %1 of %2</translation>
+    </message>
 </context>
 <context>
     <name>lumeva::SeriesRun</name>
@@ -148,6 +152,10 @@
     <message>
         <source>Unerwarteter Fehler</source>
         <translation>Unexpected error</translation>
+    </message>
+    <message>
+        <source>Zeile %1: %2 Nichts wurde geschrieben.</source>
+        <translation>Row %1: %2 Nothing was written.</translation>
     </message>
 </context>
 <context>

@@ -309,7 +309,7 @@ TEST_F(SeriesWindow, AllReadersWriteEveryRowExactlyOnce)
     EXPECT_EQ(count_text(), "5 von 5 geschrieben");
 }
 
-TEST_F(SeriesWindow, ARowWithAnUnreadableCodeFailsWithItsReason)
+TEST_F(SeriesWindow, ARowWithAnUnreadableCodeEndsTheSeriesBeforeAnyWrite)
 {
     a.store.selected()->width = 50;  // the QR code: 2 pixels a module for "A-1"
     a.store.selected()->height = 50;
@@ -317,12 +317,18 @@ TEST_F(SeriesWindow, ARowWithAnUnreadableCodeFailsWithItsReason)
     ASSERT_NE(d, nullptr);
     TagHand hand{h.pcsc};
     part<QPushButton>(a, "series_start")->click();
-    // The row would fail on every tag: the series ends on it by itself.
+    // Every row is read back before the first write: the series ends on the
+    // second, with nothing written.
     ASSERT_TRUE(hand.play(a, 3));
-    EXPECT_EQ(d->rows().state(0), SeriesRowState::written) << status_of(d, 0).toStdString();
+    EXPECT_EQ(d->rows().state(0), SeriesRowState::open);
     EXPECT_EQ(d->rows().state(1), SeriesRowState::failed);
     EXPECT_TRUE(status_of(d, 1).contains("nicht lesbar")) << status_of(d, 1).toStdString();
-    EXPECT_EQ(received_pictures(h.pcsc).size(), 1u);
+    const auto errors = h.dialogs->errors();
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_TRUE(errors[0].startsWith("Zeile 2: Der QR-Code")) << errors[0].toStdString();
+    EXPECT_TRUE(errors[0].endsWith("Nichts wurde geschrieben.")) << errors[0].toStdString();
+    EXPECT_TRUE(h.pcsc.transmitted.empty());
+    EXPECT_EQ(h.pcsc.count("connect " + READER), 0u);
     // The editor goes on.
     part<QPushButton>(a, "btn_add_rect")->click();
     EXPECT_EQ(a.store.size(), 3u);
