@@ -85,7 +85,7 @@ class App : public QMainWindow {
     Q_OBJECT
 public:
     static constexpr const char* BTN_BUSY = "#C62828";
-    static constexpr const char* WINDOW_TITLE = "Lumeva by Orvanto";
+    static constexpr const char* WINDOW_TITLE = QT_TR_NOOP("Lumeva by Orvanto");
     static constexpr int SCROLL_UNIT = 20;  // pixels per wheel step
 
     explicit App(AppOptions options);

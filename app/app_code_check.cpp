@@ -15,11 +15,11 @@ bool App::confirm_codes_readable(const QString& question_tail, const RgbImage* c
     try {
         verdicts = composed ? check_codes(store, *composed) : check_codes(store);
     } catch (const std::exception& e) {
-        show_error(QString::fromUtf8("Die Codes konnten nicht geprüft werden: ") + QString::fromUtf8(e.what()));
+        show_error(tr("Die Codes konnten nicht geprüft werden: %1").arg(QString::fromUtf8(e.what())));
         return false;
     }
     const QString question = unreadable_codes_question(verdicts, question_tail);
-    return question.isEmpty() || dialogs_->ask_yes_no(this, QString::fromUtf8("Code nicht lesbar"), question);
+    return question.isEmpty() || dialogs_->ask_yes_no(this, tr("Code nicht lesbar"), question);
 }
 
 namespace {

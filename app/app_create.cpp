@@ -78,7 +78,7 @@ void App::add_rectangle_object()
 void App::add_qr_object()
 {
     if (!facilities_.qr_encoder) {
-        show_error(QString::fromUtf8("Der QR-Code-Encoder (Paket libqrencode) ist nicht installiert."));
+        show_error(tr("Der QR-Code-Encoder (Paket libqrencode) ist nicht installiert."));
         return;
     }
     LayoutObject obj;
@@ -98,7 +98,7 @@ void App::add_qr_object()
 void App::add_barcode_object()
 {
     if (!facilities_.barcode_encoder) {
-        show_error(QString::fromUtf8("Der Barcode-Encoder (Paket libzint) ist nicht installiert."));
+        show_error(tr("Der Barcode-Encoder (Paket libzint) ist nicht installiert."));
         return;
     }
     LayoutObject obj;
@@ -120,18 +120,18 @@ void App::add_barcode_object()
 
 void App::load_image()
 {
-    const auto path = dialogs_->open_file(this, QString::fromUtf8("Bild auswählen"),
-                                          {{QString::fromUtf8("Bilder"), {"*.png", "*.jpg", "*.jpeg", "*.bmp", "*.gif"}},
-                                           {QString::fromUtf8("Alle Dateien"), {"*.*"}}});
+    const auto path = dialogs_->open_file(this, tr("Bild auswählen"),
+                                          {{tr("Bilder"), {"*.png", "*.jpg", "*.jpeg", "*.bmp", "*.gif"}},
+                                           {tr("Alle Dateien"), {"*.*"}}});
     if (!path) return;
     try {
         const std::string data = read_file_text(std::filesystem::path(path->toStdString()), MAX_PICTURE_FILE_BYTES);
         auto bytes = std::make_shared<const std::vector<std::uint8_t>>(data.begin(), data.end());
         const auto size = picture_pixel_size(bytes->data(), bytes->size());
-        if (!size) throw LumevaError("Das Dateiformat wird nicht erkannt");
+        if (!size) throw LumevaError(tr("Das Dateiformat wird nicht erkannt").toStdString());
         // Decoding it now refuses a damaged or oversized picture here, not on every
         // later preview, and has it ready for the first one.
-        if (!cached_picture_mask(bytes)) throw LumevaError("Das Bild lässt sich nicht lesen");
+        if (!cached_picture_mask(bytes)) throw LumevaError(tr("Das Bild lässt sich nicht lesen").toStdString());
         const double scale = std::min({1.0, 296.0 / std::max(1, size->width), 128.0 / std::max(1, size->height)});
         const int w = std::max(1, round_whole(size->width * scale).value_or(1));
         const int h = std::max(1, round_whole(size->height * scale).value_or(1));
@@ -152,7 +152,7 @@ void App::load_image()
         obj.y = static_cast<int>(std::floor((128 - h) / 2.0));
         _add_record(std::move(obj));
     } catch (const std::exception& e) {
-        show_error(QString::fromUtf8("Bild konnte nicht geladen werden: ") + QString::fromUtf8(e.what()));
+        show_error(tr("Bild konnte nicht geladen werden: %1").arg(QString::fromUtf8(e.what())));
     }
 }
 

@@ -106,7 +106,7 @@ bool App::on_history_key(QKeyEvent* event)
 bool App::confirm_discard(const QString& title, const QString& question)
 {
     if (!document.modified()) return store.empty() || dialogs_->ask_yes_no(this, title, question);
-    switch (dialogs_->ask_save_changes(this, title, QString::fromUtf8("Änderungen speichern?"))) {
+    switch (dialogs_->ask_save_changes(this, title, tr("Änderungen speichern?"))) {
     case SaveChoice::Save:
         return save_layout();
     case SaveChoice::Discard:
@@ -122,7 +122,7 @@ void App::closeEvent(QCloseEvent* event)
     bool close = true;
     if (document.modified() && !close_confirmed_) {
         close = false;
-        run_guarded([&] { close = confirm_discard("Beenden", {}); });
+        run_guarded([&] { close = confirm_discard(tr("Beenden"), {}); });
     }
     close_confirmed_ = false;
     // The reader client must outlive the send's worker, and the transfer ends

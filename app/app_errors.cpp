@@ -15,7 +15,7 @@ std::optional<QString> _failure_of(const std::function<void()>& command)
     } catch (const std::exception& e) {
         return QString::fromUtf8(e.what());
     } catch (...) {
-        return QStringLiteral("Unbekannter Fehler");
+        return App::tr("Unbekannter Fehler");
     }
 }
 
@@ -23,7 +23,7 @@ std::optional<QString> _failure_of(const std::function<void()>& command)
 
 void App::show_error(const QString& message)
 {
-    dialogs_->show_error(this, QStringLiteral("Fehler"), message);
+    dialogs_->show_error(this, tr("Fehler"), message);
 }
 
 void App::run_guarded(const std::function<void()>& command)

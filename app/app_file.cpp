@@ -10,10 +10,9 @@ namespace lumeva {
 
 namespace {
 
-const std::vector<FileFilter>& _layout_filters()
+std::vector<FileFilter> _layout_filters()
 {
-    static const std::vector<FileFilter> filters = {{"Lumeva Layout", {"*.lumeva"}}, {"Alle Dateien", {"*.*"}}};
-    return filters;
+    return {{App::tr("Lumeva Layout"), {"*.lumeva"}}, {App::tr("Alle Dateien"), {"*.*"}}};
 }
 
 std::filesystem::path _to_path(const QString& path)
@@ -30,18 +29,18 @@ QString _what(const std::exception& e)
 
 void App::new_layout()
 {
-    if (!confirm_discard("Neu", "Aktuelles Layout wirklich verwerfen?")) return;
+    if (!confirm_discard(tr("Neu"), tr("Aktuelles Layout wirklich verwerfen?"))) return;
     document.reset(ObjectStore{});
 }
 
 bool App::save_layout()
 {
-    const auto path = dialogs_->save_file(this, "Layout speichern", _layout_filters(), "lumeva", "layout.lumeva");
+    const auto path = dialogs_->save_file(this, tr("Layout speichern"), _layout_filters(), "lumeva", "layout.lumeva");
     if (!path) return false;
     try {
         save_layout_file(_to_path(*path), store, layout_measurer());
     } catch (const std::exception& e) {
-        show_error("Layout konnte nicht gespeichert werden: " + _what(e));
+        show_error(tr("Layout konnte nicht gespeichert werden: %1").arg(_what(e)));
         return false;
     }
     document.mark_saved(_to_path(*path));
@@ -55,28 +54,28 @@ void App::export_image()
     try {
         picture = _build_current_image();
     } catch (const std::exception& e) {
-        show_error("Export Fehler: " + _what(e));
+        show_error(tr("Export Fehler: %1").arg(_what(e)));
         return;
     }
-    if (!confirm_codes_readable("Trotzdem exportieren?", &picture)) return;
+    if (!confirm_codes_readable(tr("Trotzdem exportieren?"), &picture)) return;
     // The second type writes the tag's own black and white pixels.
-    const auto path = dialogs_->save_file(this, "Bild exportieren",
-                                          {{"PNG", {"*.png"}}, {"PNG (1 Bit, wie der Tag)", {"*.png"}},
-                                           {"Alle Dateien", {"*.*"}}},
+    const auto path = dialogs_->save_file(this, tr("Bild exportieren"),
+                                          {{QStringLiteral("PNG"), {"*.png"}}, {tr("PNG (1 Bit, wie der Tag)"), {"*.png"}},
+                                           {tr("Alle Dateien"), {"*.*"}}},
                                           "png", "tag-export.png");
     if (!path) return;
     const bool tag_pixels = dialogs_->chosen_save_filter == 1;
     try {
         write_file_atomic(_to_path(*path), tag_pixels ? encode_tag_png(picture) : encode_png(picture));
     } catch (const std::exception& e) {
-        show_error("Export Fehler: " + _what(e));
+        show_error(tr("Export Fehler: %1").arg(_what(e)));
     }
 }
 
 void App::load_layout()
 {
-    if (!confirm_discard("Laden", "Aktuelles Layout durch geladenes Layout ersetzen?")) return;
-    const auto path = dialogs_->open_file(this, "Layout laden", _layout_filters());
+    if (!confirm_discard(tr("Laden"), tr("Aktuelles Layout durch geladenes Layout ersetzen?"))) return;
+    const auto path = dialogs_->open_file(this, tr("Layout laden"), _layout_filters());
     if (!path) return;
     open_layout_file(_to_path(*path));
 }
@@ -91,7 +90,7 @@ bool App::open_layout_file(const std::filesystem::path& path)
         document.reset(std::move(loaded), path);
         return true;
     } catch (const std::exception& e) {
-        show_error("Layout konnte nicht geladen werden: " + _what(e));
+        show_error(tr("Layout konnte nicht geladen werden: %1").arg(_what(e)));
         return false;
     }
 }

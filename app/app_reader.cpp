@@ -44,7 +44,7 @@ void App::refresh_readers_periodic()
     try {
         if (refresh()) {
             const QString name = reader_combo->currentText().trimmed();
-            setWindowTitle(name.isEmpty() ? QString(WINDOW_TITLE) : QString(WINDOW_TITLE) + " - " + name);
+            setWindowTitle(name.isEmpty() ? tr(WINDOW_TITLE) : tr(WINDOW_TITLE) + " - " + name);
         }
     } catch (...) {
         // One failed run does not stop the polling.

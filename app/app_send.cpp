@@ -53,7 +53,7 @@ void App::send_picksmart_ui()
     std::vector<std::uint8_t> bitmap;
     try {
         const RgbImage picture = _build_current_image();
-        if (!confirm_codes_readable("Trotzdem senden?", &picture)) return;
+        if (!confirm_codes_readable(tr("Trotzdem senden?"), &picture)) return;
         bitmap = image_to_dmn_bytes(picture);
     } catch (const std::exception& e) {
         show_error(QString::fromUtf8(e.what()));
@@ -75,9 +75,9 @@ void App::send_picksmart_ui()
                 send_to_tag(*pcsc, outcome.selection, bitmap);
             } catch (const std::exception& e) {
                 outcome.error = e.what();
-                if (outcome.error.empty()) outcome.error = "Unerwarteter Fehler";
+                if (outcome.error.empty()) outcome.error = tr("Unerwarteter Fehler").toStdString();
             } catch (...) {
-                outcome.error = "Unerwarteter Fehler";
+                outcome.error = tr("Unerwarteter Fehler").toStdString();
             }
             pcsc->disconnect();
             outcome.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
@@ -88,7 +88,7 @@ void App::send_picksmart_ui()
         pcsc->set_progress(nullptr);
         send_progress->hide();
         _set_send_running(false);
-        show_error("Der Sendevorgang konnte nicht gestartet werden");
+        show_error(tr("Der Sendevorgang konnte nicht gestartet werden"));
     }
 }
 

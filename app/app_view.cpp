@@ -29,7 +29,7 @@ constexpr int SECTION_MARGINS = 2 * 14;
 
 QString _zoom_label(int factor)
 {
-    return factor == PreviewZoom::FIT ? QStringLiteral("Einpassen") : QStringLiteral("%1×").arg(factor);
+    return factor == PreviewZoom::FIT ? App::tr("Einpassen") : QStringLiteral("%1×").arg(factor);
 }
 
 }  // namespace
@@ -57,7 +57,7 @@ void App::_build_view_row(QVBoxLayout* section)
     zoom_combo = new QComboBox;
     zoom_combo->setObjectName("zoom_combo");
     zoom_combo->setFocusPolicy(Qt::NoFocus);
-    zoom_combo->setToolTip(QStringLiteral("Zoom (Strg + Mausrad, Strg++, Strg+-, Strg+0)"));
+    zoom_combo->setToolTip(tr("Zoom (Strg + Mausrad, Strg++, Strg+-, Strg+0)"));
     for (int f : PreviewZoom::STEPS) zoom_combo->addItem(_zoom_label(f), f);
     connect(zoom_combo, &QComboBox::activated, this, [this](int index) {
         run_guarded([&] { set_preview_zoom({zoom_combo->itemData(index).toInt()}); });
@@ -72,7 +72,7 @@ void App::_update_view_controls()
 {
     if (btn_tag_view) {
         set_button_relief(btn_tag_view, tag_view_ ? "sunken" : "flat");
-        btn_tag_view->setToolTip(toggle_tooltip(QStringLiteral("Tag-Ansicht"), tag_view_));
+        btn_tag_view->setToolTip(toggle_tooltip(tr("Tag-Ansicht"), tag_view_));
     }
     if (zoom_combo) {
         const int index = zoom_combo->findData(preview_zoom_.factor);

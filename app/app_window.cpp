@@ -79,7 +79,7 @@ App::App(AppOptions options)
                                  : [](const QUrl& url) { QDesktopServices::openUrl(url); })
 {
     setStyleSheet("QMainWindow, QWidget#main_content { background: white; }");
-    setWindowTitle(WINDOW_TITLE);
+    setWindowTitle(tr(WINDOW_TITLE));
     resize(430, 800);
     setMinimumSize(430, 1);
     // Clicks never move the focus (as on buttons); the window takes it only
@@ -191,7 +191,7 @@ void App::_build_reader_row(QVBoxLayout* column)
     layout->setSpacing(0);
     reader_combo = new QComboBox(row);
     reader_combo->setObjectName("reader_combo");
-    reader_combo->setToolTip("Lesegerät");
+    reader_combo->setToolTip(tr("Lesegerät"));
     reader_combo->setEditable(false);
     reader_combo->setMinimumContentsLength(34);
     reader_combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
@@ -203,7 +203,7 @@ void App::_build_reader_row(QVBoxLayout* column)
     btn_send_top = make_icon_button(row, "SEND", [this] { send_picksmart_ui(); });
     apply_button_icon(btn_send_top, "send", QString("SEND"));
     btn_send_top->setObjectName("btn_send_top");
-    btn_send_top->setToolTip("Layout an das Tag senden");
+    btn_send_top->setToolTip(tr("Layout an das Tag senden"));
     layout->addWidget(btn_send_top, 0, Qt::AlignVCenter);
     auto* column_layout = static_cast<QVBoxLayout*>(section->layout());
     column_layout->addWidget(row, 0, Qt::AlignHCenter);
@@ -236,21 +236,21 @@ void App::_build_toolbar(QVBoxLayout* column)
         std::function<void()> command;
     };
     const std::vector<std::vector<ButtonDef>> rows = {
-        {{&btn_new_layout, "btn_new_layout", "Neues Layout", "N", "new", [this] { new_layout(); }},
-         {&btn_load_layout, "btn_load_layout", "Layout laden", "L", "load", [this] { load_layout(); }},
-         {&btn_save_layout, "btn_save_layout", "Layout speichern", "S", "save", [this] { save_layout(); }},
-         {&btn_export_layout, "btn_export_layout", "Als Bild exportieren", "E", "export", [this] { export_image(); }},
-         {&btn_undo, "btn_undo", "Rückgängig (Strg+Z)", "<", "undo", [this] { undo(); }},
-         {&btn_redo, "btn_redo", "Wiederholen (Strg+Umschalt+Z oder Strg+Y)", ">", "redo", [this] { redo(); }},
-         {&btn_delete_object, "btn_delete_object", "Objekt löschen (Entf)", "X", "delete",
+        {{&btn_new_layout, "btn_new_layout", QT_TR_NOOP("Neues Layout"), "N", "new", [this] { new_layout(); }},
+         {&btn_load_layout, "btn_load_layout", QT_TR_NOOP("Layout laden"), "L", "load", [this] { load_layout(); }},
+         {&btn_save_layout, "btn_save_layout", QT_TR_NOOP("Layout speichern"), "S", "save", [this] { save_layout(); }},
+         {&btn_export_layout, "btn_export_layout", QT_TR_NOOP("Als Bild exportieren"), "E", "export", [this] { export_image(); }},
+         {&btn_undo, "btn_undo", QT_TR_NOOP("Rückgängig (Strg+Z)"), "<", "undo", [this] { undo(); }},
+         {&btn_redo, "btn_redo", QT_TR_NOOP("Wiederholen (Strg+Umschalt+Z oder Strg+Y)"), ">", "redo", [this] { redo(); }},
+         {&btn_delete_object, "btn_delete_object", QT_TR_NOOP("Objekt löschen (Entf)"), "X", "delete",
           [this] { delete_selected_object(); }},
-         {&btn_duplicate_object, "btn_duplicate_object", "Objekt duplizieren (Strg+D)", "D", "duplicate",
+         {&btn_duplicate_object, "btn_duplicate_object", QT_TR_NOOP("Objekt duplizieren (Strg+D)"), "D", "duplicate",
           [this] { on_duplicate_key(nullptr); }}},
-        {{&btn_add_text, "btn_add_text", "Text hinzufügen", "T", "text", [this] { add_textfield(); }},
-         {&btn_add_image, "btn_add_image", "Bild importieren", "B", "image", [this] { load_image(); }},
-         {&btn_add_rect, "btn_add_rect", "Rechteck hinzufügen", "R", "rectangle", [this] { add_rectangle_object(); }},
-         {&btn_add_qr, "btn_add_qr", "QR-Code hinzufügen", "QR", "qr", [this] { add_qr_object(); }},
-         {&btn_add_barcode, "btn_add_barcode", "Strichcode hinzufügen", "BC", "barcode",
+        {{&btn_add_text, "btn_add_text", QT_TR_NOOP("Text hinzufügen"), "T", "text", [this] { add_textfield(); }},
+         {&btn_add_image, "btn_add_image", QT_TR_NOOP("Bild importieren"), "B", "image", [this] { load_image(); }},
+         {&btn_add_rect, "btn_add_rect", QT_TR_NOOP("Rechteck hinzufügen"), "R", "rectangle", [this] { add_rectangle_object(); }},
+         {&btn_add_qr, "btn_add_qr", QT_TR_NOOP("QR-Code hinzufügen"), "QR", "qr", [this] { add_qr_object(); }},
+         {&btn_add_barcode, "btn_add_barcode", QT_TR_NOOP("Strichcode hinzufügen"), "BC", "barcode",
           [this] { add_barcode_object(); }}},
     };
     for (const auto& specs : rows) {
@@ -259,7 +259,7 @@ void App::_build_toolbar(QVBoxLayout* column)
             auto* btn = make_icon_button(section, s.fallback, s.command);
             apply_button_icon(btn, s.icon, QString(s.fallback));
             btn->setObjectName(s.name);
-            btn->setToolTip(QString::fromUtf8(s.tooltip));
+            btn->setToolTip(tr(s.tooltip));
             *s.field = btn;
             _add_spaced(row, btn, 4, 4, 4, 4);
         }
@@ -310,33 +310,33 @@ void App::_build_action_card(QVBoxLayout* column)
         bool group_start;
     };
     const std::vector<std::vector<ButtonDef>> rows = {
-        {{&btn_align_left_main, "btn_align_left_main", "Am linken Rand ausrichten", "L", "align_left",
+        {{&btn_align_left_main, "btn_align_left_main", QT_TR_NOOP("Am linken Rand ausrichten"), "L", "align_left",
           [this] { align_selected_left(); }, false},
-         {&btn_align_center_main, "btn_align_center_main", "Waagrecht zentrieren", "M", "align_center",
+         {&btn_align_center_main, "btn_align_center_main", QT_TR_NOOP("Waagrecht zentrieren"), "M", "align_center",
           [this] { common_center_horizontal(); }, false},
-         {&btn_align_right_main, "btn_align_right_main", "Am rechten Rand ausrichten", "R", "align_right",
+         {&btn_align_right_main, "btn_align_right_main", QT_TR_NOOP("Am rechten Rand ausrichten"), "R", "align_right",
           [this] { align_selected_right(); }, false},
-         {&btn_nudge_left_main, "btn_nudge_left_main", "1 Pixel nach links (Pfeil links)", "←", "nudge_left",
+         {&btn_nudge_left_main, "btn_nudge_left_main", QT_TR_NOOP("1 Pixel nach links (Pfeil links)"), "←", "nudge_left",
           [this] { common_nudge(-1, 0); }, true},
-         {&btn_nudge_right_main, "btn_nudge_right_main", "1 Pixel nach rechts (Pfeil rechts)", "→", "nudge_right",
+         {&btn_nudge_right_main, "btn_nudge_right_main", QT_TR_NOOP("1 Pixel nach rechts (Pfeil rechts)"), "→", "nudge_right",
           [this] { common_nudge(1, 0); }, false},
-         {&btn_nudge_up_main, "btn_nudge_up_main", "1 Pixel nach oben (Pfeil hoch)", "↑", "nudge_up",
+         {&btn_nudge_up_main, "btn_nudge_up_main", QT_TR_NOOP("1 Pixel nach oben (Pfeil hoch)"), "↑", "nudge_up",
           [this] { common_nudge(0, -1); }, false},
-         {&btn_nudge_down_main, "btn_nudge_down_main", "1 Pixel nach unten (Pfeil runter)", "↓", "nudge_down",
+         {&btn_nudge_down_main, "btn_nudge_down_main", QT_TR_NOOP("1 Pixel nach unten (Pfeil runter)"), "↓", "nudge_down",
           [this] { common_nudge(0, 1); }, false}},
-        {{&btn_valign_top_main, "btn_valign_top_main", "Am oberen Rand ausrichten", "O", "valign_top",
+        {{&btn_valign_top_main, "btn_valign_top_main", QT_TR_NOOP("Am oberen Rand ausrichten"), "O", "valign_top",
           [this] { align_selected_top(); }, false},
-         {&btn_valign_middle_main, "btn_valign_middle_main", "Senkrecht zentrieren", "M", "valign_middle",
+         {&btn_valign_middle_main, "btn_valign_middle_main", QT_TR_NOOP("Senkrecht zentrieren"), "M", "valign_middle",
           [this] { common_center_vertical(); }, false},
-         {&btn_valign_bottom_main, "btn_valign_bottom_main", "Am unteren Rand ausrichten", "U", "valign_bottom",
+         {&btn_valign_bottom_main, "btn_valign_bottom_main", QT_TR_NOOP("Am unteren Rand ausrichten"), "U", "valign_bottom",
           [this] { align_selected_bottom(); }, false},
-         {&btn_layer_front_main, "btn_layer_front_main", "Ganz nach vorne", "VF", "layer_front",
+         {&btn_layer_front_main, "btn_layer_front_main", QT_TR_NOOP("Ganz nach vorne"), "VF", "layer_front",
           [this] { bring_selected_to_front(); }, true},
-         {&btn_layer_up_main, "btn_layer_up_main", "Eine Ebene nach vorne", "+1", "layer_forward",
+         {&btn_layer_up_main, "btn_layer_up_main", QT_TR_NOOP("Eine Ebene nach vorne"), "+1", "layer_forward",
           [this] { move_selected_forward(); }, false},
-         {&btn_layer_down_main, "btn_layer_down_main", "Eine Ebene nach hinten", "-1", "layer_back",
+         {&btn_layer_down_main, "btn_layer_down_main", QT_TR_NOOP("Eine Ebene nach hinten"), "-1", "layer_back",
           [this] { move_selected_backward(); }, false},
-         {&btn_layer_back_main, "btn_layer_back_main", "Ganz nach hinten", "HG", "layer_backward",
+         {&btn_layer_back_main, "btn_layer_back_main", QT_TR_NOOP("Ganz nach hinten"), "HG", "layer_backward",
           [this] { send_selected_to_back(); }, false}},
     };
     for (const auto& specs : rows) {
@@ -345,7 +345,7 @@ void App::_build_action_card(QVBoxLayout* column)
             auto* btn = make_icon_button(card, QString::fromUtf8(s.fallback), s.command);
             apply_button_icon(btn, s.icon, QString::fromUtf8(s.fallback));
             btn->setObjectName(s.name);
-            btn->setToolTip(QString::fromUtf8(s.tooltip));
+            btn->setToolTip(tr(s.tooltip));
             *s.field = btn;
             _add_spaced(row, btn, s.group_start ? 16 : 4, 4, 0, 0);
         }

@@ -26,8 +26,8 @@ BarcodePanel::BarcodePanel(const IconSource& icons, QWidget* parent) : QWidget(p
     content->setObjectName("barcode_content_frame");
     content_ = panel_content_entry(content);
     content_->setObjectName("barcode_content_entry");
-    content_->setToolTip("Inhalt des Strichcodes");
-    auto* scan = panel_button(content, 296, icons, "SCAN", "scan_barcode", "Strichcode mit der Kamera lesen");
+    content_->setToolTip(tr("Inhalt des Strichcodes"));
+    auto* scan = panel_button(content, 296, icons, "SCAN", "scan_barcode", tr("Strichcode mit der Kamera lesen"));
     scan->setObjectName("btn_barcode_scan");
     missing_ = new QLabel(content);
     missing_->setObjectName("barcode_missing_label");
@@ -43,7 +43,7 @@ BarcodePanel::BarcodePanel(const IconSource& icons, QWidget* parent) : QWidget(p
     QWidget* row1 = panel_row(this, CONTENT_H + 6);
     type_menu_ = new QComboBox(row1);
     type_menu_->setObjectName("barcode_type_menu");
-    type_menu_->setToolTip("Art des Strichcodes");
+    type_menu_->setToolTip(tr("Art des Strichcodes"));
     type_menu_->setGeometry(0, 0, 136, 44);
     for (const char* type : BARCODE_TYPES) type_menu_->addItem(QString::fromLatin1(type));
     type_menu_->setFont(QFont("Arial", 12));
@@ -59,12 +59,12 @@ BarcodePanel::BarcodePanel(const IconSource& icons, QWidget* parent) : QWidget(p
     type_menu_->setItemDelegate(new QStyledItemDelegate(type_menu_));
     show_text_ = panel_button(row1, 140, icons, "TXT", "barcode_text", {});
     show_text_->setObjectName("btn_barcode_show_text");
-    auto* smaller = panel_button(row1, 188, icons, "-", "minus", "Klartext kleiner");
+    auto* smaller = panel_button(row1, 188, icons, "-", "minus", tr("Klartext kleiner"));
     smaller->setObjectName("btn_barcode_font_smaller");
     size_entry_ = panel_entry(row1, 236, "12");
     size_entry_->setObjectName("barcode_font_entry");
-    size_entry_->setToolTip("Größe des Klartexts");
-    auto* larger = panel_button(row1, 296, icons, "+", "plus", "Klartext größer");
+    size_entry_->setToolTip(tr("Größe des Klartexts"));
+    auto* larger = panel_button(row1, 296, icons, "+", "plus", tr("Klartext größer"));
     larger->setObjectName("btn_barcode_font_larger");
 
     QWidget* row2 = panel_row(this, CONTENT_H + 6 + 44 + 6);
@@ -94,9 +94,9 @@ void BarcodePanel::refill(const LayoutObject& obj)
     // A type the menu does not list leaves it as it was; the rasterizer decides.
     if (index >= 0) type_menu_->setCurrentIndex(index);
     show_text_size(barcode_text_size_of(obj));
-    show_text_->setToolTip(toggle_tooltip("Klartext unter dem Strichcode", obj.show_text.value_or(true)));
-    background_->setToolTip(cycle_tooltip("Hintergrund wechseln", colour_word(obj.background, "transparent")));
-    invert_->setToolTip(toggle_tooltip("Farben umkehren", obj.invert.value_or(false)));
+    show_text_->setToolTip(toggle_tooltip(tr("Klartext unter dem Strichcode"), obj.show_text.value_or(true)));
+    background_->setToolTip(cycle_tooltip(tr("Hintergrund wechseln"), colour_word(obj.background, "transparent")));
+    invert_->setToolTip(toggle_tooltip(tr("Farben umkehren"), obj.invert.value_or(false)));
     show_missing_digits(&obj);
 }
 

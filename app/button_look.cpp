@@ -2,6 +2,7 @@
 
 #include "app/icons.h"
 
+#include <QCoreApplication>
 #include <QFont>
 #include <QIcon>
 #include <QPixmap>
@@ -97,7 +98,9 @@ void set_button_icon(QPushButton* button, const IconSource& icons, const QString
 
 QString toggle_tooltip(const QString& action, bool on)
 {
-    return action + (on ? QStringLiteral(" (an)") : QStringLiteral(" (aus)"));
+    return (on ? QCoreApplication::translate("lumeva::ButtonLook", "%1 (an)")
+               : QCoreApplication::translate("lumeva::ButtonLook", "%1 (aus)"))
+        .arg(action);
 }
 
 }  // namespace lumeva

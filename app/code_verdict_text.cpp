@@ -1,5 +1,6 @@
 #include "app/code_verdict_text.h"
 
+#include <QCoreApplication>
 #include <QStringList>
 
 namespace lumeva {
@@ -11,13 +12,13 @@ QString code_verdict_line(const CodeVerdict& verdict)
     case CodeStatus::NOT_CHECKED:
         return {};
     case CodeStatus::TOO_NARROW:
-        return QString::fromUtf8("Nicht lesbar – breiter machen");
+        return QCoreApplication::translate("lumeva::CodeVerdict", "Nicht lesbar – breiter machen");
     case CodeStatus::COVERED:
-        return QString::fromUtf8("Nicht lesbar – verdeckt");
+        return QCoreApplication::translate("lumeva::CodeVerdict", "Nicht lesbar – verdeckt");
     case CodeStatus::CUT_OFF:
-        return QString::fromUtf8("Nicht lesbar – ragt über den Rand");
+        return QCoreApplication::translate("lumeva::CodeVerdict", "Nicht lesbar – ragt über den Rand");
     case CodeStatus::NOT_DRAWN:
-        return QString::fromUtf8("Nicht lesbar – kein Code gezeichnet");
+        return QCoreApplication::translate("lumeva::CodeVerdict", "Nicht lesbar – kein Code gezeichnet");
     }
     return {};
 }

@@ -1,5 +1,6 @@
 #include "app/dialogs.h"
 
+#include <QCoreApplication>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QPushButton>
@@ -44,8 +45,8 @@ std::optional<QString> QtDialogs::save_file(QWidget* parent, const QString& titl
 bool QtDialogs::ask_yes_no(QWidget* parent, const QString& title, const QString& text)
 {
     QMessageBox box(QMessageBox::Question, title, text, QMessageBox::Yes | QMessageBox::No, parent);
-    box.button(QMessageBox::Yes)->setText(QStringLiteral("Ja"));
-    box.button(QMessageBox::No)->setText(QStringLiteral("Nein"));
+    box.button(QMessageBox::Yes)->setText(QCoreApplication::translate("lumeva::QtDialogs", "Ja"));
+    box.button(QMessageBox::No)->setText(QCoreApplication::translate("lumeva::QtDialogs", "Nein"));
     box.setDefaultButton(QMessageBox::Yes);
     return box.exec() == QMessageBox::Yes;
 }
@@ -54,9 +55,9 @@ SaveChoice QtDialogs::ask_save_changes(QWidget* parent, const QString& title, co
 {
     QMessageBox box(QMessageBox::Question, title, text, QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel,
                     parent);
-    box.button(QMessageBox::Save)->setText(QStringLiteral("Speichern"));
-    box.button(QMessageBox::Discard)->setText(QStringLiteral("Verwerfen"));
-    box.button(QMessageBox::Cancel)->setText(QStringLiteral("Abbrechen"));
+    box.button(QMessageBox::Save)->setText(QCoreApplication::translate("lumeva::QtDialogs", "Speichern"));
+    box.button(QMessageBox::Discard)->setText(QCoreApplication::translate("lumeva::QtDialogs", "Verwerfen"));
+    box.button(QMessageBox::Cancel)->setText(QCoreApplication::translate("lumeva::QtDialogs", "Abbrechen"));
     box.setDefaultButton(QMessageBox::Save);
     switch (box.exec()) {
     case QMessageBox::Save:

@@ -27,7 +27,7 @@ ImagePanel::ImagePanel(const IconSource& icons, QWidget* parent) : QWidget(paren
     // The shading names in the order of ALL_DITHERS.
     dither_ = new QComboBox(this);
     dither_->setObjectName("image_dither");
-    dither_->addItems({"Schwelle", "Floyd-Steinberg", "Atkinson", "Raster"});
+    dither_->addItems({tr("Schwelle"), "Floyd-Steinberg", "Atkinson", tr("Raster")});
     dither_->setGeometry(0, 50, 140, 44);
     threshold_ = new QSlider(Qt::Horizontal, this);
     threshold_->setObjectName("image_threshold");
@@ -44,10 +44,10 @@ ImagePanel::ImagePanel(const IconSource& icons, QWidget* parent) : QWidget(paren
 
 void ImagePanel::refill(const LayoutObject& obj)
 {
-    invert_->setToolTip(toggle_tooltip("Farben umkehren", obj.invert.value_or(false)));
-    background_->setToolTip(cycle_tooltip("Hintergrund wechseln", colour_word(obj.background, "transparent")));
-    flip_h_->setToolTip(toggle_tooltip("Waagrecht spiegeln", obj.flip_h.value_or(false)));
-    flip_v_->setToolTip(toggle_tooltip("Senkrecht spiegeln", obj.flip_v.value_or(false)));
+    invert_->setToolTip(toggle_tooltip(tr("Farben umkehren"), obj.invert.value_or(false)));
+    background_->setToolTip(cycle_tooltip(tr("Hintergrund wechseln"), colour_word(obj.background, "transparent")));
+    flip_h_->setToolTip(toggle_tooltip(tr("Waagrecht spiegeln"), obj.flip_h.value_or(false)));
+    flip_v_->setToolTip(toggle_tooltip(tr("Senkrecht spiegeln"), obj.flip_v.value_or(false)));
     const auto mode = dither_of(obj.dither);
     const int threshold = threshold_of(obj.threshold);
     const QSignalBlocker quiet_mode(dither_);
@@ -55,8 +55,8 @@ void ImagePanel::refill(const LayoutObject& obj)
     for (std::size_t i = 0; i < ALL_DITHERS.size(); ++i)
         if (ALL_DITHERS[i] == mode) dither_->setCurrentIndex(static_cast<int>(i));
     threshold_->setValue(threshold);
-    dither_->setToolTip("Graustufen umsetzen: Schwelle, Fehlerverteilung (Floyd-Steinberg, Atkinson) oder Raster");
-    threshold_->setToolTip(QString("Helligkeitsschwelle: %1 (dunkler als die Schwelle wird schwarz)").arg(threshold));
+    dither_->setToolTip(tr("Graustufen umsetzen: Schwelle, Fehlerverteilung (Floyd-Steinberg, Atkinson) oder Raster"));
+    threshold_->setToolTip(tr("Helligkeitsschwelle: %1 (dunkler als die Schwelle wird schwarz)").arg(threshold));
 }
 
 }  // namespace lumeva

@@ -1,6 +1,8 @@
 #include "app/app.h"
 #include "app/facilities.h"
 #include "model/install_paths.h"
+#include "model/language.h"
+#include "model/translate.h"
 
 #include "lumeva_version.h"
 
@@ -49,13 +51,17 @@ int main(int argc, char** argv)
 {
     // Answered before the toolkit starts, so it works without a display.
     if (argc == 2 && (std::strcmp(argv[1], "--version") == 0 || std::strcmp(argv[1], "--help") == 0)) {
-        if (std::strcmp(argv[1], "--version") == 0)
+        if (std::strcmp(argv[1], "--version") == 0) {
             std::printf("lumeva %s\n", LUMEVA_VERSION);
-        else
-            std::fputs("Aufruf: lumeva [LAYOUT.lumeva]\n"
-                       "Öffnet den Editor, mit LAYOUT.lumeva geladen, wenn angegeben.\n"
-                       "  --version  die Version ausgeben\n",
+        } else {
+            lumeva::load_translations();
+            std::fputs(lumeva::tr_text("main",
+                                       "Aufruf: lumeva [LAYOUT.lumeva]\n"
+                                       "Öffnet den Editor, mit LAYOUT.lumeva geladen, wenn angegeben.\n"
+                                       "  --version  die Version ausgeben\n")
+                           .c_str(),
                        stdout);
+        }
         return 0;
     }
     // The probe runs before the toolkit and the camera library are started.
@@ -65,12 +71,16 @@ int main(int argc, char** argv)
     // like are dropped, the user sees the outcome in the window.
     qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
 
-    // The toolkit's own texts (file dialogs, message box buttons) in German, like
-    // the rest of the window; without the translation files they stay English.
-    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    // Our texts in English when the system language is not German. In German
+    // the toolkit's own texts (file dialogs, message box buttons) are German
+    // too, like the rest of the window; without their translation files they
+    // stay English.
     QTranslator toolkit_texts;
-    if (toolkit_texts.load(QLocale(), "qtbase", "_", QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        application.installTranslator(&toolkit_texts);
+    if (lumeva::load_translations(QCoreApplication::applicationDirPath().toStdString()) == lumeva::Language::German) {
+        QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+        if (toolkit_texts.load(QLocale(), "qtbase", "_", QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+            application.installTranslator(&toolkit_texts);
+    }
 
     lumeva::AppOptions options;
     options.facilities = facilities;

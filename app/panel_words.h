@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QCoreApplication>
 #include <QString>
 
 #include <optional>
@@ -7,20 +8,20 @@
 
 namespace lumeva {
 
-// The German word of a colour value as the panels' tooltips show it.
+// The word of a colour value as the panels' tooltips show it.
 inline QString colour_word(const std::optional<std::string>& value, const char* fallback)
 {
     const std::string v = value.value_or(fallback);
-    if (v == "black") return QStringLiteral("schwarz");
-    if (v == "white") return QStringLiteral("weiß");
-    if (v == "transparent") return QStringLiteral("durchsichtig");
+    if (v == "black") return QCoreApplication::translate("lumeva::PanelWords", "schwarz");
+    if (v == "white") return QCoreApplication::translate("lumeva::PanelWords", "weiß");
+    if (v == "transparent") return QCoreApplication::translate("lumeva::PanelWords", "durchsichtig");
     return QString::fromStdString(v);
 }
 
 // "Hintergrund wechseln (jetzt: weiß)".
 inline QString cycle_tooltip(const QString& action, const QString& now)
 {
-    return action + QStringLiteral(" (jetzt: ") + now + QStringLiteral(")");
+    return QCoreApplication::translate("lumeva::PanelWords", "%1 (jetzt: %2)").arg(action, now);
 }
 
 }  // namespace lumeva

@@ -17,8 +17,8 @@ QrPanel::QrPanel(const IconSource& icons, QWidget* parent) : QWidget(parent)
     content_row->setObjectName("qr_content_row");
     content_ = panel_content_entry(content_row);
     content_->setObjectName("qr_content_entry");
-    content_->setToolTip("Inhalt des QR-Codes");
-    auto* scan = panel_button(content_row, 296, icons, "SCAN", "scan_qr", "QR-Code mit der Kamera lesen");
+    content_->setToolTip(tr("Inhalt des QR-Codes"));
+    auto* scan = panel_button(content_row, 296, icons, "SCAN", "scan_qr", tr("QR-Code mit der Kamera lesen"));
     scan->setObjectName("btn_qr_scan");
 
     QWidget* row = panel_row(this, 44 + 6);
@@ -43,8 +43,8 @@ QrPanel::QrPanel(const IconSource& icons, QWidget* parent) : QWidget(parent)
 void QrPanel::refill(const LayoutObject& obj)
 {
     show_text(content_, QString::fromStdString(obj.content.value_or("")));
-    background_->setToolTip(cycle_tooltip("Hintergrund wechseln", colour_word(obj.background, "transparent")));
-    invert_->setToolTip(toggle_tooltip("Farben umkehren", obj.invert.value_or(false)));
+    background_->setToolTip(cycle_tooltip(tr("Hintergrund wechseln"), colour_word(obj.background, "transparent")));
+    invert_->setToolTip(toggle_tooltip(tr("Farben umkehren"), obj.invert.value_or(false)));
 }
 
 void QrPanel::show_verdict(const QString& line)

@@ -15,10 +15,10 @@ RectPanel::RectPanel(const IconSource& icons, QWidget* parent) : QWidget(parent)
     setFixedSize(340, 44);
     fill_ = panel_button(this, 0, icons, "F", "fill_black", {});
     stroke_ = panel_button(this, 48, icons, "R", "rectangle", {});
-    auto* thinner = panel_button(this, 188, icons, "-", "minus", "Rahmen dünner");
+    auto* thinner = panel_button(this, 188, icons, "-", "minus", tr("Rahmen dünner"));
     width_entry_ = panel_entry(this, 236, "2");
-    width_entry_->setToolTip("Rahmenstärke in Pixeln");
-    auto* thicker = panel_button(this, 296, icons, "+", "plus", "Rahmen dicker");
+    width_entry_->setToolTip(tr("Rahmenstärke in Pixeln"));
+    auto* thicker = panel_button(this, 296, icons, "+", "plus", tr("Rahmen dicker"));
     fill_->setObjectName("btn_rect_fill");
     stroke_->setObjectName("btn_rect_stroke");
     thinner->setObjectName("btn_rect_stroke_thinner");
@@ -36,8 +36,8 @@ RectPanel::RectPanel(const IconSource& icons, QWidget* parent) : QWidget(parent)
 void RectPanel::refill(const LayoutObject& obj)
 {
     show_text(width_entry_, QString::number(stroke_width_of(obj)));
-    fill_->setToolTip(cycle_tooltip("Füllung wechseln", colour_word(obj.fill, "black")));
-    stroke_->setToolTip(cycle_tooltip("Rahmenfarbe wechseln", colour_word(obj.stroke, "transparent")));
+    fill_->setToolTip(cycle_tooltip(tr("Füllung wechseln"), colour_word(obj.fill, "black")));
+    stroke_->setToolTip(cycle_tooltip(tr("Rahmenfarbe wechseln"), colour_word(obj.stroke, "transparent")));
 }
 
 QString RectPanel::stroke_width_text() const

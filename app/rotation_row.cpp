@@ -12,10 +12,10 @@ namespace lumeva {
 RotationRow::RotationRow(const IconSource& icons, const QString& name_prefix, QWidget* parent) : QWidget(parent)
 {
     setFixedSize(340, 44);
-    left_ = panel_button(this, 0, icons, "RL", "rotate_left", "Um 1° gegen den Uhrzeigersinn drehen");
+    left_ = panel_button(this, 0, icons, "RL", "rotate_left", tr("Um 1° gegen den Uhrzeigersinn drehen"));
     entry_ = panel_entry(this, 48, "0");
-    entry_->setToolTip("Drehung in Grad");
-    right_ = panel_button(this, 108, icons, "RR", "rotate_right", "Um 1° im Uhrzeigersinn drehen");
+    entry_->setToolTip(tr("Drehung in Grad"));
+    right_ = panel_button(this, 108, icons, "RR", "rotate_right", tr("Um 1° im Uhrzeigersinn drehen"));
     left_->setObjectName("btn_" + name_prefix + "_rotate_left");
     entry_->setObjectName(name_prefix + "_rotation_entry");
     right_->setObjectName("btn_" + name_prefix + "_rotate_right");

@@ -33,16 +33,16 @@ TextPanel::TextPanel(const IconSource& icons, QWidget* parent, QWidget* text_box
     strike_ = button(r1, 216, "btn_strike", "S", "strikethrough", {});
 
     QWidget* r2 = panel_row(this, 52);
-    auto* font_smaller = button(r2, 0, "btn_font_smaller", "-", "font_size_minus", "Schrift kleiner");
+    auto* font_smaller = button(r2, 0, "btn_font_smaller", "-", "font_size_minus", tr("Schrift kleiner"));
     font_entry_ = panel_entry(r2, 48, "22");
     font_entry_->setObjectName("free_font_entry");
-    font_entry_->setToolTip("Schriftgröße");
-    auto* font_larger = button(r2, 108, "btn_font_larger", "+", "font_size_plus", "Schrift größer");
-    auto* gap_smaller = button(r2, 188, "btn_gap_smaller", "-", "text_zeile_minus", "Zeilenabstand kleiner");
+    font_entry_->setToolTip(tr("Schriftgröße"));
+    auto* font_larger = button(r2, 108, "btn_font_larger", "+", "font_size_plus", tr("Schrift größer"));
+    auto* gap_smaller = button(r2, 188, "btn_gap_smaller", "-", "text_zeile_minus", tr("Zeilenabstand kleiner"));
     gap_entry_ = panel_entry(r2, 236, "8");
     gap_entry_->setObjectName("free_gap_entry");
-    gap_entry_->setToolTip("Zeilenabstand");
-    auto* gap_larger = button(r2, 296, "btn_gap_larger", "+", "text_zeile_plus", "Zeilenabstand größer");
+    gap_entry_->setToolTip(tr("Zeilenabstand"));
+    auto* gap_larger = button(r2, 296, "btn_gap_larger", "+", "text_zeile_plus", tr("Zeilenabstand größer"));
 
     QWidget* r3 = panel_row(this, 104);
     colour_ = button(r3, 0, "btn_text_color", "TC", "text_black", {});
@@ -82,22 +82,22 @@ void TextPanel::refill(const LayoutObject& obj)
 
     const std::string family = normalize_font_family(obj.font_family ? obj.font_family : std::string("sans"));
     font_family_->setToolTip(cycle_tooltip(
-        "Schriftart wechseln", family == "serif" ? QStringLiteral("mit Serifen") : QStringLiteral("ohne Serifen")));
+        tr("Schriftart wechseln"), family == "serif" ? tr("mit Serifen") : tr("ohne Serifen")));
     const auto mark = [](QPushButton* btn, const QString& action, const std::optional<bool>& flag) {
         const bool on = flag.value_or(false);
         set_button_relief(btn, on ? "sunken" : "flat");
         btn->setToolTip(toggle_tooltip(action, on));
     };
-    mark(bold_, "Fett", obj.bold);
-    mark(italic_, "Kursiv", obj.italic);
-    mark(underline_, "Unterstrichen", obj.underline);
-    mark(strike_, "Durchgestrichen", obj.strike);
-    colour_->setToolTip(cycle_tooltip("Textfarbe wechseln", colour_word(obj.text_color, "black")));
-    background_->setToolTip(cycle_tooltip("Hintergrund wechseln", colour_word(obj.background, "transparent")));
+    mark(bold_, tr("Fett"), obj.bold);
+    mark(italic_, tr("Kursiv"), obj.italic);
+    mark(underline_, tr("Unterstrichen"), obj.underline);
+    mark(strike_, tr("Durchgestrichen"), obj.strike);
+    colour_->setToolTip(cycle_tooltip(tr("Textfarbe wechseln"), colour_word(obj.text_color, "black")));
+    background_->setToolTip(cycle_tooltip(tr("Hintergrund wechseln"), colour_word(obj.background, "transparent")));
     const std::string align = obj.align.value_or("links");
-    align_left_->setToolTip(toggle_tooltip("Linksbündig", align == "links"));
-    align_center_->setToolTip(toggle_tooltip("Zentriert", align == "zentriert"));
-    align_right_->setToolTip(toggle_tooltip("Rechtsbündig", align == "rechtsbuendig"));
+    align_left_->setToolTip(toggle_tooltip(tr("Linksbündig"), align == "links"));
+    align_center_->setToolTip(toggle_tooltip(tr("Zentriert"), align == "zentriert"));
+    align_right_->setToolTip(toggle_tooltip(tr("Rechtsbündig"), align == "rechtsbuendig"));
 }
 
 void TextPanel::clear()

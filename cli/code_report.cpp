@@ -1,6 +1,7 @@
 #include "cli/code_report.h"
 
 #include "model/errors.h"
+#include "model/translate.h"
 
 #include <nlohmann/json.hpp>
 
@@ -65,7 +66,7 @@ std::string unchecked_note(const std::vector<CodeVerdict>& verdicts)
 {
     for (const CodeVerdict& v : verdicts) {
         if (v.status == CodeStatus::NOT_CHECKED)
-            return "Der Barcode-Decoder ist nicht installiert: die Codes wurden nicht geprüft.\n";
+            return tr_text("CodeReport", "Der Barcode-Decoder ist nicht installiert: die Codes wurden nicht geprüft.") + "\n";
     }
     return "";
 }

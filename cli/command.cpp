@@ -2,6 +2,7 @@
 
 #include "cli/standard_output.h"
 #include "model/file_io.h"
+#include "model/translate.h"
 
 #include <algorithm>
 #include <optional>
@@ -54,9 +55,9 @@ ParsedArgs parse_args(const std::vector<std::string>& args, const std::vector<st
         }
         bool known = false;
         for (const auto& v : value_options) known = known || v == name;
-        if (!known) throw UsageError{"Unbekannte Option: " + a};
+        if (!known) throw UsageError{fill_text(tr_text("Command", "Unbekannte Option: %1"), {a})};
         if (!value) {
-            if (i + 1 >= args.size()) throw UsageError{"Die Option " + name + " braucht einen Wert"};
+            if (i + 1 >= args.size()) throw UsageError{fill_text(tr_text("Command", "Die Option %1 braucht einen Wert"), {name})};
             value = args[++i];
         }
         parsed.options.emplace_back(name, *value);

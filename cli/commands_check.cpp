@@ -3,6 +3,7 @@
 #include "cli/command.h"
 #include "cli/layout_input.h"
 #include "cli/standard_output.h"
+#include "model/translate.h"
 
 #include <iostream>
 
@@ -13,10 +14,10 @@ namespace {
 int _check(const std::vector<std::string>& args)
 {
     const ParsedArgs p = parse_args(args, {});
-    if (p.positional.size() != 1) throw UsageError{"Genau eine Layout-Datei erwartet"};
+    if (p.positional.size() != 1) throw UsageError{tr_text("CheckCommands", "Genau eine Layout-Datei erwartet")};
     const LayoutDocument doc = load_layout_document(p.positional[0]);
     const ObjectStore store = store_from_document(doc);
-    const std::string failure = "Zeichnen fehlgeschlagen: ";
+    const std::string failure = tr_text("CheckCommands", "Zeichnen fehlgeschlagen: ");
     const std::vector<CodeVerdict> verdicts = check_layout_codes(store, compose_store(store, failure), failure);
     write_stdout(verdict_lines(doc, verdicts));
     const std::string problems = unreadable_messages(verdicts) + unchecked_note(verdicts);
@@ -30,7 +31,8 @@ int _check(const std::vector<std::string>& args)
 std::vector<Command> check_commands()
 {
     return {
-        {"check", "prüfen, ob die QR-Codes und Barcodes lesbar sind",
+        {"check", tr_text("CheckCommands", "prüfen, ob die QR-Codes und Barcodes lesbar sind"),
+         tr_text("CheckCommands",
          "Aufruf: lumeva-cli check LAYOUT\n"
          "Liest jeden QR-Code und Barcode aus dem 1-Bit-Bild des Tags zurück, in seinem\n"
          "gezeichneten Rahmen und nach allen Objekten davor, und gibt je Code eine Zeile aus:\n"
@@ -41,7 +43,7 @@ std::vector<Command> check_commands()
          "\"zu schmal\", \"verdeckt\" (allein lesbar, nicht unter den anderen Objekten),\n"
          "\"abgeschnitten\", \"nicht gezeichnet\" oder \"nicht geprüft\" (ohne Barcode-Decoder).\n"
          "Rückgabewert 1, wenn ein Code nicht lesbar ist oder nicht geprüft werden konnte;\n"
-         "die Meldungen gehen auf die Standardfehlerausgabe.\n",
+         "die Meldungen gehen auf die Standardfehlerausgabe.\n"),
          _check},
     };
 }

@@ -1,9 +1,12 @@
 // The commands on layout files: render, bitmap, boxes, normalize.
 #include "cli/command.h"
+#include "cli/data_input.h"
 #include "cli/layout_input.h"
 #include "cli/standard_output.h"
 
 #include "model/errors.h"
+#include "model/layout_fields.h"
+#include "model/translate.h"
 #include "model/layout_file.h"
 #include "render/base_size.h"
 #include "render/png.h"
@@ -17,38 +20,89 @@ namespace lumeva::cli {
 
 namespace {
 
+std::string _export_failure()
+{
+    return tr_text("LayoutCommands", "Export Fehler: ");
+}
+
 struct _LayoutAndOutput {
     std::string layout;
     std::string output;
     bool tag = false;  // render --tag: the 1-bit picture the tag shows
 };
 
-_LayoutAndOutput _layout_and_output(const std::vector<std::string>& args, const std::vector<std::string>& flags = {})
+_LayoutAndOutput _layout_and_output(const ParsedArgs& p)
 {
-    const ParsedArgs p = parse_args(args, {"-o", "--output"}, flags);
-    if (p.positional.size() != 1) throw UsageError{"Genau eine Layout-Datei erwartet"};
+    if (p.positional.size() != 1) throw UsageError{tr_text("LayoutCommands", "Genau eine Layout-Datei erwartet")};
     const std::string* out = p.option("-o");
     if (!out) out = p.option("--output");
-    if (!out) throw UsageError{"Die Ausgabe fehlt (-o DATEI, oder -o - für die Standardausgabe)"};
+    if (!out)
+        throw UsageError{tr_text("LayoutCommands",
+                                 "Die Ausgabe fehlt (-o DATEI, oder -o - für die Standardausgabe)")};
     return {p.positional[0], *out, p.flag("--tag")};
+}
+
+_LayoutAndOutput _layout_and_output(const std::vector<std::string>& args)
+{
+    return _layout_and_output(parse_args(args, {"-o", "--output"}));
+}
+
+std::string _picture_bytes(const RgbImage& picture, bool tag)
+{
+    return tag ? encode_tag_png(picture) : encode_png(picture);
+}
+
+void _write_picture(const std::string& path, const std::string& bytes)
+{
+    try {
+        write_output(path, bytes);
+    } catch (const LumevaError& e) {
+        throw LumevaError(_export_failure() + e.what());
+    }
+}
+
+// One picture per row of the table. The fields are checked against the table
+// before anything is written; a row that fails to draw stops the run before its
+// file is written, and the files of the rows before it stay.
+int _render_series(const _LayoutAndOutput& a, const std::string& data)
+{
+    if (a.output == "-")
+        throw UsageError{tr_text("LayoutCommands", "Mit --data entsteht eine Datei je Zeile: -o - ist nicht möglich")};
+    const ObjectStore layout = store_from_document(load_layout_document(a.layout));
+    const DataTable table = load_data_table(data);
+    if (table.rows.size() > 1 && !names_rows_apart(a.output))
+        throw UsageError{fill_text(tr_text("LayoutCommands", "Die Tabelle hat %1 Zeilen: Der Name der Ausgabe braucht "
+                                                             "{row} für die Nummer der Zeile (-o 'tag-{row}.png')"),
+                                   {std::to_string(table.rows.size())})};
+    check_layout_fields(layout, table);
+    for (std::size_t row = 0; row < table.rows.size(); ++row) {
+        const std::string row_prefix = fill_text(tr_text("LayoutCommands", "Zeile %1: "), {std::to_string(row + 1)});
+        const ObjectStore filled = fill_layout_fields(layout, table, row);
+        const RgbImage picture = compose_store(filled, row_prefix + _export_failure());
+        try {
+            _write_picture(row_file_name(a.output, row), _picture_bytes(picture, a.tag));
+        } catch (const LumevaError& e) {
+            throw LumevaError(row_prefix + e.what());
+        }
+    }
+    return EXIT_OK;
 }
 
 int _render(const std::vector<std::string>& args)
 {
-    const auto a = _layout_and_output(args, {"--tag"});
-    const RgbImage picture = compose_layout(load_layout_document(a.layout), "Export Fehler: ");
-    try {
-        write_output(a.output, a.tag ? encode_tag_png(picture) : encode_png(picture));
-    } catch (const LumevaError& e) {
-        throw LumevaError(std::string("Export Fehler: ") + e.what());
-    }
+    const ParsedArgs p = parse_args(args, {"-o", "--output", "--data"}, {"--tag"});
+    const auto a = _layout_and_output(p);
+    if (const std::string* data = p.option("--data")) return _render_series(a, *data);
+    const RgbImage picture = compose_layout(load_layout_document(a.layout), _export_failure());
+    _write_picture(a.output, _picture_bytes(picture, a.tag));
     return EXIT_OK;
 }
 
 int _bitmap(const std::vector<std::string>& args)
 {
     const auto a = _layout_and_output(args);
-    const auto bits = image_to_dmn_bytes(compose_layout(load_layout_document(a.layout), "Senden fehlgeschlagen: "));
+    const auto bits = image_to_dmn_bytes(compose_layout(load_layout_document(a.layout),
+                                                        tr_text("LayoutCommands", "Senden fehlgeschlagen: ")));
     write_output(a.output, std::string(bits.begin(), bits.end()));
     return EXIT_OK;
 }
@@ -56,14 +110,14 @@ int _bitmap(const std::vector<std::string>& args)
 int _boxes(const std::vector<std::string>& args)
 {
     const ParsedArgs p = parse_args(args, {});
-    if (p.positional.size() != 1) throw UsageError{"Genau eine Layout-Datei erwartet"};
+    if (p.positional.size() != 1) throw UsageError{tr_text("LayoutCommands", "Genau eine Layout-Datei erwartet")};
     const LayoutDocument doc = load_layout_document(p.positional[0]);
     const ObjectStore store = store_from_document(doc);
     DrawnBoxMap boxes;
     try {
         compose_scene(store, &boxes);
     } catch (const LumevaError& e) {
-        throw LumevaError(std::string("Zeichnen fehlgeschlagen: ") + e.what());
+        throw LumevaError(tr_text("LayoutCommands", "Zeichnen fehlgeschlagen: ") + e.what());
     }
     // The store's records are the document's entries in file order.
     std::string out;
@@ -85,7 +139,7 @@ int _normalize(const std::vector<std::string>& args)
     try {
         write_output(a.output, layout_document_text(store, layout_measurer()));
     } catch (const LumevaError& e) {
-        throw LumevaError(std::string("Layout konnte nicht gespeichert werden: ") + e.what());
+        throw LumevaError(tr_text("LayoutCommands", "Layout konnte nicht gespeichert werden: ") + e.what());
     }
     return EXIT_OK;
 }
@@ -95,27 +149,37 @@ int _normalize(const std::vector<std::string>& args)
 std::vector<Command> layout_commands()
 {
     return {
-        {"render", "das Tag-Bild eines Layouts als PNG schreiben",
-         "Aufruf: lumeva-cli render LAYOUT -o AUSGABE.png [--tag]\n"
-         "Zeichnet das Layout auf das weiße 296 × 128-Bild des Tags und schreibt es als PNG.\n"
-         "--tag schreibt stattdessen ein 1-Bit-PNG mit genau den Pixeln, die der Tag zeigt.\n"
-         "-o - schreibt auf die Standardausgabe.\n",
+        {"render", tr_text("LayoutCommands", "das Tag-Bild eines Layouts als PNG schreiben"),
+         tr_text("LayoutCommands",
+                 "Aufruf: lumeva-cli render LAYOUT -o AUSGABE.png [--tag] [--data DATEN.csv]\n"
+                 "Zeichnet das Layout auf das weiße 296 × 128-Bild des Tags und schreibt es als PNG.\n"
+                 "--tag schreibt stattdessen ein 1-Bit-PNG mit genau den Pixeln, die der Tag zeigt.\n"
+                 "-o - schreibt auf die Standardausgabe.\n"
+                 "--data DATEN.csv schreibt ein Bild je Datenzeile der Tabelle: Die Felder {{Name}}\n"
+                 "in Texten, QR-Codes und Barcodes werden mit den Werten der Spalte Name gefüllt.\n"
+                 "{row} im Namen der Ausgabe wird zur Nummer der Zeile (die erste nach der\n"
+                 "Kopfzeile ist 1), z. B. -o 'tag-{row}.png'; bei mehr als einer Zeile ist es\n"
+                 "Pflicht. Ein Feld ohne Spalte bricht ab, bevor etwas geschrieben ist; eine Zeile,\n"
+                 "die sich nicht zeichnen lässt, bricht vor ihrer Datei ab.\n"),
          _render},
-        {"bitmap", "die 4736 Byte des Tag-Bitmaps schreiben",
-         "Aufruf: lumeva-cli bitmap LAYOUT -o AUSGABE.bin\n"
-         "Schreibt das 1-Bit-Bild, wie es an den Tag gesendet wird (4736 Byte).\n"
-         "-o - schreibt auf die Standardausgabe.\n",
+        {"bitmap", tr_text("LayoutCommands", "die 4736 Byte des Tag-Bitmaps schreiben"),
+         tr_text("LayoutCommands",
+                 "Aufruf: lumeva-cli bitmap LAYOUT -o AUSGABE.bin\n"
+                 "Schreibt das 1-Bit-Bild, wie es an den Tag gesendet wird (4736 Byte).\n"
+                 "-o - schreibt auf die Standardausgabe.\n"),
          _bitmap},
-        {"boxes", "die gezeichneten Rahmen der Objekte ausgeben",
-         "Aufruf: lumeva-cli boxes LAYOUT\n"
-         "Gibt für jedes gezeichnete Objekt, von hinten nach vorne, eine Zeile aus:\n"
-         "{\"index\": I, \"type\": T, \"box\": [x1, y1, x2, y2]}\n"
-         "I ist die Stelle des Eintrags im Array \"objects\" der Datei.\n",
+        {"boxes", tr_text("LayoutCommands", "die gezeichneten Rahmen der Objekte ausgeben"),
+         tr_text("LayoutCommands",
+                 "Aufruf: lumeva-cli boxes LAYOUT\n"
+                 "Gibt für jedes gezeichnete Objekt, von hinten nach vorne, eine Zeile aus:\n"
+                 "{\"index\": I, \"type\": T, \"box\": [x1, y1, x2, y2]}\n"
+                 "I ist die Stelle des Eintrags im Array \"objects\" der Datei.\n"),
          _boxes},
-        {"normalize", "ein Layout so zurückschreiben, wie der Editor speichert",
-         "Aufruf: lumeva-cli normalize LAYOUT -o AUSGABE.lumeva\n"
-         "Liest das Layout wie beim Laden (Formatprüfung, Umrechnung auf 296 × 128) und\n"
-         "schreibt es wie beim Speichern. -o - schreibt auf die Standardausgabe.\n",
+        {"normalize", tr_text("LayoutCommands", "ein Layout so zurückschreiben, wie der Editor speichert"),
+         tr_text("LayoutCommands",
+                 "Aufruf: lumeva-cli normalize LAYOUT -o AUSGABE.lumeva\n"
+                 "Liest das Layout wie beim Laden (Formatprüfung, Umrechnung auf 296 × 128) und\n"
+                 "schreibt es wie beim Speichern. -o - schreibt auf die Standardausgabe.\n"),
          _normalize},
     };
 }

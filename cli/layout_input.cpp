@@ -1,6 +1,7 @@
 #include "cli/layout_input.h"
 
 #include "model/errors.h"
+#include "model/translate.h"
 
 namespace lumeva::cli {
 
@@ -9,7 +10,7 @@ LayoutDocument load_layout_document(const std::string& path)
     try {
         return read_layout_file(path);
     } catch (const LumevaError& e) {
-        throw LumevaError(std::string("Layout konnte nicht geladen werden: ") + e.what());
+        throw LumevaError(tr_text("LayoutInput", "Layout konnte nicht geladen werden: ") + e.what());
     }
 }
 

@@ -3,8 +3,10 @@
 #include "cli/standard_output.h"
 
 #include "model/errors.h"
+#include "model/language.h"
 
 #include "lumeva_version.h"
+#include "model/translate.h"
 
 #include <QtGlobal>
 
@@ -13,6 +15,8 @@
 namespace {
 
 using namespace lumeva::cli;
+using lumeva::fill_text;
+using lumeva::tr_text;
 
 std::vector<Command> _all_commands()
 {
@@ -24,12 +28,12 @@ std::vector<Command> _all_commands()
 
 std::string _tool_help(const std::vector<Command>& commands)
 {
-    std::string s = "Aufruf: lumeva-cli BEFEHL [ARGUMENTE]\n       lumeva-cli --version\n\nBefehle:\n";
+    std::string s = tr_text("Main", "Aufruf: lumeva-cli BEFEHL [ARGUMENTE]\n       lumeva-cli --version\n\nBefehle:\n");
     for (const auto& c : commands) {
         s += "  " + c.name + std::string(c.name.size() < 12 ? 12 - c.name.size() : 1, ' ') + c.summary + "\n";
     }
-    s += "\nlumeva-cli BEFEHL --help zeigt die Hilfe eines Befehls.\n"
-         "Fehler: Meldung auf der Standardfehlerausgabe, Rückgabewert 1; falscher Aufruf: 2.\n";
+    s += tr_text("Main", "\nlumeva-cli BEFEHL --help zeigt die Hilfe eines Befehls.\n"
+                         "Fehler: Meldung auf der Standardfehlerausgabe, Rückgabewert 1; falscher Aufruf: 2.\n");
     return s;
 }
 
@@ -53,7 +57,7 @@ int _run(const std::vector<Command>& commands, std::vector<std::string> args)
         if (c.name == args[0]) command = &c;
     }
     if (!command) {
-        std::cerr << "Unbekannter Befehl: " << args[0] << "\n\n" << _tool_help(commands);
+        std::cerr << fill_text(tr_text("Main", "Unbekannter Befehl: %1"), {args[0]}) << "\n\n" << _tool_help(commands);
         return EXIT_USAGE;
     }
     args.erase(args.begin());
@@ -82,6 +86,9 @@ int _fail(const std::string& message)
 int main(int argc, char** argv)
 {
     occupy_closed_standard_descriptors();
+    // English messages when the system language is not German; the tool needs
+    // no application object for them.
+    lumeva::load_translations();
     // Decoder warnings (a broken picture inside a layout) are not for the user:
     // the outcome is reported as a message of its own.
     qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
@@ -94,10 +101,10 @@ int main(int argc, char** argv)
     } catch (const lumeva::LumevaError& e) {
         return _fail(e.what());
     } catch (const std::bad_alloc&) {
-        return _fail("Nicht genug Arbeitsspeicher");
+        return _fail(tr_text("Main", "Nicht genug Arbeitsspeicher"));
     } catch (const std::exception& e) {
-        return _fail(std::string("Unerwarteter Fehler: ") + e.what());
+        return _fail(tr_text("Main", "Unerwarteter Fehler: ") + e.what());
     } catch (...) {
-        return _fail("Unerwarteter Fehler");
+        return _fail(tr_text("Main", "Unerwarteter Fehler"));
     }
 }

@@ -2,6 +2,7 @@
 
 #include "model/errors.h"
 #include "model/file_io.h"
+#include "model/translate.h"
 
 #include <cerrno>
 #include <fcntl.h>
@@ -13,7 +14,8 @@ namespace {
 
 [[noreturn]] void _stdout_failed(int error)
 {
-    throw LumevaError("Die Standardausgabe konnte nicht geschrieben werden: " + describe_errno(error));
+    throw LumevaError(tr_text("StandardOutput", "Die Standardausgabe konnte nicht geschrieben werden: ") +
+                      describe_errno(error));
 }
 
 }  // namespace

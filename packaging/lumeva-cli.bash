@@ -30,6 +30,14 @@ _lumeva_cli()
             COMPREPLY=($(compgen -f -- "$cur"))
             return
             ;;
+        --data)
+            # Data tables and the folders that may hold them.
+            compopt -o filenames 2>/dev/null
+            local IFS=$'\n'
+            COMPREPLY=($(compgen -f -X '!*.[cC][sS][vV]' -- "$cur") $(compgen -f -X '!*.[tT][sS][vV]' -- "$cur")
+                $(compgen -f -X '!*.[tT][xX][tT]' -- "$cur") $(compgen -d -- "$cur"))
+            return
+            ;;
         --reader)
             [[ $command == send ]] && _lumeva_cli_readers "$cur" "${COMP_WORDS[0]}"
             return
@@ -38,7 +46,7 @@ _lumeva_cli()
 
     local options
     case $command in
-        render) options="-o --output --tag --help" ;;
+        render) options="-o --output --tag --data --help" ;;
         bitmap | normalize) options="-o --output --help" ;;
         send) options="--reader --force --quiet --help" ;;
         boxes | check | readers) options="--help" ;;

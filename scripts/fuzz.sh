@@ -2,7 +2,7 @@
 # Builds a libFuzzer target with clang (address and undefined-behaviour checks,
 # no recovery, so every fault is saved as a crash input) and runs it for the
 # given number of seconds.
-#   scripts/fuzz.sh [SECONDS] [layout|picture]   (defaults: 120, layout)
+#   scripts/fuzz.sh [SECONDS] [layout|picture|data_table]   (defaults: 120, layout)
 # Seeds come from tests/fuzz/corpus/<target>/; the growing corpus and any crash-*,
 # timeout-* or oom-* inputs land in fuzz-out/<target>/. Copy crash inputs into
 # tests/fuzz/corpus/<target>/ so the replay test keeps them.
@@ -11,8 +11,8 @@ cd "$(dirname "$0")/.."
 SECONDS_TO_RUN=${1:-120}
 TARGET=${2:-layout}
 case "$TARGET" in
-  layout|picture) ;;
-  *) echo "unknown fuzz target '$TARGET' (layout or picture)" >&2; exit 2 ;;
+  layout|picture|data_table) ;;
+  *) echo "unknown fuzz target '$TARGET' (layout, picture or data_table)" >&2; exit 2 ;;
 esac
 if ! command -v clang++ >/dev/null 2>&1; then
   sudo_cmd=()

@@ -13,6 +13,8 @@ PACKAGES=(
   libopencv-core-dev libopencv-imgproc-dev libopencv-videoio-dev libopencv-objdetect-dev
   # run-time assets
   fonts-noto-core breeze-icon-theme qt6-translations-l10n
+  # the translation tools: lupdate and lrelease, and their CMake package
+  qt6-l10n-tools qt6-tools-dev
   # PC/SC service and the virtual reader used by the virtual tag
   pcscd vsmartcard-vpcd
   # tests, fuzzing and benchmarks

@@ -2,6 +2,7 @@
 // for trying a send without hardware.
 #include "model/errors.h"
 #include "model/file_io.h"
+#include "model/language.h"
 #include "model/translate.h"
 #include "render/png.h"
 #include "tag/picksmart.h"
@@ -241,6 +242,8 @@ _End _serve(VpcdLink& link, TagReceiver& receiver, const _Options& o, std::FILE*
 
 int main(int argc, char** argv)
 {
+    // English messages when the system language is not German.
+    load_translations();
     _Options o;
     if (const int r = _parse(argc, argv, o); r != 0) return r < 0 ? 0 : r;
 

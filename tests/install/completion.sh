@@ -18,7 +18,7 @@ cat >"$tmp/fake-cli" <<'FAKE'
 FAKE
 chmod +x "$tmp/fake-cli"
 mkdir -p "$tmp/work/layouts"
-touch "$tmp/work/a.lumeva" "$tmp/work/b.png" "$tmp/work/layouts/c.lumeva"
+touch "$tmp/work/a.lumeva" "$tmp/work/b.png" "$tmp/work/layouts/c.lumeva" "$tmp/work/preise.CSV" "$tmp/work/d.tsv"
 cd "$tmp/work" || fail "no work folder"
 
 offered() {
@@ -32,14 +32,15 @@ offered() {
 cases=(
   "re|readers render"
   "--v|--version"
-  "render --|--help --output --tag"
+  "render --|--data --help --output --tag"
   "bitmap --|--help --output"
   "send -|--force --help --quiet --reader"
   "ch|check"
   "boxes -|--help"
   "render |a.lumeva layouts"
   "normalize layouts/|layouts/c.lumeva"
-  "render a.lumeva -o |a.lumeva b.png layouts"
+  "render a.lumeva -o |a.lumeva b.png d.tsv layouts preise.CSV"
+  "render a.lumeva --data |d.tsv layouts preise.CSV"
   "send a.lumeva --reader Virtual|Virtual\\ PCD\\ 00\\ 00 Virtual\\ PCD\\ 00\\ 01"
   "send a.lumeva --reader Virtual\\ PCD\\ 00\\ 01|Virtual\\ PCD\\ 00\\ 01"
   "send a.lumeva --reader \"Desk|Desk\\ Reader\\ 00\\ 00"

@@ -41,6 +41,14 @@ mv "$prefix/share/lumeva/font" "$tmp/font-away"
 cmp -s "$tmp/build.png" "$tmp/without-fonts.png" && fail "the installed lumeva-cli found fonts outside its prefix"
 mv "$tmp/font-away" "$prefix/share/lumeva/font"
 
+# The installed programs find their English catalogues below the prefix; the
+# tests' own German setting is replaced by an English one for this call.
+[ -e "$prefix/share/lumeva/translations/app_en.qm" ] || fail "the English catalogues were not installed"
+got=$(env -u LANGUAGE LC_ALL=en_US.UTF-8 "$prefix/bin/lumeva" --help | head -n 1)
+[ "$got" = "Usage: lumeva [LAYOUT.lumeva]" ] || fail "the installed editor's help under English was '$got'"
+got=$(LC_ALL=C.UTF-8 LANGUAGE=de "$prefix/bin/lumeva" --help | head -n 1)
+[ "$got" = "Aufruf: lumeva [LAYOUT.lumeva]" ] || fail "the installed editor's help under German was '$got'"
+
 # The installed editor opens the layout and paints its window.
 out=$(cd "$tmp" && QT_QPA_PLATFORM=offscreen LUMEVA_FIRST_PAINT=exit timeout 60 "$prefix/bin/lumeva" "$layout")
 [ "$out" = "painted" ] || fail "the installed editor printed '$out' instead of 'painted'"

@@ -1,0 +1,303 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="en" sourcelanguage="de">
+<context>
+    <name>CheckCommands</name>
+    <message>
+        <source>Genau eine Layout-Datei erwartet</source>
+        <translation>Exactly one layout file expected</translation>
+    </message>
+    <message>
+        <source>Zeichnen fehlgeschlagen: </source>
+        <translation>Drawing failed: </translation>
+    </message>
+    <message>
+        <source>prüfen, ob die QR-Codes und Barcodes lesbar sind</source>
+        <translation>check whether the QR codes and barcodes are readable</translation>
+    </message>
+    <message>
+        <source>Aufruf: lumeva-cli check LAYOUT
+Liest jeden QR-Code und Barcode aus dem 1-Bit-Bild des Tags zurück, in seinem
+gezeichneten Rahmen und nach allen Objekten davor, und gibt je Code eine Zeile aus:
+{&quot;index&quot;: I, &quot;type&quot;: T, &quot;barcode_type&quot;: B, &quot;content&quot;: C, &quot;readable&quot;: true|false,
+ &quot;reason&quot;: R, &quot;module_px&quot;: M}
+I ist die Stelle des Eintrags im Array &quot;objects&quot; der Datei, B fehlt bei QR-Codes,
+C ist, was ein Scanner lesen soll, M die Modulbreite in Pixeln. R ist &quot;lesbar&quot;,
+&quot;zu schmal&quot;, &quot;verdeckt&quot; (allein lesbar, nicht unter den anderen Objekten),
+&quot;abgeschnitten&quot;, &quot;nicht gezeichnet&quot; oder &quot;nicht geprüft&quot; (ohne Barcode-Decoder).
+Rückgabewert 1, wenn ein Code nicht lesbar ist oder nicht geprüft werden konnte;
+die Meldungen gehen auf die Standardfehlerausgabe.
+</source>
+        <translation>Usage: lumeva-cli check LAYOUT
+Reads every QR code and barcode back from the tag&apos;s 1-bit picture, within its
+drawn box and beneath all objects in front of it, and prints one line per code:
+{&quot;index&quot;: I, &quot;type&quot;: T, &quot;barcode_type&quot;: B, &quot;content&quot;: C, &quot;readable&quot;: true|false,
+ &quot;reason&quot;: R, &quot;module_px&quot;: M}
+I is the position of the entry in the file&apos;s &quot;objects&quot; array, B is absent for QR codes,
+C is what a scanner should read, M the module width in pixels. R is &quot;lesbar&quot;
+(readable), &quot;zu schmal&quot; (too narrow), &quot;verdeckt&quot; (covered: readable alone, not
+beneath the other objects), &quot;abgeschnitten&quot; (cut off), &quot;nicht gezeichnet&quot; (not
+drawn) or &quot;nicht geprüft&quot; (not checked: no barcode decoder).
+Exit code 1 when a code is not readable or could not be checked;
+the messages go to standard error.
+</translation>
+    </message>
+</context>
+<context>
+    <name>CodeReport</name>
+    <message>
+        <source>Der Barcode-Decoder ist nicht installiert: die Codes wurden nicht geprüft.</source>
+        <translation>The barcode decoder is not installed: the codes were not checked.</translation>
+    </message>
+</context>
+<context>
+    <name>Command</name>
+    <message>
+        <source>Unbekannte Option: %1</source>
+        <translation>Unknown option: %1</translation>
+    </message>
+    <message>
+        <source>Die Option %1 braucht einen Wert</source>
+        <translation>The option %1 needs a value</translation>
+    </message>
+</context>
+<context>
+    <name>DataInput</name>
+    <message>
+        <source>Die Tabelle konnte nicht gelesen werden: %1</source>
+        <translation>The table could not be read: %1</translation>
+    </message>
+</context>
+<context>
+    <name>DataTable</name>
+    <message>
+        <source>Die Tabelle hat zu viele Felder (mehr als %1)</source>
+        <translation>The table has too many fields (more than %1)</translation>
+    </message>
+    <message>
+        <source>Zeile %1 der Datei: Ein Anführungszeichen wird nicht geschlossen</source>
+        <translation>Line %1 of the file: a quotation mark is never closed</translation>
+    </message>
+    <message>
+        <source>Zeile %1 der Datei: Nach einem schließenden Anführungszeichen muss ein Trennzeichen oder das Zeilenende folgen</source>
+        <translation>Line %1 of the file: a closing quotation mark must be followed by a separator or the end of the line</translation>
+    </message>
+    <message>
+        <source>Zeile %1 der Datei: Die Kopfzeile mit den Spaltennamen ist leer</source>
+        <translation>Line %1 of the file: the header line with the column names is empty</translation>
+    </message>
+    <message>
+        <source>Zeile %1 der Datei: Spalte %2 hat keinen Namen</source>
+        <translation>Line %1 of the file: column %2 has no name</translation>
+    </message>
+    <message>
+        <source>Zeile %1 der Datei: Der Spaltenname „%2“ kommt mehrfach vor (Spalten %3 und %4)</source>
+        <translation>Line %1 of the file: the column name “%2” occurs more than once (columns %3 and %4)</translation>
+    </message>
+    <message>
+        <source>Die Tabelle ist leer: Es fehlt die Kopfzeile mit den Spaltennamen</source>
+        <translation>The table is empty: the header line with the column names is missing</translation>
+    </message>
+    <message>
+        <source>Die Tabelle hat keine Datenzeilen: Nach der Kopfzeile (Zeile %1 der Datei) folgt nichts</source>
+        <translation>The table has no data rows: nothing follows the header line (line %1 of the file)</translation>
+    </message>
+    <message>
+        <source>Zeile %1 der Datei: Anzahl der Felder %2, in der Kopfzeile %3</source>
+        <translation>Line %1 of the file: %2 fields, the header line has %3</translation>
+    </message>
+    <message>
+        <source>Zeile %1 der Datei: Die Zeichenkodierung ist nicht lesbar (weder UTF-8 noch Windows-1252)</source>
+        <translation>Line %1 of the file: the character encoding cannot be read (neither UTF-8 nor Windows-1252)</translation>
+    </message>
+</context>
+<context>
+    <name>LayoutCommands</name>
+    <message>
+        <source>Export Fehler: </source>
+        <translation>Export error: </translation>
+    </message>
+    <message>
+        <source>Genau eine Layout-Datei erwartet</source>
+        <translation>Exactly one layout file expected</translation>
+    </message>
+    <message>
+        <source>Die Ausgabe fehlt (-o DATEI, oder -o - für die Standardausgabe)</source>
+        <translation>The output is missing (-o FILE, or -o - for standard output)</translation>
+    </message>
+    <message>
+        <source>Mit --data entsteht eine Datei je Zeile: -o - ist nicht möglich</source>
+        <translation>With --data each row gets a file of its own: -o - is not possible</translation>
+    </message>
+    <message>
+        <source>Die Tabelle hat %1 Zeilen: Der Name der Ausgabe braucht {row} für die Nummer der Zeile (-o &apos;tag-{row}.png&apos;)</source>
+        <translation>The table has %1 rows: the output name needs {row} for the row number (-o &apos;tag-{row}.png&apos;)</translation>
+    </message>
+    <message>
+        <source>Zeile %1: </source>
+        <translation>Row %1: </translation>
+    </message>
+    <message>
+        <source>Senden fehlgeschlagen: </source>
+        <translation>Sending failed: </translation>
+    </message>
+    <message>
+        <source>Zeichnen fehlgeschlagen: </source>
+        <translation>Drawing failed: </translation>
+    </message>
+    <message>
+        <source>Layout konnte nicht gespeichert werden: </source>
+        <translation>The layout could not be saved: </translation>
+    </message>
+    <message>
+        <source>das Tag-Bild eines Layouts als PNG schreiben</source>
+        <translation>write a layout&apos;s tag picture as PNG</translation>
+    </message>
+    <message>
+        <source>Aufruf: lumeva-cli render LAYOUT -o AUSGABE.png [--tag] [--data DATEN.csv]
+Zeichnet das Layout auf das weiße 296 × 128-Bild des Tags und schreibt es als PNG.
+--tag schreibt stattdessen ein 1-Bit-PNG mit genau den Pixeln, die der Tag zeigt.
+-o - schreibt auf die Standardausgabe.
+--data DATEN.csv schreibt ein Bild je Datenzeile der Tabelle: Die Felder {{Name}}
+in Texten, QR-Codes und Barcodes werden mit den Werten der Spalte Name gefüllt.
+{row} im Namen der Ausgabe wird zur Nummer der Zeile (die erste nach der
+Kopfzeile ist 1), z. B. -o &apos;tag-{row}.png&apos;; bei mehr als einer Zeile ist es
+Pflicht. Ein Feld ohne Spalte bricht ab, bevor etwas geschrieben ist; eine Zeile,
+die sich nicht zeichnen lässt, bricht vor ihrer Datei ab.
+</source>
+        <translation>Usage: lumeva-cli render LAYOUT -o OUTPUT.png [--tag] [--data DATA.csv]
+Draws the layout on the tag&apos;s white 296 × 128 picture and writes it as PNG.
+--tag writes a 1-bit PNG instead, with exactly the pixels the tag shows.
+-o - writes to standard output.
+--data DATA.csv writes one picture per data row of the table: the fields {{Name}}
+in texts, QR codes and barcodes are filled with the values of the column Name.
+{row} in the output name becomes the row number (the first row after the
+header is 1), e.g. -o &apos;tag-{row}.png&apos;; with more than one row it is required.
+A field without a column stops before anything is written; a row that cannot
+be drawn stops before its file.
+</translation>
+    </message>
+    <message>
+        <source>die 4736 Byte des Tag-Bitmaps schreiben</source>
+        <translation>write the 4736 bytes of the tag bitmap</translation>
+    </message>
+    <message>
+        <source>Aufruf: lumeva-cli bitmap LAYOUT -o AUSGABE.bin
+Schreibt das 1-Bit-Bild, wie es an den Tag gesendet wird (4736 Byte).
+-o - schreibt auf die Standardausgabe.
+</source>
+        <translation>Usage: lumeva-cli bitmap LAYOUT -o OUTPUT.bin
+Writes the 1-bit picture as it is sent to the tag (4736 bytes).
+-o - writes to standard output.
+</translation>
+    </message>
+    <message>
+        <source>die gezeichneten Rahmen der Objekte ausgeben</source>
+        <translation>print the drawn boxes of the objects</translation>
+    </message>
+    <message>
+        <source>Aufruf: lumeva-cli boxes LAYOUT
+Gibt für jedes gezeichnete Objekt, von hinten nach vorne, eine Zeile aus:
+{&quot;index&quot;: I, &quot;type&quot;: T, &quot;box&quot;: [x1, y1, x2, y2]}
+I ist die Stelle des Eintrags im Array &quot;objects&quot; der Datei.
+</source>
+        <translation>Usage: lumeva-cli boxes LAYOUT
+Prints one line for every drawn object, from back to front:
+{&quot;index&quot;: I, &quot;type&quot;: T, &quot;box&quot;: [x1, y1, x2, y2]}
+I is the position of the entry in the file&apos;s &quot;objects&quot; array.
+</translation>
+    </message>
+    <message>
+        <source>ein Layout so zurückschreiben, wie der Editor speichert</source>
+        <translation>write a layout back the way the editor saves it</translation>
+    </message>
+    <message>
+        <source>Aufruf: lumeva-cli normalize LAYOUT -o AUSGABE.lumeva
+Liest das Layout wie beim Laden (Formatprüfung, Umrechnung auf 296 × 128) und
+schreibt es wie beim Speichern. -o - schreibt auf die Standardausgabe.
+</source>
+        <translation>Usage: lumeva-cli normalize LAYOUT -o OUTPUT.lumeva
+Reads the layout as opening does (format check, conversion to 296 × 128) and
+writes it as saving does. -o - writes to standard output.
+</translation>
+    </message>
+</context>
+<context>
+    <name>LayoutFields</name>
+    <message>
+        <source>Das Feld {{%1}} hat keine Spalte in der Tabelle (Spalten: %2)</source>
+        <translation>The field {{%1}} has no column in the table (columns: %2)</translation>
+    </message>
+    <message>
+        <source>Der ausgefüllte Text ist zu lang (mehr als %1 MB)</source>
+        <translation>The filled-in text is too long (more than %1 MB)</translation>
+    </message>
+    <message>
+        <source>Das Feld {{%1}} hat keine Spalte in der Tabelle</source>
+        <translation>The field {{%1}} has no column in the table</translation>
+    </message>
+    <message>
+        <source>Zeile %1 gibt es nicht: Die Tabelle hat %2 Zeilen</source>
+        <translation>There is no row %1: the table has %2 rows</translation>
+    </message>
+    <message>
+        <source>Zeile %1: %2</source>
+        <translation>Row %1: %2</translation>
+    </message>
+</context>
+<context>
+    <name>LayoutInput</name>
+    <message>
+        <source>Layout konnte nicht geladen werden: </source>
+        <translation>The layout could not be loaded: </translation>
+    </message>
+</context>
+<context>
+    <name>Main</name>
+    <message>
+        <source>Aufruf: lumeva-cli BEFEHL [ARGUMENTE]
+       lumeva-cli --version
+
+Befehle:
+</source>
+        <translation>Usage: lumeva-cli COMMAND [ARGUMENTS]
+       lumeva-cli --version
+
+Commands:
+</translation>
+    </message>
+    <message>
+        <source>
+lumeva-cli BEFEHL --help zeigt die Hilfe eines Befehls.
+Fehler: Meldung auf der Standardfehlerausgabe, Rückgabewert 1; falscher Aufruf: 2.
+</source>
+        <translation>
+lumeva-cli COMMAND --help shows the help of a command.
+Errors: a message on standard error, exit code 1; wrong usage: 2.
+</translation>
+    </message>
+    <message>
+        <source>Unbekannter Befehl: %1</source>
+        <translation>Unknown command: %1</translation>
+    </message>
+    <message>
+        <source>Nicht genug Arbeitsspeicher</source>
+        <translation>Not enough memory</translation>
+    </message>
+    <message>
+        <source>Unerwarteter Fehler: </source>
+        <translation>Unexpected error: </translation>
+    </message>
+    <message>
+        <source>Unerwarteter Fehler</source>
+        <translation>Unexpected error</translation>
+    </message>
+</context>
+<context>
+    <name>StandardOutput</name>
+    <message>
+        <source>Die Standardausgabe konnte nicht geschrieben werden: </source>
+        <translation>Standard output could not be written: </translation>
+    </message>
+</context>
+</TS>
