@@ -14,6 +14,7 @@
 #include "tag/series_writer.h"
 
 #include <atomic>
+#include <cerrno>
 #include <csignal>
 #include <iostream>
 #include <memory>
@@ -23,6 +24,7 @@
 #include <thread>
 
 #include <pthread.h>
+#include <unistd.h>
 
 namespace lumeva::cli {
 
@@ -88,8 +90,16 @@ private:
     void _take()
     {
         for (;;) {
-            int signal = 0;
-            if (sigwait(&set_, &signal) != 0 || signal == SIGUSR2) return;
+            siginfo_t info{};
+            const int signal = sigwaitinfo(&set_, &info);
+            if (signal < 0 && errno == EINTR) continue;
+            if (signal < 0) return;
+            // Only the SIGUSR2 of the destructor ends the thread; one from outside
+            // is ignored, so Ctrl+C keeps working.
+            if (signal == SIGUSR2) {
+                if (info.si_pid == ::getpid()) return;
+                continue;
+            }
             on_signal_();
         }
     }
