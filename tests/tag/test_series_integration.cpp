@@ -249,21 +249,45 @@ TEST_F(SeriesStack, BadRowsFailBeforeAnyWrite)
     }
 }
 
-TEST_F(SeriesStack, InterruptStopsTheSeriesAndTellsWhereToResume)
+// Polls until the file holds the text.
+bool _wait_for_text(const fs::path& file, const std::string& text)
 {
-    write_series(2);
-    // No tag on the reader: the series waits for the first one.
-    test::ChildProcess run({LUMEVA_CLI_EXE, "series", layout_.string(), data_.string()}, dir_ / "series.out");
-    for (int i = 0; i < 200 && test::read_text(dir_ / "series.out").find("legen") == std::string::npos; ++i) {
+    for (int i = 0; i < 400; ++i) {
+        if (test::read_text(file).find(text) != std::string::npos) return true;
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
-    ASSERT_NE(test::read_text(dir_ / "series.out").find("Tag auf " + VIRTUAL_READER_0 + " legen …"),
-              std::string::npos);
-    ::kill(run.pid(), SIGINT);
-    EXPECT_EQ(run.wait(10), std::optional<int>(1));
-    const std::string out = test::read_text(dir_ / "series.out");
-    EXPECT_NE(out.find("0 von 2 Zeilen geschrieben."), std::string::npos) << out;
-    EXPECT_NE(out.find("Fortsetzen mit --from 1"), std::string::npos) << out;
+    return false;
+}
+
+TEST_F(SeriesStack, InterruptStopsAfterTheCurrentTagAndTellsWhereToResume)
+{
+    const std::vector<RgbImage> expected = write_series(3);
+    {
+        SCOPED_TRACE("waiting for the first tag");
+        test::ChildProcess run({LUMEVA_CLI_EXE, "series", layout_.string(), data_.string()}, dir_ / "waiting.out");
+        ASSERT_TRUE(_wait_for_text(dir_ / "waiting.out", "Tag auf " + VIRTUAL_READER_0 + " legen …"));
+        ::kill(run.pid(), SIGINT);
+        EXPECT_EQ(run.wait(10), std::optional<int>(1));
+        const std::string out = test::read_text(dir_ / "waiting.out");
+        EXPECT_NE(out.find("0 von 3 Zeilen geschrieben."), std::string::npos) << out;
+        EXPECT_NE(out.find("Fortsetzen mit --from 1"), std::string::npos) << out;
+    }
+    {
+        SCOPED_TRACE("while row 1 is written");
+        start_tags(0, 3, "tag");
+        test::ChildProcess run({LUMEVA_CLI_EXE, "series", layout_.string(), data_.string()}, dir_ / "writing.out");
+        // The header frame has reached the tag: the write of row 1 is under way.
+        ASSERT_TRUE(_wait_for_text(dir_ / "tag.log", "FF 00 00 00"));
+        ::kill(run.pid(), SIGTERM);
+        EXPECT_EQ(run.wait(20), std::optional<int>(1));
+        const std::string out = test::read_text(dir_ / "writing.out");
+        EXPECT_NE(out.find("Zeile 1 von 3: geschrieben"), std::string::npos) << out;
+        EXPECT_NE(out.find("1 von 3 Zeilen geschrieben."), std::string::npos) << out;
+        EXPECT_NE(out.find("Fortsetzen mit --from 2"), std::string::npos) << out;
+        EXPECT_EQ(_count(out, "abnehmen"), 0u) << out;
+        EXPECT_EQ(test::tag_picture_mismatches(dir_ / "tag-1.png", expected[0]), 0);
+        EXPECT_FALSE(fs::exists(dir_ / "tag-2.png"));
+    }
 }
 
 }  // namespace
