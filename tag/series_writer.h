@@ -43,8 +43,10 @@ struct SeriesOutcome {
 };
 
 // Tells the caller what the workers do. Every callback runs on a worker thread
-// (several workers may call at the same time) and must not block for long; any of
-// them may be empty. A callback may call stop(), never wait().
+// (several workers may call at the same time), must not block for long and must
+// not throw; any of them may be empty. A callback may call stop(), never wait()
+// nor destroy the writer. (A GUI hands the events to its own thread, e.g. through
+// a queued call.)
 struct SeriesEvents {
     std::function<void(const std::string& reader)> waiting_for_tag;
     std::function<void(std::size_t row, const std::string& reader)> row_started;
@@ -57,7 +59,8 @@ struct SeriesEvents {
     // PC/SC service failed); the other workers go on.
     std::function<void(const std::string& reader, const std::string& message)> reader_failed;
     // Once, after the last worker has ended: every row written, stopped, or no
-    // worker left.
+    // worker left. With no readers or no rows it comes at once, on the thread
+    // that calls start().
     std::function<void(const SeriesOutcome& outcome)> finished;
 };
 
@@ -75,7 +78,7 @@ public:
     SeriesWriter(const SeriesWriter&) = delete;
     SeriesWriter& operator=(const SeriesWriter&) = delete;
 
-    // Starts the workers (once). With no rows or no readers, finished comes at once.
+    // Starts the workers (once, from the thread that owns the writer).
     void start();
     // Ends the series after the tags being written now; workers that wait (for a
     // tag, for its removal, for a row) end at once. Safe from any thread,
