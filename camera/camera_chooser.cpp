@@ -53,7 +53,7 @@ CameraChooserDialog::CameraChooserDialog(const std::vector<int>& camera_indices,
                                          QWidget* parent)
     : QDialog(parent), indices_(camera_indices), cameras_(cameras)
 {
-    setWindowTitle(QStringLiteral("Kamera wählen"));
+    setWindowTitle(tr("Kamera wählen"));
     setWindowModality(Qt::ApplicationModal);
     setAutoFillBackground(true);
     QPalette white = palette();
@@ -65,7 +65,7 @@ CameraChooserDialog::CameraChooserDialog(const std::vector<int>& camera_indices,
     body->setSpacing(0);
     body->setSizeConstraint(QLayout::SetFixedSize);  // not resizable
 
-    auto* heading = new QLabel(QStringLiteral("Kamera auswählen:"), this);
+    auto* heading = new QLabel(tr("Kamera auswählen:"), this);
     heading->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     body->addWidget(heading);
     body->addSpacing(8);
@@ -76,7 +76,7 @@ CameraChooserDialog::CameraChooserDialog(const std::vector<int>& camera_indices,
 
     list_ = new QListWidget(this);
     list_->setSelectionMode(QAbstractItemView::SingleSelection);
-    for (const int index : indices_) list_->addItem(QStringLiteral("Kamera ") + QString::number(index));
+    for (const int index : indices_) list_->addItem(tr("Kamera %1").arg(index));
     const int rows = std::min<int>(6, static_cast<int>(indices_.size()));
     const int row_h = list_->sizeHintForRow(0) > 0 ? list_->sizeHintForRow(0) : list_->fontMetrics().height() + 2;
     list_->setMinimumHeight(rows * row_h + 2 * list_->frameWidth());
@@ -88,7 +88,7 @@ CameraChooserDialog::CameraChooserDialog(const std::vector<int>& camera_indices,
     auto* column_layout = new QVBoxLayout(column);
     column_layout->setContentsMargins(0, 0, 0, 0);
     column_layout->setSpacing(0);
-    auto* preview_heading = new QLabel(QStringLiteral("Vorschau"), column);
+    auto* preview_heading = new QLabel(tr("Vorschau"), column);
     preview_heading->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     column_layout->addWidget(preview_heading);
     column_layout->addSpacing(6);
@@ -103,7 +103,7 @@ CameraChooserDialog::CameraChooserDialog(const std::vector<int>& camera_indices,
     preview_->setAlignment(Qt::AlignCenter);
     column_layout->addWidget(area, 0, Qt::AlignLeft | Qt::AlignTop);
     column_layout->addSpacing(6);
-    status_ = new QLabel(QStringLiteral("Kamera anklicken für Vorschau"), column);
+    status_ = new QLabel(tr("Kamera anklicken für Vorschau"), column);
     status_->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     column_layout->addWidget(status_);
     column_layout->addStretch(1);
@@ -112,8 +112,8 @@ CameraChooserDialog::CameraChooserDialog(const std::vector<int>& camera_indices,
     body->addSpacing(10);
     auto* buttons = new QHBoxLayout;
     const int button_w = fontMetrics().averageCharWidth() * 10 + 16;
-    ok_ = new QPushButton(QStringLiteral("OK"), this);
-    cancel_ = new QPushButton(QStringLiteral("Abbrechen"), this);
+    ok_ = new QPushButton(tr("OK"), this);
+    cancel_ = new QPushButton(tr("Abbrechen"), this);
     for (QPushButton* b : {ok_, cancel_}) {
         b->setMinimumWidth(button_w);
         b->setAutoDefault(false);
@@ -154,12 +154,12 @@ void CameraChooserDialog::show_preview_for_selected()
     const QString number = QString::number(index);
 
     preview_->clear();
-    _set_status(QStringLiteral("Lade Vorschau für Kamera ") + number + QStringLiteral("..."));
+    _set_status(tr("Lade Vorschau für Kamera %1...").arg(number));
     repaint();
 
     std::unique_ptr<FrameSource> capture = open_camera_with_fallback(index, cameras_);
     if (!capture) {
-        _no_preview(QStringLiteral("Kamera ") + number + QStringLiteral(" konnte nicht geöffnet werden"));
+        _no_preview(tr("Kamera %1 konnte nicht geöffnet werden").arg(number));
         return;
     }
     cv::Mat frame;
@@ -172,7 +172,7 @@ void CameraChooserDialog::show_preview_for_selected()
         }
     }
     if (!got) {
-        _no_preview(QStringLiteral("Keine Vorschau von Kamera ") + number);
+        _no_preview(tr("Keine Vorschau von Kamera %1").arg(number));
     } else {
         try {
             cv::Mat rgb;
@@ -185,9 +185,9 @@ void CameraChooserDialog::show_preview_for_selected()
             }
             const QImage image(rgb.data, rgb.cols, rgb.rows, static_cast<qsizetype>(rgb.step), QImage::Format_RGB888);
             preview_->setPixmap(QPixmap::fromImage(image.copy()));
-            _set_status(QStringLiteral("Kamera ") + number + QStringLiteral(" bereit"));
+            _set_status(tr("Kamera %1 bereit").arg(number));
         } catch (...) {
-            _no_preview(QStringLiteral("Vorschau für Kamera ") + number + QStringLiteral(" fehlgeschlagen"));
+            _no_preview(tr("Vorschau für Kamera %1 fehlgeschlagen").arg(number));
         }
     }
     try {
@@ -224,7 +224,7 @@ void CameraChooserDialog::_set_status(const QString& text)
 void CameraChooserDialog::_no_preview(const QString& status)
 {
     preview_->clear();
-    preview_->setText(QStringLiteral("Keine Vorschau"));
+    preview_->setText(tr("Keine Vorschau"));
     _set_status(status);
 }
 

@@ -1,5 +1,7 @@
 #include "camera/camera_environment.h"
 
+#include <QCoreApplication>
+
 #include <cstdlib>
 
 namespace lumeva {
@@ -31,16 +33,21 @@ void prepare_camera_environment()
 
 std::string camera_library_missing_message()
 {
-    return "OpenCV ist nicht installiert.\n"
-           "Bitte installieren mit:\n"
-           "sudo apt-get install libopencv-videoio-dev libopencv-objdetect-dev (danach Lumeva neu bauen)";
+    return QCoreApplication::translate("CameraScan",
+                                       "OpenCV ist nicht installiert.\n"
+                                       "Bitte installieren mit:\n"
+                                       "sudo apt-get install libopencv-videoio-dev libopencv-objdetect-dev (danach "
+                                       "Lumeva neu bauen)")
+        .toStdString();
 }
 
 std::string barcode_decoder_missing_message()
 {
-    return "Der Barcode-Decoder ZBar ist nicht installiert.\n"
-           "Bitte installieren mit:\n"
-           "sudo apt-get install libzbar-dev (danach Lumeva neu bauen)";
+    return QCoreApplication::translate("CameraScan",
+                                       "Der Barcode-Decoder ZBar ist nicht installiert.\n"
+                                       "Bitte installieren mit:\n"
+                                       "sudo apt-get install libzbar-dev (danach Lumeva neu bauen)")
+        .toStdString();
 }
 
 }  // namespace lumeva

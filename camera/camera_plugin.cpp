@@ -3,6 +3,8 @@
 #include "camera/camera_environment.h"
 #include "model/install_paths.h"
 
+#include <QCoreApplication>
+
 #include <dlfcn.h>
 #include <unistd.h>
 
@@ -66,12 +68,17 @@ CameraPluginLoad load_camera_plugin(const std::string& plugin_path)
     }
     void* entry = ::dlsym(handle, LUMEVA_CAMERA_STACK_ENTRY);
     if (!entry) {
-        load.error = std::string(LUMEVA_CAMERA_STACK_ENTRY) + " fehlt in " + plugin_path;
+        load.error = QCoreApplication::translate("CameraScan", "%1 fehlt in %2")
+                         .arg(QString::fromUtf8(LUMEVA_CAMERA_STACK_ENTRY), QString::fromStdString(plugin_path))
+                         .toStdString();
         ::dlclose(handle);
         return load;
     }
     load.stack = reinterpret_cast<CameraStackEntry>(entry)();
-    if (!load.stack) load.error = std::string(LUMEVA_CAMERA_STACK_ENTRY) + " gab keinen Kamerazugriff";
+    if (!load.stack)
+        load.error = QCoreApplication::translate("CameraScan", "%1 gab keinen Kamerazugriff")
+                         .arg(QString::fromUtf8(LUMEVA_CAMERA_STACK_ENTRY))
+                         .toStdString();
     // The plugin is never unloaded: its Qt classes and OpenCV's threads must
     // outlive every scan.
     return load;

@@ -4,6 +4,8 @@
 #include "camera/camera_plugin.h"
 #include "model/barcode_content.h"
 
+#include <QCoreApplication>
+
 #include <algorithm>
 #include <string_view>
 
@@ -73,7 +75,7 @@ ScanOutcome CameraScanner::_scan(bool barcode)
     FrameSourceFactory& cameras = cameras_ ? *cameras_ : stack->system_cameras();
 
     const std::vector<int> found = stack->available_cameras(cameras);
-    if (found.empty()) return fail("Keine Kamera gefunden.");
+    if (found.empty()) return fail(QCoreApplication::translate("CameraScan", "Keine Kamera gefunden.").toStdString());
 
     std::optional<int> index;
     if (preferred_ && std::find(found.begin(), found.end(), *preferred_) != found.end()) {

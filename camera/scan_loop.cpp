@@ -5,11 +5,14 @@
 #include "camera/code_decoders.h"
 #include "camera/scan_window.h"
 
+#include <QCoreApplication>
+
 #include <opencv2/imgproc.hpp>
 
 #include <chrono>
 #include <exception>
 #include <memory>
+#include <stdexcept>
 
 namespace lumeva {
 
@@ -36,7 +39,8 @@ void _decode_qr(QrDecoder& decoder, cv::Mat& frame, ScanLoopResult& result)
     }
     if (!reading.text.empty()) {
         result.text = reading.text;
-        _draw_label(frame, "QR erkannt");
+        //: Drawn into the camera picture, whose font has ASCII characters only.
+        _draw_label(frame, QCoreApplication::translate("CameraScan", "QR erkannt").toStdString());
     }
 }
 
@@ -53,7 +57,15 @@ void _decode_barcodes(cv::Mat& frame, ScanLoopResult& result)
         if (symbol.text.empty()) continue;
         result.text = symbol.text;
         result.barcode_type = barcode_type_for_symbol(symbol.type_name);
-        _draw_label(frame, symbol.type_name.empty() ? std::string("Barcode erkannt") : symbol.type_name + " erkannt");
+        QString label;
+        if (symbol.type_name.empty()) {
+            //: Drawn into the camera picture, whose font has ASCII characters only.
+            label = QCoreApplication::translate("CameraScan", "Barcode erkannt");
+        } else {
+            //: %1 is the barcode type, such as EAN13; drawn into the camera picture (ASCII only).
+            label = QCoreApplication::translate("CameraScan", "%1 erkannt").arg(QString::fromStdString(symbol.type_name));
+        }
+        _draw_label(frame, label.toStdString());
         break;
     }
 }
@@ -66,14 +78,21 @@ bool _is_end_key(int key)
 
 }  // namespace
 
-const char* scan_window_title(ScanKind kind)
+std::string scan_window_title(ScanKind kind)
 {
-    return kind == ScanKind::Qr ? "QR scannen" : "Barcode scannen";
+    const QString title = kind == ScanKind::Qr ? QCoreApplication::translate("CameraScan", "QR scannen")
+                                               : QCoreApplication::translate("CameraScan", "Barcode scannen");
+    return title.toStdString();
 }
 
-const char* scan_failure_prefix(ScanKind kind)
+std::string scan_failure_message(ScanKind kind, const std::string& reason)
 {
-    return kind == ScanKind::Qr ? "QR-Scan fehlgeschlagen: " : "Barcode-Scan fehlgeschlagen: ";
+    const QString pattern = kind == ScanKind::Qr ? QCoreApplication::translate("CameraScan", "QR-Scan fehlgeschlagen: %1")
+                                                 : QCoreApplication::translate("CameraScan", "Barcode-Scan fehlgeschlagen: %1");
+    // The reason's bytes go in as they are, whatever their encoding.
+    std::string message = pattern.toStdString();
+    if (const std::size_t at = message.find("%1"); at != std::string::npos) message.replace(at, 2, reason);
+    return message;
 }
 
 ScanLoopResult run_scan_loop(ScanKind kind, int index, FrameSourceFactory& cameras, QWidget* parent,
@@ -87,8 +106,10 @@ ScanLoopResult run_scan_loop(ScanKind kind, int index, FrameSourceFactory& camer
         if (kind == ScanKind::Qr) qr = std::make_unique<QrDecoder>();
         set_cv_quiet_logging();
         source = open_camera_with_fallback(index, cameras);
-        if (!source) throw std::runtime_error(CAMERA_NOT_OPENED_MESSAGE);
-        window = std::make_unique<ScanWindow>(QString::fromUtf8(scan_window_title(kind)), parent, clock);
+        if (!source)
+            throw std::runtime_error(
+                QCoreApplication::translate("CameraScan", "Kamera konnte nicht geöffnet werden.").toStdString());
+        window = std::make_unique<ScanWindow>(QString::fromStdString(scan_window_title(kind)), parent, clock);
 
         const ScanClock::Duration stall_limit = std::chrono::milliseconds(SCAN_STALL_MS);
         ScanClock::Duration last_frame = clock.now();  // opening the camera has just read one
@@ -102,7 +123,8 @@ ScanLoopResult run_scan_loop(ScanKind kind, int index, FrameSourceFactory& camer
                 else _decode_barcodes(frame, result);
                 window->show_frame(frame);
             } else if (++failed_reads >= MAX_FAILED_READS || clock.now() - last_frame >= stall_limit) {
-                throw std::runtime_error(NO_FRAMES_MESSAGE);
+                throw std::runtime_error(
+                    QCoreApplication::translate("CameraScan", "Die Kamera liefert keine Bilder.").toStdString());
             }
             const int key = window->poll_key(SCAN_KEY_POLL_MS);
             if (window->is_closed()) break;
@@ -114,10 +136,11 @@ ScanLoopResult run_scan_loop(ScanKind kind, int index, FrameSourceFactory& camer
         }
     } catch (const std::exception& e) {
         result = ScanLoopResult{};
-        result.failure = std::string(scan_failure_prefix(kind)) + e.what();
+        result.failure = scan_failure_message(kind, e.what());
     } catch (...) {
         result = ScanLoopResult{};
-        result.failure = std::string(scan_failure_prefix(kind)) + "Unbekannter Fehler.";
+        const std::string unknown = QCoreApplication::translate("CameraScan", "Unbekannter Fehler.").toStdString();
+        result.failure = scan_failure_message(kind, unknown);
     }
     try {
         if (source) source->release();

@@ -4,6 +4,8 @@
 #include "camera/scan_clock.h"
 #include "camera/scan_result.h"
 
+#include <string>
+
 class QWidget;
 
 namespace lumeva {
@@ -22,12 +24,11 @@ inline constexpr int SCAN_STALL_MS = 4000;
 inline constexpr int SCAN_KEY_POLL_MS = 1;
 inline constexpr int SCAN_HOLD_MS = 250;
 
-inline constexpr const char* NO_FRAMES_MESSAGE = "Die Kamera liefert keine Bilder.";
-inline constexpr const char* CAMERA_NOT_OPENED_MESSAGE = "Kamera konnte nicht geöffnet werden.";
-
-// "QR scannen" / "Barcode scannen" and "QR-Scan fehlgeschlagen: " / "Barcode-Scan fehlgeschlagen: ".
-const char* scan_window_title(ScanKind kind);
-const char* scan_failure_prefix(ScanKind kind);
+// "QR scannen" / "Barcode scannen", and the failure message "QR-Scan
+// fehlgeschlagen: <reason>" / "Barcode-Scan fehlgeschlagen: <reason>", in the
+// user's language.
+std::string scan_window_title(ScanKind kind);
+std::string scan_failure_message(ScanKind kind, const std::string& reason);
 
 // Opens camera `index`, shows its frames in the scan window with the found code
 // outlined, and runs until a code is read (then the frame stays 250 ms), Esc,

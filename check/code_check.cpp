@@ -2,6 +2,7 @@
 
 #include "check/code_reader.h"
 #include "model/display.h"
+#include "model/translate.h"
 #include "model/unicode_text.h"
 #include "render/barcode_renderer.h"
 #include "render/base_size.h"
@@ -143,6 +144,19 @@ std::string code_status_text(CodeStatus status)
     return "nicht geprüft";
 }
 
+std::string code_status_reason(CodeStatus status)
+{
+    switch (status) {
+    case CodeStatus::READABLE: return tr_text("CodeCheck", "lesbar");
+    case CodeStatus::TOO_NARROW: return tr_text("CodeCheck", "zu schmal");
+    case CodeStatus::COVERED: return tr_text("CodeCheck", "verdeckt");
+    case CodeStatus::CUT_OFF: return tr_text("CodeCheck", "abgeschnitten");
+    case CodeStatus::NOT_DRAWN: return tr_text("CodeCheck", "nicht gezeichnet");
+    case CodeStatus::NOT_CHECKED: break;
+    }
+    return tr_text("CodeCheck", "nicht geprüft");
+}
+
 std::vector<CodeVerdict> check_codes(const ObjectStore& store, const RgbImage& composed)
 {
     std::vector<CodeVerdict> verdicts;
@@ -206,8 +220,10 @@ std::string unreadable_message(const CodeVerdict& verdict)
         ++chars;
     }
     if (pos < verdict.content.size()) shown += "…";
-    const std::string what = verdict.type == "qr" ? "Der QR-Code" : "Der Barcode";
-    return what + " „" + shown + "“ ist so nicht lesbar (" + code_status_text(verdict.status) + ").";
+    const std::string reason = code_status_reason(verdict.status);
+    if (verdict.type == "qr")
+        return fill_text(tr_text("CodeCheck", "Der QR-Code „%1“ ist so nicht lesbar (%2)."), {shown, reason});
+    return fill_text(tr_text("CodeCheck", "Der Barcode „%1“ ist so nicht lesbar (%2)."), {shown, reason});
 }
 
 }  // namespace lumeva

@@ -35,9 +35,12 @@ struct CodeVerdict {
     bool unreadable() const { return status != CodeStatus::READABLE && status != CodeStatus::NOT_CHECKED; }
 };
 
-// The German word for a status: "lesbar", "zu schmal", "verdeckt",
-// "abgeschnitten", "nicht gezeichnet", "nicht geprüft".
+// The fixed word for a status in machine-read reports: "lesbar", "zu schmal",
+// "verdeckt", "abgeschnitten", "nicht gezeichnet", "nicht geprüft". It is the
+// same in every language, so a script reading the report works everywhere.
 std::string code_status_text(CodeStatus status);
+// The same status in the user's language, for messages (German: the same words).
+std::string code_status_reason(CodeStatus status);
 
 // Reads every QR and barcode record back from composed, the store's tag picture
 // (296 × 128, as compose_scene makes it), after the tag's 1-bit threshold and

@@ -33,17 +33,17 @@ std::vector<Command> check_commands()
     return {
         {"check", tr_text("CheckCommands", "prüfen, ob die QR-Codes und Barcodes lesbar sind"),
          tr_text("CheckCommands",
-         "Aufruf: lumeva-cli check LAYOUT\n"
-         "Liest jeden QR-Code und Barcode aus dem 1-Bit-Bild des Tags zurück, in seinem\n"
-         "gezeichneten Rahmen und nach allen Objekten davor, und gibt je Code eine Zeile aus:\n"
-         "{\"index\": I, \"type\": T, \"barcode_type\": B, \"content\": C, \"readable\": true|false,\n"
-         " \"reason\": R, \"module_px\": M}\n"
-         "I ist die Stelle des Eintrags im Array \"objects\" der Datei, B fehlt bei QR-Codes,\n"
-         "C ist, was ein Scanner lesen soll, M die Modulbreite in Pixeln. R ist \"lesbar\",\n"
-         "\"zu schmal\", \"verdeckt\" (allein lesbar, nicht unter den anderen Objekten),\n"
-         "\"abgeschnitten\", \"nicht gezeichnet\" oder \"nicht geprüft\" (ohne Barcode-Decoder).\n"
-         "Rückgabewert 1, wenn ein Code nicht lesbar ist oder nicht geprüft werden konnte;\n"
-         "die Meldungen gehen auf die Standardfehlerausgabe.\n"),
+                 "Aufruf: lumeva-cli check LAYOUT\n"
+                 "Liest jeden QR-Code und Barcode aus dem 1-Bit-Bild des Tags zurück, in seinem\n"
+                 "gezeichneten Rahmen und nach allen Objekten davor, und gibt je Code eine Zeile aus:\n"
+                 "{\"index\": I, \"type\": T, \"barcode_type\": B, \"content\": C, \"readable\": true|false,\n"
+                 " \"reason\": R, \"module_px\": M}\n"
+                 "I ist die Stelle des Eintrags im Array \"objects\" der Datei, B fehlt bei QR-Codes,\n"
+                 "C ist, was ein Scanner lesen soll, M die Modulbreite in Pixeln. R ist \"lesbar\",\n"
+                 "\"zu schmal\", \"verdeckt\" (allein lesbar, nicht unter den anderen Objekten),\n"
+                 "\"abgeschnitten\", \"nicht gezeichnet\" oder \"nicht geprüft\" (ohne Barcode-Decoder).\n"
+                 "Rückgabewert 1, wenn ein Code nicht lesbar ist oder nicht geprüft werden konnte;\n"
+                 "die Meldungen gehen auf die Standardfehlerausgabe.\n"),
          _check},
     };
 }

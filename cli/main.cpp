@@ -4,9 +4,9 @@
 
 #include "model/errors.h"
 #include "model/language.h"
+#include "model/translate.h"
 
 #include "lumeva_version.h"
-#include "model/translate.h"
 
 #include <QtGlobal>
 

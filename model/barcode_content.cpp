@@ -1,5 +1,6 @@
 #include "model/barcode_content.h"
 
+#include "model/translate.h"
 #include "model/unicode_digits.h"
 #include "model/unicode_text.h"
 
@@ -108,7 +109,7 @@ int missing_barcode_digits(std::string_view barcode_type, std::string_view conte
 std::string missing_barcode_digits_label(std::string_view barcode_type, std::string_view content)
 {
     const int missing = missing_barcode_digits(barcode_type, content);
-    return missing > 0 ? std::to_string(missing) + " fehlend" : std::string();
+    return missing > 0 ? fill_text(tr_text("Barcode", "%1 fehlend"), {std::to_string(missing)}) : std::string();
 }
 
 }  // namespace lumeva

@@ -2,6 +2,7 @@
 #include "model/file_io.h"
 
 #include "model/errors.h"
+#include "model/translate.h"
 
 #include <cerrno>
 #include <chrono>
@@ -22,25 +23,31 @@ constexpr int MAX_LINK_HOPS = 40;
 // target with a name near the system's limit can still be saved.
 constexpr std::size_t MAX_TEMP_STEM = 200;
 
-std::string _quoted(const fs::path& p)
-{
-    return "„" + p.string() + "“";
-}
-
-// "Im Ordner „x“" or, for a bare file name, "Im Arbeitsordner".
-std::string _in_folder(const fs::path& folder)
-{
-    return folder.empty() ? "Im Arbeitsordner" : "Im Ordner " + _quoted(folder);
-}
+// The helpers below take the errno value as an argument, read before any text
+// is built (building a text may change errno).
 
 [[noreturn]] void _fail(const std::string& message)
 {
     throw LumevaError(message);
 }
 
-[[noreturn]] void _write_failed(const fs::path& target, int error, const std::string& tail = {})
+[[noreturn]] void _write_failed(const fs::path& target, int error)
 {
-    _fail(_quoted(target) + " konnte nicht geschrieben werden: " + describe_errno(error) + tail);
+    _fail(fill_text(tr_text("Files", "„%1“ konnte nicht geschrieben werden: %2"),
+                    {target.string(), describe_errno(error)}));
+}
+
+[[noreturn]] void _save_refused(const fs::path& target, int error)
+{
+    _fail(fill_text(tr_text("Files", "„%1“ kann nicht gespeichert werden: %2"), {target.string(), describe_errno(error)}));
+}
+
+[[noreturn]] void _cannot_create_in(const fs::path& folder, int error)
+{
+    if (folder.empty())
+        _fail(fill_text(tr_text("Files", "Im Arbeitsordner kann keine Datei angelegt werden: %1"), {describe_errno(error)}));
+    _fail(fill_text(tr_text("Files", "Im Ordner „%1“ kann keine Datei angelegt werden: %2"),
+                    {folder.string(), describe_errno(error)}));
 }
 
 struct _Fd {
@@ -129,9 +136,9 @@ int _create_beside(const fs::path& target, const char* kind, mode_t mode, _OwnFi
             own.path = name.string();
             return fd;
         }
-        if (errno != EEXIST) _fail(_in_folder(folder) + " kann keine Datei angelegt werden: " + describe_errno(errno));
+        if (const int error = errno; error != EEXIST) _cannot_create_in(folder, error);
     }
-    _fail(_in_folder(folder) + " kann keine Datei angelegt werden: " + describe_errno(EEXIST));
+    _cannot_create_in(folder, EEXIST);
 }
 
 // Follows symbolic links at the last component until a path that is none.
@@ -144,18 +151,18 @@ fs::path _resolve_links(const fs::path& path)
         std::string link(256, '\0');
         for (;;) {
             const ssize_t n = ::readlink(p.c_str(), link.data(), link.size());
-            if (n < 0) _fail(_quoted(p) + " kann nicht gespeichert werden: " + describe_errno(errno));
+            if (n < 0) _save_refused(p, errno);
             if (static_cast<std::size_t>(n) < link.size()) {
                 link.resize(static_cast<std::size_t>(n));
                 break;
             }
-            if (link.size() >= 65536) _fail(_quoted(p) + " kann nicht gespeichert werden: " + describe_errno(ENAMETOOLONG));
+            if (link.size() >= 65536) _save_refused(p, ENAMETOOLONG);
             link.resize(link.size() * 2);
         }
         const fs::path to(link);
         p = to.is_absolute() ? to : p.parent_path() / to;
     }
-    _fail(_quoted(path) + " kann nicht gespeichert werden: " + describe_errno(ELOOP));
+    _save_refused(path, ELOOP);
 }
 
 // Makes the rename durable. Folders that cannot be synced (EINVAL) are accepted.
@@ -167,8 +174,9 @@ void _sync_folder(const fs::path& target)
     int error = d.fd < 0 ? errno : 0;
     if (!error && ::fsync(d.fd) != 0 && errno != EINVAL) error = errno;
     if (error) {
-        _fail(_quoted(target) + " ist gespeichert, aber der Ordner " + _quoted(folder) +
-              " konnte nicht auf den Datenträger geschrieben werden: " + describe_errno(error));
+        _fail(fill_text(tr_text("Files", "„%1“ ist gespeichert, aber der Ordner „%2“ konnte nicht auf den Datenträger "
+                                         "geschrieben werden: %3"),
+                        {target.string(), folder.string(), describe_errno(error)}));
     }
 }
 
@@ -222,25 +230,30 @@ void _rewrite_in_place(const fs::path& target, std::string_view bytes)
     off_t restored = 0;
     if (_copy_all(b.fd, f.fd, restored) == 0 && restored == old_size && ::ftruncate(f.fd, old_size) == 0 &&
         ::fsync(f.fd) == 0)
-        _write_failed(target, error, "; der frühere Inhalt ist wiederhergestellt");
+        _fail(fill_text(tr_text("Files", "„%1“ konnte nicht geschrieben werden: %2; der frühere Inhalt ist "
+                                         "wiederhergestellt"),
+                        {target.string(), describe_errno(error)}));
     const std::string kept = backup.path;
     backup.path.clear();
-    _write_failed(target, error, "; der frühere Inhalt liegt in " + _quoted(kept));
+    _fail(fill_text(tr_text("Files", "„%1“ konnte nicht geschrieben werden: %2; der frühere Inhalt liegt in „%3“"),
+                    {target.string(), describe_errno(error), kept}));
 }
 
 }  // namespace
 
 void write_file_atomic(const std::filesystem::path& path, std::string_view bytes)
 {
-    if (path.empty()) _fail("Kein Dateiname angegeben");
+    if (path.empty()) _fail(tr_text("Files", "Kein Dateiname angegeben"));
     const fs::path target = _resolve_links(path);
     struct stat st{};
     const bool exists = ::lstat(target.c_str(), &st) == 0;
-    if (!exists && errno != ENOENT) _fail(_quoted(target) + " kann nicht gespeichert werden: " + describe_errno(errno));
-    if (exists && S_ISDIR(st.st_mode)) _fail(_quoted(target) + " ist ein Ordner");
+    if (const int error = errno; !exists && error != ENOENT) _save_refused(target, error);
+    if (exists && S_ISDIR(st.st_mode)) _fail(fill_text(tr_text("Files", "„%1“ ist ein Ordner"), {target.string()}));
     if (exists && !S_ISREG(st.st_mode))
-        _fail(_quoted(target) + " ist keine gewöhnliche Datei (Gerät, FIFO oder Socket) und wird nicht ersetzt");
-    if (!target.has_filename()) _fail(_quoted(target) + " nennt keine Datei");
+        _fail(fill_text(tr_text("Files", "„%1“ ist keine gewöhnliche Datei (Gerät, FIFO oder Socket) und wird nicht "
+                                         "ersetzt"),
+                        {target.string()}));
+    if (!target.has_filename()) _fail(fill_text(tr_text("Files", "„%1“ nennt keine Datei"), {target.string()}));
     if (exists && st.st_nlink > 1) {
         _rewrite_in_place(target, bytes);
         return;

@@ -1,6 +1,7 @@
 #include "model/json_reader.h"
 
 #include "model/errors.h"
+#include "model/translate.h"
 #include "model/value_cleaning.h"
 
 #include <simdjson.h>
@@ -146,9 +147,9 @@ private:
     void count(std::size_t depth)
     {
         if (depth > static_cast<std::size_t>(MAX_JSON_DEPTH))
-            throw LumevaError("Kein gültiges Layout: die Daten sind zu tief verschachtelt");
+            throw LumevaError(tr_text("Json", "Kein gültiges Layout: die Daten sind zu tief verschachtelt"));
         if (++values_ > MAX_JSON_VALUES)
-            throw LumevaError("Kein gültiges Layout: die Datei enthält zu viele Werte");
+            throw LumevaError(tr_text("Json", "Kein gültiges Layout: die Datei enthält zu viele Werte"));
     }
 
     bool number(Json v)
@@ -230,7 +231,8 @@ private:
     bool error_out_of_range_ = false;
 };
 
-std::string _position_text(std::string_view text, std::size_t byte)
+// "Kein gültiges JSON (Fehler in Zeile 3, Spalte 5)" for the byte's line and column.
+std::string _error_at_text(std::string_view text, std::size_t byte)
 {
     byte = std::min(byte, text.size());
     std::size_t line = 1;
@@ -239,7 +241,8 @@ std::string _position_text(std::string_view text, std::size_t byte)
         if (text[i] == '\n') { ++line; column = 1; }
         else if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) ++column;
     }
-    return "Zeile " + std::to_string(line) + ", Spalte " + std::to_string(column);
+    return fill_text(tr_text("Json", "Kein gültiges JSON (Fehler in Zeile %1, Spalte %2)"),
+                     {std::to_string(line), std::to_string(column)});
 }
 
 // Feeds a document the fast reader accepted to the builder in document order, so
@@ -350,7 +353,7 @@ void _refuse_byte_order_mark(std::string_view text)
 {
     if (text.size() >= 3 && static_cast<unsigned char>(text[0]) == 0xEF &&
         static_cast<unsigned char>(text[1]) == 0xBB && static_cast<unsigned char>(text[2]) == 0xBF)
-        throw LumevaError("Kein gültiges JSON: die Datei beginnt mit einer UTF-8-Byte-Order-Mark");
+        throw LumevaError(tr_text("Json", "Kein gültiges JSON: die Datei beginnt mit einer UTF-8-Byte-Order-Mark"));
 }
 
 Json _read_text(std::string_view text, bool padded)
@@ -375,16 +378,16 @@ Json _read_json_text_stepwise(std::string_view text)
     try {
         ok = Json::sax_parse(input.begin(), input.end(), &builder);
     } catch (const Json::exception&) {
-        throw LumevaError("Kein gültiges JSON");
+        throw LumevaError(tr_text("Json", "Kein gültiges JSON"));
     }
     if (ok) return std::move(builder.root());
     // A number the pass above did not replace, should its reading ever differ.
-    if (builder.error_out_of_range()) throw LumevaError("Kein gültiges JSON: eine Zahl ist zu groß");
+    if (builder.error_out_of_range()) throw LumevaError(tr_text("Json", "Kein gültiges JSON: eine Zahl ist zu groß"));
     // The position is one past the character that could not be read.
     const std::size_t byte = builder.error_byte();
     const std::size_t at = byte > 0 ? byte - 1 : 0;
-    if (at >= text.size()) throw LumevaError("Kein gültiges JSON: die Datei endet vorzeitig");
-    throw LumevaError("Kein gültiges JSON (Fehler in " + _position_text(text, at) + ")");
+    if (at >= text.size()) throw LumevaError(tr_text("Json", "Kein gültiges JSON: die Datei endet vorzeitig"));
+    throw LumevaError(_error_at_text(text, at));
 }
 
 Json read_json_text(std::string_view text)

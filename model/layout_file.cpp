@@ -6,6 +6,7 @@
 #include "model/file_io.h"
 #include "model/json_reader.h"
 #include "model/picture_shading.h"
+#include "model/translate.h"
 #include "model/unicode_text.h"
 #include "model/value_cleaning.h"
 
@@ -309,10 +310,10 @@ namespace {
 
 LayoutDocument _layout_from_json(Json data)
 {
-    if (!data.is_object()) throw LumevaError("Kein gültiges Layout: die Datei enthält kein JSON-Objekt");
+    if (!data.is_object()) throw LumevaError(tr_text("Layout", "Kein gültiges Layout: die Datei enthält kein JSON-Objekt"));
 
     const Json* format = _lookup(data, "format");
-    if (!format || json_to_text(*format) != LAYOUT_FORMAT_ID) throw LumevaError("Ungültiges Format");
+    if (!format || json_to_text(*format) != LAYOUT_FORMAT_ID) throw LumevaError(tr_text("Layout", "Ungültiges Format"));
 
     LayoutDocument doc;
     const Json* display = _lookup(data, "display");

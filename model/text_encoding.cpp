@@ -4,8 +4,6 @@
 #include "model/translate.h"
 #include "model/unicode_text.h"
 
-#include <algorithm>
-#include <cstdint>
 
 namespace lumeva {
 

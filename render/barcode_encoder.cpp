@@ -1,6 +1,7 @@
 #include "render/barcode_encoder.h"
 
 #include "model/errors.h"
+#include "model/translate.h"
 
 #include <climits>
 
@@ -34,25 +35,28 @@ int _zint_symbology(Symbology s)
     return BARCODE_CODE128;
 }
 
+// The reason for the encoder's error code, followed by the encoder's own
+// detail text in parentheses when it gives one.
 std::string _refusal_message(int error, const char* detail)
 {
-    std::string text;
+    const bool with = detail && *detail;
+    const std::string_view d = with ? std::string_view(detail) : std::string_view();
     switch (error) {
     case ZINT_ERROR_TOO_LONG:
-        text = "Der Barcode-Inhalt ist für diesen Barcode-Typ zu lang";
-        break;
+        return with ? fill_text(tr_text("Barcode", "Der Barcode-Inhalt ist für diesen Barcode-Typ zu lang (%1)."), {d})
+                    : tr_text("Barcode", "Der Barcode-Inhalt ist für diesen Barcode-Typ zu lang.");
     case ZINT_ERROR_INVALID_DATA:
-        text = "Der Barcode-Inhalt enthält Zeichen, die dieser Barcode-Typ nicht darstellen kann";
-        break;
+        return with ? fill_text(tr_text("Barcode", "Der Barcode-Inhalt enthält Zeichen, die dieser Barcode-Typ nicht "
+                                                   "darstellen kann (%1)."),
+                                {d})
+                    : tr_text("Barcode", "Der Barcode-Inhalt enthält Zeichen, die dieser Barcode-Typ nicht darstellen kann.");
     case ZINT_ERROR_INVALID_CHECK:
-        text = "Die Prüfziffer des Barcode-Inhalts ist falsch";
-        break;
+        return with ? fill_text(tr_text("Barcode", "Die Prüfziffer des Barcode-Inhalts ist falsch (%1)."), {d})
+                    : tr_text("Barcode", "Die Prüfziffer des Barcode-Inhalts ist falsch.");
     default:
-        text = "Der Barcode konnte nicht erzeugt werden";
-        break;
+        return with ? fill_text(tr_text("Barcode", "Der Barcode konnte nicht erzeugt werden (%1)."), {d})
+                    : tr_text("Barcode", "Der Barcode konnte nicht erzeugt werden.");
     }
-    if (detail && *detail) text += std::string(" (") + detail + ")";
-    return text + ".";
 }
 
 }  // namespace
@@ -63,7 +67,7 @@ std::shared_ptr<const BarcodeSymbol> encode_barcode(Symbology symbology, std::st
 #ifdef LUMEVA_HAVE_ZINT
     if (data.size() > static_cast<std::size_t>(INT_MAX)) throw LumevaError(_refusal_message(ZINT_ERROR_TOO_LONG, ""));
     zint_symbol* z = ZBarcode_Create();
-    if (!z) throw LumevaError("Der Barcode konnte nicht erzeugt werden (kein Speicher).");
+    if (!z) throw LumevaError(tr_text("Barcode", "Der Barcode konnte nicht erzeugt werden (kein Speicher)."));
     z->symbology = _zint_symbology(symbology);
     z->show_hrt = 0;
     z->option_2 = 0;  // Code 39 and ITF: no check character
@@ -85,7 +89,7 @@ std::shared_ptr<const BarcodeSymbol> encode_barcode(Symbology symbology, std::st
 #else
     (void)symbology;
     (void)data;
-    throw LumevaError("Der Barcode-Encoder ist nicht installiert.");
+    throw LumevaError(tr_text("Barcode", "Der Barcode-Encoder ist nicht installiert."));
 #endif
 }
 

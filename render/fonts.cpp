@@ -3,6 +3,7 @@
 #include "model/errors.h"
 #include "model/file_io.h"
 #include "model/install_paths.h"
+#include "model/translate.h"
 #include "model/value_cleaning.h"
 #include "render/builtin_font.h"
 
@@ -139,7 +140,7 @@ std::shared_ptr<Font> FontCache::get_font(double size, const std::optional<std::
     }
     if (!font) font = builtin_font();
     // Only a font engine that cannot start at all leaves nothing to draw with.
-    if (!font) throw LumevaError("Die Schriftbibliothek konnte nicht gestartet werden.");
+    if (!font) throw LumevaError(tr_text("Fonts", "Die Schriftbibliothek konnte nicht gestartet werden."));
     store(key, font);
     return font;
 }

@@ -1,5 +1,6 @@
 #include "render/jpeg_mask.h"
 
+#include "model/translate.h"
 #include "render/layer.h"
 
 #include <bit>
@@ -108,9 +109,15 @@ bool _read_rows(_Decompressor& d, std::uint8_t* rows, std::uint8_t* dark)
 void _check_size(std::int64_t w, std::int64_t h, std::int64_t limit)
 {
     if (w >= 1 && h >= 1 && w * h <= limit) return;
-    throw LumevaError("Das Bild ist zu groß (" + std::to_string(w) + " × " + std::to_string(h) + " Pixel, höchstens " +
-                      std::to_string(limit / 1'000'000) + " Megapixel" +
-                      (limit < MAX_PICTURE_PIXELS ? " bei einem JPEG in mehreren Durchgängen)" : ")"));
+    const std::string width = std::to_string(w);
+    const std::string height = std::to_string(h);
+    const std::string megapixels = std::to_string(limit / 1'000'000);
+    if (limit < MAX_PICTURE_PIXELS)
+        throw LumevaError(fill_text(tr_text("Drawing", "Das Bild ist zu groß (%1 × %2 Pixel, höchstens %3 Megapixel bei "
+                                                       "einem JPEG in mehreren Durchgängen)"),
+                                    {width, height, megapixels}));
+    throw LumevaError(fill_text(tr_text("Drawing", "Das Bild ist zu groß (%1 × %2 Pixel, höchstens %3 Megapixel)"),
+                                {width, height, megapixels}));
 }
 
 }  // namespace

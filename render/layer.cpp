@@ -1,6 +1,7 @@
 #include "render/layer.h"
 
 #include "model/errors.h"
+#include "model/translate.h"
 
 #include <algorithm>
 #include <cstring>
@@ -15,9 +16,12 @@ bool raster_size_fits(std::int64_t w, std::int64_t h)
 void check_raster_size(std::int64_t w, std::int64_t h)
 {
     if (raster_size_fits(w, h)) return;
-    if (w < 1 || h < 1) throw LumevaError("Ungültige Bildgröße " + std::to_string(w) + " × " + std::to_string(h));
-    throw LumevaError("Das Objekt ist zu groß zum Zeichnen (" + std::to_string(w) + " × " + std::to_string(h) +
-                      " Pixel, höchstens " + std::to_string(MAX_LAYER_PIXELS / 1'000'000) + " Megapixel)");
+    const std::string width = std::to_string(w);
+    const std::string height = std::to_string(h);
+    if (w < 1 || h < 1) throw LumevaError(fill_text(tr_text("Drawing", "Ungültige Bildgröße %1 × %2"), {width, height}));
+    throw LumevaError(fill_text(tr_text("Drawing", "Das Objekt ist zu groß zum Zeichnen (%1 × %2 Pixel, höchstens %3 "
+                                                   "Megapixel)"),
+                                {width, height, std::to_string(MAX_LAYER_PIXELS / 1'000'000)}));
 }
 
 Layer::Layer(int w, int h, Rgba fill)

@@ -1,6 +1,7 @@
 #include "render/png.h"
 
 #include "model/errors.h"
+#include "model/translate.h"
 
 #include <QBuffer>
 #include <QByteArray>
@@ -16,7 +17,7 @@ std::string encode_png(const RgbImage& img)
     QByteArray out;
     QBuffer buffer(&out);
     buffer.open(QIODevice::WriteOnly);
-    if (!view.save(&buffer, "PNG")) throw LumevaError("Das PNG-Bild konnte nicht erzeugt werden");
+    if (!view.save(&buffer, "PNG")) throw LumevaError(tr_text("Drawing", "Das PNG-Bild konnte nicht erzeugt werden"));
     return out.toStdString();
 }
 

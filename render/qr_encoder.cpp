@@ -1,6 +1,7 @@
 #include "render/qr_encoder.h"
 
 #include "model/errors.h"
+#include "model/translate.h"
 
 #include <cerrno>
 #include <deque>
@@ -26,8 +27,9 @@ namespace {
 
 [[noreturn]] void _refuse_too_long(std::size_t bytes)
 {
-    throw LumevaError("Der QR-Code-Inhalt ist zu lang: " + std::to_string(bytes) +
-                      " Byte passen in keine QR-Code-Version (höchstens Version 40, Fehlerkorrektur M).");
+    throw LumevaError(fill_text(tr_text("QrCode", "Der QR-Code-Inhalt ist zu lang: %1 Byte passen in keine QR-Code-Version "
+                                                  "(höchstens Version 40, Fehlerkorrektur M)."),
+                                {std::to_string(bytes)}));
 }
 
 }  // namespace
@@ -51,7 +53,7 @@ std::shared_ptr<const QrSymbol> encode_qr(std::string_view data)
                             QR_ECLEVEL_M);
     if (!code) {
         if (errno == ERANGE) _refuse_too_long(data.size());
-        throw LumevaError("Der QR-Code konnte nicht erzeugt werden.");
+        throw LumevaError(tr_text("QrCode", "Der QR-Code konnte nicht erzeugt werden."));
     }
     auto symbol = std::make_shared<QrSymbol>();
     symbol->modules = code->width;
@@ -62,7 +64,7 @@ std::shared_ptr<const QrSymbol> encode_qr(std::string_view data)
     return symbol;
 #else
     (void)data;
-    throw LumevaError("Der QR-Code-Encoder ist nicht installiert.");
+    throw LumevaError(tr_text("QrCode", "Der QR-Code-Encoder ist nicht installiert."));
 #endif
 }
 

@@ -2,6 +2,7 @@
 
 #include "model/display.h"
 #include "model/errors.h"
+#include "model/translate.h"
 #include "render/layer_ops.h"
 #include "render/render_object.h"
 
@@ -34,8 +35,9 @@ RgbImage compose_scene(const ObjectStore& store, DrawnBoxMap* boxes)
         if (!rendered) continue;
         drawn_pixels += std::int64_t(rendered->layer.width()) * rendered->layer.height();
         if (drawn_pixels > MAX_SCENE_LAYER_PIXELS)
-            throw LumevaError("Das Layout ist zu aufwendig zum Zeichnen: seine Objekte ergeben zusammen mehr als " +
-                              std::to_string(MAX_SCENE_LAYER_PIXELS / 1'000'000) + " Megapixel");
+            throw LumevaError(fill_text(tr_text("Drawing", "Das Layout ist zu aufwendig zum Zeichnen: seine Objekte "
+                                                           "ergeben zusammen mehr als %1 Megapixel"),
+                                        {std::to_string(MAX_SCENE_LAYER_PIXELS / 1'000'000)}));
         composite_over(picture, rendered->layer, rendered->box.x1, rendered->box.y1);
         drawn.add(obj->id, rendered->box);
     }

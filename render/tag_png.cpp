@@ -2,6 +2,7 @@
 
 #include "model/display.h"
 #include "model/errors.h"
+#include "model/translate.h"
 #include "render/layer_ops.h"
 #include "render/tag_bitmap.h"
 
@@ -25,7 +26,7 @@ std::string encode_tag_png(const RgbImage& img)
     QByteArray out;
     QBuffer buffer(&out);
     buffer.open(QIODevice::WriteOnly);
-    if (!mono.save(&buffer, "PNG")) throw LumevaError("Das PNG-Bild konnte nicht erzeugt werden");
+    if (!mono.save(&buffer, "PNG")) throw LumevaError(tr_text("Drawing", "Das PNG-Bild konnte nicht erzeugt werden"));
     return out.toStdString();
 }
 

@@ -1,6 +1,7 @@
 #include "render/text_layout.h"
 
 #include "model/errors.h"
+#include "model/translate.h"
 #include "model/unicode_text.h"
 #include "render/fonts.h"
 #include "render/rendered.h"
@@ -56,8 +57,8 @@ std::optional<TextLayout> layout_text(const LayoutObject& obj)
     const std::string_view text = obj.text ? std::string_view(*obj.text) : std::string_view();
     if (is_blank(text)) return std::nullopt;
     if (text.size() > MAX_TEXT_BYTES)
-        throw LumevaError("Der Text ist zu lang zum Zeichnen (" + std::to_string(text.size()) + " Byte, höchstens " +
-                          std::to_string(MAX_TEXT_BYTES) + " Byte).");
+        throw LumevaError(fill_text(tr_text("Drawing", "Der Text ist zu lang zum Zeichnen (%1 Byte, höchstens %2 Byte)."),
+                                    {std::to_string(text.size()), std::to_string(MAX_TEXT_BYTES)}));
 
     TextLayout out;
     out.font_size = std::max(1, rounded_field(obj.font_size, 22));

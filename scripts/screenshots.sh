@@ -6,6 +6,9 @@
 # screen. The window's settings come from a folder of the script's own.
 # Needs xvfb-run and ImageMagick's import.  Usage: scripts/screenshots.sh [lumeva binary]
 set -eu
+# The pictures show the German texts, whatever the machine's language.
+export LC_ALL=C.UTF-8 LANGUAGE=de
+unset LANG LC_MESSAGES
 root=$(cd "$(dirname "$0")/.." && pwd)
 bin=${1:-$root/build/bin/lumeva}
 work=$(mktemp -d)

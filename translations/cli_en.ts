@@ -104,7 +104,7 @@ the messages go to standard error.
     </message>
     <message>
         <source>Zeile %1 der Datei: Anzahl der Felder %2, in der Kopfzeile %3</source>
-        <translation>Line %1 of the file: %2 fields, the header line has %3</translation>
+        <translation>Line %1 of the file has %2 field(s); the header line has %3</translation>
     </message>
     <message>
         <source>Zeile %1 der Datei: Die Zeichenkodierung ist nicht lesbar (weder UTF-8 noch Windows-1252)</source>

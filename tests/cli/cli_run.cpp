@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -32,6 +33,9 @@ CliRun run_cli(const fs::path& capture_dir, const std::vector<std::string>& args
                                                                : ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
             if (o < 0 || ::dup2(o, 1) < 0) ::_exit(127);
             ::close(o);
+        }
+        for (const auto& [name, value] : start.env) {
+            if (value ? ::setenv(name.c_str(), value->c_str(), 1) != 0 : ::unsetenv(name.c_str()) != 0) ::_exit(127);
         }
         if (!start.cwd.empty() && ::chdir(start.cwd.c_str()) != 0) ::_exit(127);
         if (start.remove_cwd && ::rmdir(start.cwd.c_str()) != 0) ::_exit(127);

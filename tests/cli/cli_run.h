@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,8 @@ struct CliStart {
     CliStdout out = CliStdout::captured;
     std::filesystem::path cwd;  // the child's working folder; empty: the test's
     bool remove_cwd = false;    // the child removes cwd before it starts the tool
+    // Environment changes for the child: a value sets the variable, none unsets it.
+    std::vector<std::pair<std::string, std::optional<std::string>>> env;
 };
 
 // Runs the tool with args; stdout and stderr are captured in files in capture_dir.

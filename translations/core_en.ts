@@ -1,0 +1,296 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="en" sourcelanguage="de">
+<context>
+    <name>Barcode</name>
+    <message>
+        <source>%1 fehlend</source>
+        <translation>%1 missing</translation>
+    </message>
+    <message>
+        <source>Der Barcode-Inhalt ist für diesen Barcode-Typ zu lang (%1).</source>
+        <translation>The barcode content is too long for this barcode type (%1).</translation>
+    </message>
+    <message>
+        <source>Der Barcode-Inhalt ist für diesen Barcode-Typ zu lang.</source>
+        <translation>The barcode content is too long for this barcode type.</translation>
+    </message>
+    <message>
+        <source>Der Barcode-Inhalt enthält Zeichen, die dieser Barcode-Typ nicht darstellen kann (%1).</source>
+        <translation>The barcode content contains characters that this barcode type cannot represent (%1).</translation>
+    </message>
+    <message>
+        <source>Der Barcode-Inhalt enthält Zeichen, die dieser Barcode-Typ nicht darstellen kann.</source>
+        <translation>The barcode content contains characters that this barcode type cannot represent.</translation>
+    </message>
+    <message>
+        <source>Die Prüfziffer des Barcode-Inhalts ist falsch (%1).</source>
+        <translation>The check digit of the barcode content is wrong (%1).</translation>
+    </message>
+    <message>
+        <source>Die Prüfziffer des Barcode-Inhalts ist falsch.</source>
+        <translation>The check digit of the barcode content is wrong.</translation>
+    </message>
+    <message>
+        <source>Der Barcode konnte nicht erzeugt werden (%1).</source>
+        <translation>The barcode could not be created (%1).</translation>
+    </message>
+    <message>
+        <source>Der Barcode konnte nicht erzeugt werden.</source>
+        <translation>The barcode could not be created.</translation>
+    </message>
+    <message>
+        <source>Der Barcode konnte nicht erzeugt werden (kein Speicher).</source>
+        <translation>The barcode could not be created (out of memory).</translation>
+    </message>
+    <message>
+        <source>Der Barcode-Encoder ist nicht installiert.</source>
+        <translation>The barcode encoder is not installed.</translation>
+    </message>
+</context>
+<context>
+    <name>CodeCheck</name>
+    <message>
+        <source>lesbar</source>
+        <translation>readable</translation>
+    </message>
+    <message>
+        <source>zu schmal</source>
+        <translation>too narrow</translation>
+    </message>
+    <message>
+        <source>verdeckt</source>
+        <translation>covered</translation>
+    </message>
+    <message>
+        <source>abgeschnitten</source>
+        <translation>cut off</translation>
+    </message>
+    <message>
+        <source>nicht gezeichnet</source>
+        <translation>not drawn</translation>
+    </message>
+    <message>
+        <source>nicht geprüft</source>
+        <translation>not checked</translation>
+    </message>
+    <message>
+        <source>Der QR-Code „%1“ ist so nicht lesbar (%2).</source>
+        <translation>The QR code “%1” cannot be read like this (%2).</translation>
+    </message>
+    <message>
+        <source>Der Barcode „%1“ ist so nicht lesbar (%2).</source>
+        <translation>The barcode “%1” cannot be read like this (%2).</translation>
+    </message>
+</context>
+<context>
+    <name>Drawing</name>
+    <message>
+        <source>Das Bild ist zu groß (%1 × %2 Pixel, höchstens %3 Megapixel bei einem JPEG in mehreren Durchgängen)</source>
+        <translation>The picture is too large (%1 × %2 pixels, at most %3 megapixels for a progressive JPEG)</translation>
+    </message>
+    <message>
+        <source>Das Bild ist zu groß (%1 × %2 Pixel, höchstens %3 Megapixel)</source>
+        <translation>The picture is too large (%1 × %2 pixels, at most %3 megapixels)</translation>
+    </message>
+    <message>
+        <source>Ungültige Bildgröße %1 × %2</source>
+        <translation>Invalid picture size %1 × %2</translation>
+    </message>
+    <message>
+        <source>Das Objekt ist zu groß zum Zeichnen (%1 × %2 Pixel, höchstens %3 Megapixel)</source>
+        <translation>The object is too large to draw (%1 × %2 pixels, at most %3 megapixels)</translation>
+    </message>
+    <message>
+        <source>Das PNG-Bild konnte nicht erzeugt werden</source>
+        <translation>The PNG image could not be created</translation>
+    </message>
+    <message>
+        <source>Das Layout ist zu aufwendig zum Zeichnen: seine Objekte ergeben zusammen mehr als %1 Megapixel</source>
+        <translation>The layout is too complex to draw: its objects add up to more than %1 megapixels</translation>
+    </message>
+    <message>
+        <source>Der Text ist zu lang zum Zeichnen (%1 Byte, höchstens %2 Byte).</source>
+        <translation>The text is too long to draw (%1 bytes, at most %2 bytes).</translation>
+    </message>
+</context>
+<context>
+    <name>Files</name>
+    <message>
+        <source>Datei oder Ordner nicht gefunden</source>
+        <translation>file or folder not found</translation>
+    </message>
+    <message>
+        <source>Keine Berechtigung</source>
+        <translation>permission denied</translation>
+    </message>
+    <message>
+        <source>Der Pfad ist ein Ordner</source>
+        <translation>the path is a folder</translation>
+    </message>
+    <message>
+        <source>Ein Teil des Pfads ist kein Ordner</source>
+        <translation>part of the path is not a folder</translation>
+    </message>
+    <message>
+        <source>Kein Speicherplatz mehr frei</source>
+        <translation>no space left on the device</translation>
+    </message>
+    <message>
+        <source>Das Dateisystem ist schreibgeschützt</source>
+        <translation>the file system is read-only</translation>
+    </message>
+    <message>
+        <source>Der Dateiname ist zu lang</source>
+        <translation>the file name is too long</translation>
+    </message>
+    <message>
+        <source>Das Speicherkontingent ist erschöpft</source>
+        <translation>the disk quota is exceeded</translation>
+    </message>
+    <message>
+        <source>Ein-/Ausgabefehler</source>
+        <translation>input/output error</translation>
+    </message>
+    <message>
+        <source>Zu viele symbolische Verknüpfungen</source>
+        <translation>too many symbolic links</translation>
+    </message>
+    <message>
+        <source>Die Datei ist zu groß für das Dateisystem</source>
+        <translation>the file is too large for the file system</translation>
+    </message>
+    <message>
+        <source>Die Ausgabe ist geschlossen</source>
+        <translation>the output is closed</translation>
+    </message>
+    <message>
+        <source>Die Gegenseite der Ausgabe ist geschlossen</source>
+        <translation>the other end of the output is closed</translation>
+    </message>
+    <message>
+        <source>Systemfehler %1 (%2)</source>
+        <translation>system error %1 (%2)</translation>
+    </message>
+    <message>
+        <source>Die Datei konnte nicht geöffnet werden: %1</source>
+        <translation>The file could not be opened: %1</translation>
+    </message>
+    <message>
+        <source>Die Datei konnte nicht gelesen werden: %1</source>
+        <translation>The file could not be read: %1</translation>
+    </message>
+    <message>
+        <source>Die Datei ist zu groß (mehr als %1 MB)</source>
+        <translation>The file is too large (more than %1 MB)</translation>
+    </message>
+    <message>
+        <source>„%1“ konnte nicht geschrieben werden: %2</source>
+        <translation>“%1” could not be written: %2</translation>
+    </message>
+    <message>
+        <source>„%1“ kann nicht gespeichert werden: %2</source>
+        <translation>“%1” cannot be saved: %2</translation>
+    </message>
+    <message>
+        <source>Im Arbeitsordner kann keine Datei angelegt werden: %1</source>
+        <translation>No file can be created in the working folder: %1</translation>
+    </message>
+    <message>
+        <source>Im Ordner „%1“ kann keine Datei angelegt werden: %2</source>
+        <translation>No file can be created in the folder “%1”: %2</translation>
+    </message>
+    <message>
+        <source>„%1“ ist gespeichert, aber der Ordner „%2“ konnte nicht auf den Datenträger geschrieben werden: %3</source>
+        <translation>“%1” is saved, but the folder “%2” could not be written to the disk: %3</translation>
+    </message>
+    <message>
+        <source>„%1“ konnte nicht geschrieben werden: %2; der frühere Inhalt ist wiederhergestellt</source>
+        <translation>“%1” could not be written: %2; the earlier content has been restored</translation>
+    </message>
+    <message>
+        <source>„%1“ konnte nicht geschrieben werden: %2; der frühere Inhalt liegt in „%3“</source>
+        <translation>“%1” could not be written: %2; the earlier content is kept in “%3”</translation>
+    </message>
+    <message>
+        <source>Kein Dateiname angegeben</source>
+        <translation>No file name given</translation>
+    </message>
+    <message>
+        <source>„%1“ ist ein Ordner</source>
+        <translation>“%1” is a folder</translation>
+    </message>
+    <message>
+        <source>„%1“ ist keine gewöhnliche Datei (Gerät, FIFO oder Socket) und wird nicht ersetzt</source>
+        <translation>“%1” is not a regular file (device, FIFO or socket) and is not replaced</translation>
+    </message>
+    <message>
+        <source>„%1“ nennt keine Datei</source>
+        <translation>“%1” does not name a file</translation>
+    </message>
+</context>
+<context>
+    <name>Fonts</name>
+    <message>
+        <source>Die Schriftbibliothek konnte nicht gestartet werden.</source>
+        <translation>The font library could not be started.</translation>
+    </message>
+</context>
+<context>
+    <name>Json</name>
+    <message>
+        <source>Kein gültiges Layout: die Daten sind zu tief verschachtelt</source>
+        <translation>Not a valid layout: the data is nested too deeply</translation>
+    </message>
+    <message>
+        <source>Kein gültiges Layout: die Datei enthält zu viele Werte</source>
+        <translation>Not a valid layout: the file contains too many values</translation>
+    </message>
+    <message>
+        <source>Kein gültiges JSON (Fehler in Zeile %1, Spalte %2)</source>
+        <translation>Not valid JSON (error in line %1, column %2)</translation>
+    </message>
+    <message>
+        <source>Kein gültiges JSON: die Datei beginnt mit einer UTF-8-Byte-Order-Mark</source>
+        <translation>Not valid JSON: the file starts with a UTF-8 byte order mark</translation>
+    </message>
+    <message>
+        <source>Kein gültiges JSON</source>
+        <translation>Not valid JSON</translation>
+    </message>
+    <message>
+        <source>Kein gültiges JSON: eine Zahl ist zu groß</source>
+        <translation>Not valid JSON: a number is too large</translation>
+    </message>
+    <message>
+        <source>Kein gültiges JSON: die Datei endet vorzeitig</source>
+        <translation>Not valid JSON: the file ends too early</translation>
+    </message>
+</context>
+<context>
+    <name>Layout</name>
+    <message>
+        <source>Kein gültiges Layout: die Datei enthält kein JSON-Objekt</source>
+        <translation>Not a valid layout: the file contains no JSON object</translation>
+    </message>
+    <message>
+        <source>Ungültiges Format</source>
+        <translation>Invalid format</translation>
+    </message>
+</context>
+<context>
+    <name>QrCode</name>
+    <message>
+        <source>Der QR-Code-Inhalt ist zu lang: %1 Byte passen in keine QR-Code-Version (höchstens Version 40, Fehlerkorrektur M).</source>
+        <translation>The QR code content is too long: %1 bytes fit in no QR code version (at most version 40, error correction M).</translation>
+    </message>
+    <message>
+        <source>Der QR-Code konnte nicht erzeugt werden.</source>
+        <translation>The QR code could not be created.</translation>
+    </message>
+    <message>
+        <source>Der QR-Code-Encoder ist nicht installiert.</source>
+        <translation>The QR code encoder is not installed.</translation>
+    </message>
+</context>
+</TS>
