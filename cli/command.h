@@ -43,6 +43,7 @@ void write_output(const std::string& path, const std::string& bytes);
 
 std::vector<Command> layout_commands();
 std::vector<Command> tag_commands();
+std::vector<Command> series_commands();
 std::vector<Command> check_commands();
 
 }  // namespace lumeva::cli

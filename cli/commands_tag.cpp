@@ -1,4 +1,4 @@
-// The commands on the tag: readers, send.
+// The commands on the tag: readers, send (series has a file of its own).
 #include "cli/code_report.h"
 #include "cli/command.h"
 #include "cli/layout_input.h"
@@ -6,6 +6,7 @@
 #include "cli/terminal_progress.h"
 
 #include "model/errors.h"
+#include "model/translate.h"
 #include "render/tag_bitmap.h"
 #include "tag/pcsc_client.h"
 #include "tag/reader_selection.h"
@@ -21,7 +22,7 @@ namespace {
 int _readers(const std::vector<std::string>& args)
 {
     const ParsedArgs p = parse_args(args, {});
-    if (!p.positional.empty()) throw UsageError{"Der Befehl nimmt keine Argumente"};
+    if (!p.positional.empty()) throw UsageError{tr_text("TagCommands", "Der Befehl nimmt keine Argumente")};
     PcscClient client(nullptr);
     std::string out;
     for (const auto& name : client.list_readers()) out += name + "\n";
@@ -32,7 +33,7 @@ int _readers(const std::vector<std::string>& args)
 int _send(const std::vector<std::string>& args)
 {
     const ParsedArgs p = parse_args(args, {"--reader"}, {"--force", "--quiet"});
-    if (p.positional.size() != 1) throw UsageError{"Genau eine Layout-Datei erwartet"};
+    if (p.positional.size() != 1) throw UsageError{tr_text("TagCommands", "Genau eine Layout-Datei erwartet")};
     // Composition failures carry no prefix, as in the editor's error box.
     const ObjectStore store = store_from_document(load_layout_document(p.positional[0]));
     const RgbImage picture = compose_store(store, "");
@@ -40,7 +41,7 @@ int _send(const std::vector<std::string>& args)
     if (!p.flag("--force")) {
         const std::vector<CodeVerdict> verdicts = check_layout_codes(store, picture, "");
         const std::string problems = unreadable_messages(verdicts);
-        if (!problems.empty()) throw LumevaError(problems + "Nicht gesendet; --force sendet trotzdem.");
+        if (!problems.empty()) throw LumevaError(problems + tr_text("TagCommands", "Nicht gesendet; --force sendet trotzdem."));
         std::cerr << unchecked_note(verdicts);
     }
     const std::vector<std::uint8_t> bitmap = image_to_dmn_bytes(picture);
@@ -52,7 +53,7 @@ int _send(const std::vector<std::string>& args)
     if (const std::string* reader = p.option("--reader")) {
         // The named reader takes the place of the editor's choice in its reader row;
         // one that is not listed fails in the connection attempts.
-        if (selection.available_readers.empty()) throw LumevaError("Kein Reader gefunden");
+        if (selection.available_readers.empty()) throw LumevaError(tr_text("TagCommands", "Kein Reader gefunden"));
         selection.text = *reader;
     }
     TerminalProgress progress(p.flag("--quiet"));
@@ -74,13 +75,15 @@ int _send(const std::vector<std::string>& args)
 std::vector<Command> tag_commands()
 {
     return {
-        {"readers", "die Reader des PC/SC-Dienstes auflisten",
-         "Aufruf: lumeva-cli readers\n"
+        {"readers", tr_text("TagCommands", "die Reader des PC/SC-Dienstes auflisten"),
+         tr_text("TagCommands",
+                 "Aufruf: lumeva-cli readers\n"
          "Gibt die Namen der Reader aus, die der PC/SC-Dienst meldet, einen je Zeile und in\n"
-         "seiner Reihenfolge. Ohne Reader oder ohne laufenden Dienst bleibt die Ausgabe leer.\n",
+         "seiner Reihenfolge. Ohne Reader oder ohne laufenden Dienst bleibt die Ausgabe leer.\n"),
          _readers},
-        {"send", "ein Layout an den Tag senden",
-         "Aufruf: lumeva-cli send LAYOUT [--reader NAME] [--force] [--quiet]\n"
+        {"send", tr_text("TagCommands", "ein Layout an den Tag senden"),
+         tr_text("TagCommands",
+                 "Aufruf: lumeva-cli send LAYOUT [--reader NAME] [--force] [--quiet]\n"
          "Zeichnet das Layout und prüft seine Codes wie lumeva-cli check: ist einer nicht\n"
          "lesbar, wird ohne --force nicht gesendet (Meldung, Rückgabewert 1), und kein Reader\n"
          "wird angesprochen. Dann verbindet es sich mit dem Tag im Reader NAME (ohne --reader\n"
@@ -90,7 +93,7 @@ std::vector<Command> tag_commands()
          "(Verbindungsversuch, übertragene Rahmen, am Ende \"Gesendet an …\"); --quiet\n"
          "schaltet sie ab.\n"
          "Fehler wie \"Kein Reader gefunden\" oder \"Nicht verbunden: …\" gehen auf die\n"
-         "Standardfehlerausgabe, Rückgabewert 1.\n",
+         "Standardfehlerausgabe, Rückgabewert 1.\n"),
          _send},
     };
 }

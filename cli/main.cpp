@@ -23,6 +23,7 @@ std::vector<Command> _all_commands()
     std::vector<Command> all = layout_commands();
     for (auto& c : check_commands()) all.push_back(std::move(c));
     for (auto& c : tag_commands()) all.push_back(std::move(c));
+    for (auto& c : series_commands()) all.push_back(std::move(c));
     return all;
 }
 

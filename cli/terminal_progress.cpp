@@ -33,7 +33,13 @@ TerminalProgress::TerminalProgress(bool quiet)
 
 TerminalProgress::~TerminalProgress()
 {
+    clear();
+}
+
+void TerminalProgress::clear()
+{
     if (line_shown_) _write_stderr("\r\033[K");
+    line_shown_ = false;
 }
 
 void TerminalProgress::show(const SendProgress& progress)

@@ -18,6 +18,8 @@ public:
 
     bool active() const { return active_; }
     void show(const SendProgress& progress);
+    // Takes a line still shown off the terminal, so that other text can follow.
+    void clear();
     // Replaces the line with "Gesendet an …" and ends it.
     void sent(const std::string& reader, double seconds);
 

@@ -15,7 +15,7 @@ _lumeva_cli_readers()
 _lumeva_cli()
 {
     local cur=${COMP_WORDS[COMP_CWORD]} prev=${COMP_WORDS[COMP_CWORD-1]}
-    local commands="render bitmap boxes check normalize readers send"
+    local commands="render bitmap boxes check normalize readers send series"
     COMPREPLY=()
 
     if ((COMP_CWORD == 1)); then
@@ -30,6 +30,15 @@ _lumeva_cli()
             COMPREPLY=($(compgen -f -- "$cur"))
             return
             ;;
+        --log)
+            compopt -o filenames 2>/dev/null
+            local IFS=$'\n'
+            COMPREPLY=($(compgen -f -X '!*.[cC][sS][vV]' -- "$cur") $(compgen -d -- "$cur"))
+            return
+            ;;
+        --from)
+            return
+            ;;
         --data)
             # Data tables and the folders that may hold them.
             compopt -o filenames 2>/dev/null
@@ -39,7 +48,7 @@ _lumeva_cli()
             return
             ;;
         --reader)
-            [[ $command == send ]] && _lumeva_cli_readers "$cur" "${COMP_WORDS[0]}"
+            [[ $command == send || $command == series ]] && _lumeva_cli_readers "$cur" "${COMP_WORDS[0]}"
             return
             ;;
     esac
@@ -49,6 +58,7 @@ _lumeva_cli()
         render) options="-o --output --tag --data --help" ;;
         bitmap | normalize) options="-o --output --help" ;;
         send) options="--reader --force --quiet --help" ;;
+        series) options="--reader --all-readers --from --log --force --quiet --help" ;;
         boxes | check | readers) options="--help" ;;
         *) return ;;
     esac
@@ -57,9 +67,23 @@ _lumeva_cli()
         return
     fi
     [[ $command == readers ]] && return
-    # Layout files and the folders that may hold them.
     compopt -o filenames 2>/dev/null
     local IFS=$'\n'
+    # The second argument of series is its data table.
+    local i positional=0
+    for ((i = 2; i < COMP_CWORD; i++)); do
+        case ${COMP_WORDS[i]} in
+            --reader | --from | --log | -o | --output | --data) ((i++)) ;;
+            -*) ;;
+            *) ((positional++)) ;;
+        esac
+    done
+    if [[ $command == series ]] && ((positional == 1)); then
+        COMPREPLY=($(compgen -f -X '!*.[cC][sS][vV]' -- "$cur") $(compgen -f -X '!*.[tT][sS][vV]' -- "$cur")
+            $(compgen -f -X '!*.[tT][xX][tT]' -- "$cur") $(compgen -d -- "$cur"))
+        return
+    fi
+    # Layout files and the folders that may hold them.
     COMPREPLY=($(compgen -f -X '!*.lumeva' -- "$cur") $(compgen -d -- "$cur"))
 }
 

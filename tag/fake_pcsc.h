@@ -3,10 +3,12 @@
 #include "tag/pcsc_api.h"
 #include "tag/sleeper.h"
 
+#include <condition_variable>
 #include <cstdint>
 #include <deque>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <set>
 #include <string>
@@ -17,6 +19,9 @@ namespace lumeva {
 // A scripted PC/SC service for tests. The test sets up readers and cards, scripts
 // failures, hands make_api() to a PcscClient and reads the journal of calls
 // afterwards. The FakePcsc must outlive the clients that use it.
+// Its calls may come from several threads at once: each takes the fake's lock, and
+// get_status_change waits for present_card / remove_card from another thread. Set
+// the public members before the clients' threads start, read them after they end.
 class FakePcsc {
 public:
     struct Reader {
@@ -32,6 +37,8 @@ public:
     std::deque<PcscResult> connect_results;
     // The answer to every APDU (response data and status bytes).
     std::vector<std::uint8_t> response = {0x90, 0x00};
+    // The answer of the card in the named reader, instead of response.
+    std::map<std::string, std::vector<std::uint8_t>> reader_responses;
     // Transmit call number n (0-based, counted over the fake's life) fails with this code.
     std::optional<std::pair<std::size_t, PcscResult>> fail_transmit_at;
     // read_atr fails with this code.
@@ -42,7 +49,8 @@ public:
     std::optional<PcscResult> end_failure;
 
     // Every call in order: "establish", "release", "list", "connect NAME", "atr",
-    // "begin", "transmit", "end", "disconnect", and "sleep SECONDS" from sleeper().
+    // "begin", "transmit", "end", "disconnect", "status", "cancel", and
+    // "sleep SECONDS" from sleeper().
     // While one connection holds a reader's card in a transaction, another
     // connection's begin_transaction and transmit on that reader give
     // E_SHARING_VIOLATION (the fake cannot block as pcsc-lite does).
@@ -55,11 +63,19 @@ public:
     void restart_service();
     void stop_service() { service_running = false; }
 
+    // A card laid on or taken off a reader, from any thread: waiting
+    // get_status_change calls return. Connections to a card taken off fail with
+    // W_REMOVED_CARD from then on, even when a card is laid on again.
+    void present_card(const std::string& reader);
+    void remove_card(const std::string& reader);
+
     std::unique_ptr<PcscApi> make_api();
     // Records the pause in pauses and journal instead of waiting.
     Sleeper sleeper();
 
     std::size_t open_contexts() const { return contexts_.size(); }
+    // Contexts waiting in get_status_change right now (thread-safe).
+    std::size_t waiting_calls();
     std::size_t open_cards() const { return cards_.size(); }
     std::size_t open_transactions() const { return locks_.size(); }
     std::size_t count(const std::string& journal_entry) const;
@@ -67,6 +83,13 @@ public:
 
 private:
     friend class _FakePcscApi;
+    void _set_card(const std::string& reader, bool present);
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    std::set<std::int64_t> cancelled_;  // contexts whose waiting call is to end
+    std::set<std::int64_t> waiting_;    // contexts in get_status_change
+    std::map<std::string, std::uint32_t> events_;        // reader -> its card's arrivals and departures
+    std::map<std::int64_t, std::uint32_t> card_events_;  // open card handle -> reader's events at connect
     std::int64_t next_handle_ = 100;
     std::set<std::int64_t> contexts_;  // valid ones, of the current generation
     std::set<std::int64_t> stale_contexts_;

@@ -3,6 +3,8 @@
 #include "tag/pcsc_error.h"
 #include "tag/pcsc_lite_api.h"
 
+#include "model/translate.h"
+
 #include <algorithm>
 
 namespace lumeva {
@@ -22,6 +24,7 @@ PcscClient::~PcscClient()
 
 void PcscClient::_drop_context()
 {
+    const std::lock_guard lock(context_mutex_);
     if (!context_) return;
     try {
         api_->release_context(*context_);
@@ -35,13 +38,18 @@ PcscResult PcscClient::_with_context(const std::function<PcscResult(PcscContext)
     // A context that no longer reaches the service (it stopped or was restarted)
     // stays useless, so it is released and one new context gets a second try.
     for (int round = 0;; ++round) {
-        if (!context_) {
-            PcscContext fresh = 0;
-            const PcscResult r = api_->establish_context(fresh);
-            if (r != pcsc_code::SUCCESS) return r;
-            context_ = fresh;
+        PcscContext context = 0;
+        {
+            const std::lock_guard lock(context_mutex_);
+            if (!context_) {
+                PcscContext fresh = 0;
+                const PcscResult r = api_->establish_context(fresh);
+                if (r != pcsc_code::SUCCESS) return r;
+                context_ = fresh;
+            }
+            context = *context_;
         }
-        const PcscResult r = call(*context_);
+        const PcscResult r = call(context);
         if (round > 0 || !is_stale_context_code(r)) return r;
         _drop_context();
     }
@@ -89,14 +97,14 @@ void PcscClient::connect(const std::string& name)
     reader_.reset();
     const std::vector<std::string> names = list_readers();
     if (std::find(names.begin(), names.end(), name) == names.end()) {
-        throw LumevaError("Reader nicht gefunden");
+        throw LumevaError(tr_text("PcscClient", "Reader nicht gefunden"));
     }
     reader_ = name;
     PcscCard card;
     const PcscResult r = _with_context([&](PcscContext c) { return api_->connect(c, name, card); });
     if (r != pcsc_code::SUCCESS) _raise(r);
     conn_ = card;
-    if (log_) log_("Verbunden");
+    if (log_) log_(tr_text("PcscClient", "Verbunden"));
     std::vector<std::uint8_t> atr;
     const PcscResult ra = api_->read_atr(card, atr);
     if (ra != pcsc_code::SUCCESS) {
@@ -118,7 +126,7 @@ void PcscClient::disconnect()
 
 TransmitResult PcscClient::transmit(const std::vector<std::uint8_t>& apdu)
 {
-    if (!conn_) throw LumevaError("Keine Verbindung zum Tag");
+    if (!conn_) throw LumevaError(tr_text("PcscClient", "Keine Verbindung zum Tag"));
     std::vector<std::uint8_t> response;
     const PcscResult r = api_->transmit(*conn_, apdu, response);
     if (r != pcsc_code::SUCCESS) _raise(r);
@@ -137,17 +145,93 @@ TransmitResult PcscClient::te(const std::vector<std::uint8_t>& payload)
     return transmit(frame_apdu(payload));
 }
 
+// How long one wait for a state change lasts at most before it is asked again: a
+// cancel that comes just before the service begins to wait is not seen by it, and
+// this bounds how long such a lost cancel can hold a wait.
+constexpr std::uint32_t _WAIT_GUARD_MS = 1000;
+
+bool PcscClient::wait_for_card(const std::string& reader, bool present)
+{
+    std::vector<PcscReaderState> states(1);
+    states[0].reader = reader;
+    for (;;) {
+        {
+            const std::lock_guard lock(context_mutex_);
+            if (waits_cancelled_) return false;
+            waiting_ = true;
+        }
+        const PcscResult r =
+            _with_context([&](PcscContext c) { return api_->get_status_change(c, _WAIT_GUARD_MS, states); });
+        {
+            const std::lock_guard lock(context_mutex_);
+            waiting_ = false;
+            if (waits_cancelled_) return false;
+        }
+        if (r == pcsc_code::E_TIMEOUT || r == pcsc_code::E_CANCELLED) continue;
+        if (r == pcsc_code::E_UNKNOWN_READER) throw LumevaError(tr_text("PcscClient", "Reader nicht gefunden"));
+        if (r != pcsc_code::SUCCESS) _raise(r);
+        const std::uint32_t state = states[0].event_state;
+        if (state & pcsc_state::UNKNOWN) throw LumevaError(tr_text("PcscClient", "Reader nicht gefunden"));
+        const bool card = (state & pcsc_state::PRESENT) != 0;
+        const std::uint32_t events = state >> 16;
+        if (present && card) {
+            seen_card_events_[reader] = events;
+            return true;
+        }
+        // A tag swapped for another faster than the waits see counts as taken away:
+        // the reader's count of card events has moved on since the card was seen.
+        const auto seen = seen_card_events_.find(reader);
+        if (!present && (!card || (seen != seen_card_events_.end() && seen->second != events))) {
+            seen_card_events_.erase(reader);
+            return true;
+        }
+        states[0].current_state = state & ~pcsc_state::CHANGED;
+    }
+}
+
+void PcscClient::cancel_waits()
+{
+    const std::lock_guard lock(context_mutex_);
+    waits_cancelled_ = true;
+    if (waiting_ && context_) {
+        try {
+            api_->cancel(*context_);
+        } catch (...) {
+        }
+    }
+}
+
+bool PcscClient::waits_cancelled()
+{
+    const std::lock_guard lock(context_mutex_);
+    return waits_cancelled_;
+}
+
+TransmitResult PcscClient::_frame(const std::vector<std::uint8_t>& frame, bool check_answer, int number, int total)
+{
+    TransmitResult answer = te(frame);
+    if (check_answer && (answer.sw1 != 0x90 || answer.sw2 != 0x00)) {
+        const std::vector<std::uint8_t> status = {static_cast<std::uint8_t>(answer.sw1),
+                                                  static_cast<std::uint8_t>(answer.sw2)};
+        throw LumevaError(fill_text(tr_text("PcscClient", "Der Tag antwortet %1 auf Rahmen %2 von %3"),
+                                    {hex_bytes(status), std::to_string(number), std::to_string(total)}));
+    }
+    return answer;
+}
+
 void PcscClient::send_picksmart_image(const std::vector<std::uint8_t>& image_bytes, std::string_view header_text,
-                                      double packet_delay)
+                                      double packet_delay, bool check_answers)
 {
     if (std::any_of(header_text.begin(), header_text.end(), [](char c) { return (c & 0x80) != 0; })) {
-        throw LumevaError("Der Kopftext des Tags ist kein ASCII-Text");
+        throw LumevaError(tr_text("PcscClient", "Der Kopftext des Tags ist kein ASCII-Text"));
     }
-    if (!conn_) throw LumevaError("Keine Verbindung zum Tag");
+    if (!conn_) throw LumevaError(tr_text("PcscClient", "Keine Verbindung zum Tag"));
     const std::vector<std::uint8_t> header(header_text.begin(), header_text.end());
     const PcscCard card = *conn_;
     if (const PcscResult r = api_->begin_transaction(card); r != pcsc_code::SUCCESS) {
-        _raise(r, r == pcsc_code::E_SHARING_VIOLATION ? "Tag belegt: ein anderer Sendevorgang läuft gerade. " : "");
+        _raise(r, r == pcsc_code::E_SHARING_VIOLATION
+                      ? tr_text("PcscClient", "Tag belegt: ein anderer Sendevorgang läuft gerade. ")
+                      : "");
     }
     // The final pause belongs to the transaction: the tag is still taking in the
     // picture, and another sender's header must not reach it before that.
@@ -155,11 +239,12 @@ void PcscClient::send_picksmart_image(const std::vector<std::uint8_t>& image_byt
         SendProgress progress;
         progress.phase = SendProgress::Phase::transferring;
         progress.frames = static_cast<int>((image_bytes.size() + PICKSMART_CHUNK_BYTES - 1) / PICKSMART_CHUNK_BYTES);
-        te(picksmart_frame(header, 0));
+        const int total = progress.frames + 1;
+        _frame(picksmart_frame(header, 0), check_answers, 1, total);
         report_progress(progress);
         pause(PICKSMART_HEADER_PAUSE);
         for (std::size_t offset = 0; offset < image_bytes.size(); offset += PICKSMART_CHUNK_BYTES) {
-            te(picksmart_frame(image_bytes, offset));
+            _frame(picksmart_frame(image_bytes, offset), check_answers, progress.frame + 2, total);
             ++progress.frame;
             report_progress(progress);
             if (packet_delay > 0) pause(packet_delay);

@@ -7,7 +7,9 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -48,10 +50,24 @@ public:
 
     // One command APDU on the open connection; raises on a PC/SC failure.
     TransmitResult transmit(const std::vector<std::uint8_t>& apdu);
+    // Waits until the reader holds a card (present) or holds none (!present), on
+    // the service's state changes. True once it does; false when cancel_waits()
+    // ended the wait or had been called before. Raises "Reader nicht gefunden" for a
+    // reader the service does not know, PcscError when the service fails. A wait
+    // for no card also ends when the card seen by the last wait for a card has been
+    // replaced by another one (the service counts a reader's card events).
+    bool wait_for_card(const std::string& reader, bool present);
+    // Ends a wait_for_card running in another thread at once and makes every later
+    // one return false at once. Safe from any thread.
+    void cancel_waits();
+    bool waits_cancelled();
+
     // The frame APDU FF 00 00 00 Lc around payload, transmitted.
     TransmitResult te(const std::vector<std::uint8_t>& payload);
     // The header frame, then the payload in 64-byte frames, with the fixed pauses.
-    // The answers are not looked at; a PC/SC failure ends the transfer at once.
+    // The answers are looked at only with check_answers: then an answer other than
+    // 90 00 ends the transfer at once with "Der Tag antwortet …". A PC/SC failure
+    // ends it at once either way.
     // Reports frame 0 after the header and frame k after the k-th payload frame.
     // The whole sequence runs in one PC/SC transaction, so no other sender's
     // frames come between ours: another sender's transfer waits for this one (or
@@ -59,7 +75,7 @@ public:
     // before this returns or raises.
     void send_picksmart_image(const std::vector<std::uint8_t>& image_bytes,
                               std::string_view header_text = PICKSMART_HEADER,
-                              double packet_delay = PICKSMART_PACKET_DELAY);
+                              double packet_delay = PICKSMART_PACKET_DELAY, bool check_answers = false);
 
     // Pauses through the client's sleeper.
     void pause(double seconds);
@@ -78,12 +94,18 @@ private:
     void _drop_context();
     [[noreturn]] void _raise(PcscResult code, const std::string& prefix = "");
     void _end_transaction(const PcscCard& card);
+    TransmitResult _frame(const std::vector<std::uint8_t>& frame, bool check_answer, int number, int total);
 
     LogCallback log_;
     ProgressCallback progress_;
     std::unique_ptr<PcscApi> api_;
     Sleeper sleeper_;
+    // Guards context_ and the wait's state against cancel_waits() from other threads.
+    std::mutex context_mutex_;
     std::optional<PcscContext> context_;
+    bool waiting_ = false;
+    bool waits_cancelled_ = false;
+    std::map<std::string, std::uint32_t> seen_card_events_;  // reader -> its card events when a card was seen
     std::optional<std::string> reader_;
     std::optional<PcscCard> conn_;
 };

@@ -1,5 +1,7 @@
 #include "tag/pcsc_error.h"
 
+#include "model/translate.h"
+
 #include <cstdio>
 
 namespace lumeva {
@@ -14,7 +16,7 @@ std::string pcsc_failure_text(PcscResult code, const std::string& text)
 {
     char hex[16];
     std::snprintf(hex, sizeof hex, "0x%08X", static_cast<unsigned>(code));
-    return text.empty() ? std::string("PC/SC-Fehler ") + hex : text + " (" + hex + ")";
+    return text.empty() ? fill_text(tr_text("PcscError", "PC/SC-Fehler %1"), {hex}) : text + " (" + hex + ")";
 }
 
 PcscError::PcscError(PcscResult code, const std::string& text)

@@ -110,6 +110,27 @@ public:
         return _code(SCardDisconnect(static_cast<SCARDHANDLE>(card.handle), SCARD_LEAVE_CARD));
     }
 
+    PcscResult get_status_change(PcscContext context, std::uint32_t timeout_ms,
+                                 std::vector<PcscReaderState>& states) override
+    {
+        std::vector<SCARD_READERSTATE> native(states.size());
+        for (std::size_t i = 0; i < states.size(); ++i) {
+            native[i].szReader = states[i].reader.c_str();
+            native[i].dwCurrentState = states[i].current_state;
+        }
+        const LONG r = SCardGetStatusChange(static_cast<SCARDCONTEXT>(context), timeout_ms, native.data(),
+                                            static_cast<DWORD>(native.size()));
+        for (std::size_t i = 0; i < states.size(); ++i) {
+            states[i].event_state = static_cast<std::uint32_t>(native[i].dwEventState);
+        }
+        return _code(r);
+    }
+
+    PcscResult cancel(PcscContext context) override
+    {
+        return _code(SCardCancel(static_cast<SCARDCONTEXT>(context)));
+    }
+
     std::string error_text(PcscResult code) override
     {
         const char* text = pcsc_stringify_error(static_cast<LONG>(code));

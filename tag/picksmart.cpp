@@ -1,6 +1,7 @@
 #include "tag/picksmart.h"
 
 #include "model/errors.h"
+#include "model/translate.h"
 
 #include <algorithm>
 #include <string>
@@ -21,7 +22,8 @@ std::vector<std::uint8_t> picksmart_frame(const std::vector<std::uint8_t>& paylo
 std::vector<std::uint8_t> frame_apdu(const std::vector<std::uint8_t>& data)
 {
     if (data.size() > 255) {
-        throw LumevaError("Befehl zu lang: " + std::to_string(data.size()) + " Byte (höchstens 255)");
+        throw LumevaError(fill_text(tr_text("Picksmart", "Befehl zu lang: %1 Byte (höchstens 255)"),
+                                    {std::to_string(data.size())}));
     }
     std::vector<std::uint8_t> apdu(5 + data.size());
     apdu[0] = 0xFF;  // CLA; INS, P1 and P2 stay 0x00

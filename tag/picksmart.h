@@ -14,6 +14,9 @@ inline constexpr std::size_t PICKSMART_FRAME_BYTES = 67;
 inline constexpr std::size_t PICKSMART_CHUNK_BYTES = 64;
 inline constexpr std::uint8_t PICKSMART_PREFIX[3] = {0xA6, 0xF0, 0xFF};
 inline constexpr std::string_view PICKSMART_HEADER = "picksmart&M=1&H=128&W=296&S=1&C=1";
+// The picture the header announces: 296 × 128 pixels, one bit each, in 74 frames.
+inline constexpr std::size_t PICKSMART_IMAGE_BYTES = 296 * 128 / 8;
+inline constexpr int PICKSMART_IMAGE_FRAMES = static_cast<int>(PICKSMART_IMAGE_BYTES / PICKSMART_CHUNK_BYTES);
 
 // Pauses of the transfer in seconds.
 inline constexpr double PICKSMART_HEADER_PAUSE = 0.2;

@@ -1,6 +1,7 @@
 #include "tag/reader_selection.h"
 
 #include "model/errors.h"
+#include "model/translate.h"
 #include "model/unicode_text.h"
 
 #include <algorithm>
@@ -26,7 +27,7 @@ bool ReaderSelection::refresh(PcscClient& client)
 void ReaderSelection::auto_connect(PcscClient& client)
 {
     if (available_readers.empty()) refresh(client);
-    if (available_readers.empty()) throw LumevaError("Kein Reader gefunden");
+    if (available_readers.empty()) throw LumevaError(tr_text("ReaderSelection", "Kein Reader gefunden"));
     std::string chosen(strip_unicode_space(text));
     if (chosen.empty()) chosen = available_readers.front();
     text = chosen;
@@ -48,7 +49,7 @@ void ReaderSelection::auto_connect(PcscClient& client)
         client.disconnect();
         client.pause(CONNECT_PAUSE_AFTER_FAILURE);
     }
-    throw LumevaError("Nicht verbunden: " + last_failure);
+    throw LumevaError(fill_text(tr_text("ReaderSelection", "Nicht verbunden: %1"), {last_failure}));
 }
 
 void send_to_tag(PcscClient& client, ReaderSelection& selection, const std::vector<std::uint8_t>& bitmap)

@@ -1,5 +1,7 @@
 #include "tag/send_progress.h"
 
+#include "model/translate.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -8,17 +10,24 @@ namespace lumeva {
 std::string progress_text(const SendProgress& p)
 {
     if (p.phase == SendProgress::Phase::transferring)
-        return "Übertrage " + std::to_string(p.frame) + " von " + std::to_string(p.frames);
-    std::string text = "Verbinde…";
-    if (p.attempt > 1) text += " (Versuch " + std::to_string(p.attempt) + " von " + std::to_string(p.attempts) + ")";
-    return text;
+        return fill_text(tr_text("SendProgress", "Übertrage %1 von %2"),
+                         {std::to_string(p.frame), std::to_string(p.frames)});
+    if (p.attempt > 1)
+        return fill_text(tr_text("SendProgress", "Verbinde… (Versuch %1 von %2)"),
+                         {std::to_string(p.attempt), std::to_string(p.attempts)});
+    return tr_text("SendProgress", "Verbinde…");
+}
+
+std::string seconds_text(double seconds)
+{
+    // Whole tenths, so the text is the same in every locale.
+    const long long tenths = std::isfinite(seconds) && seconds > 0 ? std::llround(seconds * 10) : 0;
+    return std::to_string(tenths / 10) + "," + std::to_string(tenths % 10);
 }
 
 std::string sent_text(const std::string& reader, double seconds)
 {
-    // Whole tenths, so the text is the same in every locale.
-    const long long tenths = std::isfinite(seconds) && seconds > 0 ? std::llround(seconds * 10) : 0;
-    return "Gesendet an " + reader + " (" + std::to_string(tenths / 10) + "," + std::to_string(tenths % 10) + " s)";
+    return fill_text(tr_text("SendProgress", "Gesendet an %1 (%2 s)"), {reader, seconds_text(seconds)});
 }
 
 std::string progress_line(const SendProgress& p, int width)

@@ -21,6 +21,9 @@ using ProgressCallback = std::function<void(const SendProgress&)>;
 // "Verbinde…", on a repeated attempt "Verbinde… (Versuch 2 von 3)"; "Übertrage 37 von 74".
 std::string progress_text(const SendProgress& progress);
 
+// "3,7": seconds to one decimal with a decimal comma, the same in every locale.
+std::string seconds_text(double seconds);
+
 // "Gesendet an READER (3,7 s)": the seconds to one decimal, with a decimal comma.
 std::string sent_text(const std::string& reader, double seconds);
 

@@ -1,5 +1,7 @@
 #include "tools/vpcd_link.h"
 
+#include "model/translate.h"
+
 #include <cerrno>
 #include <cstring>
 
@@ -28,7 +30,7 @@ bool VpcdLink::open(const std::string& host, int port, std::string& error)
         error = gai_strerror(r);
         return false;
     }
-    error = "keine Adresse";
+    error = tr_text("VpcdLink", "keine Adresse");
     for (addrinfo* a = found; a; a = a->ai_next) {
         const int fd = ::socket(a->ai_family, a->ai_socktype | SOCK_CLOEXEC, a->ai_protocol);
         if (fd < 0) continue;

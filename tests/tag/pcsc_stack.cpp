@@ -1,5 +1,9 @@
 #include "tests/tag/pcsc_stack.h"
 
+#include "render/png.h"
+
+#include <cmath>
+
 #include <chrono>
 #include <csignal>
 #include <cstring>
@@ -394,6 +398,24 @@ std::string read_text(const fs::path& path)
     std::ostringstream s;
     s << in.rdbuf();
     return s.str();
+}
+
+int tag_picture_mismatches(const fs::path& png, const RgbImage& composed)
+{
+    const auto shown = decode_rgb(read_text(png));
+    if (!shown || shown->width != 296 || shown->height != 128) return -1;
+    int wrong = 0;
+    for (int y = 0; y < 128; ++y) {
+        for (int x = 0; x < 296; ++x) {
+            const std::uint8_t* p = composed.pixel(x, y);
+            const bool light = std::nearbyint(0.299 * p[0] + 0.587 * p[1] + 0.114 * p[2]) > 128;
+            const std::uint8_t* q = shown->pixel(x, y);
+            const bool shown_light = q[0] == 255 && q[1] == 255 && q[2] == 255;
+            const bool shown_dark = q[0] == 0 && q[1] == 0 && q[2] == 0;
+            if (!(light ? shown_light : shown_dark)) ++wrong;
+        }
+    }
+    return wrong;
 }
 
 }  // namespace lumeva::test

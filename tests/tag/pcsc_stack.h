@@ -4,6 +4,8 @@
 // the virtual tag, and the command line tool, each started as a child process and
 // stopped by its process id.
 
+#include "render/layer.h"
+
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -85,6 +87,11 @@ CommandResult run_command(const std::vector<std::string>& argv, const std::files
                           bool stderr_on_terminal = false);
 
 std::string read_text(const std::filesystem::path& path);
+
+// The pixels where the tag's picture in the PNG file differs from the composed
+// picture, thresholded as the tag shows it; -1 when the file holds no 296 × 128
+// picture.
+int tag_picture_mismatches(const std::filesystem::path& png, const RgbImage& composed);
 
 inline const std::string VIRTUAL_READER_0 = "Virtual PCD 00 00";
 inline const std::string VIRTUAL_READER_1 = "Virtual PCD 00 01";

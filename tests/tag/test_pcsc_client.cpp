@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
+
 namespace lumeva {
 namespace {
 
@@ -135,6 +137,33 @@ TEST(PcscClientLifetime, ReleasesItsConnectionAndContext)
     }
     EXPECT_EQ(fake.open_cards(), 0u);
     EXPECT_EQ(fake.open_contexts(), 0u);
+}
+
+TEST(PcscClientWait, ReturnsOnTheStateOrOnCancel)
+{
+    ClientOnFake c;
+    EXPECT_TRUE(c.client->wait_for_card("Reader A", true));
+    // A tag swapped faster than the waits see counts as taken away.
+    c.fake.remove_card("Reader A");
+    c.fake.present_card("Reader A");
+    EXPECT_TRUE(c.client->wait_for_card("Reader A", false));
+    EXPECT_TRUE(c.client->wait_for_card("Reader B", false));
+    try {
+        c.client->wait_for_card("Reader Z", true);
+        ADD_FAILURE() << "waited on a reader the service does not know";
+    } catch (const LumevaError& e) {
+        EXPECT_STREQ(e.what(), "Reader nicht gefunden");
+    }
+
+    // A wait in another thread ends on cancel_waits, and later waits at once.
+    bool result = true;
+    std::thread waiter([&] { result = c.client->wait_for_card("Reader B", true); });
+    while (c.fake.waiting_calls() == 0) std::this_thread::yield();
+    c.client->cancel_waits();
+    waiter.join();
+    EXPECT_FALSE(result);
+    EXPECT_FALSE(c.client->wait_for_card("Reader A", true));
+    EXPECT_EQ(c.fake.count("cancel"), 1u);
 }
 
 }  // namespace

@@ -134,25 +134,7 @@ protected:
     // The picture the tag must show: the composed picture, thresholded.
     void expect_tag_shows_composed_picture() { expect_tag_shows(composed_); }
 
-    void expect_tag_shows(const RgbImage& composed)
-    {
-        const auto shown = decode_rgb(test::read_text(png()));
-        ASSERT_TRUE(shown.has_value()) << "no picture written";
-        ASSERT_EQ(shown->width, 296);
-        ASSERT_EQ(shown->height, 128);
-        int wrong = 0;
-        for (int y = 0; y < 128; ++y) {
-            for (int x = 0; x < 296; ++x) {
-                const std::uint8_t* p = composed.pixel(x, y);
-                const bool light = std::nearbyint(0.299 * p[0] + 0.587 * p[1] + 0.114 * p[2]) > 128;
-                const std::uint8_t* q = shown->pixel(x, y);
-                const bool shown_light = q[0] == 255 && q[1] == 255 && q[2] == 255;
-                const bool shown_dark = q[0] == 0 && q[1] == 0 && q[2] == 0;
-                if (!(light ? shown_light : shown_dark)) ++wrong;
-            }
-        }
-        EXPECT_EQ(wrong, 0);
-    }
+    void expect_tag_shows(const RgbImage& composed) { EXPECT_EQ(test::tag_picture_mismatches(png(), composed), 0); }
 
     fs::path dir_;
     fs::path layout_;

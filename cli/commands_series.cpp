@@ -1,0 +1,345 @@
+// The series command: one layout, a data table, one row per tag.
+#include "cli/code_report.h"
+#include "cli/command.h"
+#include "cli/data_input.h"
+#include "cli/layout_input.h"
+#include "cli/results_log.h"
+#include "cli/terminal_progress.h"
+
+#include "model/errors.h"
+#include "model/layout_fields.h"
+#include "model/translate.h"
+#include "render/tag_bitmap.h"
+#include "tag/pcsc_client.h"
+#include "tag/series_writer.h"
+
+#include <atomic>
+#include <cerrno>
+#include <csignal>
+#include <iostream>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+
+#include <pthread.h>
+#include <unistd.h>
+
+namespace lumeva::cli {
+
+namespace {
+
+// The row from which to begin: 1 … rows.
+std::size_t _first_row(const ParsedArgs& p, std::size_t rows)
+{
+    const std::string* from = p.option("--from");
+    if (!from) return 1;
+    std::size_t value = 0;
+    bool ok = !from->empty() && from->size() <= 9;
+    for (char c : *from) ok = ok && c >= '0' && c <= '9';
+    if (ok) value = std::stoul(*from);
+    if (!ok || value < 1 || value > rows) {
+        throw UsageError{fill_text(tr_text("SeriesCommand", "--from braucht eine Zeile von 1 bis %1, nicht „%2“"),
+                                   {std::to_string(rows), *from})};
+    }
+    return value;
+}
+
+// The readers to write on: the named one, all, or the first listed.
+std::vector<std::string> _readers(const ParsedArgs& p)
+{
+    PcscClient client(nullptr);
+    const std::vector<std::string> listed = client.list_readers();
+    if (listed.empty()) throw LumevaError(tr_text("SeriesCommand", "Kein Reader gefunden"));
+    if (p.flag("--all-readers")) return listed;
+    if (const std::string* reader = p.option("--reader")) {
+        for (const auto& name : listed) {
+            if (name == *reader) return {name};
+        }
+        throw LumevaError(fill_text(tr_text("SeriesCommand", "Reader nicht gefunden: %1"), {*reader}));
+    }
+    return {listed.front()};
+}
+
+// Blocks SIGINT and SIGTERM in this thread and in every thread started from it,
+// and takes them in a thread of its own, which asks the series to stop. The mask
+// is put back when this goes.
+class StopSignals {
+public:
+    explicit StopSignals(std::function<void()> on_signal) : on_signal_(std::move(on_signal))
+    {
+        sigemptyset(&set_);
+        sigaddset(&set_, SIGINT);
+        sigaddset(&set_, SIGTERM);
+        sigaddset(&set_, SIGUSR2);
+        pthread_sigmask(SIG_BLOCK, &set_, &previous_);
+        thread_ = std::thread([this] { _take(); });
+    }
+    ~StopSignals()
+    {
+        // SIGUSR2 sent to the thread itself only ends it.
+        pthread_kill(thread_.native_handle(), SIGUSR2);
+        thread_.join();
+        pthread_sigmask(SIG_SETMASK, &previous_, nullptr);
+    }
+    StopSignals(const StopSignals&) = delete;
+    StopSignals& operator=(const StopSignals&) = delete;
+
+private:
+    void _take()
+    {
+        for (;;) {
+            siginfo_t info{};
+            const int signal = sigwaitinfo(&set_, &info);
+            if (signal < 0 && errno == EINTR) continue;
+            if (signal < 0) return;
+            // Only the SIGUSR2 of the destructor ends the thread; one from outside
+            // is ignored, so Ctrl+C keeps working.
+            if (signal == SIGUSR2) {
+                if (info.si_pid == ::getpid()) return;
+                continue;
+            }
+            on_signal_();
+        }
+    }
+
+    std::function<void()> on_signal_;
+    sigset_t set_{};
+    sigset_t previous_{};
+    std::thread thread_;
+};
+
+// What the series tells the user, from the worker threads, one line at a time.
+class SeriesReport {
+public:
+    SeriesReport(std::size_t total, bool quiet, bool one_reader, ResultsLog* log)
+        : total_(std::to_string(total)), quiet_(quiet), progress_(quiet || !one_reader), log_(log)
+    {
+    }
+
+    void waiting_for_tag(const std::string& reader)
+    {
+        _note(fill_text(tr_text("SeriesCommand", "Tag auf %1 legen …"), {reader}));
+    }
+    void waiting_for_removal(const std::string& reader)
+    {
+        _note(fill_text(tr_text("SeriesCommand", "Tag von %1 abnehmen …"), {reader}));
+    }
+    void progress(const SendProgress& p)
+    {
+        const std::lock_guard lock(mutex_);
+        progress_.show(p);
+    }
+    void written(std::size_t row, const std::string& reader, double seconds)
+    {
+        _result(fill_text(tr_text("SeriesCommand", "Zeile %1 von %2: geschrieben (%3, %4 s)"),
+                          {std::to_string(row), total_, reader, seconds_text(seconds)}),
+                row, reader, true, seconds, "");
+    }
+    void failed(std::size_t row, const std::string& reader, const std::string& message, bool stopping)
+    {
+        const std::string text =
+            stopping ? fill_text(tr_text("SeriesCommand", "Zeile %1 von %2: fehlgeschlagen (%3: %4)"),
+                                 {std::to_string(row), total_, reader, message})
+                     : fill_text(tr_text("SeriesCommand",
+                                         "Zeile %1 von %2: fehlgeschlagen (%3: %4): wird auf dem nächsten Tag wiederholt"),
+                                 {std::to_string(row), total_, reader, message});
+        _result(text, row, reader, false, 0, message);
+    }
+    void reader_failed(const std::string& reader, const std::string& message)
+    {
+        const std::lock_guard lock(mutex_);
+        progress_.clear();
+        std::cerr << fill_text(tr_text("SeriesCommand", "%1 fällt aus: %2"), {reader, message}) << std::endl;
+    }
+    void stopping()
+    {
+        _note(tr_text("SeriesCommand", "Angehalten: die Serie endet nach den Tags, die gerade geschrieben werden."),
+              true);
+    }
+    // The first failure to write the log; the series stops on it.
+    std::optional<std::string> log_failure()
+    {
+        const std::lock_guard lock(mutex_);
+        return log_failure_;
+    }
+
+private:
+    void _note(const std::string& text, bool always = false)
+    {
+        if (quiet_ && !always) return;
+        const std::lock_guard lock(mutex_);
+        progress_.clear();
+        std::cerr << text << std::endl;
+    }
+    void _result(const std::string& text, std::size_t row, const std::string& reader, bool written, double seconds,
+                 const std::string& message)
+    {
+        const std::lock_guard lock(mutex_);
+        progress_.clear();
+        std::cout << text << std::endl;
+        if (!log_ || log_failure_) return;
+        try {
+            log_->add(row, reader, written, seconds, message);
+        } catch (const std::exception& e) {
+            log_failure_ = e.what();
+            std::cerr << e.what() << std::endl;
+        }
+    }
+
+    std::mutex mutex_;
+    const std::string total_;
+    const bool quiet_;
+    TerminalProgress progress_;
+    ResultsLog* log_;
+    std::optional<std::string> log_failure_;
+};
+
+// "--from N" for the first unwritten row, and the rows after it already written.
+std::string _resume_hint(const SeriesOutcome& outcome)
+{
+    std::size_t first = outcome.unwritten.front();
+    for (std::size_t row : outcome.unwritten) first = std::min(first, row);
+    std::string again;
+    for (std::size_t row : outcome.written) {
+        if (row > first) again += (again.empty() ? "" : ", ") + std::to_string(row);
+    }
+    std::string hint = fill_text(tr_text("SeriesCommand", "Fortsetzen mit --from %1"), {std::to_string(first)});
+    if (!again.empty()) {
+        hint += fill_text(tr_text("SeriesCommand", " (die schon geschriebenen Zeilen %1 werden dabei wiederholt)"),
+                          {again});
+    }
+    return hint;
+}
+
+int _series(const std::vector<std::string>& args)
+{
+    const ParsedArgs p = parse_args(args, {"--reader", "--from", "--log"}, {"--all-readers", "--force", "--quiet"});
+    if (p.positional.size() != 2) {
+        throw UsageError{tr_text("SeriesCommand", "Eine Layout-Datei und eine Tabelle erwartet")};
+    }
+    if (p.flag("--all-readers") && p.option("--reader")) {
+        throw UsageError{tr_text("SeriesCommand", "--reader und --all-readers schließen einander aus")};
+    }
+    const ObjectStore store = store_from_document(load_layout_document(p.positional[0]));
+    const DataTable table = load_data_table(p.positional[1]);
+    check_layout_fields(store, table);
+    const std::size_t first = _first_row(p, table.rows.size());
+
+    // Every row is drawn, and its codes read back, before any reader is asked.
+    auto row_picture = [&](std::size_t row, bool check) {
+        const std::string prefix = fill_text(tr_text("SeriesCommand", "Zeile %1: "), {std::to_string(row)});
+        // The filling's own messages name the row already.
+        const ObjectStore filled = fill_layout_fields(store, table, row - 1);
+        RgbImage picture = compose_store(filled, prefix);
+        if (check) {
+            const std::vector<CodeVerdict> verdicts = check_layout_codes(filled, picture, prefix);
+            const std::string problems = unreadable_messages(verdicts);
+            if (!problems.empty()) {
+                throw LumevaError(prefix + problems +
+                                  tr_text("SeriesCommand", "Nichts geschrieben; --force schreibt trotzdem."));
+            }
+        }
+        return picture;
+    };
+    std::vector<std::size_t> rows;
+    for (std::size_t row = first; row <= table.rows.size(); ++row) {
+        row_picture(row, !p.flag("--force"));
+        rows.push_back(row);
+    }
+
+    std::unique_ptr<ResultsLog> log;
+    if (const std::string* path = p.option("--log")) log = std::make_unique<ResultsLog>(*path);
+    const std::vector<std::string> readers = _readers(p);
+
+    // The pictures are drawn again when their tag is there, one at a time, rather
+    // than kept: a long table would otherwise hold megabytes of bitmaps.
+    std::mutex drawing;
+    SeriesJob job;
+    job.readers = readers;
+    job.rows = rows;
+    job.bitmap_of_row = [&](std::size_t row) {
+        const std::lock_guard lock(drawing);
+        return image_to_dmn_bytes(row_picture(row, false));
+    };
+    SeriesReport report(table.rows.size(), p.flag("--quiet"), readers.size() == 1, log.get());
+    SeriesWriter* series = nullptr;
+    std::mutex finish_mutex;
+    std::optional<SeriesOutcome> outcome;
+    SeriesEvents events;
+    events.waiting_for_tag = [&](const std::string& r) { report.waiting_for_tag(r); };
+    events.waiting_for_removal = [&](const std::string& r) { report.waiting_for_removal(r); };
+    events.progress = [&](std::size_t, const std::string&, const SendProgress& s) { report.progress(s); };
+    events.row_written = [&](std::size_t row, const std::string& r, double seconds) {
+        report.written(row, r, seconds);
+        if (report.log_failure()) series->stop();
+    };
+    std::atomic<bool> stop_asked = false;
+    events.row_failed = [&](std::size_t row, const std::string& r, const std::string& message) {
+        report.failed(row, r, message, stop_asked);
+        if (report.log_failure()) series->stop();
+    };
+    events.reader_failed = [&](const std::string& r, const std::string& message) { report.reader_failed(r, message); };
+    events.finished = [&](const SeriesOutcome& o) {
+        const std::lock_guard lock(finish_mutex);
+        outcome = o;
+    };
+    SeriesWriter writer(job, events);
+    series = &writer;
+    {
+        StopSignals signals([&] {
+            if (!stop_asked.exchange(true)) report.stopping();
+            writer.stop();
+        });
+        writer.start();
+        writer.wait();
+    }
+
+    const SeriesOutcome result = outcome.value_or(SeriesOutcome{});
+    std::cerr << fill_text(tr_text("SeriesCommand", "%1 von %2 Zeilen geschrieben."),
+                           {std::to_string(result.written.size()), std::to_string(rows.size())})
+              << std::endl;
+    if (result.unwritten.empty()) return EXIT_OK;
+    std::cerr << _resume_hint(result) << std::endl;
+    return EXIT_FAILURE_MESSAGE;
+}
+
+}  // namespace
+
+std::vector<Command> series_commands()
+{
+    return {
+        {"series", tr_text("SeriesCommand", "ein Layout mit den Zeilen einer Tabelle auf eine Reihe von Tags schreiben"),
+         tr_text("SeriesCommand",
+                 "Aufruf: lumeva-cli series LAYOUT DATEN.csv [--reader NAME | --all-readers] [--from ZEILE]\n"
+                 "                         [--log ERGEBNISSE.csv] [--force] [--quiet]\n"
+                 "Schreibt je Datenzeile der Tabelle einen Tag: Die Felder {{Name}} des Layouts werden\n"
+                 "mit der Zeile gefüllt (die erste Zeile nach der Kopfzeile ist 1). Vor dem ersten Tag\n"
+                 "wird jedes Feld gegen die Spalten der Tabelle geprüft und jede Zeile gezeichnet und\n"
+                 "ihre Codes wie bei lumeva-cli check gelesen: ist einer nicht lesbar, endet die Serie,\n"
+                 "bevor etwas geschrieben wird, und nennt die Zeile (--force schreibt trotzdem).\n"
+                 "Dann wartet es, bis ein Tag auf dem Reader liegt, schreibt die nächste Zeile, meldet\n"
+                 "\"Zeile 3 von 50: geschrieben (READER, 3,7 s)\" und wartet, bis der Tag abgenommen\n"
+                 "ist. Eine Zeile gilt nur als geschrieben, wenn alle 75 Rahmen mit 90 00 beantwortet\n"
+                 "wurden; eine fehlgeschlagene Zeile (Tag zu früh abgenommen, Fehlerstatus) wird auf\n"
+                 "dem nächsten Tag wiederholt.\n"
+                 "\n"
+                 "  --reader NAME     auf diesem Reader (Vorgabe: der erste gemeldete Reader)\n"
+                 "  --all-readers     auf allen Readern zugleich: jeder nimmt die nächste Zeile, sobald\n"
+                 "                    ein Tag auf ihm liegt; keine Zeile wird doppelt geschrieben\n"
+                 "  --from ZEILE      mit dieser Zeile beginnen (zum Fortsetzen)\n"
+                 "  --log DATEI       jedes Ergebnis als Zeile an diese CSV-Datei anhängen (Zeile,\n"
+                 "                    Reader, Ergebnis, Zeit, Sekunden, Meldung)\n"
+                 "  --force           auch Zeilen mit nicht lesbaren Codes schreiben\n"
+                 "  --quiet           keine Aufforderungen und keine Fortschrittszeile\n"
+                 "\n"
+                 "Die Ergebnisse gehen auf die Standardausgabe, Aufforderungen (\"Tag auf … legen …\")\n"
+                 "und der Fortschritt auf die Standardfehlerausgabe. Strg+C (oder SIGTERM) hält nach\n"
+                 "den Tags an, die gerade geschrieben werden, und nennt die Zeile, mit der --from\n"
+                 "fortsetzt. Rückgabewert 0, wenn alle Zeilen geschrieben sind, sonst 1.\n"),
+         _series},
+    };
+}
+
+}  // namespace lumeva::cli

@@ -1,0 +1,83 @@
+#include "cli/results_log.h"
+
+#include "model/errors.h"
+#include "model/file_io.h"
+#include "model/translate.h"
+
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <ctime>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace lumeva::cli {
+
+std::string csv_field(const std::string& value)
+{
+    if (value.find_first_of(",\"\r\n") == std::string::npos) return value;
+    std::string quoted = "\"";
+    for (char c : value) {
+        if (c == '"') quoted += '"';
+        quoted += c;
+    }
+    return quoted + "\"";
+}
+
+ResultsLog::ResultsLog(const std::string& path) : path_(path)
+{
+    fd_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666);
+    struct stat st {};
+    if (fd_ >= 0 && (::fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode))) {
+        ::close(fd_);
+        fd_ = -1;
+        errno = EISDIR;
+    }
+    if (fd_ < 0) {
+        throw LumevaError(fill_text(tr_text("ResultsLog", "Das Protokoll %1 kann nicht geschrieben werden: %2"),
+                                    {path, describe_errno(errno)}));
+    }
+    if (st.st_size == 0) _append("Zeile,Reader,Ergebnis,Zeit,Sekunden,Meldung\n");
+}
+
+ResultsLog::~ResultsLog()
+{
+    if (fd_ >= 0) ::close(fd_);
+}
+
+void ResultsLog::add(std::size_t row, const std::string& reader, bool written, double seconds,
+                     const std::string& message)
+{
+    char when[32] = "";
+    const std::time_t now = std::time(nullptr);
+    std::tm utc{};
+    if (gmtime_r(&now, &utc)) std::strftime(when, sizeof when, "%Y-%m-%dT%H:%M:%SZ", &utc);
+    // Whole tenths, so the point does not depend on the locale.
+    const long long tenths = std::isfinite(seconds) && seconds > 0 ? std::llround(seconds * 10) : 0;
+    const std::string duration = std::to_string(tenths / 10) + "." + std::to_string(tenths % 10);
+    _append(std::to_string(row) + "," + csv_field(reader) + "," + (written ? "geschrieben" : "fehlgeschlagen") + "," +
+            when + "," + duration + "," + csv_field(message) + "\n");
+}
+
+void ResultsLog::_append(const std::string& line)
+{
+    // One write per line: with O_APPEND it lands whole at the end.
+    std::size_t done = 0;
+    while (done < line.size()) {
+        const ssize_t n = ::write(fd_, line.data() + done, line.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            throw LumevaError(fill_text(tr_text("ResultsLog", "Das Protokoll %1 kann nicht geschrieben werden: %2"),
+                                        {path_, describe_errno(n < 0 ? errno : ENOSPC)}));
+        }
+        done += static_cast<std::size_t>(n);
+    }
+    if (::fsync(fd_) != 0 && errno != EINVAL && errno != EROFS) {
+        throw LumevaError(fill_text(tr_text("ResultsLog", "Das Protokoll %1 kann nicht geschrieben werden: %2"),
+                                    {path_, describe_errno(errno)}));
+    }
+}
+
+}  // namespace lumeva::cli

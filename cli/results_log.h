@@ -1,0 +1,38 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+namespace lumeva::cli {
+
+// The results of a series as CSV lines appended to a file: one line per row
+// written or failed, each synced to the disk before the next tag is asked for, so
+// a crash or a power cut loses at most the line being written. A new or empty file
+// first gets the header line
+//   Zeile,Reader,Ergebnis,Zeit,Sekunden,Meldung
+// Ergebnis is "geschrieben" or "fehlgeschlagen", Zeit the UTC time as
+// 2026-12-21T04:30:12Z, Sekunden the time of the write with a decimal point.
+// Fields are quoted as RFC 4180 does when they hold a comma, a quote or a line
+// break. The column names and results are fixed, whatever the user's language,
+// so logs stay comparable.
+class ResultsLog {
+public:
+    // Opens (creates) the file for appending; raises LumevaError naming it.
+    explicit ResultsLog(const std::string& path);
+    ~ResultsLog();
+    ResultsLog(const ResultsLog&) = delete;
+    ResultsLog& operator=(const ResultsLog&) = delete;
+
+    // Appends and syncs one line; raises LumevaError when that fails.
+    void add(std::size_t row, const std::string& reader, bool written, double seconds, const std::string& message);
+
+private:
+    void _append(const std::string& line);
+    std::string path_;
+    int fd_ = -1;
+};
+
+// One CSV field, quoted when it must be.
+std::string csv_field(const std::string& value);
+
+}  // namespace lumeva::cli

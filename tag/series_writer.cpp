@@ -1,0 +1,230 @@
+#include "tag/series_writer.h"
+
+#include "model/errors.h"
+#include "model/translate.h"
+#include "tag/pcsc_client.h"
+#include "tag/picksmart.h"
+#include "tag/reader_selection.h"
+
+#include <algorithm>
+#include <chrono>
+#include <exception>
+
+namespace lumeva {
+
+struct SeriesWriter::Worker {
+    std::string reader;
+    std::unique_ptr<PcscClient> client;
+};
+
+SeriesWriter::SeriesWriter(SeriesJob job, SeriesEvents events)
+    : job_(std::move(job)), events_(std::move(events)), queue_(job_.rows.begin(), job_.rows.end())
+{
+}
+
+SeriesWriter::~SeriesWriter()
+{
+    stop();
+    wait();
+}
+
+void SeriesWriter::start()
+{
+    bool nothing_to_do = false;
+    {
+        const std::lock_guard lock(mutex_);
+        if (started_) return;
+        started_ = true;
+        nothing_to_do = job_.readers.empty() || queue_.empty();
+        if (!nothing_to_do) {
+            for (const auto& reader : job_.readers) {
+                auto worker = std::make_unique<Worker>();
+                worker->reader = reader;
+                // The client's own messages ("Verbunden", the ATR) are of no interest here.
+                worker->client = std::make_unique<PcscClient>([](const std::string&) {},
+                                                              job_.make_api ? job_.make_api() : nullptr, job_.sleeper);
+                workers_.push_back(std::move(worker));
+            }
+            running_workers_ = workers_.size();
+            for (auto& worker : workers_) threads_.emplace_back([this, w = worker.get()] { _run(*w); });
+        }
+    }
+    if (nothing_to_do && events_.finished) events_.finished(_outcome());
+}
+
+void SeriesWriter::stop()
+{
+    {
+        const std::lock_guard lock(mutex_);
+        stopping_ = true;
+    }
+    rows_changed_.notify_all();
+    _cancel_all_waits();
+}
+
+void SeriesWriter::wait()
+{
+    std::vector<std::thread> threads;
+    {
+        const std::lock_guard lock(mutex_);
+        threads.swap(threads_);
+    }
+    for (auto& t : threads) t.join();
+}
+
+void SeriesWriter::_cancel_all_waits()
+{
+    const std::lock_guard lock(mutex_);
+    for (auto& worker : workers_) worker->client->cancel_waits();
+}
+
+std::vector<std::size_t> SeriesWriter::written_rows() const
+{
+    const std::lock_guard lock(mutex_);
+    return written_;
+}
+
+std::vector<std::size_t> SeriesWriter::unwritten_rows() const
+{
+    const std::lock_guard lock(mutex_);
+    return _outcome().unwritten;
+}
+
+SeriesOutcome SeriesWriter::_outcome() const
+{
+    SeriesOutcome outcome;
+    outcome.written = written_;
+    outcome.unwritten = in_flight_;
+    outcome.unwritten.insert(outcome.unwritten.end(), queue_.begin(), queue_.end());
+    outcome.stopped = stopping_ && !outcome.unwritten.empty();
+    return outcome;
+}
+
+void SeriesWriter::_run(Worker& worker)
+{
+    PcscClient& client = *worker.client;
+    const std::string& reader = worker.reader;
+    try {
+        for (;;) {
+            {
+                // A worker without a row to take waits here, not on its reader: a row
+                // another worker fails comes back to the queue.
+                std::unique_lock lock(mutex_);
+                rows_changed_.wait(lock, [&] { return stopping_ || !queue_.empty() || in_flight_.empty(); });
+                if (stopping_ || queue_.empty()) break;
+            }
+            if (events_.waiting_for_tag) events_.waiting_for_tag(reader);
+            if (!client.wait_for_card(reader, true)) break;
+            std::size_t row = 0;
+            {
+                const std::lock_guard lock(mutex_);
+                if (stopping_) break;
+                // Another worker took the last row meanwhile; this tag stays for later.
+                if (queue_.empty()) continue;
+                row = queue_.front();
+                queue_.pop_front();
+                in_flight_.push_back(row);
+            }
+            _write_row(worker, client, row);
+            {
+                const std::lock_guard lock(mutex_);
+                if (stopping_ || (queue_.empty() && in_flight_.empty())) break;
+            }
+            if (events_.waiting_for_removal) events_.waiting_for_removal(reader);
+            if (!client.wait_for_card(reader, false)) break;
+        }
+    } catch (const std::exception& e) {
+        if (events_.reader_failed) events_.reader_failed(reader, e.what());
+    }
+    client.disconnect();
+    _worker_ended();
+}
+
+bool SeriesWriter::_write_row(Worker& worker, PcscClient& client, std::size_t row)
+{
+    const std::string& reader = worker.reader;
+    if (events_.row_started) events_.row_started(row, reader);
+    const auto began = std::chrono::steady_clock::now();
+    std::string failure;
+    bool fatal = false;
+    std::vector<std::uint8_t> bitmap;
+    try {
+        bitmap = job_.bitmap_of_row(row);
+        if (bitmap.size() != PICKSMART_IMAGE_BYTES) {
+            throw LumevaError(fill_text(tr_text("SeriesWriter", "Das Bild der Zeile hat %1 statt %2 Byte"),
+                                        {std::to_string(bitmap.size()), std::to_string(PICKSMART_IMAGE_BYTES)}));
+        }
+    } catch (const std::exception& e) {
+        failure = e.what();
+        fatal = true;
+    }
+    if (!fatal) {
+        SendProgress last;
+        client.set_progress([&](const SendProgress& p) {
+            last = p;
+            if (events_.progress) events_.progress(row, reader, p);
+        });
+        try {
+            ReaderSelection selection;
+            selection.available_readers = {reader};
+            selection.text = reader;
+            selection.auto_connect(client);
+            client.pause(SEND_CONNECT_PAUSE);
+            client.send_picksmart_image(bitmap, PICKSMART_HEADER, PICKSMART_PACKET_DELAY, true);
+            // Only a transfer whose every frame was answered counts.
+            if (last.phase != SendProgress::Phase::transferring || last.frames != PICKSMART_IMAGE_FRAMES ||
+                last.frame != last.frames) {
+                throw LumevaError(tr_text("SeriesWriter", "Nicht alle Rahmen wurden übertragen"));
+            }
+        } catch (const std::exception& e) {
+            failure = e.what();
+            if (failure.empty()) failure = tr_text("SeriesWriter", "Unbekannter Fehler");
+        }
+        client.set_progress(nullptr);
+        client.disconnect();
+    }
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
+
+    if (failure.empty()) {
+        bool all_written = false;
+        {
+            const std::lock_guard lock(mutex_);
+            in_flight_.erase(std::find(in_flight_.begin(), in_flight_.end(), row));
+            written_.push_back(row);
+            all_written = queue_.empty() && in_flight_.empty();
+        }
+        rows_changed_.notify_all();
+        if (events_.row_written) events_.row_written(row, reader, seconds);
+        // Workers still waiting for a tag have nothing left to write.
+        if (all_written) _cancel_all_waits();
+        return true;
+    }
+    // The message comes before the row is offered again, so no other worker starts
+    // it before its failure is told.
+    if (events_.row_failed) events_.row_failed(row, reader, failure);
+    {
+        const std::lock_guard lock(mutex_);
+        in_flight_.erase(std::find(in_flight_.begin(), in_flight_.end(), row));
+        queue_.push_front(row);
+    }
+    rows_changed_.notify_all();
+    if (fatal) stop();
+    return false;
+}
+
+void SeriesWriter::_worker_ended()
+{
+    SeriesOutcome outcome;
+    bool last = false;
+    {
+        const std::lock_guard lock(mutex_);
+        last = --running_workers_ == 0;
+        if (last) outcome = _outcome();
+    }
+    // A worker that ended on a failure leaves the others waiting; when it was the
+    // last one with rows left, nobody else is going to write them.
+    rows_changed_.notify_all();
+    if (last && events_.finished) events_.finished(outcome);
+}
+
+}  // namespace lumeva

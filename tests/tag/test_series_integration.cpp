@@ -1,0 +1,294 @@
+// lumeva-cli series through the real PC/SC stack: pcscd with the virtual reader
+// driver and virtual tags that are laid on and taken off, one picture per tag.
+#include "model/data_table.h"
+#include "model/layout_fields.h"
+#include "model/layout_file.h"
+#include "render/scene.h"
+#include "tests/tag/pcsc_stack.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <fstream>
+#include <map>
+#include <regex>
+#include <set>
+#include <sstream>
+#include <thread>
+
+namespace lumeva {
+namespace {
+
+namespace fs = std::filesystem;
+using test::VIRTUAL_READER_0;
+using test::VIRTUAL_READER_1;
+
+// A name badge: the name as text, the number as a Code 39 barcode.
+const char* const _LAYOUT = R"({
+  "format": "lumeva-layout",
+  "version": 2,
+  "display": {"width": 296, "height": 128},
+  "objects": [
+    {"type": "text", "x": 4, "y": 4, "text": "{{Name}}", "font_size": 30},
+    {"type": "barcode", "x": 4, "y": 60, "width": 160, "height": 60, "content": "{{Nr}}", "barcode_type": "code39"}
+  ]
+})";
+
+const char* const _DATA = "Name;Nr\nKäse;A1\nBrot;B22\nÄpfel;C3\nMilch;D44\n";
+
+std::size_t _count(const std::string& text, const std::string& part)
+{
+    std::size_t n = 0;
+    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+    return n;
+}
+
+class SeriesStack : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (const std::string reason = test::pcsc_stack_unavailable_reason(); !reason.empty()) {
+            GTEST_SKIP() << reason;
+        }
+        char pattern[] = "/tmp/lumeva-series-test-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        dir_ = pattern;
+        layout_ = dir_ / "badge.lumeva";
+        data_ = dir_ / "names.csv";
+        pcscd_ = std::make_unique<test::Pcscd>(dir_);
+        pcscd_->start();
+    }
+
+    void TearDown() override
+    {
+        tags_.clear();
+        pcscd_.reset();
+        if (!dir_.empty()) {
+            std::error_code ignored;
+            fs::remove_all(dir_, ignored);
+        }
+    }
+
+    // Writes the layout and the first rows of the table; returns the pictures the
+    // rows must give.
+    std::vector<RgbImage> write_series(std::size_t rows, const char* layout = _LAYOUT)
+    {
+        std::ofstream(layout_) << layout;
+        std::istringstream all(_DATA);
+        std::string data, line;
+        for (std::size_t i = 0; i <= rows && std::getline(all, line); ++i) data += line + "\n";
+        std::ofstream(data_) << data;
+        const ObjectStore store = store_from_document(read_layout_file(layout_));
+        const DataTable table = read_data_table(data_);
+        std::vector<RgbImage> pictures;
+        for (std::size_t row = 0; row < table.rows.size(); ++row) {
+            pictures.push_back(compose_scene(fill_layout_fields(store, table, row)));
+        }
+        return pictures;
+    }
+
+    // A virtual tag that lays `count` tags on the reader at the port's offset, one
+    // after the other, writing their pictures as PREFIX-N.png.
+    void start_tags(int reader, int count, const std::string& prefix, std::vector<std::string> extra = {})
+    {
+        std::vector<std::string> argv = {LUMEVA_VIRTUAL_TAG_EXE,
+                                         "--tags", std::to_string(count), "--pause", "1",
+                                         "--png", (dir_ / (prefix + "-{n}.png")).string(),
+                                         "--log", (dir_ / (prefix + ".log")).string(),
+                                         "--port", std::to_string(test::virtual_reader_port() + reader)};
+        argv.insert(argv.end(), extra.begin(), extra.end());
+        tags_.push_back(std::make_unique<test::ChildProcess>(argv, dir_ / (prefix + ".out")));
+        ASSERT_TRUE(test::wait_for_card(reader == 0 ? VIRTUAL_READER_0 : VIRTUAL_READER_1, true))
+            << test::read_text(dir_ / (prefix + ".out"));
+    }
+
+    test::CommandResult series(std::vector<std::string> extra)
+    {
+        std::vector<std::string> argv = {LUMEVA_CLI_EXE, "series", layout_.string(), data_.string()};
+        argv.insert(argv.end(), extra.begin(), extra.end());
+        return test::run_command(argv, dir_);
+    }
+
+    // The results log's lines after the header, as (row, reader, result).
+    std::vector<std::vector<std::string>> log_lines() const
+    {
+        std::vector<std::vector<std::string>> lines;
+        std::ifstream in(dir_ / "results.csv");
+        std::string line;
+        std::getline(in, line);
+        EXPECT_EQ(line, "Zeile,Reader,Ergebnis,Zeit,Sekunden,Meldung");
+        while (std::getline(in, line)) {
+            std::vector<std::string> fields;
+            std::istringstream f(line);
+            std::string field;
+            for (int i = 0; i < 3 && std::getline(f, field, ','); ++i) fields.push_back(field);
+            lines.push_back(fields);
+        }
+        return lines;
+    }
+
+    fs::path dir_;
+    fs::path layout_;
+    fs::path data_;
+    std::unique_ptr<test::Pcscd> pcscd_;
+    std::vector<std::unique_ptr<test::ChildProcess>> tags_;
+};
+
+TEST_F(SeriesStack, ThreeRowsOnOneReaderGiveThreeFilledPictures)
+{
+    const std::vector<RgbImage> expected = write_series(3);
+    start_tags(0, 3, "tag");
+    const auto r = series({"--log", (dir_ / "results.csv").string()});
+    ASSERT_EQ(r.exit_code, 0) << r.out << r.err;
+    const std::regex line("Zeile ([123]) von 3: geschrieben \\(" + VIRTUAL_READER_0 + ", \\d+,\\d s\\)");
+    std::istringstream out(r.out);
+    std::string text;
+    std::vector<std::string> rows;
+    std::smatch m;
+    while (std::getline(out, text)) {
+        ASSERT_TRUE(std::regex_match(text, m, line)) << text;
+        rows.push_back(m[1]);
+    }
+    EXPECT_EQ(rows, (std::vector<std::string>{"1", "2", "3"}));
+    EXPECT_EQ(_count(r.err, "Tag von " + VIRTUAL_READER_0 + " abnehmen …"), 2u) << r.err;
+    EXPECT_NE(r.err.find("3 von 3 Zeilen geschrieben."), std::string::npos) << r.err;
+    for (std::size_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(test::tag_picture_mismatches(dir_ / ("tag-" + std::to_string(i + 1) + ".png"), expected[i]), 0)
+            << "row " << i + 1;
+    }
+    const auto log = log_lines();
+    ASSERT_EQ(log.size(), 3u);
+    for (std::size_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(log[i], (std::vector<std::string>{std::to_string(i + 1), VIRTUAL_READER_0, "geschrieben"}));
+    }
+    EXPECT_EQ(tags_[0]->wait(10), std::optional<int>(0));
+}
+
+TEST_F(SeriesStack, BothReadersWriteEveryRowExactlyOnce)
+{
+    const std::vector<RgbImage> expected = write_series(4);
+    start_tags(0, 2, "a");
+    start_tags(1, 2, "b");
+    const auto r = series({"--all-readers", "--log", (dir_ / "results.csv").string(), "--quiet"});
+    ASSERT_EQ(r.exit_code, 0) << r.out << r.err;
+    for (int row = 1; row <= 4; ++row) {
+        EXPECT_EQ(_count(r.out, "Zeile " + std::to_string(row) + " von 4: geschrieben"), 1u) << r.out;
+    }
+    EXPECT_EQ(_count(r.out, "fehlgeschlagen"), 0u) << r.out;
+    // The log says which reader wrote which row: its k-th row is that reader's tag k.
+    std::map<std::string, int> tags_used;
+    std::set<std::string> rows;
+    for (const auto& entry : log_lines()) {
+        ASSERT_EQ(entry.size(), 3u);
+        EXPECT_EQ(entry[2], "geschrieben");
+        rows.insert(entry[0]);
+        const std::string prefix = entry[1] == VIRTUAL_READER_0 ? "a" : "b";
+        const int tag = ++tags_used[prefix];
+        const std::size_t row = std::stoul(entry[0]);
+        ASSERT_TRUE(row >= 1 && row <= 4);
+        EXPECT_EQ(test::tag_picture_mismatches(dir_ / (prefix + "-" + std::to_string(tag) + ".png"), expected[row - 1]),
+                  0)
+            << "row " << row << " on " << entry[1];
+    }
+    EXPECT_EQ(rows.size(), 4u);
+    EXPECT_EQ(tags_used["a"], 2);
+    EXPECT_EQ(tags_used["b"], 2);
+}
+
+TEST_F(SeriesStack, ATagTakenAwayMidWriteGetsItsRowWrittenOnTheNextTag)
+{
+    const std::vector<RgbImage> expected = write_series(2);
+    start_tags(0, 3, "tag", {"--vanish-at", "30", "--vanish-tag", "1"});
+    const auto r = series({"--log", (dir_ / "results.csv").string()});
+    ASSERT_EQ(r.exit_code, 0) << r.out << r.err;
+    std::istringstream out(r.out);
+    std::string first, second, third;
+    std::getline(out, first);
+    std::getline(out, second);
+    std::getline(out, third);
+    EXPECT_TRUE(std::regex_match(first, std::regex("Zeile 1 von 2: fehlgeschlagen \\(" + VIRTUAL_READER_0 +
+                                                   ": .+\\): wird auf dem nächsten Tag wiederholt")))
+        << first;
+    EXPECT_EQ(second.rfind("Zeile 1 von 2: geschrieben", 0), 0u) << second;
+    EXPECT_EQ(third.rfind("Zeile 2 von 2: geschrieben", 0), 0u) << third;
+    EXPECT_FALSE(fs::exists(dir_ / "tag-1.png"));
+    EXPECT_EQ(test::tag_picture_mismatches(dir_ / "tag-2.png", expected[0]), 0);
+    EXPECT_EQ(test::tag_picture_mismatches(dir_ / "tag-3.png", expected[1]), 0);
+    const auto log = log_lines();
+    ASSERT_EQ(log.size(), 3u);
+    EXPECT_EQ(log[0], (std::vector<std::string>{"1", VIRTUAL_READER_0, "fehlgeschlagen"}));
+    EXPECT_EQ(log[1], (std::vector<std::string>{"1", VIRTUAL_READER_0, "geschrieben"}));
+    EXPECT_EQ(log[2], (std::vector<std::string>{"2", VIRTUAL_READER_0, "geschrieben"}));
+}
+
+TEST_F(SeriesStack, BadRowsFailBeforeAnyWrite)
+{
+    struct Case {
+        const char* what;
+        const char* data;
+        std::string message;
+    };
+    const std::vector<Case> cases = {
+        {"a field without a column", "Name\nKäse\n",
+         "Das Feld {{Nr}} hat keine Spalte in der Tabelle (Spalten: Name)\n"},
+        {"an unreadable code in row 2", "Name;Nr\nKäse;A1\nBrot;ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789\n",
+         "Zeile 2: Der Barcode „ABCDEFGHIJKLMNOPQRST…“ ist so nicht lesbar (zu schmal).\n"
+         "Nichts geschrieben; --force schreibt trotzdem.\n"},
+    };
+    std::ofstream(layout_) << _LAYOUT;
+    start_tags(0, 1, "tag");
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.what);
+        std::ofstream(data_) << k.data;
+        const auto r = series({});
+        EXPECT_EQ(r.exit_code, 1);
+        EXPECT_EQ(r.err, k.message);
+        EXPECT_EQ(r.out, "");
+        EXPECT_EQ(test::read_text(dir_ / "tag.log"), "");
+    }
+}
+
+// Polls until the file holds the text.
+bool _wait_for_text(const fs::path& file, const std::string& text)
+{
+    for (int i = 0; i < 400; ++i) {
+        if (test::read_text(file).find(text) != std::string::npos) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return false;
+}
+
+TEST_F(SeriesStack, InterruptStopsAfterTheCurrentTagAndTellsWhereToResume)
+{
+    const std::vector<RgbImage> expected = write_series(3);
+    {
+        SCOPED_TRACE("waiting for the first tag");
+        test::ChildProcess run({LUMEVA_CLI_EXE, "series", layout_.string(), data_.string()}, dir_ / "waiting.out");
+        ASSERT_TRUE(_wait_for_text(dir_ / "waiting.out", "Tag auf " + VIRTUAL_READER_0 + " legen …"));
+        ::kill(run.pid(), SIGINT);
+        EXPECT_EQ(run.wait(10), std::optional<int>(1));
+        const std::string out = test::read_text(dir_ / "waiting.out");
+        EXPECT_NE(out.find("0 von 3 Zeilen geschrieben."), std::string::npos) << out;
+        EXPECT_NE(out.find("Fortsetzen mit --from 1"), std::string::npos) << out;
+    }
+    {
+        SCOPED_TRACE("while row 1 is written");
+        start_tags(0, 3, "tag");
+        test::ChildProcess run({LUMEVA_CLI_EXE, "series", layout_.string(), data_.string()}, dir_ / "writing.out");
+        // The header frame has reached the tag: the write of row 1 is under way.
+        ASSERT_TRUE(_wait_for_text(dir_ / "tag.log", "FF 00 00 00"));
+        ::kill(run.pid(), SIGTERM);
+        EXPECT_EQ(run.wait(20), std::optional<int>(1));
+        const std::string out = test::read_text(dir_ / "writing.out");
+        EXPECT_NE(out.find("Zeile 1 von 3: geschrieben"), std::string::npos) << out;
+        EXPECT_NE(out.find("1 von 3 Zeilen geschrieben."), std::string::npos) << out;
+        EXPECT_NE(out.find("Fortsetzen mit --from 2"), std::string::npos) << out;
+        EXPECT_EQ(_count(out, "abnehmen"), 0u) << out;
+        EXPECT_EQ(test::tag_picture_mismatches(dir_ / "tag-1.png", expected[0]), 0);
+        EXPECT_FALSE(fs::exists(dir_ / "tag-2.png"));
+    }
+}
+
+}  // namespace
+}  // namespace lumeva

@@ -1,0 +1,311 @@
+// The series writer on the scripted PC/SC service: tags laid on and taken off by
+// the event callbacks, several readers at once, failed rows, stop.
+#include "tag/fake_pcsc.h"
+#include "tag/picksmart.h"
+#include "tag/series_writer.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <condition_variable>
+#include <map>
+#include <mutex>
+
+namespace lumeva {
+namespace {
+
+const std::string A = "Reader A";
+const std::string B = "Reader B";
+
+// A series on the fake with a journal of its events. Each row's picture is filled
+// with the row's number, so the frames on the wire tell which row they carry.
+struct SeriesOnFake {
+    FakePcsc fake;
+    std::mutex mutex;
+    std::condition_variable changed;
+    std::vector<std::string> events;                   // "started 2 Reader A", "written 2 Reader A", …
+    std::map<std::size_t, std::vector<std::string>> writers;  // row -> readers that wrote it
+    std::vector<std::string> failures;
+    std::optional<SeriesOutcome> outcome;
+    std::size_t finished_calls = 0;
+    // Called on the worker threads besides the journal; set before start.
+    std::function<void(const std::string&)> on_removal_wait = [this](const std::string& r) { swap_tag(r); };
+    std::function<void(std::size_t, const std::string&, const SendProgress&)> on_progress;
+    std::function<void(std::size_t, const std::string&)> on_started;
+
+    explicit SeriesOnFake(std::vector<FakePcsc::Reader> readers) { fake.readers = std::move(readers); }
+
+    // The tag on the reader taken off and a fresh one laid on.
+    void swap_tag(const std::string& reader)
+    {
+        fake.remove_card(reader);
+        fake.present_card(reader);
+    }
+
+    void note(const std::string& line)
+    {
+        const std::lock_guard lock(mutex);
+        events.push_back(line);
+        changed.notify_all();
+    }
+
+    std::size_t count(const std::string& line)
+    {
+        const std::lock_guard lock(mutex);
+        return static_cast<std::size_t>(std::count(events.begin(), events.end(), line));
+    }
+
+    // Blocks until the journal holds the line n times.
+    void wait_for(const std::string& line, std::size_t n = 1)
+    {
+        std::unique_lock lock(mutex);
+        changed.wait(lock, [&] { return std::count(events.begin(), events.end(), line) >= static_cast<long>(n); });
+    }
+
+    std::unique_ptr<SeriesWriter> make(std::vector<std::string> readers, std::vector<std::size_t> rows)
+    {
+        SeriesJob job;
+        job.readers = std::move(readers);
+        job.rows = std::move(rows);
+        job.bitmap_of_row = [](std::size_t row) {
+            return std::vector<std::uint8_t>(PICKSMART_IMAGE_BYTES, static_cast<std::uint8_t>(row));
+        };
+        job.make_api = [this] { return fake.make_api(); };
+        job.sleeper = fake.sleeper();
+        SeriesEvents ev;
+        ev.waiting_for_tag = [this](const std::string& r) { note("tag? " + r); };
+        ev.row_started = [this](std::size_t row, const std::string& r) {
+            note("started " + std::to_string(row) + " " + r);
+            if (on_started) on_started(row, r);
+        };
+        ev.progress = [this](std::size_t row, const std::string& r, const SendProgress& p) {
+            if (on_progress) on_progress(row, r, p);
+        };
+        ev.row_written = [this](std::size_t row, const std::string& r, double) {
+            {
+                const std::lock_guard lock(mutex);
+                writers[row].push_back(r);
+            }
+            note("written " + std::to_string(row) + " " + r);
+        };
+        ev.row_failed = [this](std::size_t row, const std::string& r, const std::string& message) {
+            {
+                const std::lock_guard lock(mutex);
+                failures.push_back(message);
+            }
+            note("failed " + std::to_string(row) + " " + r);
+        };
+        ev.waiting_for_removal = [this](const std::string& r) {
+            note("removal? " + r);
+            on_removal_wait(r);
+        };
+        ev.reader_failed = [this](const std::string& r, const std::string& message) {
+            note("reader failed " + r + ": " + message);
+        };
+        ev.finished = [this](const SeriesOutcome& o) {
+            const std::lock_guard lock(mutex);
+            outcome = o;
+            ++finished_calls;
+        };
+        return std::make_unique<SeriesWriter>(std::move(job), std::move(ev));
+    }
+
+    // Frames on the wire that carry the given row's picture.
+    std::size_t frames_of_row(std::size_t row) const
+    {
+        return static_cast<std::size_t>(std::count_if(fake.transmitted.begin(), fake.transmitted.end(),
+                                                      [&](const auto& apdu) {
+                                                          return apdu.size() == 72 && apdu[5] == 0xA6 &&
+                                                                 apdu[8] == static_cast<std::uint8_t>(row);
+                                                      }));
+    }
+};
+
+TEST(SeriesWriter, TwoReadersWriteEveryRowExactlyOnce)
+{
+    // Reader B gets its first tag only while A writes, and A's first tag stays on
+    // until B has written a row: both workers certainly take part.
+    SeriesOnFake s({{A, true}, {B, false}});
+    bool b_started = false;
+    s.on_started = [&](std::size_t, const std::string& r) {
+        if (r == A && !b_started) {
+            b_started = true;
+            s.fake.present_card(B);
+        }
+    };
+    bool a_held = false;
+    s.on_removal_wait = [&](const std::string& r) {
+        if (r == A && !a_held) {
+            a_held = true;
+            std::unique_lock lock(s.mutex);
+            s.changed.wait(lock, [&] {
+                return std::any_of(s.events.begin(), s.events.end(),
+                                   [&](const std::string& e) { return e.rfind("written", 0) == 0 && e.find(B) != std::string::npos; });
+            });
+        }
+        s.swap_tag(r);
+    };
+    const std::vector<std::size_t> rows = {3, 4, 5, 6, 7, 8, 9};
+    auto writer = s.make({A, B}, rows);
+    writer->start();
+    writer->wait();
+
+    ASSERT_TRUE(s.outcome);
+    EXPECT_EQ(s.finished_calls, 1u);
+    EXPECT_FALSE(s.outcome->stopped);
+    EXPECT_TRUE(s.outcome->unwritten.empty());
+    std::vector<std::size_t> written = s.outcome->written;
+    std::sort(written.begin(), written.end());
+    EXPECT_EQ(written, rows);
+    std::map<std::string, int> per_reader;
+    for (std::size_t row : rows) {
+        ASSERT_EQ(s.writers[row].size(), 1u) << "row " << row;
+        ++per_reader[s.writers[row][0]];
+        EXPECT_EQ(s.frames_of_row(row), static_cast<std::size_t>(PICKSMART_IMAGE_FRAMES)) << "row " << row;
+    }
+    EXPECT_GE(per_reader[A], 1);
+    EXPECT_GE(per_reader[B], 1);
+    EXPECT_TRUE(s.failures.empty());
+    EXPECT_EQ(s.fake.open_cards(), 0u);
+    EXPECT_EQ(s.fake.open_transactions(), 0u);
+}
+
+TEST(SeriesWriter, AFailedRowIsOfferedOnTheNextTag)
+{
+    struct Case {
+        const char* what;
+        std::function<void(SeriesOnFake&)> script;
+        std::string message;
+    };
+    const std::vector<Case> cases = {
+        {"tag taken off at frame 10",
+         [](SeriesOnFake& s) {
+             auto done = std::make_shared<bool>(false);
+             s.on_progress = [&s, done](std::size_t row, const std::string& r, const SendProgress& p) {
+                 if (row == 2 && p.phase == SendProgress::Phase::transferring && p.frame == 10 && !*done) {
+                     *done = true;
+                     s.fake.remove_card(r);
+                 }
+             };
+         },
+         "Card was removed. (0x80100069)"},
+        {"error status from the tag",
+         [](SeriesOnFake& s) {
+             s.on_started = [&s](std::size_t row, const std::string& r) {
+                 if (row == 2 && !s.count("failed 2 " + r)) s.fake.reader_responses[r] = {0x6A, 0x82};
+                 else s.fake.reader_responses.erase(r);
+             };
+         },
+         "Der Tag antwortet 6A 82 auf Rahmen 1 von 75"},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.what);
+        SeriesOnFake s({{A, true}});
+        k.script(s);
+        auto writer = s.make({A}, {1, 2, 3});
+        writer->start();
+        writer->wait();
+        ASSERT_TRUE(s.outcome);
+        EXPECT_EQ(s.outcome->written, (std::vector<std::size_t>{1, 2, 3}));
+        EXPECT_EQ(s.failures, std::vector<std::string>{k.message});
+        std::vector<std::string> rows_begun;
+        for (const auto& e : s.events) {
+            if (e.rfind("started", 0) == 0 || e.rfind("failed", 0) == 0) rows_begun.push_back(e);
+        }
+        EXPECT_EQ(rows_begun, (std::vector<std::string>{"started 1 " + A, "started 2 " + A, "failed 2 " + A,
+                                                        "started 2 " + A, "started 3 " + A}));
+        // The repeated row went out complete on the next tag.
+        EXPECT_GE(s.frames_of_row(2), static_cast<std::size_t>(PICKSMART_IMAGE_FRAMES));
+    }
+}
+
+TEST(SeriesWriter, StopEndsWaitingWorkersAtOnceAndWritingOnesAfterTheirTag)
+{
+    {
+        SCOPED_TRACE("both workers wait for a tag");
+        SeriesOnFake s({{A, false}, {B, false}});
+        auto writer = s.make({A, B}, {1, 2});
+        writer->start();
+        s.wait_for("tag? " + A);
+        s.wait_for("tag? " + B);
+        writer->stop();
+        writer->wait();
+        ASSERT_TRUE(s.outcome);
+        EXPECT_TRUE(s.outcome->stopped);
+        EXPECT_EQ(s.outcome->unwritten, (std::vector<std::size_t>{1, 2}));
+        EXPECT_TRUE(s.fake.transmitted.empty());
+    }
+    {
+        SCOPED_TRACE("stop while a tag is written");
+        SeriesOnFake s({{A, true}});
+        SeriesWriter* series = nullptr;
+        s.on_started = [&](std::size_t, const std::string&) { series->stop(); };
+        auto writer = s.make({A}, {1, 2, 3});
+        series = writer.get();
+        writer->start();
+        writer->wait();
+        ASSERT_TRUE(s.outcome);
+        EXPECT_TRUE(s.outcome->stopped);
+        EXPECT_EQ(s.outcome->written, std::vector<std::size_t>{1});
+        EXPECT_EQ(s.outcome->unwritten, (std::vector<std::size_t>{2, 3}));
+        EXPECT_EQ(s.count("removal? " + A), 0u);
+        EXPECT_EQ(s.finished_calls, 1u);
+    }
+}
+
+TEST(SeriesWriter, AWorkerWithoutATagEndsWhenTheOthersWroteEverything)
+{
+    SeriesOnFake s({{A, true}, {B, false}});
+    auto writer = s.make({A, B}, {1, 2});
+    writer->start();
+    writer->wait();
+    ASSERT_TRUE(s.outcome);
+    EXPECT_FALSE(s.outcome->stopped);
+    EXPECT_EQ(s.outcome->written, (std::vector<std::size_t>{1, 2}));
+    EXPECT_EQ(s.fake.waiting_calls(), 0u);
+}
+
+TEST(SeriesWriter, APictureThatCannotBeMadeStopsTheSeries)
+{
+    SeriesOnFake s({{A, true}});
+    SeriesJob failing;
+    failing.readers = {A};
+    failing.rows = {1, 2, 3};
+    failing.bitmap_of_row = [](std::size_t row) {
+        return std::vector<std::uint8_t>(row == 2 ? 10 : PICKSMART_IMAGE_BYTES, 0);
+    };
+    failing.make_api = [&] { return s.fake.make_api(); };
+    failing.sleeper = s.fake.sleeper();
+    std::vector<std::string> failures;
+    std::optional<SeriesOutcome> outcome;
+    SeriesEvents ev;
+    ev.row_failed = [&](std::size_t, const std::string&, const std::string& m) { failures.push_back(m); };
+    ev.waiting_for_removal = [&](const std::string& r) { s.swap_tag(r); };
+    ev.finished = [&](const SeriesOutcome& o) { outcome = o; };
+    SeriesWriter series(failing, ev);
+    series.start();
+    series.wait();
+    ASSERT_TRUE(outcome);
+    EXPECT_TRUE(outcome->stopped);
+    EXPECT_EQ(outcome->written, std::vector<std::size_t>{1});
+    EXPECT_EQ(outcome->unwritten, (std::vector<std::size_t>{2, 3}));
+    EXPECT_EQ(failures, std::vector<std::string>{"Das Bild der Zeile hat 10 statt 4736 Byte"});
+}
+
+TEST(SeriesWriter, AVanishedReaderEndsItsWorker)
+{
+    // Reader A's tag comes only after the other worker has failed, so that worker
+    // certainly looks at its reader while there is a row to write.
+    SeriesOnFake s({{A, false}});
+    auto writer = s.make({A, "Reader Z"}, {1});
+    writer->start();
+    s.wait_for("reader failed Reader Z: Reader nicht gefunden");
+    s.fake.present_card(A);
+    writer->wait();
+    ASSERT_TRUE(s.outcome);
+    EXPECT_EQ(s.outcome->written, std::vector<std::size_t>{1});
+    EXPECT_EQ(s.count("reader failed Reader Z: Reader nicht gefunden"), 1u);
+}
+
+}  // namespace
+}  // namespace lumeva

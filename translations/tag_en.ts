@@ -1,0 +1,397 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="en" sourcelanguage="de">
+<context>
+    <name>PcscClient</name>
+    <message>
+        <source>Reader nicht gefunden</source>
+        <translation>Reader not found</translation>
+    </message>
+    <message>
+        <source>Verbunden</source>
+        <translation>Connected</translation>
+    </message>
+    <message>
+        <source>Keine Verbindung zum Tag</source>
+        <translation>No connection to the tag</translation>
+    </message>
+    <message>
+        <source>Der Tag antwortet %1 auf Rahmen %2 von %3</source>
+        <translation>The tag answers %1 to frame %2 of %3</translation>
+    </message>
+    <message>
+        <source>Der Kopftext des Tags ist kein ASCII-Text</source>
+        <translation>The tag&apos;s header text is not ASCII text</translation>
+    </message>
+    <message>
+        <source>Tag belegt: ein anderer Sendevorgang läuft gerade. </source>
+        <translation>Tag busy: another send is in progress. </translation>
+    </message>
+</context>
+<context>
+    <name>PcscError</name>
+    <message>
+        <source>PC/SC-Fehler %1</source>
+        <translation>PC/SC error %1</translation>
+    </message>
+</context>
+<context>
+    <name>Picksmart</name>
+    <message>
+        <source>Befehl zu lang: %1 Byte (höchstens 255)</source>
+        <translation>Command too long: %1 bytes (at most 255)</translation>
+    </message>
+</context>
+<context>
+    <name>ReaderSelection</name>
+    <message>
+        <source>Kein Reader gefunden</source>
+        <translation>No reader found</translation>
+    </message>
+    <message>
+        <source>Nicht verbunden: %1</source>
+        <translation>Not connected: %1</translation>
+    </message>
+</context>
+<context>
+    <name>ResultsLog</name>
+    <message>
+        <source>Das Protokoll %1 kann nicht geschrieben werden: %2</source>
+        <translation>The log %1 cannot be written: %2</translation>
+    </message>
+</context>
+<context>
+    <name>SendProgress</name>
+    <message>
+        <source>Übertrage %1 von %2</source>
+        <translation>Transferring %1 of %2</translation>
+    </message>
+    <message>
+        <source>Verbinde… (Versuch %1 von %2)</source>
+        <translation>Connecting… (attempt %1 of %2)</translation>
+    </message>
+    <message>
+        <source>Verbinde…</source>
+        <translation>Connecting…</translation>
+    </message>
+    <message>
+        <source>Gesendet an %1 (%2 s)</source>
+        <translation>Sent to %1 (%2 s)</translation>
+    </message>
+</context>
+<context>
+    <name>SeriesCommand</name>
+    <message>
+        <source>--from braucht eine Zeile von 1 bis %1, nicht „%2“</source>
+        <translation>--from needs a row from 1 to %1, not “%2”</translation>
+    </message>
+    <message>
+        <source>Kein Reader gefunden</source>
+        <translation>No reader found</translation>
+    </message>
+    <message>
+        <source>Reader nicht gefunden: %1</source>
+        <translation>Reader not found: %1</translation>
+    </message>
+    <message>
+        <source>Tag auf %1 legen …</source>
+        <translation>Place a tag on %1 …</translation>
+    </message>
+    <message>
+        <source>Tag von %1 abnehmen …</source>
+        <translation>Take the tag off %1 …</translation>
+    </message>
+    <message>
+        <source>Zeile %1 von %2: geschrieben (%3, %4 s)</source>
+        <translation>Row %1 of %2: written (%3, %4 s)</translation>
+    </message>
+    <message>
+        <source>Zeile %1 von %2: fehlgeschlagen (%3: %4)</source>
+        <translation>Row %1 of %2: failed (%3: %4)</translation>
+    </message>
+    <message>
+        <source>Zeile %1 von %2: fehlgeschlagen (%3: %4): wird auf dem nächsten Tag wiederholt</source>
+        <translation>Row %1 of %2: failed (%3: %4): will be repeated on the next tag</translation>
+    </message>
+    <message>
+        <source>%1 fällt aus: %2</source>
+        <translation>%1 failed: %2</translation>
+    </message>
+    <message>
+        <source>Angehalten: die Serie endet nach den Tags, die gerade geschrieben werden.</source>
+        <translation>Stopped: the series ends after the tags being written now.</translation>
+    </message>
+    <message>
+        <source>Fortsetzen mit --from %1</source>
+        <translation>Resume with --from %1</translation>
+    </message>
+    <message>
+        <source> (die schon geschriebenen Zeilen %1 werden dabei wiederholt)</source>
+        <translation> (rows %1, already written, will be written again)</translation>
+    </message>
+    <message>
+        <source>Eine Layout-Datei und eine Tabelle erwartet</source>
+        <translation>Expected one layout file and one table</translation>
+    </message>
+    <message>
+        <source>--reader und --all-readers schließen einander aus</source>
+        <translation>--reader and --all-readers exclude each other</translation>
+    </message>
+    <message>
+        <source>Zeile %1: </source>
+        <translation>Row %1: </translation>
+    </message>
+    <message>
+        <source>Nichts geschrieben; --force schreibt trotzdem.</source>
+        <translation>Nothing written; --force writes anyway.</translation>
+    </message>
+    <message>
+        <source>%1 von %2 Zeilen geschrieben.</source>
+        <translation>%1 of %2 rows written.</translation>
+    </message>
+    <message>
+        <source>ein Layout mit den Zeilen einer Tabelle auf eine Reihe von Tags schreiben</source>
+        <translation>write a layout with the rows of a table onto a run of tags</translation>
+    </message>
+    <message>
+        <source>Aufruf: lumeva-cli series LAYOUT DATEN.csv [--reader NAME | --all-readers] [--from ZEILE]
+                         [--log ERGEBNISSE.csv] [--force] [--quiet]
+Schreibt je Datenzeile der Tabelle einen Tag: Die Felder {{Name}} des Layouts werden
+mit der Zeile gefüllt (die erste Zeile nach der Kopfzeile ist 1). Vor dem ersten Tag
+wird jedes Feld gegen die Spalten der Tabelle geprüft und jede Zeile gezeichnet und
+ihre Codes wie bei lumeva-cli check gelesen: ist einer nicht lesbar, endet die Serie,
+bevor etwas geschrieben wird, und nennt die Zeile (--force schreibt trotzdem).
+Dann wartet es, bis ein Tag auf dem Reader liegt, schreibt die nächste Zeile, meldet
+&quot;Zeile 3 von 50: geschrieben (READER, 3,7 s)&quot; und wartet, bis der Tag abgenommen
+ist. Eine Zeile gilt nur als geschrieben, wenn alle 75 Rahmen mit 90 00 beantwortet
+wurden; eine fehlgeschlagene Zeile (Tag zu früh abgenommen, Fehlerstatus) wird auf
+dem nächsten Tag wiederholt.
+
+  --reader NAME     auf diesem Reader (Vorgabe: der erste gemeldete Reader)
+  --all-readers     auf allen Readern zugleich: jeder nimmt die nächste Zeile, sobald
+                    ein Tag auf ihm liegt; keine Zeile wird doppelt geschrieben
+  --from ZEILE      mit dieser Zeile beginnen (zum Fortsetzen)
+  --log DATEI       jedes Ergebnis als Zeile an diese CSV-Datei anhängen (Zeile,
+                    Reader, Ergebnis, Zeit, Sekunden, Meldung)
+  --force           auch Zeilen mit nicht lesbaren Codes schreiben
+  --quiet           keine Aufforderungen und keine Fortschrittszeile
+
+Die Ergebnisse gehen auf die Standardausgabe, Aufforderungen (&quot;Tag auf … legen …&quot;)
+und der Fortschritt auf die Standardfehlerausgabe. Strg+C (oder SIGTERM) hält nach
+den Tags an, die gerade geschrieben werden, und nennt die Zeile, mit der --from
+fortsetzt. Rückgabewert 0, wenn alle Zeilen geschrieben sind, sonst 1.
+</source>
+        <translation>Usage: lumeva-cli series LAYOUT DATA.csv [--reader NAME | --all-readers] [--from ROW]
+                         [--log RESULTS.csv] [--force] [--quiet]
+Writes one tag per data row of the table: the layout&apos;s fields {{Name}} are
+filled with the row (the first row after the header is 1). Before the first tag
+every field is checked against the table&apos;s columns, and every row is drawn and
+its codes read back as lumeva-cli check does: if one is not readable, the series
+ends before anything is written and names the row (--force writes anyway).
+Then it waits until a tag lies on the reader, writes the next row, reports
+&quot;Row 3 of 50: written (READER, 3.7 s)&quot; and waits until the tag is taken off.
+A row only counts as written when all 75 frames were answered with 90 00; a
+failed row (tag taken off too early, error status) is repeated on the next tag.
+
+  --reader NAME     on this reader (default: the first reported reader)
+  --all-readers     on all readers at once: each takes the next row as soon as a
+                    tag lies on it; no row is written twice
+  --from ROW        begin with this row (to resume)
+  --log FILE        append every result as a line to this CSV file (row,
+                    reader, result, time, seconds, message)
+  --force           write rows with unreadable codes as well
+  --quiet           no prompts and no progress line
+
+The results go to standard output, prompts (&quot;Place a tag on … …&quot;) and the
+progress to standard error. Ctrl+C (or SIGTERM) stops after the tags being
+written now and names the row --from resumes with. Exit code 0 when all rows
+are written, otherwise 1.
+</translation>
+    </message>
+</context>
+<context>
+    <name>SeriesWriter</name>
+    <message>
+        <source>Das Bild der Zeile hat %1 statt %2 Byte</source>
+        <translation>The row&apos;s picture has %1 instead of %2 bytes</translation>
+    </message>
+    <message>
+        <source>Nicht alle Rahmen wurden übertragen</source>
+        <translation>Not all frames were transferred</translation>
+    </message>
+    <message>
+        <source>Unbekannter Fehler</source>
+        <translation>Unknown error</translation>
+    </message>
+</context>
+<context>
+    <name>TagCommands</name>
+    <message>
+        <source>Der Befehl nimmt keine Argumente</source>
+        <translation>The command takes no arguments</translation>
+    </message>
+    <message>
+        <source>Genau eine Layout-Datei erwartet</source>
+        <translation>Expected exactly one layout file</translation>
+    </message>
+    <message>
+        <source>Nicht gesendet; --force sendet trotzdem.</source>
+        <translation>Not sent; --force sends anyway.</translation>
+    </message>
+    <message>
+        <source>Kein Reader gefunden</source>
+        <translation>No reader found</translation>
+    </message>
+    <message>
+        <source>die Reader des PC/SC-Dienstes auflisten</source>
+        <translation>list the readers of the PC/SC service</translation>
+    </message>
+    <message>
+        <source>Aufruf: lumeva-cli readers
+Gibt die Namen der Reader aus, die der PC/SC-Dienst meldet, einen je Zeile und in
+seiner Reihenfolge. Ohne Reader oder ohne laufenden Dienst bleibt die Ausgabe leer.
+</source>
+        <translation>Usage: lumeva-cli readers
+Prints the names of the readers the PC/SC service reports, one per line and in
+its order. Without a reader or without a running service the output is empty.
+</translation>
+    </message>
+    <message>
+        <source>ein Layout an den Tag senden</source>
+        <translation>send a layout to the tag</translation>
+    </message>
+    <message>
+        <source>Aufruf: lumeva-cli send LAYOUT [--reader NAME] [--force] [--quiet]
+Zeichnet das Layout und prüft seine Codes wie lumeva-cli check: ist einer nicht
+lesbar, wird ohne --force nicht gesendet (Meldung, Rückgabewert 1), und kein Reader
+wird angesprochen. Dann verbindet es sich mit dem Tag im Reader NAME (ohne --reader
+mit dem ersten gemeldeten Reader; bis zu drei Versuche) und sendet das Bild wie der
+Senden-Knopf des Editors. Dauert mindestens 3,65 Sekunden.
+Ist die Standardfehlerausgabe ein Terminal, zeigt dort eine Zeile den Fortschritt
+(Verbindungsversuch, übertragene Rahmen, am Ende &quot;Gesendet an …&quot;); --quiet
+schaltet sie ab.
+Fehler wie &quot;Kein Reader gefunden&quot; oder &quot;Nicht verbunden: …&quot; gehen auf die
+Standardfehlerausgabe, Rückgabewert 1.
+</source>
+        <translation>Usage: lumeva-cli send LAYOUT [--reader NAME] [--force] [--quiet]
+Draws the layout and checks its codes like lumeva-cli check: if one is not
+readable, nothing is sent without --force (message, exit code 1), and no reader
+is contacted. Then it connects to the tag in the reader NAME (without --reader
+to the first reported reader; up to three attempts) and sends the picture like
+the editor&apos;s Send button. Takes at least 3.65 seconds.
+If standard error is a terminal, a line there shows the progress (connection
+attempt, frames transferred, at the end &quot;Sent to …&quot;); --quiet turns it off.
+Errors such as &quot;No reader found&quot; or &quot;Not connected: …&quot; go to standard error,
+exit code 1.
+</translation>
+    </message>
+</context>
+<context>
+    <name>VirtualTag</name>
+    <message>
+        <source>Aufruf: lumeva-virtual-tag [OPTIONEN]
+Ein virtueller Tag für den virtuellen Reader von pcscd (vsmartcard-vpcd). Er verbindet
+sich mit 127.0.0.1:35963 (Reader &quot;Virtual PCD 00 00&quot;), beantwortet jeden Befehl mit
+90 00, setzt das gesendete Bild aus Kopf- und Bildrahmen zusammen und schreibt es als PNG.
+
+  --png DATEI      das Bild, wie der Tag es zeigt (Vorgabe: virtual-tag.png; mit
+                   --tags ein Muster mit {n} für die Nummer des Tags, Vorgabe:
+                   tag-{n}.png)
+  --bitmap DATEI   zusätzlich das empfangene Bitmap (4736 Byte; {n} wie bei --png)
+  --log DATEI      jede empfangene APDU als Zeile in Hex (Vorgabe: virtual-tag.log)
+  --host NAME      Adresse des virtuellen Readers (Vorgabe: 127.0.0.1)
+  --port N         dessen Port (Vorgabe: 35963; 35964 ist &quot;Virtual PCD 00 01&quot;)
+  --status XXYY    jede APDU mit diesem Status beantworten, z. B. 6A82
+  --vanish-at K    nach der Antwort auf Bildrahmen K-1 (bei 0: auf den Kopfrahmen)
+                   verschwinden, so dass Bildrahmen K (ab 0) scheitert, und enden
+                   (mit --tags: nur der Tag --vanish-tag verschwindet so)
+  --once           enden, wenn die Verbindung endet (sonst neu verbinden)
+  --tags N         N Tags nacheinander auflegen: jeder wird nach einem vollständig
+                   empfangenen Bild abgenommen, nach der Pause liegt der nächste auf;
+                   nach dem N-ten enden
+  --pause S        Sekunden zwischen zwei Tags (Vorgabe: 1; höchstens 60)
+  --vanish-tag T   der Tag (ab 1), der bei --vanish-at verschwindet (Vorgabe: 1)
+  --version        die Version ausgeben
+</source>
+        <translation>Usage: lumeva-virtual-tag [OPTIONS]
+A virtual tag for the virtual reader of pcscd (vsmartcard-vpcd). It connects to
+127.0.0.1:35963 (reader &quot;Virtual PCD 00 00&quot;), answers every command with 90 00,
+puts the sent picture together from header and image frames and writes it as PNG.
+
+  --png FILE       the picture as the tag shows it (default: virtual-tag.png; with
+                   --tags a pattern with {n} for the tag&apos;s number, default:
+                   tag-{n}.png)
+  --bitmap FILE    also the received bitmap (4736 bytes; {n} as for --png)
+  --log FILE       every APDU received as a line in hex (default: virtual-tag.log)
+  --host NAME      address of the virtual reader (default: 127.0.0.1)
+  --port N         its port (default: 35963; 35964 is &quot;Virtual PCD 00 01&quot;)
+  --status XXYY    answer every APDU with this status, e.g. 6A82
+  --vanish-at K    vanish after the answer to image frame K-1 (for 0: to the header
+                   frame), so that image frame K (from 0) fails, and end
+                   (with --tags: only the tag --vanish-tag vanishes so)
+  --once           end when the connection ends (otherwise reconnect)
+  --tags N         place N tags one after the other: each is taken off after a
+                   completely received picture, after the pause the next one lies
+                   on the reader; end after the N-th
+  --pause S        seconds between two tags (default: 1; at most 60)
+  --vanish-tag T   the tag (from 1) that vanishes with --vanish-at (default: 1)
+  --version        print the version
+</translation>
+    </message>
+    <message>
+        <source>Unbekannte Option oder fehlender Wert: %1</source>
+        <translation>Unknown option or missing value: %1</translation>
+    </message>
+    <message>
+        <source>Ungültige Option: %1 %2</source>
+        <translation>Invalid option: %1 %2</translation>
+    </message>
+    <message>
+        <source>Mit --tags braucht --png ein {n} im Namen</source>
+        <translation>With --tags, --png needs a {n} in the name</translation>
+    </message>
+    <message>
+        <source>Bild empfangen: %1</source>
+        <translation>Picture received: %1</translation>
+    </message>
+    <message>
+        <source>Bild konnte nicht geschrieben werden: %1</source>
+        <translation>Picture could not be written: %1</translation>
+    </message>
+    <message>
+        <source>Verschwunden vor Bildrahmen %1</source>
+        <translation>Vanished before image frame %1</translation>
+    </message>
+    <message>
+        <source>Protokoll kann nicht geschrieben werden: %1: %2</source>
+        <translation>Log cannot be written: %1: %2</translation>
+    </message>
+    <message>
+        <source>Warte auf den virtuellen Reader %1:%2 (%3) ...</source>
+        <translation>Waiting for the virtual reader %1:%2 (%3) ...</translation>
+    </message>
+    <message>
+        <source>Verbunden mit %1:%2</source>
+        <translation>Connected to %1:%2</translation>
+    </message>
+    <message>
+        <source>Tag %1 von %2 aufgelegt</source>
+        <translation>Tag %1 of %2 placed</translation>
+    </message>
+    <message>
+        <source>Tag %1 abgenommen</source>
+        <translation>Tag %1 taken off</translation>
+    </message>
+    <message>
+        <source>Verbindung beendet</source>
+        <translation>Connection ended</translation>
+    </message>
+</context>
+<context>
+    <name>VpcdLink</name>
+    <message>
+        <source>keine Adresse</source>
+        <translation>no address</translation>
+    </message>
+</context>
+</TS>
