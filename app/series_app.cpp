@@ -70,7 +70,8 @@ void App::open_series()
         series_dialog_ = new SeriesDialog(this);
         series_dialog_->may_close = [this] { return _series_allows_close(false); };
         connect(series_dialog_, &SeriesDialog::current_row_changed, this, [this] { _show_series_row(); });
-        connect(series_dialog_, &SeriesDialog::start_requested, this, [this] { run_guarded([this] { start_series(); }); });
+        connect(series_dialog_, &SeriesDialog::start_requested, this,
+                [this] { run_guarded([this] { start_series(); }); });
         connect(series_dialog_, &SeriesDialog::stop_requested, this, [this] { stop_series(); });
         connect(series_dialog_, &SeriesDialog::closed, this, [this] { _on_series_closed(); });
         _place_series_window();

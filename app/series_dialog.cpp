@@ -16,16 +16,6 @@
 
 namespace lumeva {
 
-namespace {
-
-// The seconds to one decimal with a decimal comma, as the send reports them.
-QString _seconds(double seconds)
-{
-    return QString::number(seconds, 'f', 1).replace('.', ',');
-}
-
-}  // namespace
-
 SeriesDialog::SeriesDialog(QWidget* parent) : QDialog(parent)
 {
     setObjectName("series_dialog");
@@ -249,7 +239,8 @@ void SeriesDialog::row_progress(std::size_t row, const std::string& reader, cons
 void SeriesDialog::row_written(std::size_t row, const std::string& reader, double seconds)
 {
     const QString name = QString::fromStdString(reader);
-    model_->set_state(row, SeriesRowState::written, tr("geschrieben (%1, %2 s)").arg(name, _seconds(seconds)));
+    const QString time = QString::fromStdString(seconds_text(seconds));
+    model_->set_state(row, SeriesRowState::written, tr("geschrieben (%1, %2 s)").arg(name, time));
     _set_reader_bar(reader, tr("Zeile %1: geschrieben").arg(row + 1), 1, 1);
     _update_count();
 }

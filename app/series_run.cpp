@@ -45,7 +45,8 @@ public:
         std::unique_lock lock(mutex_);
         changed_.wait(lock, [&] { return cancelled_ || ready_.count(row); });
         if (cancelled_)
-            throw LumevaError(QCoreApplication::translate("lumeva::SeriesRun", "Die Serie wurde abgebrochen").toStdString());
+            throw LumevaError(
+                QCoreApplication::translate("lumeva::SeriesRun", "Die Serie wurde abgebrochen").toStdString());
         const Entry& entry = ready_.at(row);
         if (!entry.error.empty()) throw LumevaError(entry.error);
         return entry.bytes;
@@ -260,7 +261,8 @@ void SeriesRun::_draw_ahead()
         bytes = s.job.bitmap(row, false);
     } catch (const std::exception& e) {
         error = e.what();
-        if (error.empty()) error = QCoreApplication::translate("lumeva::SeriesRun", "Unerwarteter Fehler").toStdString();
+        if (error.empty())
+            error = QCoreApplication::translate("lumeva::SeriesRun", "Unerwarteter Fehler").toStdString();
     }
     s.pictures->put(row, std::move(bytes), std::move(error));
     _schedule_drawing();

@@ -91,9 +91,10 @@ TEST_F(WindowSeries, EachRowReachesItsTagAndATagTakenAwayEarlyGetsItsRowAgain)
     EXPECT_EQ(part<QLabel>(a, "series_count")->text(), "3 von 3 geschrieben");
     const DataTable& table = *d->table();
     const int tag_of_row[] = {1, 3, 4};
-    for (std::size_t row = 0; row < 3; ++row)
-        EXPECT_EQ(tag_picture_mismatches(tag_png(tag_of_row[row]), compose_scene(fill_layout_fields(a.store, table, row))), 0)
-            << "row " << row + 1;
+    for (std::size_t row = 0; row < 3; ++row) {
+        const RgbImage filled = compose_scene(fill_layout_fields(a.store, table, row));
+        EXPECT_EQ(tag_picture_mismatches(tag_png(tag_of_row[row]), filled), 0) << "row " << row + 1;
+    }
 }
 
 }  // namespace

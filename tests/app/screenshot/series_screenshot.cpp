@@ -27,7 +27,10 @@ namespace {
 class TableDialogs : public Dialogs {
 public:
     explicit TableDialogs(QString table) : table_(std::move(table)) {}
-    std::optional<QString> open_file(QWidget*, const QString&, const std::vector<FileFilter>&) override { return table_; }
+    std::optional<QString> open_file(QWidget*, const QString&, const std::vector<FileFilter>&) override
+    {
+        return table_;
+    }
     std::optional<QString> save_file(QWidget*, const QString&, const std::vector<FileFilter>&, const QString&,
                                      const QString&) override
     {
