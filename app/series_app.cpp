@@ -10,6 +10,7 @@
 #include "render/tag_bitmap.h"
 #include "tag/pcsc_lite_api.h"
 
+#include <QComboBox>
 #include <QFileInfo>
 #include <QPushButton>
 #include <QScreen>
@@ -77,7 +78,7 @@ void App::open_series()
         _place_series_window();
     }
     series_open_ = true;
-    series_dialog_->set_readers(available_readers());
+    series_dialog_->set_readers(available_readers(), reader_combo->currentText());
     series_dialog_->set_table(table, QFileInfo(*path).fileName());
     series_dialog_->show();
     series_dialog_->raise();

@@ -112,16 +112,16 @@ void SeriesDialog::set_table(std::shared_ptr<const DataTable> table, const QStri
     _update_buttons();
 }
 
-void SeriesDialog::set_readers(const std::vector<std::string>& names)
+void SeriesDialog::set_readers(const std::vector<std::string>& names, const QString& preferred)
 {
     const QString all = tr("Alle Reader");
-    const QString chosen = reader_combo_->currentText();
+    const QString chosen = reader_combo_->currentIndex() >= 0 ? reader_combo_->currentText() : preferred;
     QStringList items;
     for (const auto& name : names) items << QString::fromStdString(name);
     if (!names.empty()) items << all;
     QStringList shown;
     for (int i = 0; i < reader_combo_->count(); ++i) shown << reader_combo_->itemText(i);
-    if (shown == items) return;
+    if (shown == items && reader_combo_->currentIndex() >= 0) return;
     reader_combo_->clear();
     reader_combo_->addItems(items);
     const int index = reader_combo_->findText(chosen, Qt::MatchExactly | Qt::MatchCaseSensitive);

@@ -38,8 +38,9 @@ public:
     const SeriesTableModel& rows() const { return *model_; }
 
     // The readers to choose from, "Alle Reader" after them; the choice stays
-    // while its reader is listed.
-    void set_readers(const std::vector<std::string>& names);
+    // while its reader is listed. Without a choice yet, preferred is chosen when
+    // listed, else the first reader.
+    void set_readers(const std::vector<std::string>& names, const QString& preferred = {});
     // The chosen reader, or every listed one for "Alle Reader"; empty without readers.
     std::vector<std::string> chosen_readers() const;
 

@@ -281,10 +281,12 @@ TEST_F(SeriesWindow, AllReadersWriteEveryRowExactlyOnce)
     const std::string second = "Virtual PCD 00 01";
     h.set_readers({READER, second});
     a.refresh();
+    part<QComboBox>(a, "reader_combo")->setCurrentIndex(1);
     SeriesDialog* d = open(write_csv("Name;Code\nAnna;A-1\nBernd;B-2\nClara;C-3\nDora;D-4\nEmil;E-5\n"));
     ASSERT_NE(d, nullptr);
     auto* combo = part<QComboBox>(a, "series_reader_combo");
     ASSERT_EQ(combo->count(), 3);
+    EXPECT_EQ(combo->currentText().toStdString(), second);  // the editor's reader at first
     EXPECT_EQ(combo->itemText(2), "Alle Reader");
     combo->setCurrentIndex(2);
     EXPECT_EQ(d->chosen_readers(), (std::vector<std::string>{READER, second}));
