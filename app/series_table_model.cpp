@@ -9,8 +9,15 @@ namespace lumeva {
 
 namespace {
 
-// Longer cells are shortened in the view; the tooltip shows them whole.
+// Longer cells are shortened in the view, and in the tooltip beyond its own
+// limit (a cell may hold megabytes).
 constexpr int SHOWN_CELL_CHARS = 200;
+constexpr int TOOLTIP_CELL_CHARS = 2000;
+
+QString _shortened(const QString& text, int chars)
+{
+    return text.size() > chars ? text.left(chars) + QChar(0x2026) : text;
+}
 
 }  // namespace
 
@@ -72,12 +79,13 @@ QVariant SeriesTableModel::data(const QModelIndex& index, int role) const
     const auto column = static_cast<std::size_t>(index.column() - 1);
     const auto& cells = table_->rows[row];
     if (column >= cells.size()) return {};
-    const QString cell = QString::fromStdString(cells[column]);
-    if (role == Qt::ToolTipRole) return cell;
+    // Only the start of a long cell is converted (a UTF-8 character takes at most 4 bytes).
+    const std::string& bytes = cells[column];
+    const std::size_t head = 4 * static_cast<std::size_t>(TOOLTIP_CELL_CHARS) + 4;
+    const QString cell = QString::fromUtf8(bytes.data(), static_cast<qsizetype>(std::min(bytes.size(), head)));
+    if (role == Qt::ToolTipRole) return _shortened(cell, TOOLTIP_CELL_CHARS);
     // One line per cell: a line break inside a field shows as a blank.
-    QString shown = cell.left(SHOWN_CELL_CHARS);
-    shown.replace('\n', ' ').replace('\r', ' ');
-    return cell.size() > SHOWN_CELL_CHARS ? shown + QChar(0x2026) : shown;
+    return _shortened(cell, SHOWN_CELL_CHARS).replace('\n', ' ').replace('\r', ' ');
 }
 
 QVariant SeriesTableModel::headerData(int section, Qt::Orientation orientation, int role) const
