@@ -57,6 +57,8 @@ class PreviewCanvas;
 class QrPanel;
 class RectPanel;
 class RotationRow;
+class SeriesDialog;
+class SeriesRun;
 class TextPanel;
 
 // Everything the window takes from outside; tests replace any of it.
@@ -72,6 +74,8 @@ struct AppOptions {
     FrameSourceFactory* cameras = nullptr;          // the real cameras when null
     CameraScanner::Chooser camera_chooser;          // the chooser dialog when empty
     QString settings_file;                          // an INI file for the settings; the user's own when empty
+    // A connection of its own for each reader of a series; pcsc-lite when empty.
+    std::function<std::unique_ptr<PcscApi>()> series_pcsc_api;
 };
 
 // The editor's one window. It owns the layout (the object store), the drawn-box
@@ -188,6 +192,19 @@ public:
     void send_picksmart_ui();
     // True from the start of a send until its outcome has been shown.
     bool sending() const { return sending_; }
+
+    // --- series (series_app.cpp, beside the series window's files) ------------
+    // "Serie…": reads a data table and opens the series window beside this one.
+    // While it is open the preview shows the layout filled with its current row.
+    void open_series();
+    // Writes the rows the series window names on its chosen readers.
+    void start_series();
+    // The series ends after the tags being written now.
+    void stop_series();
+    bool series_running() const;
+    // The layout as the preview shows it: filled with the current row of an open
+    // series (into filled), otherwise the layout itself.
+    const ObjectStore& shown_layout(std::optional<ObjectStore>& filled) const;
 
     // --- panels (app_panels.cpp) -----------------------------------------------
     void show_editor_for_selected();
@@ -409,6 +426,17 @@ private:
     void _show_send_progress(const SendProgress& progress);
     void _on_send_finished(const SendOutcome& outcome);
     void _join_send_worker();
+    // failure: why the series ended before writing anything, or empty.
+    void _on_series_finished(const QString& failure);
+    void _on_series_closed();
+    // Whether the series window (or with editor the editor, and the series window
+    // with it) may close now; while a series runs it asks, and on yes stops the
+    // series and closes once it has ended.
+    bool _series_allows_close(bool editor);
+    void _series_readers_changed();
+    void _place_series_window();
+    void _show_series_row();
+    void _end_series_at_once();
     // Whether the event is input that a running send drops.
     bool _locked_while_sending(QObject* watched, QEvent* event) const;
 
@@ -434,6 +462,7 @@ private:
     QPushButton* btn_add_rect = nullptr;
     QPushButton* btn_add_qr = nullptr;
     QPushButton* btn_add_barcode = nullptr;
+    QPushButton* btn_series = nullptr;
 
     PreviewCanvas* preview_canvas = nullptr;
     QScrollArea* preview_area = nullptr;  // scrolls the canvas at the larger zooms
@@ -496,6 +525,14 @@ private:
     PreviewZoom preview_zoom_;
     bool tag_view_ = false;
     int fitted_window_w_ = 0;  // the window width the last zoom asked for
+    // The series window (made at the first "Serie…") and its running writer.
+    SeriesDialog* series_dialog_ = nullptr;
+    bool series_open_ = false;
+    std::unique_ptr<SeriesRun> series_run_;
+    std::function<std::unique_ptr<PcscApi>()> series_pcsc_api_;
+    Sleeper series_sleeper_;
+    bool close_after_series_ = false;         // a close of the series window asked for during the series
+    bool close_editor_after_series_ = false;  // a close of the editor asked for during the series
 };
 
 template <class Sender, class Signal>

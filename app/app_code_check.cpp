@@ -12,8 +12,10 @@ namespace lumeva {
 bool App::confirm_codes_readable(const QString& question_tail, const RgbImage* composed)
 {
     std::vector<CodeVerdict> verdicts;
+    std::optional<ObjectStore> filled;
+    const ObjectStore& layout = shown_layout(filled);
     try {
-        verdicts = composed ? check_codes(store, *composed) : check_codes(store);
+        verdicts = composed ? check_codes(layout, *composed) : check_codes(layout);
     } catch (const std::exception& e) {
         show_error(tr("Die Codes konnten nicht geprüft werden: %1").arg(QString::fromUtf8(e.what())));
         return false;
@@ -57,7 +59,8 @@ void App::_show_selected_code_verdict()
     if (!_is_code(obj)) return;  // no panel shows a verdict
     if (!codes_checked_) {
         try {
-            code_verdicts_ = check_codes(store);
+            std::optional<ObjectStore> filled;
+            code_verdicts_ = check_codes(shown_layout(filled));
         } catch (const std::exception&) {
             // A layout that cannot be drawn has no verdict; the preview shows the failure.
             code_verdicts_.clear();

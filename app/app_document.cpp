@@ -131,6 +131,7 @@ void App::closeEvent(QCloseEvent* event)
         close_after_send_ = true;
         close = false;
     }
+    if (close && !_series_allows_close(true)) close = false;
     if (close)
         event->accept();
     else

@@ -59,7 +59,7 @@ bool App::_handle_wheel(QWidget* watched, QWheelEvent* event)
 
 bool App::eventFilter(QObject* watched, QEvent* event)
 {
-    if (sending_ && _locked_while_sending(watched, event)) return true;
+    if ((sending_ || series_running()) && _locked_while_sending(watched, event)) return true;
     switch (event->type()) {
     case QEvent::Resize:
     case QEvent::LayoutRequest:

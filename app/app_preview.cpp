@@ -8,7 +8,8 @@ namespace lumeva {
 
 RgbImage App::_build_current_image() const
 {
-    return compose_scene(store);
+    std::optional<ObjectStore> filled;
+    return compose_scene(shown_layout(filled));
 }
 
 void App::update_preview()
@@ -16,7 +17,8 @@ void App::update_preview()
     // Composition first: a rasterizer failure leaves picture, overlay and map
     // as they were.
     DrawnBoxMap boxes;
-    const RgbImage composed = compose_scene(store, &boxes);
+    std::optional<ObjectStore> filled;
+    const RgbImage composed = compose_scene(shown_layout(filled), &boxes);
     if (tag_view_) {
         preview_photo = tag_view_picture(composed, preview_zoom_);
     } else {

@@ -34,6 +34,7 @@ bool App::refresh()
     _selection_from_combo();
     const bool changed = reader_selection_.refresh(*pcsc);
     _combo_from_selection();
+    if (changed) _series_readers_changed();
     return changed;
 }
 

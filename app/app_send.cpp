@@ -47,7 +47,7 @@ void App::_set_send_running(bool running)
 
 void App::send_picksmart_ui()
 {
-    if (sending_) return;
+    if (sending_ || series_running()) return;
     // What is sent is the layout at this moment; its codes are read back from that
     // picture first, and an unreadable one is sent only when the user says so.
     std::vector<std::uint8_t> bitmap;

@@ -2,6 +2,7 @@
 
 #include "app/icons.h"
 #include "app/preview_canvas.h"
+#include "app/series_run.h"
 #include "app/settings.h"
 #include "app/title_badge.h"
 
@@ -86,6 +87,8 @@ App::App(AppOptions options)
     // when a command gives it.
     setFocusPolicy(Qt::NoFocus);
 
+    series_pcsc_api_ = std::move(options.series_pcsc_api);
+    series_sleeper_ = options.pcsc_sleeper;
     pcsc = std::make_unique<PcscClient>([this](const std::string& message) { log(message); },
                                         std::move(options.pcsc_api), std::move(options.pcsc_sleeper));
     camera_scanner_ = std::make_unique<CameraScanner>(this, preferred_camera_index, options.cameras,
@@ -111,6 +114,7 @@ App::~App()
 {
     // The send's worker uses the reader client until it ends (a few seconds at most).
     _join_send_worker();
+    _end_series_at_once();
     qApp->removeEventFilter(this);
     // The controls go first, while the layout they may still write to exists;
     // nothing they report on the way is applied.
@@ -251,7 +255,9 @@ void App::_build_toolbar(QVBoxLayout* column)
          {&btn_add_rect, "btn_add_rect", QT_TR_NOOP("Rechteck hinzufügen"), "R", "rectangle", [this] { add_rectangle_object(); }},
          {&btn_add_qr, "btn_add_qr", QT_TR_NOOP("QR-Code hinzufügen"), "QR", "qr", [this] { add_qr_object(); }},
          {&btn_add_barcode, "btn_add_barcode", QT_TR_NOOP("Strichcode hinzufügen"), "BC", "barcode",
-          [this] { add_barcode_object(); }}},
+          [this] { add_barcode_object(); }},
+         {&btn_series, "btn_series", QT_TR_NOOP("Serie: eine Tabelle Zeile für Zeile auf Tags schreiben"), "SR",
+          "series", [this] { open_series(); }}},
     };
     for (const auto& specs : rows) {
         auto* row = _centred_row(layout);

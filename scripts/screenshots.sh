@@ -3,7 +3,8 @@
 # size: empty, and with a text, a rectangle, a picture, a QR code and a barcode
 # selected (each layout opened from the command line, which selects its
 # front-most object); then the 1-bit view, and the 1-bit view at 4× on a wider
-# screen. The window's settings come from a folder of the script's own.
+# screen; last the series window beside the editor, after a short series on the
+# scripted reader service. The window's settings come from a folder of the script's own.
 # Needs xvfb-run and ImageMagick's import.  Usage: scripts/screenshots.sh [lumeva binary]
 set -eu
 # The pictures show the German texts, whatever the machine's language.
@@ -47,7 +48,7 @@ shot() {
         pid=$!
         sleep 4
         import -window root "$OUT"
-        kill "$pid"' sh "$bin" "$@"
+        kill "$pid"' sh "${SHOT_BIN:-$bin}" "$@"
     echo "$out"
 }
 
@@ -61,3 +62,16 @@ settings true 0
 shot "$root/docs/window-tag-view.png" "$work/text.lumeva"
 settings true 4
 SCREEN=1280x800 shot "$root/docs/window-zoom.png" "$work/picture.lumeva"
+settings false 0
+layout series.lumeva '{"type": "text", "id": "text0001", "x": 12, "y": 8, "width": 200, "height": 40, "rotation": 0,
+  "text": "{{Artikel}}", "font_size": 30, "line_spacing": 8, "font_family": "sans", "align": "left", "bold": true,
+  "text_color": "black", "background": "transparent"},
+  {"type": "text", "id": "text0002", "x": 12, "y": 52, "width": 120, "height": 40, "rotation": 0,
+  "text": "{{Preis}} €", "font_size": 36, "line_spacing": 8, "font_family": "sans", "align": "left",
+  "text_color": "black", "background": "transparent"},
+  {"type": "barcode", "id": "code0001", "x": 150, "y": 52, "width": 136, "height": 70, "rotation": 0,
+  "content": "{{EAN}}", "barcode_type": "ean13", "show_text": true, "text_size": 14, "invert": false,
+  "background": "white"}'
+printf 'Artikel;Preis;EAN\nÄpfel, 1 kg;2,49;400638133393\nBirnen, 1 kg;2,99;400638133394\nKaffee 500 g;6,79;400638133395\nTee, grün;3,29;400638133396\nMilch 1 l;1,19;400638133397\n' >"$work/series.csv"
+SHOT_BIN=$root/build/bin/lumeva_series_screenshot SCREEN=1066x800 shot "$root/docs/window-series.png" \
+    "$work/series.lumeva" "$work/series.csv"

@@ -247,6 +247,10 @@
         <source>Ganz nach hinten</source>
         <translation>Send to back</translation>
     </message>
+    <message>
+        <source>Serie: eine Tabelle Zeile für Zeile auf Tags schreiben</source>
+        <translation>Series: write a table to tags, one row per tag</translation>
+    </message>
 </context>
 <context>
     <name>lumeva::BarcodePanel</name>

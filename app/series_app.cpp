@@ -1,0 +1,252 @@
+#include "app/app.h"
+
+#include "app/series_dialog.h"
+#include "app/series_run.h"
+#include "check/code_check.h"
+#include "model/data_table.h"
+#include "model/errors.h"
+#include "model/layout_fields.h"
+#include "render/scene.h"
+#include "render/tag_bitmap.h"
+#include "tag/pcsc_lite_api.h"
+
+#include <QComboBox>
+#include <QFileInfo>
+#include <QPushButton>
+#include <QScreen>
+
+#include <algorithm>
+#include <exception>
+#include <memory>
+
+// The series: a data table in a window beside the editor, the preview filled
+// with its current row, and the writer on the tag library's workers. While the
+// series writes, the layout is locked as during a send (every tag gets the layout
+// of the moment Start was pressed); between runs the layout stays editable and
+// the preview follows both the edits and the current row.
+namespace lumeva {
+
+namespace {
+
+std::filesystem::path _to_path(const QString& path)
+{
+    return std::filesystem::path(path.toStdString());
+}
+
+// The tag bitmap of one row of the layout: filled and composed; with check its
+// codes are read back, and an unreadable one fails the row. Drawn on the GUI
+// thread from copies taken at Start.
+std::vector<std::uint8_t> _row_bitmap(const ObjectStore& layout, const DataTable& table, std::size_t row, bool check)
+{
+    const ObjectStore filled = fill_layout_fields(layout, table, row);
+    const RgbImage picture = compose_scene(filled);
+    if (check)
+        for (const CodeVerdict& verdict : check_codes(filled, picture))
+            if (verdict.unreadable()) throw LumevaError(unreadable_message(verdict));
+    return image_to_dmn_bytes(picture);
+}
+
+}  // namespace
+
+void App::open_series()
+{
+    if (series_running()) {
+        series_dialog_->show();
+        series_dialog_->raise();
+        series_dialog_->activateWindow();
+        return;
+    }
+    const auto path = dialogs_->open_file(
+        this, tr("Datentabelle der Serie öffnen"),
+        {{tr("CSV-Tabellen"), {"*.csv", "*.txt", "*.tsv"}}, {tr("Alle Dateien"), {"*.*"}}});
+    if (!path) return;
+    std::shared_ptr<const DataTable> table;
+    try {
+        table = std::make_shared<const DataTable>(read_data_table(_to_path(*path)));
+    } catch (const std::exception& e) {
+        show_error(tr("Die Tabelle konnte nicht gelesen werden: %1").arg(QString::fromUtf8(e.what())));
+        return;
+    }
+    if (!series_dialog_) {
+        series_dialog_ = new SeriesDialog(this);
+        series_dialog_->may_close = [this] { return _series_allows_close(false); };
+        connect(series_dialog_, &SeriesDialog::current_row_changed, this, [this] { _show_series_row(); });
+        connect(series_dialog_, &SeriesDialog::start_requested, this,
+                [this] { run_guarded([this] { start_series(); }); });
+        connect(series_dialog_, &SeriesDialog::stop_requested, this, [this] { stop_series(); });
+        connect(series_dialog_, &SeriesDialog::closed, this, [this] { _on_series_closed(); });
+        _place_series_window();
+    }
+    series_open_ = true;
+    series_dialog_->set_readers(available_readers(), reader_combo->currentText());
+    series_dialog_->set_table(table, QFileInfo(*path).fileName());
+    series_dialog_->show();
+    series_dialog_->raise();
+    _show_series_row();
+}
+
+void App::_show_series_row()
+{
+    // The preview and the verdict of the selected code show the layout as filled now.
+    codes_checked_ = false;
+    run_guarded([this] { update_preview(); });
+    _show_selected_code_verdict();
+}
+
+void App::_place_series_window()
+{
+    // Beside the editor on its right, as tall as the editor, where the screen
+    // has room; else at the screen's right edge.
+    const QRect editor = frameGeometry();
+    const QScreen* shown_on = screen();
+    if (!shown_on) return;
+    const QRect room = shown_on->availableGeometry();
+    series_dialog_->resize(series_dialog_->width(),
+                           std::max(series_dialog_->height(), std::min(editor.height(), room.height())));
+    int x = editor.right() + 8;
+    if (x + series_dialog_->width() > room.right()) x = std::max(room.left(), room.right() - series_dialog_->width());
+    series_dialog_->move(x, std::max(room.top(), editor.top()));
+}
+
+const ObjectStore& App::shown_layout(std::optional<ObjectStore>& filled) const
+{
+    if (!series_open_ || !series_dialog_ || !series_dialog_->table()) return store;
+    const int row = series_dialog_->current_row();
+    if (row < 0) return store;
+    // A field without a column (a table that does not fit, or a field typed
+    // since) leaves the layout unfilled; the series window says why.
+    QString problem;
+    try {
+        filled = fill_layout_fields(store, *series_dialog_->table(), static_cast<std::size_t>(row));
+    } catch (const std::exception& e) {
+        filled.reset();
+        problem = QString::fromUtf8(e.what());
+    }
+    if (!series_dialog_->running()) series_dialog_->show_message(problem);
+    return filled ? *filled : store;
+}
+
+void App::start_series()
+{
+    if (!series_dialog_ || !series_dialog_->table() || series_running()) return;
+    if (sending_) {
+        series_dialog_->show_message(tr("Es läuft gerade ein Sendevorgang."));
+        return;
+    }
+    auto table = series_dialog_->table();
+    // Every field needs its column before anything is written.
+    try {
+        check_layout_fields(store, *table);
+    } catch (const std::exception& e) {
+        const QString message = QString::fromUtf8(e.what());
+        series_dialog_->show_message(message);
+        show_error(message);
+        return;
+    }
+    const std::vector<std::string> readers = series_dialog_->chosen_readers();
+    if (readers.empty()) {
+        show_error(tr("Kein Reader gefunden"));
+        return;
+    }
+    const std::vector<std::size_t> rows = series_dialog_->rows_to_write();
+    if (rows.empty()) {
+        series_dialog_->show_message(tr("Alle Zeilen sind geschrieben."));
+        return;
+    }
+    SeriesRun::Job job;
+    job.readers = readers;
+    job.rows = rows;
+    job.bitmap = [layout = std::make_shared<const ObjectStore>(store), table](std::size_t row, bool check) {
+        return _row_bitmap(*layout, *table, row, check);
+    };
+    job.api = series_pcsc_api_;
+    if (!job.api) job.api = [] { return make_pcsc_lite_api(); };
+    job.sleeper = series_sleeper_;
+    if (!series_run_)
+        series_run_ = std::make_unique<SeriesRun>(series_dialog_,
+                                                  [this](const QString& failure) { _on_series_finished(failure); });
+    series_dialog_->series_started(rows);
+    try {
+        series_run_->start(std::move(job));
+    } catch (const std::exception& e) {
+        series_dialog_->series_finished();
+        show_error(QString::fromUtf8(e.what()));
+        return;
+    }
+    // The layout and the send are locked while the series writes.
+    set_send_button_busy(true);
+}
+
+void App::stop_series()
+{
+    if (!series_running()) return;
+    series_dialog_->series_stopping();
+    series_run_->stop();
+}
+
+bool App::series_running() const
+{
+    return series_run_ && series_run_->running();
+}
+
+void App::_on_series_finished(const QString& failure)
+{
+    series_dialog_->series_finished();
+    series_dialog_->set_readers(available_readers());
+    set_send_button_busy(false);
+    run_guarded([this] { update_preview(); });
+    if (!failure.isEmpty()) {
+        series_dialog_->show_message(failure);
+        show_error(failure);
+    }
+    if (close_after_series_) {
+        close_after_series_ = false;
+        series_dialog_->close();
+    }
+    if (close_editor_after_series_) {
+        // The editor's close asked for during the series, its unsaved-changes
+        // question already answered.
+        close_editor_after_series_ = false;
+        close_confirmed_ = true;
+        close();
+    }
+}
+
+void App::_on_series_closed()
+{
+    series_open_ = false;
+    _show_series_row();
+}
+
+bool App::_series_allows_close(bool editor)
+{
+    if (!series_running()) {
+        // The series window goes with the editor.
+        if (editor && series_dialog_) series_dialog_->hide();
+        return true;
+    }
+    // Asked once: the series is ending already.
+    if (!close_after_series_ && !close_editor_after_series_ &&
+        !dialogs_->ask_yes_no(this, tr("Serie läuft"),
+                              tr("Die Serie schreibt gerade. Nach dem aktuellen Tag anhalten und schließen?")))
+        return false;
+    (editor ? close_editor_after_series_ : close_after_series_) = true;
+    stop_series();
+    return false;
+}
+
+void App::_series_readers_changed()
+{
+    if (series_dialog_ && !series_running()) series_dialog_->set_readers(available_readers());
+}
+
+void App::_end_series_at_once()
+{
+    // The workers use nothing of the window but the series window's events,
+    // which are dropped once the window is gone.
+    if (series_run_) series_run_->stop();
+    series_run_.reset();
+    if (series_dialog_) series_dialog_->disconnect(this);
+}
+
+}  // namespace lumeva

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "model/data_table.h"
+
+#include <QAbstractTableModel>
+#include <QString>
+
+#include <cstddef>
+#include <memory>
+#include <vector>
+
+namespace lumeva {
+
+// Where one row of a series stands.
+enum class SeriesRowState { open, writing, written, failed };
+
+// The data table of a series for the dialog's table view: a status column, then
+// the table's columns; the vertical header counts the rows from 1 as users do.
+// Written rows are tinted green, failed ones red, the one being written blue.
+class SeriesTableModel : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    explicit SeriesTableModel(QObject* parent = nullptr);
+
+    // A new table: every row open.
+    void set_table(std::shared_ptr<const DataTable> table);
+    const DataTable* table() const { return table_.get(); }
+    std::size_t row_count() const { return states_.size(); }
+
+    SeriesRowState state(std::size_t row) const { return states_.at(row).state; }
+    QString status_text(std::size_t row) const { return states_.at(row).text; }
+    // Sets the row's state and the text of its status cell.
+    void set_state(std::size_t row, SeriesRowState state, const QString& text);
+    std::size_t count(SeriesRowState state) const;
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+
+private:
+    struct RowStatus {
+        SeriesRowState state = SeriesRowState::open;
+        QString text;
+    };
+    std::shared_ptr<const DataTable> table_;
+    std::vector<RowStatus> states_;
+};
+
+}  // namespace lumeva

@@ -1,0 +1,426 @@
+// The series window: the table from a CSV, the preview filled with the current
+// row, and series written on the scripted PC/SC service with tags laid on and
+// taken off by the test.
+#include "app_fixture.h"
+
+#include "app/series_dialog.h"
+#include "model/layout_fields.h"
+#include "render/scene.h"
+#include "render/tag_bitmap.h"
+#include "tag/picksmart.h"
+
+#include <QComboBox>
+#include <QFile>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTableView>
+#include <QTest>
+
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace lumeva::test {
+namespace {
+
+const std::string READER = "Virtual PCD 00 00";
+
+// The window with a text "{{Name}}" and a QR code "{{Code}}", and a CSV file to open.
+struct SeriesWindow : ::testing::Test {
+    Harness h{Harness::all_facilities(), Harness::built_assets(), {READER}};
+    App& a = *h.app;
+    QTemporaryDir dir;
+    std::string text_id;
+
+    SeriesWindow()
+    {
+        a.add_textfield();
+        text_id = a.store.selected_object_id().value();
+        a.store.selected()->text = "Name: {{Name}}";
+        a.add_qr_object();
+        a.store.selected()->content = "{{Code}}";
+        a.store.selected()->x = 200;
+        a.update_preview();
+    }
+
+    QString write_csv(const char* text, const char* name = "data.csv")
+    {
+        const QString path = dir.filePath(name);
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(text);
+        return path;
+    }
+
+    // "Serie…" with the file chosen in its dialog; the series window, or null.
+    SeriesDialog* open(const QString& path)
+    {
+        h.dialogs->file_answers.push_back(path);
+        part<QPushButton>(a, "btn_series")->click();
+        return a.findChild<SeriesDialog*>("series_dialog");
+    }
+
+    SeriesDialog* open_three_rows()
+    {
+        return open(write_csv("Name;Code\nAnna;A-1\nBernd;B-2\nClara;C-3\n"));
+    }
+
+    QString count_text() { return part<QLabel>(a, "series_count")->text(); }
+    QString status_of(SeriesDialog* d, std::size_t row) { return d->rows().status_text(row); }
+};
+
+// What the tag receives: each complete transfer (the header frame, then the
+// picture in 74 frames) as the picture's bytes, in the order sent.
+std::vector<std::vector<std::uint8_t>> received_pictures(const FakePcsc& service)
+{
+    std::vector<std::vector<std::uint8_t>> pictures;
+    std::vector<std::uint8_t> current;
+    bool in_transfer = false;
+    const std::string header(PICKSMART_HEADER);
+    auto finish = [&] {
+        if (in_transfer && current.size() == PICKSMART_IMAGE_BYTES) pictures.push_back(current);
+        current.clear();
+    };
+    for (const auto& apdu : service.transmitted) {
+        if (apdu.size() != 5 + PICKSMART_FRAME_BYTES) continue;
+        const std::string start(apdu.begin() + 8, apdu.begin() + 8 + static_cast<long>(header.size()));
+        if (start == header) {
+            finish();
+            in_transfer = true;
+            continue;
+        }
+        current.insert(current.end(), apdu.begin() + 8, apdu.end());
+    }
+    finish();
+    return pictures;
+}
+
+std::vector<std::uint8_t> row_bitmap(const App& a, const DataTable& table, std::size_t row)
+{
+    return image_to_dmn_bytes(compose_scene(fill_layout_fields(a.store, table, row)));
+}
+
+QString bar_text(const App& a, const std::string& reader = READER)
+{
+    auto* bar = a.findChild<QProgressBar*>(QString::fromStdString("series_bar " + reader));
+    return bar ? bar->format() : QString();
+}
+
+// Plays the user at the reader while the series runs: takes each written (or
+// failed) tag away once the reader waits for that, and lays a fresh one on once
+// it waits for a tag, up to `tags` fresh ones; `on_event` may end the series.
+// False when the series did not end in time.
+// With several readers, each gets the next fresh tag in turn.
+struct TagHand {
+    FakePcsc& service;
+    std::vector<std::string> readers = {READER};
+    std::map<std::string, bool> present = {};  // every reader starts with a tag on it
+
+    bool play(App& a, int tags, const std::function<void()>& on_event = {})
+    {
+        for (int i = 0; i < 20000 && a.series_running(); ++i) {
+            QTest::qWait(1);
+            for (const auto& reader : readers) {
+                const QString text = bar_text(a, reader);
+                const bool on = present.try_emplace(reader, true).first->second;
+                if (on && text.endsWith("Tag abnehmen")) {
+                    service.remove_card(reader);
+                    present[reader] = false;
+                } else if (!on && tags > 0 && text.endsWith("Tag auflegen")) {
+                    service.present_card(reader);
+                    present[reader] = true;
+                    --tags;
+                }
+            }
+            if (on_event) on_event();
+        }
+        return !a.series_running();
+    }
+};
+
+TEST_F(SeriesWindow, ChoosingACsvFillsTheTable)
+{
+    SeriesDialog* d = open(write_csv("\xEF\xBB\xBFName,Code,Preis\nAnna,A-1,\"1,50\"\nBernd,B-2,2\n"));
+    ASSERT_NE(d, nullptr);
+    EXPECT_TRUE(d->isVisible());
+    auto* view = part<QTableView>(a, "series_table");
+    const QAbstractItemModel* model = view->model();
+    ASSERT_EQ(model->rowCount(), 2);
+    ASSERT_EQ(model->columnCount(), 4);  // the status, then the table's columns
+    EXPECT_EQ(model->headerData(0, Qt::Horizontal).toString(), "Status");
+    EXPECT_EQ(model->headerData(1, Qt::Horizontal).toString(), "Name");
+    EXPECT_EQ(model->headerData(3, Qt::Horizontal).toString(), "Preis");
+    EXPECT_EQ(model->headerData(0, Qt::Vertical).toString(), "1");  // rows counted as users count them
+    EXPECT_EQ(model->index(0, 3).data().toString(), "1,50");
+    EXPECT_EQ(model->index(1, 1).data().toString(), "Bernd");
+    EXPECT_EQ(d->current_row(), 0);
+    EXPECT_EQ(count_text(), "0 von 2 geschrieben");
+    EXPECT_EQ(part<QLabel>(a, "series_file")->text(), "data.csv: 2 Zeilen");
+    // The file dialog offered CSV files first.
+    const auto opened = h.dialogs->of_kind("open");
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_TRUE(opened[0].filters.at(0).patterns.contains("*.csv"));
+}
+
+TEST_F(SeriesWindow, BadTablesAreRefusedWithTheirMessage)
+{
+    const struct {
+        const char* csv;
+        const char* says;
+    } cases[] = {
+        {"Name;Code\nAnna;A-1\nBernd\n", "3"},  // the line of the short row
+        {"Name;Code\n", ""},                   // no data row
+        {"", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.csv);
+        h.dialogs->calls.clear();
+        EXPECT_EQ(open(write_csv(c.csv, "bad.csv")), nullptr);
+        const auto errors = h.dialogs->errors();
+        ASSERT_EQ(errors.size(), 1u);
+        EXPECT_TRUE(errors[0].startsWith("Die Tabelle konnte nicht gelesen werden: ")) << errors[0].toStdString();
+        EXPECT_TRUE(errors[0].contains(c.says));
+    }
+    // A missing file too; the window goes on as before.
+    h.dialogs->calls.clear();
+    EXPECT_EQ(open(dir.filePath("missing.csv")), nullptr);
+    EXPECT_EQ(h.dialogs->errors().size(), 1u);
+    a.add_rectangle_object();
+    EXPECT_EQ(a.store.size(), 3u);
+}
+
+TEST_F(SeriesWindow, ThePreviewShowsTheCurrentRowFilledUntilTheWindowCloses)
+{
+    const QImage plain = a.preview_photo;
+    SeriesDialog* d = open_three_rows();
+    ASSERT_NE(d, nullptr);
+    const DataTable& table = *d->table();
+    // The preview of a window whose layout is the filled one, for each row.
+    auto filled_preview = [&](std::size_t row) {
+        Harness other;
+        other.app->document.reset(fill_layout_fields(a.store, table, row));
+        return other.app->preview_photo;
+    };
+    EXPECT_EQ(a.preview_photo, filled_preview(0));
+    EXPECT_NE(a.preview_photo, plain);
+    // Selecting a row in the table makes it current.
+    auto* view = part<QTableView>(a, "series_table");
+    view->selectRow(2);
+    EXPECT_EQ(d->current_row(), 2);
+    EXPECT_EQ(a.preview_photo, filled_preview(2));
+    // What a send or an export would take is the picture shown.
+    EXPECT_EQ(a._build_current_image().px, compose_scene(fill_layout_fields(a.store, table, 2)).px);
+
+    // Editing goes on: the edit is shown filled, in the layout it stays as typed.
+    a.store.get_object(text_id)->text = "Hallo {{Name}}";
+    a.update_preview();
+    EXPECT_EQ(a.preview_photo, filled_preview(2));
+    EXPECT_EQ(a.store.get_object(text_id)->text, "Hallo {{Name}}");
+
+    d->close();
+    EXPECT_FALSE(d->isVisible());
+    EXPECT_EQ(a._build_current_image().px, compose_scene(a.store).px);
+    a.store.get_object(text_id)->text = "Name: {{Name}}";
+    a.update_preview();
+    EXPECT_EQ(a.preview_photo, plain);
+}
+
+TEST_F(SeriesWindow, AFieldWithoutColumnIsReportedBeforeAnyWrite)
+{
+    SeriesDialog* d = open(write_csv("Name;Preis\nAnna;1\n"));
+    ASSERT_NE(d, nullptr);
+    // The window says why the preview stays unfilled …
+    EXPECT_TRUE(d->message().contains("Code")) << d->message().toStdString();
+    EXPECT_EQ(a._build_current_image().px, compose_scene(a.store).px);
+    // … and Start says it again, with nothing sent.
+    part<QPushButton>(a, "series_start")->click();
+    EXPECT_FALSE(a.series_running());
+    const auto errors = h.dialogs->errors();
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_TRUE(errors[0].contains("Code")) << errors[0].toStdString();
+    EXPECT_EQ(h.pcsc.count("connect " + READER), 0u);
+    EXPECT_TRUE(h.pcsc.transmitted.empty());
+    EXPECT_EQ(status_of(d, 0), "");
+}
+
+TEST_F(SeriesWindow, ASeriesWritesEachRowOnceInOrder)
+{
+    SeriesDialog* d = open_three_rows();
+    ASSERT_NE(d, nullptr);
+    TagHand hand{h.pcsc};
+    part<QPushButton>(a, "series_start")->click();
+    ASSERT_TRUE(a.series_running());
+    // The layout and the send are locked meanwhile: every tag gets the layout of the start.
+    EXPECT_FALSE(part<QPushButton>(a, "btn_send_top")->isEnabled());
+    EXPECT_FALSE(part<QPushButton>(a, "series_start")->isEnabled());
+    QTest::mouseClick(part<QPushButton>(a, "btn_add_rect"), Qt::LeftButton);
+    QTest::keyClick(&a, Qt::Key_Delete);
+    EXPECT_EQ(a.store.size(), 2u);
+    ASSERT_TRUE(hand.play(a, 2));
+
+    const DataTable& table = *d->table();
+    const auto pictures = received_pictures(h.pcsc);
+    ASSERT_EQ(pictures.size(), 3u);
+    for (std::size_t row = 0; row < 3; ++row) {
+        EXPECT_EQ(pictures[row], row_bitmap(a, table, row)) << "row " << row + 1;
+        EXPECT_TRUE(status_of(d, row).startsWith("geschrieben (" + QString::fromStdString(READER)))
+            << status_of(d, row).toStdString();
+    }
+    EXPECT_EQ(count_text(), "3 von 3 geschrieben");
+    EXPECT_TRUE(h.dialogs->errors().empty());
+    EXPECT_TRUE(part<QPushButton>(a, "btn_send_top")->isEnabled());
+    // Start again: nothing is left to write.
+    part<QPushButton>(a, "series_start")->click();
+    EXPECT_FALSE(a.series_running());
+    EXPECT_EQ(received_pictures(h.pcsc).size(), 3u);
+}
+
+TEST_F(SeriesWindow, AllReadersWriteEveryRowExactlyOnce)
+{
+    const std::string second = "Virtual PCD 00 01";
+    h.set_readers({READER, second});
+    a.refresh();
+    part<QComboBox>(a, "reader_combo")->setCurrentIndex(1);
+    SeriesDialog* d = open(write_csv("Name;Code\nAnna;A-1\nBernd;B-2\nClara;C-3\nDora;D-4\nEmil;E-5\n"));
+    ASSERT_NE(d, nullptr);
+    auto* combo = part<QComboBox>(a, "series_reader_combo");
+    ASSERT_EQ(combo->count(), 3);
+    EXPECT_EQ(combo->currentText().toStdString(), second);  // the editor's reader at first
+    EXPECT_EQ(combo->itemText(2), "Alle Reader");
+    combo->setCurrentIndex(2);
+    EXPECT_EQ(d->chosen_readers(), (std::vector<std::string>{READER, second}));
+    TagHand hand{h.pcsc, {READER, second}};
+    part<QPushButton>(a, "series_start")->click();
+    ASSERT_TRUE(hand.play(a, 3));
+
+    // Five transfers went out (the two readers' frames interleave in the
+    // service's record), and every row is written, on either reader.
+    std::size_t headers = 0;
+    const std::vector<std::uint8_t> header = frame_apdu(picksmart_frame(
+        std::vector<std::uint8_t>(PICKSMART_HEADER.begin(), PICKSMART_HEADER.end())));
+    for (const auto& apdu : h.pcsc.transmitted) headers += apdu == header;
+    EXPECT_EQ(headers, 5u);
+    EXPECT_EQ(h.pcsc.transmitted.size(), 5u * (1 + PICKSMART_IMAGE_FRAMES));
+    std::set<QString> writers;
+    for (std::size_t row = 0; row < 5; ++row) {
+        EXPECT_EQ(d->rows().state(row), SeriesRowState::written) << row;
+        writers.insert(status_of(d, row).section(',', 0, 0));
+    }
+    EXPECT_EQ(writers.size(), 2u);  // both readers wrote
+    EXPECT_EQ(count_text(), "5 von 5 geschrieben");
+}
+
+TEST_F(SeriesWindow, ARowWithAnUnreadableCodeEndsTheSeriesBeforeAnyWrite)
+{
+    a.store.selected()->width = 50;  // the QR code: 2 pixels a module for "A-1"
+    a.store.selected()->height = 50;
+    SeriesDialog* d = open(write_csv(("Name;Code\nAnna;A-1\nBernd;" + std::string(300, 'x') + "\n").c_str()));
+    ASSERT_NE(d, nullptr);
+    TagHand hand{h.pcsc};
+    part<QPushButton>(a, "series_start")->click();
+    // Every row is read back before the first write: the series ends on the
+    // second, with nothing written.
+    ASSERT_TRUE(hand.play(a, 3));
+    EXPECT_EQ(d->rows().state(0), SeriesRowState::open);
+    EXPECT_EQ(d->rows().state(1), SeriesRowState::failed);
+    EXPECT_TRUE(status_of(d, 1).contains("nicht lesbar")) << status_of(d, 1).toStdString();
+    const auto errors = h.dialogs->errors();
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_TRUE(errors[0].startsWith("Zeile 2: Der QR-Code")) << errors[0].toStdString();
+    EXPECT_TRUE(errors[0].endsWith("Nichts wurde geschrieben.")) << errors[0].toStdString();
+    EXPECT_TRUE(h.pcsc.transmitted.empty());
+    EXPECT_EQ(h.pcsc.count("connect " + READER), 0u);
+    // The editor goes on.
+    part<QPushButton>(a, "btn_add_rect")->click();
+    EXPECT_EQ(a.store.size(), 3u);
+}
+
+TEST_F(SeriesWindow, AFailedRowStaysMarkedAndTheNextStartWritesIt)
+{
+    SeriesDialog* d = open_three_rows();
+    ASSERT_NE(d, nullptr);
+    TagHand hand{h.pcsc};
+    // The second row's transfer breaks off at its tenth frame.
+    h.pcsc.fail_transmit_at = {{75 + 10, pcsc_code::F_COMM_ERROR}};
+    part<QPushButton>(a, "series_start")->click();
+    // Stopp once the row has failed: the series ends without taking another tag.
+    ASSERT_TRUE(hand.play(a, 1, [&] {
+        if (d->rows().state(1) == SeriesRowState::failed) part<QPushButton>(a, "series_stop")->click();
+    }));
+    EXPECT_EQ(d->rows().state(0), SeriesRowState::written);
+    EXPECT_EQ(d->rows().state(1), SeriesRowState::failed);
+    EXPECT_TRUE(status_of(d, 1).startsWith("fehlgeschlagen: ")) << status_of(d, 1).toStdString();
+    EXPECT_EQ(d->rows().state(2), SeriesRowState::open);
+    EXPECT_EQ(count_text(), "1 von 3 geschrieben, 1 fehlgeschlagen");
+    EXPECT_EQ(received_pictures(h.pcsc).size(), 1u);
+
+    // The next Start writes the failed row and the open one, not the written one.
+    part<QPushButton>(a, "series_start")->click();
+    ASSERT_TRUE(hand.play(a, 2));
+    const DataTable& table = *d->table();
+    const auto pictures = received_pictures(h.pcsc);
+    ASSERT_EQ(pictures.size(), 3u);
+    for (std::size_t row = 0; row < 3; ++row) EXPECT_EQ(pictures[row], row_bitmap(a, table, row)) << row;
+    EXPECT_EQ(count_text(), "3 von 3 geschrieben");
+}
+
+TEST_F(SeriesWindow, SelectedRowsAreWrittenAgain)
+{
+    SeriesDialog* d = open_three_rows();
+    ASSERT_NE(d, nullptr);
+    TagHand hand{h.pcsc};
+    part<QPushButton>(a, "series_start")->click();
+    ASSERT_TRUE(hand.play(a, 2));
+    // Two rows selected: Start writes those two, although they are written.
+    auto* view = part<QTableView>(a, "series_table");
+    view->selectRow(0);
+    view->selectionModel()->select(view->model()->index(2, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    h.pcsc.transmitted.clear();
+    part<QPushButton>(a, "series_start")->click();
+    ASSERT_TRUE(hand.play(a, 2));
+    const auto pictures = received_pictures(h.pcsc);
+    ASSERT_EQ(pictures.size(), 2u);
+    EXPECT_EQ(pictures[0], row_bitmap(a, *d->table(), 0));
+    EXPECT_EQ(pictures[1], row_bitmap(a, *d->table(), 2));
+}
+
+TEST_F(SeriesWindow, ClosingDuringASeriesAsksAndEndsItCleanly)
+{
+    a.show();
+    SeriesDialog* d = open_three_rows();
+    ASSERT_NE(d, nullptr);
+    part<QPushButton>(a, "series_start")->click();
+    // The first tag is written and taken away; the series waits for the next one.
+    bool removed = false;
+    for (int i = 0; i < 20000 && (!removed || !bar_text(a).endsWith("Tag auflegen")); ++i) {
+        QTest::qWait(1);
+        if (!removed && bar_text(a).endsWith("Tag abnehmen")) {
+            h.pcsc.remove_card(READER);
+            removed = true;
+        }
+    }
+    ASSERT_TRUE(a.series_running());
+
+    // No: both windows stay and the series goes on.
+    h.dialogs->question_answers = {false};
+    d->close();
+    EXPECT_TRUE(d->isVisible());
+    EXPECT_TRUE(a.series_running());
+    // Yes on closing the editor (its changes discarded): the series ends, then
+    // both windows close.
+    h.dialogs->save_answers = {SaveChoice::Discard};
+    h.dialogs->question_answers = {true};
+    a.close();
+    ASSERT_EQ(h.dialogs->of_kind("question").size(), 2u);
+    for (int i = 0; i < 20000 && (a.series_running() || a.isVisible()); ++i) QTest::qWait(1);
+    EXPECT_FALSE(a.series_running());
+    EXPECT_FALSE(a.isVisible());
+    EXPECT_FALSE(d->isVisible());
+    EXPECT_EQ(d->rows().state(0), SeriesRowState::written);
+    EXPECT_EQ(d->rows().state(1), SeriesRowState::open);
+    EXPECT_EQ(received_pictures(h.pcsc).size(), 1u);
+}
+
+}  // namespace
+}  // namespace lumeva::test

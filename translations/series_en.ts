@@ -1,0 +1,168 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="en" sourcelanguage="de">
+<context>
+    <name>lumeva::App</name>
+    <message>
+        <source>Datentabelle der Serie öffnen</source>
+        <translation>Open the series data table</translation>
+    </message>
+    <message>
+        <source>CSV-Tabellen</source>
+        <translation>CSV tables</translation>
+    </message>
+    <message>
+        <source>Alle Dateien</source>
+        <translation>All files</translation>
+    </message>
+    <message>
+        <source>Die Tabelle konnte nicht gelesen werden: %1</source>
+        <translation>The table could not be read: %1</translation>
+    </message>
+    <message>
+        <source>Es läuft gerade ein Sendevorgang.</source>
+        <translation>A send is in progress.</translation>
+    </message>
+    <message>
+        <source>Kein Reader gefunden</source>
+        <translation>No reader found</translation>
+    </message>
+    <message>
+        <source>Alle Zeilen sind geschrieben.</source>
+        <translation>All rows have been written.</translation>
+    </message>
+    <message>
+        <source>Serie läuft</source>
+        <translation>Series running</translation>
+    </message>
+    <message>
+        <source>Die Serie schreibt gerade. Nach dem aktuellen Tag anhalten und schließen?</source>
+        <translation>The series is writing. Stop after the current tag and close?</translation>
+    </message>
+</context>
+<context>
+    <name>lumeva::SeriesDialog</name>
+    <message>
+        <source>Serie</source>
+        <translation>Series</translation>
+    </message>
+    <message>
+        <source>Reader:</source>
+        <translation>Reader:</translation>
+    </message>
+    <message>
+        <source>Lesegerät der Serie</source>
+        <translation>Reader of the series</translation>
+    </message>
+    <message>
+        <source>Start</source>
+        <translation>Start</translation>
+    </message>
+    <message>
+        <source>Schreibt die noch nicht geschriebenen Zeilen, bei mehreren ausgewählten Zeilen diese</source>
+        <translation>Writes the rows not yet written, or the selected rows when several are selected</translation>
+    </message>
+    <message>
+        <source>Stopp</source>
+        <translation>Stop</translation>
+    </message>
+    <message>
+        <source>Hält die Serie nach dem aktuellen Tag an</source>
+        <translation>Stops the series after the current tag</translation>
+    </message>
+    <message>
+        <source>%1: 1 Zeile</source>
+        <translation>%1: 1 row</translation>
+    </message>
+    <message>
+        <source>%1: %2 Zeilen</source>
+        <translation>%1: %2 rows</translation>
+    </message>
+    <message>
+        <source>Alle Reader</source>
+        <translation>All readers</translation>
+    </message>
+    <message>
+        <source>Die Serie hält nach dem aktuellen Tag an.</source>
+        <translation>The series stops after the current tag.</translation>
+    </message>
+    <message>
+        <source>wird geschrieben (%1)</source>
+        <translation>writing (%1)</translation>
+    </message>
+    <message>
+        <source>Zeile %1: Verbinde…</source>
+        <translation>Row %1: connecting…</translation>
+    </message>
+    <message>
+        <source>Zeile %1: %2</source>
+        <translation>Row %1: %2</translation>
+    </message>
+    <message>
+        <source>geschrieben (%1, %2 s)</source>
+        <translation>written (%1, %2 s)</translation>
+    </message>
+    <message>
+        <source>Zeile %1: geschrieben</source>
+        <translation>Row %1: written</translation>
+    </message>
+    <message>
+        <source>fehlgeschlagen: %1</source>
+        <translation>failed: %1</translation>
+    </message>
+    <message>
+        <source>Zeile %1: fehlgeschlagen</source>
+        <translation>Row %1: failed</translation>
+    </message>
+    <message>
+        <source>Tag abnehmen</source>
+        <translation>Remove the tag</translation>
+    </message>
+    <message>
+        <source>Tag auflegen</source>
+        <translation>Place a tag</translation>
+    </message>
+    <message>
+        <source>ausgefallen</source>
+        <translation>out of action</translation>
+    </message>
+    <message>
+        <source>%1 von %2 geschrieben</source>
+        <translation>%1 of %2 written</translation>
+    </message>
+    <message>
+        <source>, %1 fehlgeschlagen</source>
+        <translation>, %1 failed</translation>
+    </message>
+    <message>
+        <source>Prüfe die Zeilen: %1 von %2</source>
+        <translation>Checking the rows: %1 of %2</translation>
+    </message>
+</context>
+<context>
+    <name>lumeva::SeriesRun</name>
+    <message>
+        <source>Die Serie wurde abgebrochen</source>
+        <translation>The series was cancelled</translation>
+    </message>
+    <message>
+        <source>Die Serie konnte nicht gestartet werden</source>
+        <translation>The series could not be started</translation>
+    </message>
+    <message>
+        <source>Unerwarteter Fehler</source>
+        <translation>Unexpected error</translation>
+    </message>
+    <message>
+        <source>Zeile %1: %2 Nichts wurde geschrieben.</source>
+        <translation>Row %1: %2 Nothing was written.</translation>
+    </message>
+</context>
+<context>
+    <name>lumeva::SeriesTableModel</name>
+    <message>
+        <source>Status</source>
+        <translation>Status</translation>
+    </message>
+</context>
+</TS>
