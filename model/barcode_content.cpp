@@ -118,7 +118,7 @@ std::string filter_barcode_content(std::string_view barcode_type, std::string_vi
 int missing_barcode_digits(std::string_view barcode_type, std::string_view content)
 {
     const auto digits = _ean_digits(barcode_type);
-    if (!digits) return 0;
+    if (!digits || !text_fields(content).empty()) return 0;
     return static_cast<int>(*digits - _digits(content, digits).second);
 }
 

@@ -21,7 +21,7 @@ std::string keep_digits(std::string_view text, std::optional<std::size_t> max_co
 std::string filter_barcode_content(std::string_view barcode_type, std::string_view text);
 
 // How many digits an EAN content still lacks (12 for ean13, 7 for ean8, minus the
-// digits present); 0 for every other type.
+// digits present); 0 for every other type and for content holding fields.
 int missing_barcode_digits(std::string_view barcode_type, std::string_view content);
 
 // The missing-digits label: "9 fehlend", or empty when nothing is missing;
