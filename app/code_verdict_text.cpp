@@ -19,6 +19,8 @@ QString code_verdict_line(const CodeVerdict& verdict)
         return QCoreApplication::translate("lumeva::CodeVerdict", "Nicht lesbar – ragt über den Rand");
     case CodeStatus::NOT_DRAWN:
         return QCoreApplication::translate("lumeva::CodeVerdict", "Nicht lesbar – kein Code gezeichnet");
+    case CodeStatus::FIELDS:
+        return QCoreApplication::translate("lumeva::CodeVerdict", "Enthält Felder – wird je Zeile geprüft");
     }
     return {};
 }

@@ -2,6 +2,7 @@
 
 #include "check/code_reader.h"
 #include "model/display.h"
+#include "model/layout_fields.h"
 #include "model/translate.h"
 #include "model/unicode_text.h"
 #include "render/barcode_renderer.h"
@@ -100,6 +101,22 @@ std::string _symbology_name(Symbology s)
     return "code128";
 }
 
+std::string _barcode_symbology(const LayoutObject& obj)
+{
+    const std::string type = fold_lower(obj.barcode_type.value_or("code128"));
+    if (type == "code39" || type == "ean13" || type == "ean8" || type == "itf") return type;
+    return "code128";
+}
+
+// The verdict of a code whose content holds fields: the typed content, no module
+// width (it depends on the filled content).
+void _describe_with_fields(const LayoutObject& obj, CodeVerdict& v)
+{
+    v.symbology = obj.is(ObjectType::QR) ? "qr" : _barcode_symbology(obj);
+    v.content = std::string(strip_unicode_space(*obj.content));
+    v.status = CodeStatus::FIELDS;
+}
+
 // Fills the symbology, the content and the module width; false when the record
 // draws no symbol.
 bool _describe(const LayoutObject& obj, CodeVerdict& v)
@@ -117,9 +134,7 @@ bool _describe(const LayoutObject& obj, CodeVerdict& v)
     }
     const auto plan = plan_barcode(obj);
     if (!plan) {
-        v.symbology = fold_lower(obj.barcode_type.value_or("code128"));
-        if (v.symbology != "code39" && v.symbology != "ean13" && v.symbology != "ean8" && v.symbology != "itf")
-            v.symbology = "code128";
+        v.symbology = _barcode_symbology(obj);
         v.content = std::string(obj.content ? strip_unicode_space(*obj.content) : std::string_view());
         return false;
     }
@@ -139,6 +154,7 @@ std::string code_status_text(CodeStatus status)
     case CodeStatus::COVERED: return "verdeckt";
     case CodeStatus::CUT_OFF: return "abgeschnitten";
     case CodeStatus::NOT_DRAWN: return "nicht gezeichnet";
+    case CodeStatus::FIELDS: return "felder";
     case CodeStatus::NOT_CHECKED: break;
     }
     return "nicht geprüft";
@@ -152,6 +168,7 @@ std::string code_status_reason(CodeStatus status)
     case CodeStatus::COVERED: return tr_text("CodeCheck", "verdeckt");
     case CodeStatus::CUT_OFF: return tr_text("CodeCheck", "abgeschnitten");
     case CodeStatus::NOT_DRAWN: return tr_text("CodeCheck", "nicht gezeichnet");
+    case CodeStatus::FIELDS: return tr_text("CodeCheck", "enthält Felder: wird je Zeile geprüft");
     case CodeStatus::NOT_CHECKED: break;
     }
     return tr_text("CodeCheck", "nicht geprüft");
@@ -168,6 +185,12 @@ std::vector<CodeVerdict> check_codes(const ObjectStore& store, const RgbImage& c
         v.index = i;
         v.id = obj.id;
         v.type = std::string(kind_word(obj.type));
+        if (obj.content && !text_fields(*obj.content).empty()) {
+            // What a scanner reads depends on the row that fills the fields.
+            _describe_with_fields(obj, v);
+            verdicts.push_back(std::move(v));
+            continue;
+        }
         const bool drawn = _describe(obj, v);
         const auto rendered = drawn ? render_object(obj) : std::nullopt;
         if (!rendered) {
@@ -220,6 +243,15 @@ std::string unreadable_message(const CodeVerdict& verdict)
         ++chars;
     }
     if (pos < verdict.content.size()) shown += "…";
+    if (verdict.status == CodeStatus::FIELDS) {
+        if (verdict.type == "qr")
+            return fill_text(tr_text("CodeCheck", "Der QR-Code „%1“ enthält Felder, die nicht gefüllt sind; eine Serie "
+                                                  "füllt sie je Zeile."),
+                             {shown});
+        return fill_text(tr_text("CodeCheck", "Der Barcode „%1“ enthält Felder, die nicht gefüllt sind; eine Serie "
+                                              "füllt sie je Zeile."),
+                         {shown});
+    }
     const std::string reason = code_status_reason(verdict.status);
     if (verdict.type == "qr")
         return fill_text(tr_text("CodeCheck", "Der QR-Code „%1“ ist so nicht lesbar (%2)."), {shown, reason});

@@ -17,6 +17,7 @@ enum class CodeStatus {
     CUT_OFF,      // unreadable alone and partly or wholly off the display
     NOT_DRAWN,    // the record draws nothing (empty content, no encoder, ...)
     NOT_CHECKED,  // no decoder in this build (modules of a pixel or more)
+    FIELDS,       // the content holds fields a series fills: checked per row
 };
 
 // The verdict on one QR or barcode record.
@@ -31,12 +32,13 @@ struct CodeVerdict {
     // QR code); fractional when the bars had to be scaled; 0 when nothing is drawn.
     double module_px = 0;
 
-    // Only an unreadable code counts: NOT_CHECKED passes.
+    // Only an unreadable code counts: NOT_CHECKED passes. FIELDS counts too, as
+    // the drawn code is no code yet; unreadable_message says why.
     bool unreadable() const { return status != CodeStatus::READABLE && status != CodeStatus::NOT_CHECKED; }
 };
 
 // The fixed word for a status in machine-read reports: "lesbar", "zu schmal",
-// "verdeckt", "abgeschnitten", "nicht gezeichnet", "nicht geprüft". It is the
+// "verdeckt", "abgeschnitten", "nicht gezeichnet", "nicht geprüft", "felder". It is the
 // same in every language, so a script reading the report works everywhere.
 std::string code_status_text(CodeStatus status);
 // The same status in the user's language, for messages (German: the same words).
@@ -52,7 +54,8 @@ std::vector<CodeVerdict> check_codes(const ObjectStore& store, const RgbImage& c
 std::vector<CodeVerdict> check_codes(const ObjectStore& store);
 
 // "Der Barcode „1234…“ ist so nicht lesbar (zu schmal)." (or "Der QR-Code …"),
-// the content shortened to 20 characters.
+// the content shortened to 20 characters; for FIELDS that the fields are not
+// filled and a series fills them.
 std::string unreadable_message(const CodeVerdict& verdict);
 
 }  // namespace lumeva

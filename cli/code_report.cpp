@@ -62,6 +62,16 @@ std::string unreadable_messages(const std::vector<CodeVerdict>& verdicts)
     return out;
 }
 
+std::string fields_hint(const std::vector<CodeVerdict>& verdicts)
+{
+    for (const CodeVerdict& v : verdicts) {
+        if (v.status == CodeStatus::FIELDS)
+            return tr_text("CodeReport", "lumeva-cli series LAYOUT DATEN.csv füllt die Felder je Zeile und schreibt die Tags.") +
+                   "\n";
+    }
+    return "";
+}
+
 std::string unchecked_note(const std::vector<CodeVerdict>& verdicts)
 {
     for (const CodeVerdict& v : verdicts) {

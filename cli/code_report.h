@@ -22,6 +22,10 @@ std::string verdict_lines(const LayoutDocument& doc, const std::vector<CodeVerdi
 // The message of every unreadable code, one a line; empty when every code reads back.
 std::string unreadable_messages(const std::vector<CodeVerdict>& verdicts);
 
+// The hint that a series fills the fields of codes that hold them; empty when
+// no code does.
+std::string fields_hint(const std::vector<CodeVerdict>& verdicts);
+
 // The note for codes that could not be checked (no decoder); empty when none.
 std::string unchecked_note(const std::vector<CodeVerdict>& verdicts);
 

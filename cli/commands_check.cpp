@@ -20,7 +20,7 @@ int _check(const std::vector<std::string>& args)
     const std::string failure = tr_text("CheckCommands", "Zeichnen fehlgeschlagen: ");
     const std::vector<CodeVerdict> verdicts = check_layout_codes(store, compose_store(store, failure), failure);
     write_stdout(verdict_lines(doc, verdicts));
-    const std::string problems = unreadable_messages(verdicts) + unchecked_note(verdicts);
+    const std::string problems = unreadable_messages(verdicts) + fields_hint(verdicts) + unchecked_note(verdicts);
     if (problems.empty()) return EXIT_OK;
     std::cerr << problems;
     return EXIT_FAILURE_MESSAGE;
@@ -41,8 +41,11 @@ std::vector<Command> check_commands()
                  "I ist die Stelle des Eintrags im Array \"objects\" der Datei, B fehlt bei QR-Codes,\n"
                  "C ist, was ein Scanner lesen soll, M die Modulbreite in Pixeln. R ist \"lesbar\",\n"
                  "\"zu schmal\", \"verdeckt\" (allein lesbar, nicht unter den anderen Objekten),\n"
-                 "\"abgeschnitten\", \"nicht gezeichnet\" oder \"nicht geprüft\" (ohne Barcode-Decoder).\n"
-                 "Rückgabewert 1, wenn ein Code nicht lesbar ist oder nicht geprüft werden konnte;\n"
+                 "\"abgeschnitten\", \"nicht gezeichnet\", \"nicht geprüft\" (ohne Barcode-Decoder)\n"
+                 "oder \"felder\": Der Inhalt enthält Felder {{Name}}, die erst eine Serie je Zeile\n"
+                 "füllt und prüft (C ist dann der Inhalt wie eingegeben, M ist 0).\n"
+                 "Rückgabewert 1, wenn ein Code nicht lesbar ist, Felder enthält oder nicht geprüft\n"
+                 "werden konnte;\n"
                  "die Meldungen gehen auf die Standardfehlerausgabe.\n"),
          _check},
     };

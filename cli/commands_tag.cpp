@@ -41,7 +41,9 @@ int _send(const std::vector<std::string>& args)
     if (!p.flag("--force")) {
         const std::vector<CodeVerdict> verdicts = check_layout_codes(store, picture, "");
         const std::string problems = unreadable_messages(verdicts);
-        if (!problems.empty()) throw LumevaError(problems + tr_text("TagCommands", "Nicht gesendet; --force sendet trotzdem."));
+        if (!problems.empty())
+            throw LumevaError(problems + fields_hint(verdicts) +
+                              tr_text("TagCommands", "Nicht gesendet; --force sendet trotzdem."));
         std::cerr << unchecked_note(verdicts);
     }
     const std::vector<std::uint8_t> bitmap = image_to_dmn_bytes(picture);
@@ -85,9 +87,10 @@ std::vector<Command> tag_commands()
          tr_text("TagCommands",
                  "Aufruf: lumeva-cli send LAYOUT [--reader NAME] [--force] [--quiet]\n"
          "Zeichnet das Layout und prüft seine Codes wie lumeva-cli check: ist einer nicht\n"
-         "lesbar, wird ohne --force nicht gesendet (Meldung, Rückgabewert 1), und kein Reader\n"
-         "wird angesprochen. Dann verbindet es sich mit dem Tag im Reader NAME (ohne --reader\n"
-         "mit dem ersten gemeldeten Reader; bis zu drei Versuche) und sendet das Bild wie der\n"
+         "lesbar oder enthält er Felder {{Name}}, die nur eine Serie füllt, wird ohne --force\n"
+         "nicht gesendet (Meldung, Rückgabewert 1), und kein Reader wird angesprochen. Dann\n"
+         "verbindet es sich mit dem Tag im Reader NAME (ohne --reader mit dem ersten\n"
+         "gemeldeten Reader; bis zu drei Versuche) und sendet das Bild wie der\n"
          "Senden-Knopf des Editors. Dauert mindestens 3,65 Sekunden.\n"
          "Ist die Standardfehlerausgabe ein Terminal, zeigt dort eine Zeile den Fortschritt\n"
          "(Verbindungsversuch, übertragene Rahmen, am Ende \"Gesendet an …\"); --quiet\n"

@@ -1,5 +1,6 @@
 #include "model/barcode_content.h"
 
+#include "model/layout_fields.h"
 #include "model/translate.h"
 #include "model/unicode_digits.h"
 #include "model/unicode_text.h"
@@ -91,7 +92,9 @@ std::string keep_digits(std::string_view text, std::optional<std::size_t> max_co
     return _digits(text, max_count).first;
 }
 
-std::string filter_barcode_content(std::string_view barcode_type, std::string_view text)
+namespace {
+
+std::string _filter_plain(std::string_view barcode_type, std::string_view text)
 {
     if (const auto digits = _ean_digits(barcode_type)) return keep_digits(text, digits);
     if (barcode_type == "itf") return keep_digits(text);
@@ -99,15 +102,29 @@ std::string filter_barcode_content(std::string_view barcode_type, std::string_vi
     return _printable_ascii(text);
 }
 
+}  // namespace
+
+std::string filter_barcode_content(std::string_view barcode_type, std::string_view text)
+{
+    // Fields stay as typed for a series to fill; only the text around them is
+    // kept to what the type encodes.
+    std::string out;
+    split_text_fields(text, [&](std::string_view piece, bool field) {
+        out += field ? std::string(piece) : _filter_plain(barcode_type, piece);
+    });
+    return out;
+}
+
 int missing_barcode_digits(std::string_view barcode_type, std::string_view content)
 {
     const auto digits = _ean_digits(barcode_type);
-    if (!digits) return 0;
+    if (!digits || !text_fields(content).empty()) return 0;
     return static_cast<int>(*digits - _digits(content, digits).second);
 }
 
 std::string missing_barcode_digits_label(std::string_view barcode_type, std::string_view content)
 {
+    if (!text_fields(content).empty()) return tr_text("Barcode", "je Zeile gefüllt");
     const int missing = missing_barcode_digits(barcode_type, content);
     return missing > 0 ? fill_text(tr_text("Barcode", "%1 fehlend"), {std::to_string(missing)}) : std::string();
 }

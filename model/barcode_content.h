@@ -17,13 +17,15 @@ std::string keep_digits(std::string_view text, std::optional<std::size_t> max_co
 //   itf           every digit
 //   code39        the text in capitals, only the 43 characters Code 39 encodes
 //   code128       printable ASCII (32..126) only
+// Fields ({{Name}}) stay whole, as typed, wherever they stand.
 std::string filter_barcode_content(std::string_view barcode_type, std::string_view text);
 
 // How many digits an EAN content still lacks (12 for ean13, 7 for ean8, minus the
-// digits present); 0 for every other type.
+// digits present); 0 for every other type and for content holding fields.
 int missing_barcode_digits(std::string_view barcode_type, std::string_view content);
 
-// The missing-digits label: "9 fehlend", or empty when nothing is missing.
+// The missing-digits label: "9 fehlend", or empty when nothing is missing;
+// "je Zeile gefüllt" for content holding fields, whose digits a series fills.
 std::string missing_barcode_digits_label(std::string_view barcode_type, std::string_view content);
 
 }  // namespace lumeva

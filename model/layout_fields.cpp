@@ -101,6 +101,30 @@ std::vector<std::string> text_fields(std::string_view text)
     return names;
 }
 
+void split_text_fields(std::string_view text, const std::function<void(std::string_view piece, bool field)>& piece)
+{
+    // The same walk as _scan, reporting the stretches of the text as typed.
+    std::size_t done = 0;
+    std::size_t i = 0;
+    while (i < text.size()) {
+        const std::size_t open = text.find("{{", i);
+        if (open == std::string_view::npos) break;
+        if (text.substr(open, 4) == "{{{{") {
+            i = open + 4;
+            continue;
+        }
+        const _Field f = _field_at(text, open + 2);
+        if (f.name.empty()) {
+            i = open + 1;
+            continue;
+        }
+        if (open > done) piece(text.substr(done, open - done), false);
+        piece(text.substr(open, f.end - open), true);
+        i = done = f.end;
+    }
+    if (done < text.size()) piece(text.substr(done), false);
+}
+
 std::string fill_text_fields(std::string_view text, const std::function<const std::string*(std::string_view)>& value)
 {
     std::string out;

@@ -30,6 +30,10 @@ inline constexpr std::size_t MAX_FILLED_TEXT_BYTES = 4u * 1024 * 1024;
 // The field names in a text, first use first, each once.
 std::vector<std::string> text_fields(std::string_view text);
 
+// Walks the text in order: piece gets each stretch as typed, with field true for
+// a whole field "{{Name}}" and false for the text between fields.
+void split_text_fields(std::string_view text, const std::function<void(std::string_view piece, bool field)>& piece);
+
 // The text with every field replaced by value(name) and {{{{ by {{. value
 // returns nullptr for a name without a column; the text is then refused with the
 // message naming the field. LumevaError too when the result would exceed

@@ -1,7 +1,10 @@
 #include "render/barcode_renderer.h"
 
 #include "model/unicode_text.h"
+#include "model/errors.h"
+#include "model/layout_fields.h"
 #include "render/barcode_encoder.h"
+#include "render/barcode_placeholder.h"
 #include "render/blend.h"
 #include "render/fonts.h"
 #include "render/layer_ops.h"
@@ -74,6 +77,16 @@ std::optional<PreparedBarcode> _barcode_prepare(std::string_view content, std::s
     return PreparedBarcode{std::string(content), type};
 }
 
+bool barcode_needs_digits(std::string_view barcode_type)
+{
+    return barcode_type == "ean13" || barcode_type == "ean8" || barcode_type == "itf";
+}
+
+bool barcode_holds_fields(const LayoutObject& obj)
+{
+    return obj.content && !text_fields(*obj.content).empty();
+}
+
 int barcode_module_pixels(std::string_view barcode_type)
 {
     const double mm = barcode_type == "code128" ? 0.26 : 0.2;
@@ -132,10 +145,61 @@ std::optional<BarcodePlan> plan_barcode(const LayoutObject& obj)
     return plan;
 }
 
+BarcodeRows barcode_rows(const LayoutObject& obj)
+{
+    BarcodeRows rows;
+    rows.height = std::max(20, rounded_field(obj.height, BARCODE_BAR_PIXELS));
+    rows.text_size = std::max(8, rounded_field(obj.text_size, 12));
+    rows.show_text = obj.show_text.value_or(true);
+    const int text_gap = rows.show_text ? 3 : 0;
+    const int text_h = rows.show_text ? rows.text_size : 0;
+    rows.bar_height = std::max(20, rows.height - text_gap - text_h);
+    return rows;
+}
+
+void draw_barcode_line(Layer& layer, const std::string& line, int text_size, int top, Rgba colour)
+{
+    const int w = layer.width();
+    const auto font = get_font(text_size, std::string("sans"));
+    const std::int64_t text_layer_h = std::max<std::int64_t>(std::int64_t(text_size) + 4, 8);
+    check_raster_size(w, text_layer_h);
+    Layer text_layer(w, static_cast<int>(text_layer_h), CLEAR_BLACK);
+    const ShapedLine shaped = font->shape(line);
+    const LineBox lb = font->line_box(shaped);
+    const std::int64_t tw = std::max<std::int64_t>(1, lb.width());
+    const std::int64_t tx = std::max<std::int64_t>(0, static_cast<std::int64_t>(std::nearbyint((w - tw) / 2.0)));
+    // The ink box's left edge on column tx, its top on the first row.
+    font->draw(text_layer, shaped, tx - lb.left, -lb.top, colour);
+    composite_layer_over(layer, text_layer, 0, top);
+}
+
+Rendered finish_barcode_layer(const LayoutObject& obj, Layer layer)
+{
+    const double rotation = obj.rotation.value_or(0.0);
+    if (rotation != 0.0) layer = rotate_layer(layer, rotation, CLEAR_BLACK);
+    const DrawnBox box = drawn_box_for(obj, layer, 0, 0);
+    return Rendered{std::move(layer), box};
+}
+
 std::optional<Rendered> render_barcode_object(const LayoutObject& obj)
 {
-    const auto plan = plan_barcode(obj);
-    if (!plan) return std::nullopt;
+    // Fields draw as typed where the type encodes them; where it cannot (braces
+    // in EAN, ITF or Code 39), a placeholder keeps the layout drawable until a
+    // series fills them.
+    const bool fields = barcode_holds_fields(obj);
+    if (fields && barcode_needs_digits(fold_lower(obj.barcode_type.value_or("code128"))))
+        return render_barcode_placeholder(obj);
+    std::optional<BarcodePlan> plan;
+    try {
+        plan = plan_barcode(obj);
+    } catch (const LumevaError&) {
+        if (fields) return render_barcode_placeholder(obj);
+        throw;
+    }
+    if (!plan) {
+        if (fields) return render_barcode_placeholder(obj);
+        return std::nullopt;
+    }
     const std::vector<std::uint8_t>& modules = plan->symbol->modules;
     const int w = plan->width;
 
@@ -164,12 +228,9 @@ std::optional<Rendered> render_barcode_object(const LayoutObject& obj)
         bar_columns = resize_nearest(columns, raster_w, 1, w, 1);
     }
 
-    const int h = std::max(20, rounded_field(obj.height, BARCODE_BAR_PIXELS));
-    const int ts = std::max(8, rounded_field(obj.text_size, 12));
-    const bool show_text = obj.show_text.value_or(true);
-    const int text_gap = show_text ? 3 : 0;
-    const int text_h = show_text ? ts : 0;
-    const int bar_h = std::max(20, h - text_gap - text_h);
+    const BarcodeRows rows = barcode_rows(obj);
+    const int h = rows.height;
+    const int bar_h = rows.bar_height;
 
     const Rgba foreground = obj.invert.value_or(false) ? OPAQUE_WHITE : OPAQUE_BLACK;
     const Rgba background = colour_mode_fill(obj.background);
@@ -181,28 +242,14 @@ std::optional<Rendered> render_barcode_object(const LayoutObject& obj)
         }
     }
 
-    if (show_text) {
+    if (rows.show_text) {
         std::string line = plan->prepared.content;
         if ((plan->symbology == Symbology::EAN13 || plan->symbology == Symbology::EAN8) &&
             !plan->symbol->full_text.empty())
             line = plan->symbol->full_text;
-        const auto font = get_font(ts, std::string("sans"));
-        const std::int64_t text_layer_h = std::max<std::int64_t>(std::int64_t(ts) + 4, 8);
-        check_raster_size(w, text_layer_h);
-        Layer text_layer(w, static_cast<int>(text_layer_h), CLEAR_BLACK);
-        const ShapedLine shaped = font->shape(line);
-        const LineBox lb = font->line_box(shaped);
-        const std::int64_t tw = std::max<std::int64_t>(1, lb.width());
-        const std::int64_t tx = std::max<std::int64_t>(0, static_cast<std::int64_t>(std::nearbyint((w - tw) / 2.0)));
-        // The ink box's left edge on column tx, its top on the first row.
-        font->draw(text_layer, shaped, tx - lb.left, -lb.top, foreground);
-        composite_layer_over(layer, text_layer, 0, bar_h + 3);
+        draw_barcode_line(layer, line, rows.text_size, bar_h + 3, foreground);
     }
-
-    const double rotation = obj.rotation.value_or(0.0);
-    if (rotation != 0.0) layer = rotate_layer(layer, rotation, CLEAR_BLACK);
-    const DrawnBox box = drawn_box_for(obj, layer, 0, 0);
-    return Rendered{std::move(layer), box};
+    return finish_barcode_layer(obj, std::move(layer));
 }
 
 }  // namespace lumeva

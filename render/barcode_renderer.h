@@ -26,6 +26,12 @@ struct PreparedBarcode {
 // when the content cannot make a barcode of the type.
 std::optional<PreparedBarcode> _barcode_prepare(std::string_view content, std::string_view barcode_type);
 
+// True for the types whose content is digits only: "ean13", "ean8", "itf".
+bool barcode_needs_digits(std::string_view barcode_type);
+
+// True when the record's content holds a series field ({{Name}}).
+bool barcode_holds_fields(const LayoutObject& obj);
+
 // Pixels per module at 300 dpi: 3 for "code128" (0.26 mm), 2 for every other
 // type (0.2 mm).
 int barcode_module_pixels(std::string_view barcode_type);
@@ -57,9 +63,28 @@ struct BarcodePlan {
 // nothing. LumevaError when the encoder refuses the content.
 std::optional<BarcodePlan> plan_barcode(const LayoutObject& obj);
 
+// The rows of a barcode record's box: its height, the bars' height above the
+// human-readable line (3 pixels of gap and text_size of text when shown).
+struct BarcodeRows {
+    int height = 0;
+    int text_size = 0;
+    bool show_text = true;
+    int bar_height = 0;
+};
+BarcodeRows barcode_rows(const LayoutObject& obj);
+
+// Draws line centred across the layer in the sans face of text_size, its ink
+// starting at row top.
+void draw_barcode_line(Layer& layer, const std::string& line, int text_size, int top, Rgba colour);
+
+// The layer turned by the record's rotation and placed at its position.
+Rendered finish_barcode_layer(const LayoutObject& obj, Layer layer);
+
 // The bars and the human-readable line of a barcode record; nothing without the
-// encoder, for empty content or content its type rejects. LumevaError when the
-// encoder refuses the content.
+// encoder, for empty content or content its type rejects. Content holding
+// fields that the type cannot encode as typed draws the placeholder instead
+// (render_barcode_placeholder). LumevaError when the encoder refuses content
+// without fields.
 std::optional<Rendered> render_barcode_object(const LayoutObject& obj);
 
 }  // namespace lumeva

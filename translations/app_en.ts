@@ -320,6 +320,10 @@
         <source>Nicht lesbar – kein Code gezeichnet</source>
         <translation>Not readable – no code drawn</translation>
     </message>
+    <message>
+        <source>Enthält Felder – wird je Zeile geprüft</source>
+        <translation>Holds fields – checked per row</translation>
+    </message>
 </context>
 <context>
     <name>lumeva::ImagePanel</name>

@@ -24,8 +24,11 @@ gezeichneten Rahmen und nach allen Objekten davor, und gibt je Code eine Zeile a
 I ist die Stelle des Eintrags im Array &quot;objects&quot; der Datei, B fehlt bei QR-Codes,
 C ist, was ein Scanner lesen soll, M die Modulbreite in Pixeln. R ist &quot;lesbar&quot;,
 &quot;zu schmal&quot;, &quot;verdeckt&quot; (allein lesbar, nicht unter den anderen Objekten),
-&quot;abgeschnitten&quot;, &quot;nicht gezeichnet&quot; oder &quot;nicht geprüft&quot; (ohne Barcode-Decoder).
-Rückgabewert 1, wenn ein Code nicht lesbar ist oder nicht geprüft werden konnte;
+&quot;abgeschnitten&quot;, &quot;nicht gezeichnet&quot;, &quot;nicht geprüft&quot; (ohne Barcode-Decoder)
+oder &quot;felder&quot;: Der Inhalt enthält Felder {{Name}}, die erst eine Serie je Zeile
+füllt und prüft (C ist dann der Inhalt wie eingegeben, M ist 0).
+Rückgabewert 1, wenn ein Code nicht lesbar ist, Felder enthält oder nicht geprüft
+werden konnte;
 die Meldungen gehen auf die Standardfehlerausgabe.
 </source>
         <translation>Usage: lumeva-cli check LAYOUT
@@ -37,8 +40,10 @@ I is the position of the entry in the file&apos;s &quot;objects&quot; array, B i
 C is what a scanner should read, M the module width in pixels. R is &quot;lesbar&quot;
 (readable), &quot;zu schmal&quot; (too narrow), &quot;verdeckt&quot; (covered: readable alone, not
 beneath the other objects), &quot;abgeschnitten&quot; (cut off), &quot;nicht gezeichnet&quot; (not
-drawn) or &quot;nicht geprüft&quot; (not checked: no barcode decoder).
-Exit code 1 when a code is not readable or could not be checked;
+drawn), &quot;nicht geprüft&quot; (not checked: no barcode decoder) or &quot;felder&quot; (fields: the
+content holds fields {{Name}} that only a series fills and checks, per row; C is then
+the content as typed, M is 0).
+Exit code 1 when a code is not readable, holds fields or could not be checked;
 the messages go to standard error.
 </translation>
     </message>
@@ -48,6 +53,10 @@ the messages go to standard error.
     <message>
         <source>Der Barcode-Decoder ist nicht installiert: die Codes wurden nicht geprüft.</source>
         <translation>The barcode decoder is not installed: the codes were not checked.</translation>
+    </message>
+    <message>
+        <source>lumeva-cli series LAYOUT DATEN.csv füllt die Felder je Zeile und schreibt die Tags.</source>
+        <translation>lumeva-cli series LAYOUT DATA.csv fills the fields per row and writes the tags.</translation>
     </message>
 </context>
 <context>

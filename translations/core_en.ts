@@ -47,6 +47,10 @@
         <source>Der Barcode-Encoder ist nicht installiert.</source>
         <translation>The barcode encoder is not installed.</translation>
     </message>
+    <message>
+        <source>je Zeile gefüllt</source>
+        <translation>filled per row</translation>
+    </message>
 </context>
 <context>
     <name>CodeCheck</name>
@@ -81,6 +85,18 @@
     <message>
         <source>Der Barcode „%1“ ist so nicht lesbar (%2).</source>
         <translation>The barcode “%1” cannot be read like this (%2).</translation>
+    </message>
+    <message>
+        <source>enthält Felder: wird je Zeile geprüft</source>
+        <translation>holds fields: checked per row</translation>
+    </message>
+    <message>
+        <source>Der QR-Code „%1“ enthält Felder, die nicht gefüllt sind; eine Serie füllt sie je Zeile.</source>
+        <translation>The QR code “%1” holds fields that are not filled; a series fills them per row.</translation>
+    </message>
+    <message>
+        <source>Der Barcode „%1“ enthält Felder, die nicht gefüllt sind; eine Serie füllt sie je Zeile.</source>
+        <translation>The barcode “%1” holds fields that are not filled; a series fills them per row.</translation>
     </message>
 </context>
 <context>

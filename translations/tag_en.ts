@@ -263,9 +263,10 @@ its order. Without a reader or without a running service the output is empty.
     <message>
         <source>Aufruf: lumeva-cli send LAYOUT [--reader NAME] [--force] [--quiet]
 Zeichnet das Layout und prüft seine Codes wie lumeva-cli check: ist einer nicht
-lesbar, wird ohne --force nicht gesendet (Meldung, Rückgabewert 1), und kein Reader
-wird angesprochen. Dann verbindet es sich mit dem Tag im Reader NAME (ohne --reader
-mit dem ersten gemeldeten Reader; bis zu drei Versuche) und sendet das Bild wie der
+lesbar oder enthält er Felder {{Name}}, die nur eine Serie füllt, wird ohne --force
+nicht gesendet (Meldung, Rückgabewert 1), und kein Reader wird angesprochen. Dann
+verbindet es sich mit dem Tag im Reader NAME (ohne --reader mit dem ersten
+gemeldeten Reader; bis zu drei Versuche) und sendet das Bild wie der
 Senden-Knopf des Editors. Dauert mindestens 3,65 Sekunden.
 Ist die Standardfehlerausgabe ein Terminal, zeigt dort eine Zeile den Fortschritt
 (Verbindungsversuch, übertragene Rahmen, am Ende &quot;Gesendet an …&quot;); --quiet
@@ -275,10 +276,11 @@ Standardfehlerausgabe, Rückgabewert 1.
 </source>
         <translation>Usage: lumeva-cli send LAYOUT [--reader NAME] [--force] [--quiet]
 Draws the layout and checks its codes like lumeva-cli check: if one is not
-readable, nothing is sent without --force (message, exit code 1), and no reader
-is contacted. Then it connects to the tag in the reader NAME (without --reader
-to the first reported reader; up to three attempts) and sends the picture like
-the editor&apos;s Send button. Takes at least 3.65 seconds.
+readable or holds fields {{Name}} that only a series fills, nothing is sent without
+--force (message, exit code 1), and no reader is contacted. Then it connects to the
+tag in the reader NAME (without --reader to the first reported reader; up to three
+attempts) and sends the picture like the editor&apos;s Send button. Takes at least
+3.65 seconds.
 If standard error is a terminal, a line there shows the progress (connection
 attempt, frames transferred, at the end &quot;Sent to …&quot;); --quiet turns it off.
 Errors such as &quot;No reader found&quot; or &quot;Not connected: …&quot; go to standard error,

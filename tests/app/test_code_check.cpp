@@ -2,10 +2,13 @@
 // export, and the verdict line of the QR and barcode panels.
 #include "app_fixture.h"
 
+#include "app/entries.h"
 #include "app/preview_canvas.h"
 #include "model/display.h"
 
 #include <QDir>
+#include <QFile>
+#include <QLabel>
 #include <QTest>
 
 #include <cmath>
@@ -73,6 +76,47 @@ TEST_F(CodeCheckWindow, SendAsksForAnUnreadableCodeAndNeinContactsNoReader)
     send_and_wait(a);
     EXPECT_EQ(questions().size(), 2u);
     EXPECT_GT(h.pcsc.count("connect Desk Reader"), 0u);
+}
+
+TEST_F(CodeCheckWindow, ALayoutWithFieldsInItsCodesOpensDrawsAndAsksBeforeSending)
+{
+    for (const char* type : {"code39", "ean13"}) {
+        SCOPED_TRACE(type);
+        const QString file = QDir(dir.path()).filePath(QString("felder-%1.lumeva").arg(type));
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QString(R"({"format": "lumeva-layout", "version": 2, "objects": [
+          {"type": "barcode", "x": 4, "y": 60, "width": 160, "height": 60, "content": "{{Nr}}",
+           "barcode_type": "%1"}]})").arg(type).toUtf8());
+        f.close();
+        // The edited layout before, if any, is replaced without saving.
+        h.dialogs->question_answers = {true};
+        h.dialogs->save_answers = {SaveChoice::Discard};
+        h.dialogs->file_answers.push_back(file);
+        a.load_layout();
+        ASSERT_TRUE(h.dialogs->errors().empty()) << h.dialogs->errors()[0].toStdString();
+        ASSERT_EQ(a.store.size(), 1u);
+        EXPECT_EQ(a.store.selected()->content, "{{Nr}}");
+        a.show_editor_for_selected();
+        EXPECT_EQ(part<QLabel>(a, "barcode_missing_label")->text(), "je Zeile gefüllt");
+        EXPECT_EQ(barcode_line(), QString::fromUtf8("Enthält Felder – wird je Zeile geprüft"));
+        EXPECT_NE(a._build_current_image(), RgbImage(DISPLAY_W, DISPLAY_H));  // the placeholder
+
+        // Typing around the field keeps it whole.
+        part<ContentEntry>(a, "barcode_content_entry")->setText("9{{Nr}}");
+        a.apply_barcode_content();
+        EXPECT_EQ(a.store.selected()->content, "9{{Nr}}");
+    }
+
+    h.set_readers({"Desk Reader"});
+    const std::size_t asked = questions().size();
+    h.dialogs->question_answers = {false};
+    a.send_picksmart_ui();
+    ASSERT_EQ(questions().size(), asked + 1);
+    EXPECT_EQ(questions().back().text,
+              QString::fromUtf8("Der Barcode „9{{Nr}}“ enthält Felder, die nicht gefüllt sind; eine Serie füllt sie je "
+                                "Zeile.\nTrotzdem senden?"));
+    EXPECT_EQ(h.pcsc.count("connect Desk Reader"), 0u);
 }
 
 TEST_F(CodeCheckWindow, ExportAsksOnlyForAnUnreadableCodeAndNeinWritesNothing)

@@ -76,6 +76,29 @@ TEST_F(CliCheck, CheckPrintsAVerdictPerCodeAndExitsOneWhenOneDoesNotRead)
     EXPECT_EQ(cli({"check", path("narrow.lumeva"), "--force"}).code, 2);
 }
 
+const char* FIELDS = R"({"format": "lumeva-layout", "objects": [
+  {"type": "barcode", "x": 4, "y": 60, "width": 160, "height": 60, "content": "{{Nr}}", "barcode_type": "code39"}
+]})";
+
+TEST_F(CliCheck, CodesWithFieldsAreReportedAsFieldsAndNotSentUnlessForced)
+{
+    const std::string fields = write("fields.lumeva", FIELDS);
+    const CliRun check = cli({"check", fields});
+    EXPECT_EQ(check.code, 1);
+    EXPECT_EQ(check.out, "{\"index\": 0, \"type\": \"barcode\", \"barcode_type\": \"code39\", \"content\": \"{{Nr}}\", "
+                         "\"readable\": false, \"reason\": \"felder\", \"module_px\": 0}\n");
+    const std::string message = "Der Barcode „{{Nr}}“ enthält Felder, die nicht gefüllt sind; eine Serie füllt sie je Zeile.\n"
+                                "lumeva-cli series LAYOUT DATEN.csv füllt die Felder je Zeile und schreibt die Tags.\n";
+    EXPECT_EQ(check.err, message);
+    // It draws: the placeholder, no failure.
+    EXPECT_EQ(cli({"render", fields, "-o", path("fields.png")}).code, 0);
+
+    const CliRun refused = cli({"send", fields});
+    EXPECT_EQ(refused.code, 1);
+    EXPECT_EQ(refused.err, message + "Nicht gesendet; --force sendet trotzdem.\n");
+    EXPECT_EQ(cli({"send", fields, "--force"}).err, "Kein Reader gefunden\n");
+}
+
 TEST_F(CliCheck, SendRefusesUnreadableCodesBeforeAnyReaderUnlessForced)
 {
     const std::string narrow = write("narrow.lumeva", NARROW);

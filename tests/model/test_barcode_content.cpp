@@ -38,6 +38,12 @@ TEST(FilterBarcodeContent, KeepsWhatTheTypeCanEncode)
         {"code128", "a\tb\nc  ~", "abc  ~"},
         {"code128", "Größe €5\x7F", "Gre 5"},
         {"qrcode", "x\ty", "xy"},
+        // Fields stay whole for a series to fill; only the text around them is filtered.
+        {"ean13", "{{EAN}}", "{{EAN}}"},
+        {"ean13", "Nr {{ Artikel Nr }}-x5", "{{ Artikel Nr }}5"},
+        {"itf", "{{a.b}}12{{Größe}}", "12{{Größe}}"},      // {{a.b}} is no field
+        {"code39", "a_{{Nr}}*b", "A{{Nr}}B"},
+        {"code128", "\t{{Ort}}€", "{{Ort}}"},
     };
     for (const FilterCase& c : cases) {
         EXPECT_EQ(filter_barcode_content(c.type, c.typed), c.kept) << c.type << " \"" << c.typed << "\"";
@@ -58,6 +64,11 @@ TEST(MissingBarcodeDigits, CountsTheDigitsAnEanStillLacks)
         {"ean8", "1234567", 0, ""},
         {"code128", "", 0, ""},
         {"itf", "1", 0, ""},
+        // Content with fields is filled per row: no digits are missing yet.
+        {"ean13", "{{EAN}}", 0, "je Zeile gefüllt"},
+        {"ean8", "12{{Rest}}", 0, "je Zeile gefüllt"},
+        {"code39", "{{Nr}}", 0, "je Zeile gefüllt"},
+        {"ean13", "{{a.b}}", 12, "12 fehlend"},
     };
     for (const auto& [type, content, missing, label] : cases) {
         EXPECT_EQ(missing_barcode_digits(type, content), missing) << type << " " << content;

@@ -1,8 +1,10 @@
 #include "model/errors.h"
+#include "model/layout_fields.h"
 #include "render/barcode_encoder.h"
 #include "render/barcode_renderer.h"
 #include "render/base_size.h"
 #include "render/render_object.h"
+#include "render/scene.h"
 #include "tests/render/codes/refusal.h"
 
 #include <gtest/gtest.h>
@@ -287,6 +289,115 @@ TEST(BarcodeRenderer, HugeTextSizeDrawsWithoutAHugeGlyphImageOrIsRefused)
     obj.width = 1000;
     const std::string message = test::refusal_of([&] { render_object(obj); });
     EXPECT_NE(message.find("zu groß"), std::string::npos) << message;
+}
+
+bool dark(Rgba p)
+{
+    return p.a >= 128 && p.r < 128;
+}
+
+bool row_has_dark(const Layer& layer, int y)
+{
+    for (int x = 0; x < layer.width(); ++x)
+        if (dark(layer.at(x, y))) return true;
+    return false;
+}
+
+// Where the bars would be: any dark pixel strictly inside the frame of the bar
+// area (its middle row, clear of a 2-pixel frame).
+bool bars_in_middle(const Layer& layer, int bar_h)
+{
+    for (int x = 2; x < layer.width() - 2; ++x)
+        if (dark(layer.at(x, bar_h / 2))) return true;
+    return false;
+}
+
+TEST(BarcodeRenderer, FieldsTheTypeCannotEncodeDrawAPlaceholderOthersDrawAsTyped)
+{
+    // 160 × 60 with a 12-pixel line: the bars take 60 - 3 - 12 = 45 rows; a
+    // barcode's box sits 2 pixels below its y.
+    struct Case { const char* type; const char* content; bool placeholder; };
+    const Case cases[] = {
+        {"code39", "{{Nr}}", true},
+        {"code39", "A-{{Nr}}", true},
+        {"ean13", "{{EAN}}", true},
+        {"ean13", "{{EAN}}400638133393", true},  // digits beside a field are no code yet
+        {"ean8", "{{EAN}}", true},
+        {"itf", "{{Nr12}}", true},               // digits in a name are no content
+        {"code128", "{{Nr}}", false},            // braces are Code 128's own
+        {"code128", "{{Имя}}", true},            // beyond Latin-1
+        {"upca", "{{Nr}}", false},               // an unknown type is Code 128
+    };
+    for (const Case& c : cases) {
+        LayoutObject obj = barcode_object(c.type, c.content, 160, 60);
+        obj.x = 4;
+        obj.y = 60;
+        const auto r = render_object(obj);
+        ASSERT_TRUE(r.has_value()) << c.type << " " << c.content;
+        EXPECT_EQ(r->box, (DrawnBox{4, 62, 4 + 160, 62 + 60})) << c.type << " " << c.content;
+        EXPECT_EQ(bars_in_middle(r->layer, 45), !c.placeholder) << c.type << " " << c.content;
+        if (c.placeholder) {
+            EXPECT_EQ(r->layer.at(0, 0), OPAQUE_BLACK) << "the frame starts at the corner: " << c.type;
+            EXPECT_TRUE(row_has_dark(r->layer, 45 + 3 + 6)) << "the typed line: " << c.type;
+        }
+    }
+}
+
+TEST(BarcodeRenderer, APlaceholderTakesTheBoxAndColoursOfARealCode)
+{
+    // The same record with encodable content and with a field: equal boxes for
+    // every variant of width, height, line, rotation and colours.
+    struct Variant { const char* name; double w, h, rotation; bool show_text; const char* background; bool invert; };
+    const Variant variants[] = {
+        {"plain", 160, 60, 0, true, "white", false},  {"no line", 120, 40, 0, false, "white", false},
+        {"quarter turn", 160, 60, 90, true, "white", false}, {"turned", 150, 50, 30, true, "transparent", false},
+        {"inverted on black", 140, 80, 0, true, "black", true}, {"below the minimum", 10, 5, 0, true, "white", false},
+    };
+    for (const Variant& v : variants) {
+        LayoutObject real = barcode_object("ean13", "400638133393", v.w, v.h);
+        real.x = 20;
+        real.y = 10;
+        real.rotation = v.rotation;
+        real.show_text = v.show_text;
+        real.background = v.background;
+        real.invert = v.invert;
+        LayoutObject field = real;
+        field.content = "{{EAN}}";
+        const auto a = render_object(real);
+        const auto b = render_object(field);
+        ASSERT_TRUE(a && b) << v.name;
+        EXPECT_EQ(b->box, a->box) << v.name;
+    }
+    // Inverted on black: a white frame on black, nothing black-on-white.
+    LayoutObject inverted = barcode_object("code39", "{{Nr}}", 140, 80);
+    inverted.background = "black";
+    inverted.invert = true;
+    const Layer on_black = draw(inverted);
+    EXPECT_EQ(on_black.at(0, 0), OPAQUE_WHITE);
+    EXPECT_EQ(on_black.at(70, 30), OPAQUE_BLACK);
+    // Without the line the typed content stands inside the frame.
+    LayoutObject hidden = barcode_object("code39", "{{Nr}}", 140, 60);
+    hidden.show_text = false;
+    EXPECT_TRUE(bars_in_middle(draw(hidden), 60));
+    // Without a stored width it is as wide as the record's selection box.
+    LayoutObject unsized = barcode_object("ean8", "{{Nr}}");
+    unsized.width.reset();
+    EXPECT_EQ(draw(unsized).width(), get_object_base_size(unsized).width);
+}
+
+TEST(BarcodeRenderer, ASeriesRowFillsTheFieldAndDrawsTheRealCode)
+{
+    ObjectStore store;
+    store.add_front(barcode_object("code39", "{{Nr}}", 200, 60));
+    store.add_front(barcode_object("ean13", "{{EAN}}", 200, 60));
+    const DataTable table{{"Nr", "EAN"}, {{"ab-12", "400638133393"}}, {2}};
+    const ObjectStore filled = fill_layout_fields(store, table, 0);
+    for (const LayoutObject& obj : filled.objects()) {
+        ASSERT_FALSE(barcode_holds_fields(obj));
+        const Layer real = draw(obj);
+        EXPECT_TRUE(bars_in_middle(real, 45)) << *obj.content;
+        EXPECT_NE(real.at(0, 0), OPAQUE_BLACK) << "a quiet zone, no frame: " << *obj.content;
+    }
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "check/code_check.h"
 
 #include "model/errors.h"
+#include "model/layout_fields.h"
 
 #include <gtest/gtest.h>
 
@@ -89,6 +90,18 @@ TEST(CodeCheck, VerdictPerCodeWithItsReasonAndModuleWidth)
         {"QR code under a rect", code("q1", "qr", "https://", 10, 70, 70), black_rect(20, 30, 30, 30),
          CodeStatus::COVERED, 3, "https://"},
         {"empty QR code", code("q1", "qr", "  ", 10, 70, 70), std::nullopt, CodeStatus::NOT_DRAWN, 0, ""},
+        // Fields are filled per row: outside a series there is nothing to read yet,
+        // whether the type draws them as typed or as a placeholder.
+        {"code 39 with a field", code("c1", "barcode", " A{{Nr}} ", 10, 160, 60, "code39"), std::nullopt,
+         CodeStatus::FIELDS, 0, "A{{Nr}}"},
+        {"EAN-13 with a field", code("c1", "barcode", "{{EAN}}", 10, 160, 60, "ean13"), std::nullopt,
+         CodeStatus::FIELDS, 0, "{{EAN}}"},
+        {"code 128 with a field", code("c1", "barcode", "{{Nr}}", 10, 160, 60), std::nullopt, CodeStatus::FIELDS, 0,
+         "{{Nr}}"},
+        {"QR code with a field", code("q1", "qr", "https://x/{{Nr}}", 10, 70, 70), std::nullopt,
+         CodeStatus::FIELDS, 0, "https://x/{{Nr}}"},
+        {"braces that are no field", code("c1", "barcode", "{{a.b}}", 10, 250, 60), std::nullopt,
+         CodeStatus::READABLE, 1, "{{a.b}}"},
     };
     for (const auto& c : cases) {
         ObjectStore store;
@@ -123,6 +136,27 @@ TEST(CodeCheck, OnlyCodesInRecordOrderAndTheMessage)
     CodeVerdict qr = verdicts[0];
     qr.status = CodeStatus::COVERED;
     EXPECT_EQ(unreadable_message(qr), "Der QR-Code „https://“ ist so nicht lesbar (verdeckt).");
+    qr.status = CodeStatus::FIELDS;
+    EXPECT_EQ(unreadable_message(qr), "Der QR-Code „https://“ enthält Felder, die nicht gefüllt sind; eine Serie füllt sie je Zeile.");
+    CodeVerdict barcode = verdicts[1];
+    barcode.status = CodeStatus::FIELDS;
+    EXPECT_EQ(unreadable_message(barcode),
+              "Der Barcode „LUMEVA-Etikett-2026-…“ enthält Felder, die nicht gefüllt sind; eine Serie füllt sie je Zeile.");
+    EXPECT_EQ(code_status_text(CodeStatus::FIELDS), "felder");
+}
+
+TEST(CodeCheck, ARowOfASeriesIsCheckedAsFilled)
+{
+    ObjectStore store;
+    store.add_front(code("c1", "barcode", "{{Nr}}", 10, 180, 60, "code39"));
+    store.add_front(code("c2", "barcode", "{{EAN}}", 200, 95, 60, "ean13"));
+    const DataTable table{{"Nr", "EAN"}, {{"ab-12", "400638133393"}}, {2}};
+    const std::vector<CodeVerdict> verdicts = check_codes(fill_layout_fields(store, table, 0));
+    ASSERT_EQ(verdicts.size(), 2u);
+    EXPECT_EQ(verdicts[0].status, CodeStatus::READABLE);
+    EXPECT_EQ(verdicts[0].content, "AB-12");
+    EXPECT_EQ(verdicts[1].status, CodeStatus::TOO_NARROW);  // the filled EAN is checked as any other
+    EXPECT_EQ(verdicts[1].content, "4006381333931");
 }
 
 TEST(CodeCheck, ContentTheEncoderRefusesIsTheDrawingFailure)
