@@ -6,6 +6,7 @@
 #include "app/entries.h"
 #include "edit/object_editing.h"
 #include "model/barcode_content.h"
+#include "model/layout_fields.h"
 #include "model/value_cleaning.h"
 
 
@@ -20,7 +21,15 @@ void App::_build_barcode_panel()
 {
     BarcodePanel* p = barcode_panel_ = new BarcodePanel(icons(), nullptr);
     _on_entry(p, &BarcodePanel::content_edited, "barcode_content", [this] { apply_barcode_content(); });
-    connect(p, &BarcodePanel::content_left, this, [this] { _entry_left("barcode_content"); });
+    connect(p, &BarcodePanel::content_left, this, [this] {
+        _entry_left("barcode_content");
+        // A field left unfinished in the entry goes; the entry shows the content again.
+        if (const LayoutObject* obj = _selected_of(ObjectType::BARCODE)) {
+            ++panel_switching_;
+            show_text(barcode_panel_->content_entry(), QString::fromStdString(obj->content.value_or("")));
+            --panel_switching_;
+        }
+    });
     _on_edit(p, &BarcodePanel::scan_requested, [this] { scan_barcode_with_camera(); });
     connect(p, &BarcodePanel::type_chosen, this,
             [this](const QString& type) { run_guarded([&] { apply_barcode_type(type); }); });
@@ -54,19 +63,30 @@ void App::apply_barcode_content()
         if (!obj) return;
         ContentEntry* entry = barcode_panel_->content_entry();
         const QString typed = entry->text();
-        const std::string kept = filter_barcode_content(barcode_type_of(*obj), typed.toStdString());
-        obj->content = kept;
-        const QString shown = QString::fromStdString(kept);
+        const int cursor = entry->cursorPosition();
+        const std::string type = barcode_type_of(*obj);
+        // A field being typed ("{{EA" before the cursor) stays in the entry until
+        // it is whole, though the type cannot encode its braces; the content
+        // holds the text without it meanwhile.
+        const std::string before_cursor = typed.left(cursor).toStdString();
+        const std::size_t unfinished = unfinished_field_length(before_cursor);
+        const std::string before_kept = before_cursor.substr(0, before_cursor.size() - unfinished);
+        const std::string pending = before_cursor.substr(before_kept.size());
+        const std::string kept = filter_barcode_content(type, before_kept + typed.mid(cursor).toStdString());
+        const bool keeps_pending = !pending.empty() && filter_barcode_content(type, pending) != pending;
+        obj->content = keeps_pending ? kept : filter_barcode_content(type, typed.toStdString());
+        const std::string& stored = *obj->content;
+        // A rejected character vanishes from the entry at once; the cursor stays
+        // where the typing was, less what was removed before it.
+        const std::size_t at = std::min(filter_barcode_content(type, keeps_pending ? before_kept : before_cursor).size(),
+                                        stored.size());
+        const QString shown = keeps_pending ? QString::fromStdString(stored.substr(0, at) + pending + stored.substr(at))
+                                            : QString::fromStdString(stored);
         if (typed != shown) {
-            // A rejected character vanishes from the entry at once; the cursor
-            // stays where the typing was, less what was removed before it.
-            const int cursor = entry->cursorPosition();
-            const QString before_cursor = typed.left(cursor);
-            const std::string kept_before = filter_barcode_content(barcode_type_of(*obj), before_cursor.toStdString());
-            const int removed_before = int(before_cursor.size() - QString::fromStdString(kept_before).size());
+            const int shown_cursor = QString::fromStdString(stored.substr(0, at) + (keeps_pending ? pending : "")).size();
             ++panel_switching_;
             entry->setText(shown);
-            entry->setCursorPosition(std::clamp(cursor - removed_before, 0, int(shown.size())));
+            entry->setCursorPosition(std::clamp(shown_cursor, 0, int(shown.size())));
             --panel_switching_;
         }
         update_barcode_missing_label(obj);

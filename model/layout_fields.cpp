@@ -125,6 +125,28 @@ void split_text_fields(std::string_view text, const std::function<void(std::stri
     if (done < text.size()) piece(text.substr(done), false);
 }
 
+std::size_t unfinished_field_length(std::string_view text)
+{
+    if (text.empty()) return 0;
+    if (text.back() == '{') {
+        // "{" or "{{" at the end; a third brace no longer starts a field.
+        const std::size_t other = text.find_last_not_of('{');
+        const std::size_t run = other == std::string_view::npos ? text.size() : text.size() - other - 1;
+        return run <= 2 ? run : 0;
+    }
+    const std::size_t open = text.rfind("{{");
+    if (open == std::string_view::npos || (open > 0 && text[open - 1] == '{')) return 0;
+    std::string_view name = text.substr(open + 2);
+    if (name.back() == '}') {
+        name.remove_suffix(1);
+        if (name.empty()) return 0;
+    }
+    for (std::size_t i = 0; i < name.size();) {
+        if (!_is_name_char(next_code_point(name, i))) return 0;
+    }
+    return text.size() - open;
+}
+
 std::string fill_text_fields(std::string_view text, const std::function<const std::string*(std::string_view)>& value)
 {
     std::string out;

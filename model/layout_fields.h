@@ -34,6 +34,11 @@ std::vector<std::string> text_fields(std::string_view text);
 // a whole field "{{Name}}" and false for the text between fields.
 void split_text_fields(std::string_view text, const std::function<void(std::string_view piece, bool field)>& piece);
 
+// The length of the end of text that may still grow into a field while it is
+// typed: "{", "{{", "{{Na", "{{Na}" (0 when the end cannot). A whole field
+// ends in "}}" and is not unfinished.
+std::size_t unfinished_field_length(std::string_view text);
+
 // The text with every field replaced by value(name) and {{{{ by {{. value
 // returns nullptr for a name without a column; the text is then refused with the
 // message naming the field. LumevaError too when the result would exceed

@@ -161,6 +161,31 @@ TEST_F(BarcodePanel, ARejectedKeyVanishesOnReleaseAndTheTypeMenuFiltersAgain)
     EXPECT_NE(a.rendered_bboxes.find(b->id), nullptr);
 }
 
+TEST_F(BarcodePanel, AFieldTypedBraceByBraceStaysInTheEntryUntilItIsWhole)
+{
+    for (const char* type : {"ean13", "code39"}) {
+        choose_type(type);
+        auto* entry = part<ContentEntry>(a, "barcode_content_entry");
+        entry->setFocus();
+        entry->clear();
+        QTest::keyClicks(entry, "12{{N");
+        EXPECT_EQ(entry->text(), "12{{N") << type;
+        EXPECT_EQ(b->content, "12") << type;  // the unfinished field is not content yet
+        QTest::keyClicks(entry, "r}}");
+        EXPECT_EQ(b->content, "12{{Nr}}") << type;
+        EXPECT_EQ(entry->text(), "12{{Nr}}") << type;
+        // A brace typed in the middle stays beside the cursor as well.
+        entry->setCursorPosition(1);
+        QTest::keyClick(entry, '{');
+        EXPECT_EQ(entry->text(), "1{2{{Nr}}") << type;
+        EXPECT_EQ(entry->cursorPosition(), 2) << type;
+        EXPECT_EQ(b->content, "12{{Nr}}") << type;
+        // Leaving the entry drops what did not become a field.
+        part<QComboBox>(a, "barcode_type_menu")->setFocus();
+        EXPECT_EQ(entry->text(), "12{{Nr}}") << type;
+    }
+}
+
 TEST_F(BarcodePanel, TextSizeShowTextBackgroundAndInvert)
 {
     b->show_text.reset();

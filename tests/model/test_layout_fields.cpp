@@ -85,6 +85,17 @@ TEST(LayoutFields, FindsFieldsByTheirSyntax)
     for (const auto& [text, names] : cases) EXPECT_EQ(text_fields(text), names) << text;
 }
 
+TEST(LayoutFields, TellsTheEndThatMayStillGrowIntoAField)
+{
+    const std::pair<const char*, std::size_t> cases[] = {
+        {"12{", 1},         {"12{{", 2},        {"{{", 2},          {"12{{E", 3},
+        {"12{{EA N_-}", 9}, {"{{Größe", 9},     {"12{{{", 0},       {"{{EAN}}", 0},
+        {"{{E}A", 0},       {"{{a.b", 0},       {"{{}", 0},         {"{{{{Na", 0},
+        {"1234", 0},        {"", 0},
+    };
+    for (const auto& [text, length] : cases) EXPECT_EQ(unfinished_field_length(text), length) << text;
+}
+
 TEST(LayoutFields, FillsFieldsAndTheBraceEscape)
 {
     const std::pair<const char*, const char*> cases[] = {
