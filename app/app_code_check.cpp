@@ -68,12 +68,16 @@ void App::_show_selected_code_verdict()
         codes_checked_ = true;
     }
     QString line;
+    bool warning = true;
     for (const CodeVerdict& verdict : code_verdicts_)
-        if (verdict.id == obj->id) line = code_verdict_line(verdict);
+        if (verdict.id == obj->id) {
+            line = code_verdict_line(verdict);
+            warning = verdict.status != CodeStatus::FIELDS;
+        }
     if (obj->is(ObjectType::QR))
-        qr_panel_->show_verdict(line);
+        qr_panel_->show_verdict(line, warning);
     else
-        barcode_panel_->show_verdict(line);
+        barcode_panel_->show_verdict(line, warning);
 }
 
 }  // namespace lumeva

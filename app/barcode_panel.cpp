@@ -38,7 +38,6 @@ BarcodePanel::BarcodePanel(const IconSource& icons, QWidget* parent) : QWidget(p
     verdict_->setObjectName("barcode_verdict_label");
     verdict_->setGeometry(0, 44 + 2, 250, CONTENT_H - 44 - 2);
     verdict_->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    verdict_->setStyleSheet("color: #C62828;");
 
     QWidget* row1 = panel_row(this, CONTENT_H + 6);
     type_menu_ = new QComboBox(row1);
@@ -110,8 +109,11 @@ void BarcodePanel::show_missing_digits(const LayoutObject* obj)
         QString::fromStdString(missing_barcode_digits_label(barcode_type_of(*obj), obj->content.value_or(""))));
 }
 
-void BarcodePanel::show_verdict(const QString& line)
+void BarcodePanel::show_verdict(const QString& line, bool warning)
 {
+    // A warning in red; a note (a code filled per row) in the grey of the hints.
+    const QString style = warning ? "color: #C62828;" : "color: #616161;";
+    if (verdict_->styleSheet() != style) verdict_->setStyleSheet(style);
     verdict_->setText(line);
 }
 

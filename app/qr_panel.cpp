@@ -30,7 +30,6 @@ QrPanel::QrPanel(const IconSource& icons, QWidget* parent) : QWidget(parent)
     verdict_->setObjectName("qr_verdict_label");
     verdict_->setGeometry(104, 0, 340 - 104, 44);
     verdict_->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    verdict_->setStyleSheet("color: #C62828;");
 
     connect(content_, &ContentEntry::apply_requested, this, &QrPanel::content_edited);
     connect(content_, &ContentEntry::focus_left, this, &QrPanel::content_left);
@@ -47,8 +46,11 @@ void QrPanel::refill(const LayoutObject& obj)
     invert_->setToolTip(toggle_tooltip(tr("Farben umkehren"), obj.invert.value_or(false)));
 }
 
-void QrPanel::show_verdict(const QString& line)
+void QrPanel::show_verdict(const QString& line, bool warning)
 {
+    // A warning in red; a note (a code filled per row) in the grey of the hints.
+    const QString style = warning ? "color: #C62828;" : "color: #616161;";
+    if (verdict_->styleSheet() != style) verdict_->setStyleSheet(style);
     verdict_->setText(line);
 }
 

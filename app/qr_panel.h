@@ -22,7 +22,8 @@ public:
     QString content_text() const;
     ContentEntry* content_entry() const { return content_; }
     // The readability line beside the buttons; empty for a code that reads.
-    void show_verdict(const QString& line);
+    // The verdict of the code under its content: a warning, or a note when not.
+    void show_verdict(const QString& line, bool warning = true);
 
 signals:
     void content_edited();
