@@ -2,6 +2,7 @@
 
 #include "app/series_dialog.h"
 #include "model/errors.h"
+#include "model/translate.h"
 #include "tag/series_writer.h"
 
 #include <QCoreApplication>
@@ -144,8 +145,12 @@ void SeriesRun::_check_next()
     try {
         s.job.bitmap(row, true);
     } catch (const std::exception& e) {
-        const QString message = QString::fromUtf8(e.what());
-        dialog_->row_failed(row, {}, e.what());
+        QString message = QString::fromUtf8(e.what());
+        // The filling names the row itself; the message below names it once.
+        const QString named = QString::fromStdString(
+            fill_text(tr_text("LayoutFields", "Zeile %1: %2"), {std::to_string(row + 1), ""}));
+        if (message.startsWith(named)) message.remove(0, named.size());
+        dialog_->row_failed(row, {}, message.toStdString());
         _end(QCoreApplication::translate("lumeva::SeriesRun", "Zeile %1: %2 Nichts wurde geschrieben.")
                  .arg(row + 1)
                  .arg(message));

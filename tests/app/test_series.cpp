@@ -336,6 +336,23 @@ TEST_F(SeriesWindow, ARowWithAnUnreadableCodeEndsTheSeriesBeforeAnyWrite)
     EXPECT_EQ(a.store.size(), 3u);
 }
 
+TEST_F(SeriesWindow, ARowTooLongToFillNamesItsRowOnce)
+{
+    const std::string huge(MAX_FILLED_TEXT_BYTES + 1, 'x');
+    SeriesDialog* d = open(write_csv(("Name;Code\nAnna;A-1\n" + huge + ";B-2\n").c_str()));
+    ASSERT_NE(d, nullptr);
+    TagHand hand{h.pcsc};
+    part<QPushButton>(a, "series_start")->click();
+    ASSERT_TRUE(hand.play(a, 3));
+    EXPECT_EQ(d->rows().state(1), SeriesRowState::failed);
+    const auto errors = h.dialogs->errors();
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_TRUE(errors[0].startsWith("Zeile 2: Der ausgefüllte Text ist zu lang")) << errors[0].toStdString();
+    EXPECT_EQ(errors[0].count("Zeile 2"), 1) << errors[0].toStdString();
+    EXPECT_FALSE(status_of(d, 1).contains("Zeile 2")) << status_of(d, 1).toStdString();
+    EXPECT_TRUE(h.pcsc.transmitted.empty());
+}
+
 TEST_F(SeriesWindow, AFailedRowStaysMarkedAndTheNextStartWritesIt)
 {
     SeriesDialog* d = open_three_rows();
