@@ -6,6 +6,7 @@
 #include "model/translate.h"
 
 #include <algorithm>
+#include <chrono>
 
 namespace lumeva {
 
@@ -186,6 +187,28 @@ bool PcscClient::wait_for_card(const std::string& reader, bool present)
             return true;
         }
         states[0].current_state = state & ~pcsc_state::CHANGED;
+    }
+}
+
+bool PcscClient::card_gone_within(const std::string& reader, std::uint32_t timeout_ms)
+{
+    std::vector<PcscReaderState> states(1);
+    states[0].reader = reader;
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
+    try {
+        for (;;) {
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
+            const auto wait = static_cast<std::uint32_t>(std::max<std::int64_t>(0, left.count()));
+            const PcscResult r = _with_context([&](PcscContext c) { return api_->get_status_change(c, wait, states); });
+            if (r != pcsc_code::SUCCESS) return false;
+            const std::uint32_t state = states[0].event_state;
+            if (state & pcsc_state::UNKNOWN) return false;
+            if (!(state & pcsc_state::PRESENT)) return true;
+            if (wait == 0) return false;
+            states[0].current_state = state & ~pcsc_state::CHANGED;
+        }
+    } catch (...) {
+        return false;
     }
 }
 

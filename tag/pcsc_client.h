@@ -57,6 +57,11 @@ public:
     // for no card also ends when the card seen by the last wait for a card has been
     // replaced by another one (the service counts a reader's card events).
     bool wait_for_card(const std::string& reader, bool present);
+    // True when the reader holds no card now or loses it within timeout_ms; false
+    // when the card stays, or the service cannot tell. Never raises. Tells a tag
+    // taken off during a transfer from other failures (the service notices the
+    // missing tag a moment after the failed command).
+    bool card_gone_within(const std::string& reader, std::uint32_t timeout_ms);
     // Ends a wait_for_card running in another thread at once and makes every later
     // one return false at once. Safe from any thread.
     void cancel_waits();

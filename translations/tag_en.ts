@@ -223,6 +223,10 @@ are written, otherwise 1.
         <source>Unbekannter Fehler</source>
         <translation>Unknown error</translation>
     </message>
+    <message>
+        <source>Tag zu früh abgenommen: %1 von %2 Rahmen übertragen</source>
+        <translation>Tag taken off too early: %1 of %2 frames transferred</translation>
+    </message>
 </context>
 <context>
     <name>TagCommands</name>

@@ -208,7 +208,7 @@ TEST_F(SeriesStack, ATagTakenAwayMidWriteGetsItsRowWrittenOnTheNextTag)
     std::getline(out, second);
     std::getline(out, third);
     EXPECT_TRUE(std::regex_match(first, std::regex("Zeile 1 von 2: fehlgeschlagen \\(" + VIRTUAL_READER_0 +
-                                                   ": .+\\): wird auf dem nächsten Tag wiederholt")))
+                                                   ": Tag zu früh abgenommen: \\d+ von 75 Rahmen übertragen\\): wird auf dem nächsten Tag wiederholt")))
         << first;
     EXPECT_EQ(second.rfind("Zeile 1 von 2: geschrieben", 0), 0u) << second;
     EXPECT_EQ(third.rfind("Zeile 2 von 2: geschrieben", 0), 0u) << third;

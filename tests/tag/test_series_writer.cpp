@@ -188,7 +188,7 @@ TEST(SeriesWriter, AFailedRowIsOfferedOnTheNextTag)
                  }
              };
          },
-         "Card was removed. (0x80100069)"},
+         "Tag zu früh abgenommen: 11 von 75 Rahmen übertragen"},
         {"error status from the tag",
          [](SeriesOnFake& s) {
              s.on_started = [&s](std::size_t row, const std::string& r) {

@@ -104,7 +104,7 @@ int main(int argc, char** argv)
     QTest::qWait(200);
 
     // The second row's transfer breaks off at its tenth frame; Stopp then.
-    service.fail_transmit_at = {{75 + 10, pcsc_code::F_COMM_ERROR}};
+    service.fail_transmit_at = {{75 + 10, pcsc_code::W_REMOVED_CARD}};
     bool present = true;
     dialog->findChild<QPushButton*>("series_start")->click();
     play(service, app, present, [&] { return dialog->rows().state(1) == SeriesRowState::failed; });
