@@ -1,7 +1,7 @@
 #!/bin/sh
 # Takes the window pictures in docs/ on a virtual X display at the window's start
-# size: empty, and with a text, a rectangle, a picture, a QR code and a barcode
-# selected (each layout opened from the command line, which selects its
+# size: empty, and with a text, a rectangle, a picture, a QR code, a barcode and a
+# layout with fields selected (each layout opened from the command line, which selects its
 # front-most object); then the 1-bit view, and the 1-bit view at 4× on a wider
 # screen; last the series window beside the editor, after a short series on the
 # scripted reader service. The window's settings come from a folder of the script's own.
@@ -58,6 +58,16 @@ shot "$root/docs/window-rect.png" "$work/rect.lumeva"
 shot "$root/docs/window-picture.png" "$work/picture.lumeva"
 shot "$root/docs/window-qr.png" "$work/qr.lumeva"
 shot "$root/docs/window-barcode.png" "$work/barcode.lumeva"
+layout fields.lumeva '{"type": "text", "id": "text0001", "x": 4, "y": 4, "width": 120, "height": 40, "rotation": 0,
+  "text": "{{Name}}", "font_size": 30, "line_spacing": 8, "font_family": "sans", "align": "left",
+  "text_color": "black", "background": "transparent"},
+  {"type": "barcode", "id": "code0001", "x": 4, "y": 60, "width": 160, "height": 60, "rotation": 0,
+  "content": "{{Nr}}", "barcode_type": "code39", "show_text": true, "text_size": 19, "invert": false,
+  "background": "white"},
+  {"type": "barcode", "id": "code0002", "x": 170, "y": 60, "width": 120, "height": 60, "rotation": 0,
+  "content": "{{EAN}}", "barcode_type": "ean13", "show_text": true, "text_size": 19, "invert": false,
+  "background": "white"}'
+shot "$root/docs/window-fields.png" "$work/fields.lumeva"
 settings true 0
 shot "$root/docs/window-tag-view.png" "$work/text.lumeva"
 settings true 4
