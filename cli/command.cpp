@@ -47,12 +47,6 @@ ParsedArgs parse_args(const std::vector<std::string>& args, const std::vector<st
             name = a.substr(0, eq);
             value = a.substr(eq + 1);
         }
-        bool is_flag = false;
-        for (const auto& f : flag_options) is_flag = is_flag || f == a;
-        if (is_flag) {
-            parsed.flags.push_back(a);
-            continue;
-        }
         bool known = false;
         for (const auto& v : value_options) known = known || v == name;
         if (!known) throw UsageError{fill_text(tr_text("Command", "Unbekannte Option: %1"), {a})};

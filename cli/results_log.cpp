@@ -15,6 +15,16 @@
 
 namespace lumeva::cli {
 
+namespace {
+
+[[noreturn]] void _unwritable(const std::string& path, int error)
+{
+    throw LumevaError(fill_text(tr_text("ResultsLog", "Das Protokoll %1 kann nicht geschrieben werden: %2"),
+                                {path, describe_errno(error)}));
+}
+
+}  // namespace
+
 std::string csv_field(const std::string& value)
 {
     if (value.find_first_of(",\"\r\n") == std::string::npos) return value;
@@ -35,10 +45,7 @@ ResultsLog::ResultsLog(const std::string& path) : path_(path)
         fd_ = -1;
         errno = EISDIR;
     }
-    if (fd_ < 0) {
-        throw LumevaError(fill_text(tr_text("ResultsLog", "Das Protokoll %1 kann nicht geschrieben werden: %2"),
-                                    {path, describe_errno(errno)}));
-    }
+    if (fd_ < 0) _unwritable(path, errno);
     if (st.st_size == 0) _append("Zeile,Reader,Ergebnis,Zeit,Sekunden,Meldung\n");
 }
 
@@ -68,16 +75,10 @@ void ResultsLog::_append(const std::string& line)
     while (done < line.size()) {
         const ssize_t n = ::write(fd_, line.data() + done, line.size() - done);
         if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            throw LumevaError(fill_text(tr_text("ResultsLog", "Das Protokoll %1 kann nicht geschrieben werden: %2"),
-                                        {path_, describe_errno(n < 0 ? errno : ENOSPC)}));
-        }
+        if (n <= 0) _unwritable(path_, n < 0 ? errno : ENOSPC);
         done += static_cast<std::size_t>(n);
     }
-    if (::fsync(fd_) != 0 && errno != EINVAL && errno != EROFS) {
-        throw LumevaError(fill_text(tr_text("ResultsLog", "Das Protokoll %1 kann nicht geschrieben werden: %2"),
-                                    {path_, describe_errno(errno)}));
-    }
+    if (::fsync(fd_) != 0 && errno != EINVAL && errno != EROFS) _unwritable(path_, errno);
 }
 
 }  // namespace lumeva::cli

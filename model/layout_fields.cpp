@@ -43,7 +43,7 @@ _Field _field_at(std::string_view text, std::size_t pos)
 }
 
 // Walks the text: on_literal gets the pieces drawn as they are, on_field each
-// field's name, in order.
+// field's name and the whole field "{{…}}" as typed, in order.
 template <class Literal, class Field>
 void _scan(std::string_view text, Literal&& on_literal, Field&& on_field)
 {
@@ -63,7 +63,7 @@ void _scan(std::string_view text, Literal&& on_literal, Field&& on_field)
             continue;
         }
         on_literal(text.substr(done, open - done), false);
-        on_field(f.name);
+        on_field(f.name, text.substr(open, f.end - open));
         i = done = f.end;
     }
     on_literal(text.substr(done), false);
@@ -95,7 +95,7 @@ std::vector<std::string> text_fields(std::string_view text)
     std::vector<std::string> names;
     _scan(
         text, [](std::string_view, bool) {},
-        [&](std::string_view name) {
+        [&](std::string_view name, std::string_view) {
             if (std::find(names.begin(), names.end(), name) == names.end()) names.emplace_back(name);
         });
     return names;
@@ -103,25 +103,15 @@ std::vector<std::string> text_fields(std::string_view text)
 
 void split_text_fields(std::string_view text, const std::function<void(std::string_view piece, bool field)>& piece)
 {
-    // The same walk as _scan, reporting the stretches of the text as typed.
-    std::size_t done = 0;
-    std::size_t i = 0;
-    while (i < text.size()) {
-        const std::size_t open = text.find("{{", i);
-        if (open == std::string_view::npos) break;
-        if (text.substr(open, 4) == "{{{{") {
-            i = open + 4;
-            continue;
-        }
-        const _Field f = _field_at(text, open + 2);
-        if (f.name.empty()) {
-            i = open + 1;
-            continue;
-        }
-        if (open > done) piece(text.substr(done, open - done), false);
-        piece(text.substr(open, f.end - open), true);
-        i = done = f.end;
-    }
+    std::size_t done = 0;  // text[0, done) is reported
+    _scan(
+        text, [](std::string_view, bool) {},
+        [&](std::string_view, std::string_view whole) {
+            const std::size_t open = static_cast<std::size_t>(whole.data() - text.data());
+            if (open > done) piece(text.substr(done, open - done), false);
+            piece(whole, true);
+            done = open + whole.size();
+        });
     if (done < text.size()) piece(text.substr(done), false);
 }
 
@@ -162,7 +152,7 @@ std::string fill_text_fields(std::string_view text, const std::function<const st
             append(literal);
             if (escaped_braces) append("{{");
         },
-        [&](std::string_view name) {
+        [&](std::string_view name, std::string_view) {
             const std::string* v = value(name);
             if (!v)
                 throw LumevaError(fill_text(tr_text("LayoutFields", "Das Feld {{%1}} hat keine Spalte in der Tabelle"),

@@ -4,7 +4,6 @@
 #include "model/translate.h"
 #include "model/unicode_text.h"
 
-
 namespace lumeva {
 
 namespace {
@@ -17,15 +16,20 @@ constexpr char16_t _CP1252_HIGH[32] = {
     0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178,
 };
 
+// The UTF-16 code unit at bytes[i], bytes[i + 1].
+char32_t _utf16_unit(std::string_view bytes, std::size_t i, bool little_endian)
+{
+    const unsigned a = static_cast<unsigned char>(bytes[i]), b = static_cast<unsigned char>(bytes[i + 1]);
+    return little_endian ? a | (b << 8) : (a << 8) | b;
+}
+
 // The file line (1-based) of the code unit at index pos; a line ends at LF, CR
 // or CR LF. unit is the width of one code unit (1 for bytes, 2 for UTF-16) and
 // little_endian its byte order.
 std::size_t _line_at(std::string_view bytes, std::size_t pos, std::size_t unit = 1, bool little_endian = true)
 {
-    const auto at = [&](std::size_t i) -> unsigned {
-        if (unit == 1) return static_cast<unsigned char>(bytes[i]);
-        const unsigned a = static_cast<unsigned char>(bytes[i]), b = static_cast<unsigned char>(bytes[i + 1]);
-        return little_endian ? a | (b << 8) : (a << 8) | b;
+    const auto at = [&](std::size_t i) -> char32_t {
+        return unit == 1 ? static_cast<unsigned char>(bytes[i]) : _utf16_unit(bytes, i, little_endian);
     };
     std::size_t line = 1;
     for (std::size_t i = 0; i + unit <= pos; i += unit) {
@@ -69,10 +73,7 @@ std::string _from_cp1252(std::string_view bytes)
 
 std::string _from_utf16(std::string_view bytes, bool little_endian)
 {
-    const auto unit = [&](std::size_t i) -> char32_t {
-        const unsigned a = static_cast<unsigned char>(bytes[i]), b = static_cast<unsigned char>(bytes[i + 1]);
-        return little_endian ? a | (b << 8) : (a << 8) | b;
-    };
+    const auto unit = [&](std::size_t i) { return _utf16_unit(bytes, i, little_endian); };
     if (bytes.size() % 2 != 0) _unreadable(_line_at(bytes, bytes.size() - 1, 2, little_endian));
     std::string out;
     out.reserve(bytes.size());
@@ -88,10 +89,6 @@ std::string _from_utf16(std::string_view bytes, bool little_endian)
     }
     return out;
 }
-
-}  // namespace
-
-namespace {
 
 // The length of the well-formed UTF-8 sequence at bytes[i] (no overlong forms,
 // no surrogates, nothing above U+10FFFF), or 0 when none starts there.
