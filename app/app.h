@@ -517,6 +517,11 @@ private:
     std::function<void(const QUrl&)> open_url_;
     QVBoxLayout* editor_layout_ = nullptr;
     int panel_switching_ = 0;  // entries do not apply while panels are switched
+    // The shown layout as the preview last composed it (filled with the series
+    // row, else empty for the layout itself) and its tag picture, for the verdict
+    // line; no picture once a composition failed.
+    std::optional<ObjectStore> preview_filled_;
+    std::optional<RgbImage> preview_picture_;
     // The verdicts of the last live check; valid while codes_checked_.
     std::vector<CodeVerdict> code_verdicts_;
     bool codes_checked_ = false;

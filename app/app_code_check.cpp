@@ -59,8 +59,13 @@ void App::_show_selected_code_verdict()
     if (!_is_code(obj)) return;  // no panel shows a verdict
     if (!codes_checked_) {
         try {
-            std::optional<ObjectStore> filled;
-            code_verdicts_ = check_codes(shown_layout(filled));
+            // The preview composed the shown layout for this change already.
+            if (preview_picture_)
+                code_verdicts_ = check_codes(preview_filled_ ? *preview_filled_ : store, *preview_picture_);
+            else {
+                std::optional<ObjectStore> filled;
+                code_verdicts_ = check_codes(shown_layout(filled));
+            }
         } catch (const std::exception&) {
             // A layout that cannot be drawn has no verdict; the preview shows the failure.
             code_verdicts_.clear();

@@ -17,8 +17,9 @@ void App::update_preview()
     // Composition first: a rasterizer failure leaves picture, overlay and map
     // as they were.
     DrawnBoxMap boxes;
-    std::optional<ObjectStore> filled;
-    const RgbImage composed = compose_scene(shown_layout(filled), &boxes);
+    preview_picture_.reset();
+    preview_filled_.reset();
+    RgbImage composed = compose_scene(shown_layout(preview_filled_), &boxes);
     if (tag_view_) {
         preview_photo = tag_view_picture(composed, preview_zoom_);
     } else {
@@ -29,6 +30,7 @@ void App::update_preview()
                                scaled);
     }
     preview_canvas->set_picture(preview_photo);
+    preview_picture_ = std::move(composed);
     rendered_bboxes = std::move(boxes);
     draw_selection_overlay();
 }
