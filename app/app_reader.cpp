@@ -45,7 +45,8 @@ void App::refresh_readers_periodic()
     try {
         if (refresh()) {
             const QString name = reader_combo->currentText().trimmed();
-            setWindowTitle(name.isEmpty() ? tr(WINDOW_TITLE) : tr(WINDOW_TITLE) + " - " + name);
+            const QString title = tr(WINDOW_TITLE);
+            setWindowTitle(name.isEmpty() ? title : title + " - " + name);
         }
     } catch (...) {
         // One failed run does not stop the polling.

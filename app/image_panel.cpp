@@ -28,6 +28,7 @@ ImagePanel::ImagePanel(const IconSource& icons, QWidget* parent) : QWidget(paren
     dither_ = new QComboBox(this);
     dither_->setObjectName("image_dither");
     dither_->addItems({tr("Schwelle"), "Floyd-Steinberg", "Atkinson", tr("Raster")});
+    dither_->setToolTip(tr("Graustufen umsetzen: Schwelle, Fehlerverteilung (Floyd-Steinberg, Atkinson) oder Raster"));
     dither_->setGeometry(0, 50, 140, 44);
     threshold_ = new QSlider(Qt::Horizontal, this);
     threshold_->setObjectName("image_threshold");
@@ -55,7 +56,6 @@ void ImagePanel::refill(const LayoutObject& obj)
     for (std::size_t i = 0; i < ALL_DITHERS.size(); ++i)
         if (ALL_DITHERS[i] == mode) dither_->setCurrentIndex(static_cast<int>(i));
     threshold_->setValue(threshold);
-    dither_->setToolTip(tr("Graustufen umsetzen: Schwelle, Fehlerverteilung (Floyd-Steinberg, Atkinson) oder Raster"));
     threshold_->setToolTip(tr("Helligkeitsschwelle: %1 (dunkler als die Schwelle wird schwarz)").arg(threshold));
 }
 
