@@ -224,12 +224,6 @@ void PcscClient::cancel_waits()
     }
 }
 
-bool PcscClient::waits_cancelled()
-{
-    const std::lock_guard lock(context_mutex_);
-    return waits_cancelled_;
-}
-
 TransmitResult PcscClient::_frame(const std::vector<std::uint8_t>& frame, bool check_answer, int number, int total)
 {
     TransmitResult answer = te(frame);

@@ -65,7 +65,6 @@ public:
     // Ends a wait_for_card running in another thread at once and makes every later
     // one return false at once. Safe from any thread.
     void cancel_waits();
-    bool waits_cancelled();
 
     // The frame APDU FF 00 00 00 Lc around payload, transmitted.
     TransmitResult te(const std::vector<std::uint8_t>& payload);

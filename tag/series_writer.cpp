@@ -147,7 +147,7 @@ void SeriesWriter::_run(Worker& worker)
     _worker_ended();
 }
 
-bool SeriesWriter::_write_row(Worker& worker, PcscClient& client, std::size_t row)
+void SeriesWriter::_write_row(Worker& worker, PcscClient& client, std::size_t row)
 {
     const std::string& reader = worker.reader;
     if (events_.row_started) events_.row_started(row, reader);
@@ -215,7 +215,7 @@ bool SeriesWriter::_write_row(Worker& worker, PcscClient& client, std::size_t ro
         if (events_.row_written) events_.row_written(row, reader, seconds);
         // Workers still waiting for a tag have nothing left to write.
         if (all_written) _cancel_all_waits();
-        return true;
+        return;
     }
     // The message comes before the row is offered again, so no other worker starts
     // it before its failure is told.
@@ -227,7 +227,6 @@ bool SeriesWriter::_write_row(Worker& worker, PcscClient& client, std::size_t ro
     }
     rows_changed_.notify_all();
     if (fatal) stop();
-    return false;
 }
 
 void SeriesWriter::_worker_ended()

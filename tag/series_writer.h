@@ -94,7 +94,7 @@ public:
 private:
     struct Worker;
     void _run(Worker& worker);
-    bool _write_row(Worker& worker, PcscClient& client, std::size_t row);
+    void _write_row(Worker& worker, PcscClient& client, std::size_t row);
     void _worker_ended();
     void _cancel_all_waits();
     SeriesOutcome _outcome() const;

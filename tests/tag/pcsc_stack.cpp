@@ -418,4 +418,24 @@ int tag_picture_mismatches(const fs::path& png, const RgbImage& composed)
     return wrong;
 }
 
+void StackTest::SetUp()
+{
+    if (const std::string reason = pcsc_stack_unavailable_reason(); !reason.empty()) {
+        GTEST_SKIP() << reason;
+    }
+    std::string pattern = "/tmp/lumeva-" + name_ + "-test-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    dir_ = pattern;
+    pcscd_ = std::make_unique<Pcscd>(dir_);
+}
+
+void StackTest::TearDown()
+{
+    pcscd_.reset();
+    if (!dir_.empty()) {
+        std::error_code ignored;
+        fs::remove_all(dir_, ignored);
+    }
+}
+
 }  // namespace lumeva::test

@@ -6,6 +6,8 @@
 
 #include "render/layer.h"
 
+#include <gtest/gtest.h>
+
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -92,6 +94,24 @@ std::string read_text(const std::filesystem::path& path);
 // picture, thresholded as the tag shows it; -1 when the file holds no 296 × 128
 // picture.
 int tag_picture_mismatches(const std::filesystem::path& png, const RgbImage& composed);
+
+// The frame of a test against the stack: skipped where the stack cannot run, a
+// scratch folder /tmp/lumeva-NAME-test-XXXXXX of its own, removed afterwards, and
+// a pcscd configured in it, not yet started. A fixture's own SetUp calls this one's
+// first and returns when it skipped or failed; its own TearDown stops the
+// children it started, then calls this one's.
+class StackTest : public ::testing::Test {
+protected:
+    explicit StackTest(std::string name) : name_(std::move(name)) {}
+    void SetUp() override;
+    void TearDown() override;
+
+    std::filesystem::path dir_;
+    std::unique_ptr<Pcscd> pcscd_;
+
+private:
+    std::string name_;
+};
 
 inline const std::string VIRTUAL_READER_0 = "Virtual PCD 00 00";
 inline const std::string VIRTUAL_READER_1 = "Virtual PCD 00 01";

@@ -44,30 +44,23 @@ std::size_t _count(const std::string& text, const std::string& part)
     return n;
 }
 
-class SeriesStack : public ::testing::Test {
+class SeriesStack : public test::StackTest {
 protected:
+    SeriesStack() : StackTest("series") {}
+
     void SetUp() override
     {
-        if (const std::string reason = test::pcsc_stack_unavailable_reason(); !reason.empty()) {
-            GTEST_SKIP() << reason;
-        }
-        char pattern[] = "/tmp/lumeva-series-test-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir_ = pattern;
+        StackTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
         layout_ = dir_ / "badge.lumeva";
         data_ = dir_ / "names.csv";
-        pcscd_ = std::make_unique<test::Pcscd>(dir_);
         pcscd_->start();
     }
 
     void TearDown() override
     {
         tags_.clear();
-        pcscd_.reset();
-        if (!dir_.empty()) {
-            std::error_code ignored;
-            fs::remove_all(dir_, ignored);
-        }
+        StackTest::TearDown();
     }
 
     // Writes the layout and the first rows of the table; returns the pictures the
@@ -128,10 +121,8 @@ protected:
         return lines;
     }
 
-    fs::path dir_;
     fs::path layout_;
     fs::path data_;
-    std::unique_ptr<test::Pcscd> pcscd_;
     std::vector<std::unique_ptr<test::ChildProcess>> tags_;
 };
 

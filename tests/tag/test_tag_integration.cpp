@@ -85,17 +85,14 @@ std::string _hex(const std::vector<std::uint8_t>& bytes)
     return hex_bytes(bytes);
 }
 
-class TagStack : public ::testing::Test {
+class TagStack : public test::StackTest {
 protected:
+    TagStack() : StackTest("tag") {}
+
     void SetUp() override
     {
-        if (const std::string reason = test::pcsc_stack_unavailable_reason(); !reason.empty()) {
-            GTEST_SKIP() << reason;
-        }
-        char pattern[] = "/tmp/lumeva-tag-test-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir_ = pattern;
-        pcscd_ = std::make_unique<test::Pcscd>(dir_);
+        StackTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
         layout_ = dir_ / "layout.lumeva";
         std::ofstream(layout_) << _LAYOUT;
         composed_ = compose_scene(store_from_document(read_layout_file(layout_)));
@@ -105,11 +102,7 @@ protected:
     void TearDown() override
     {
         tag_.reset();
-        pcscd_.reset();
-        if (!dir_.empty()) {
-            std::error_code ignored;
-            fs::remove_all(dir_, ignored);
-        }
+        StackTest::TearDown();
     }
 
     // Starts the virtual tag on reader 0 and waits until the service sees its card.
@@ -136,9 +129,7 @@ protected:
 
     void expect_tag_shows(const RgbImage& composed) { EXPECT_EQ(test::tag_picture_mismatches(png(), composed), 0); }
 
-    fs::path dir_;
     fs::path layout_;
-    std::unique_ptr<test::Pcscd> pcscd_;
     std::unique_ptr<test::ChildProcess> tag_;
     RgbImage composed_;
     std::vector<std::uint8_t> bitmap_;
