@@ -4,6 +4,7 @@
 #include "model/errors.h"
 #include "model/translate.h"
 
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <fcntl.h>
@@ -40,6 +41,14 @@ constexpr std::size_t MAX_TEMP_STEM = 200;
 [[noreturn]] void _save_refused(const fs::path& target, int error)
 {
     _fail(fill_text(tr_text("Files", "„%1“ kann nicht gespeichert werden: %2"), {target.string(), describe_errno(error)}));
+}
+
+[[noreturn]] void _planted_link(const fs::path& link)
+{
+    _fail(fill_text(tr_text("Files", "„%1“ kann nicht gespeichert werden: Die symbolische Verknüpfung liegt in einem "
+                                     "Ordner, in dem alle Dateien anlegen dürfen, und gehört weder dem Besitzer des "
+                                     "Ordners noch Ihnen"),
+                    {link.string()}));
 }
 
 [[noreturn]] void _cannot_create_in(const fs::path& folder, int error)
@@ -106,6 +115,8 @@ int _copy_all(int from, int to, off_t& copied)
     }
 }
 
+std::atomic<void (*)(int)> _creation_observer{nullptr};
+
 std::string _random_suffix()
 {
     static std::mt19937_64 engine = [] {
@@ -134,6 +145,7 @@ int _create_beside(const fs::path& target, const char* kind, mode_t mode, _OwnFi
         const int fd = ::open(name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, mode);
         if (fd >= 0) {
             own.path = name.string();
+            if (const auto observe = _creation_observer.load()) observe(fd);
             return fd;
         }
         if (const int error = errno; error != EEXIST) _cannot_create_in(folder, error);
@@ -141,26 +153,56 @@ int _create_beside(const fs::path& target, const char* kind, mode_t mode, _OwnFi
     _cannot_create_in(folder, EEXIST);
 }
 
-// Follows symbolic links at the last component until a path that is none.
+// Whether a link may be followed under the rule the kernel applies in sticky
+// folders that anyone may write to (fs.protected_symlinks): there only a link of
+// the folder's owner or of this process is followed, so that nobody can plant a
+// link that sends a save to a file of the one saving.
+bool _may_follow(const struct stat& folder, const struct stat& link)
+{
+    const bool shared = (folder.st_mode & S_ISVTX) != 0 && (folder.st_mode & S_IWOTH) != 0;
+    return !shared || link.st_uid == folder.st_uid || link.st_uid == ::geteuid();
+}
+
+// Follows symbolic links at the last component until a path that is none. The
+// kernel follows the links of the folders on the way; the last one is followed
+// here, so the kernel's rule for shared folders is applied here at every step.
+// Each link is examined and read through one descriptor, so it cannot be swapped
+// between the check and the read.
 fs::path _resolve_links(const fs::path& path)
 {
     fs::path p = path;
     for (int hops = 0; hops <= MAX_LINK_HOPS; ++hops) {
-        struct stat st{};
-        if (::lstat(p.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return p;
-        std::string link(256, '\0');
+        const fs::path name = p.filename();
+        if (name.empty() || name == "." || name == "..") return p;
+        const fs::path folder = p.parent_path().empty() ? fs::path(".") : p.parent_path();
+        // A folder or name that cannot be reached is no link; the save then
+        // reports why it cannot write there.
+        _Fd dir;
+        dir.fd = ::open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+        if (dir.fd < 0) return p;
+        _Fd link;
+        link.fd = ::openat(dir.fd, name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
+        if (link.fd < 0) return p;
+        struct stat link_st{};
+        if (::fstat(link.fd, &link_st) != 0) _save_refused(p, errno);
+        if (!S_ISLNK(link_st.st_mode)) return p;
+        struct stat folder_st{};
+        if (::fstat(dir.fd, &folder_st) != 0) _save_refused(p, errno);
+        if (!_may_follow(folder_st, link_st)) _planted_link(p);
+
+        std::string to(256, '\0');
         for (;;) {
-            const ssize_t n = ::readlink(p.c_str(), link.data(), link.size());
+            const ssize_t n = ::readlinkat(link.fd, "", to.data(), to.size());
             if (n < 0) _save_refused(p, errno);
-            if (static_cast<std::size_t>(n) < link.size()) {
-                link.resize(static_cast<std::size_t>(n));
+            if (static_cast<std::size_t>(n) < to.size()) {
+                to.resize(static_cast<std::size_t>(n));
                 break;
             }
-            if (link.size() >= 65536) _save_refused(p, ENAMETOOLONG);
-            link.resize(link.size() * 2);
+            if (to.size() >= 65536) _save_refused(p, ENAMETOOLONG);
+            to.resize(to.size() * 2);
         }
-        const fs::path to(link);
-        p = to.is_absolute() ? to : p.parent_path() / to;
+        const fs::path next(to);
+        p = next.is_absolute() ? next : p.parent_path() / next;
     }
     _save_refused(path, ELOOP);
 }
@@ -186,7 +228,10 @@ void _replace(const fs::path& target, std::string_view bytes, const struct stat*
 {
     _OwnFile temp;
     _Fd f;
-    f.fd = _create_beside(target, ".tmp-", 0666, temp);
+    // A new file gets the usual mode (the umask applies). A replaced file's
+    // content must be no more visible than it is now: the copy starts private and
+    // gets the old mode before the first byte.
+    f.fd = _create_beside(target, ".tmp-", old ? 0600 : 0666, temp);
     if (old) {
         // Owner first: changing it clears set-id bits that the mode then restores.
         // Only a privileged process may give the file away; keep at least the group.
@@ -241,10 +286,20 @@ void _rewrite_in_place(const fs::path& target, std::string_view bytes)
 
 }  // namespace
 
-void write_file_atomic(const std::filesystem::path& path, std::string_view bytes)
+void observe_created_files(void (*observer)(int fd))
+{
+    _creation_observer.store(observer);
+}
+
+std::filesystem::path save_destination(const std::filesystem::path& path)
 {
     if (path.empty()) _fail(tr_text("Files", "Kein Dateiname angegeben"));
-    const fs::path target = _resolve_links(path);
+    return _resolve_links(path);
+}
+
+void write_file_atomic(const std::filesystem::path& path, std::string_view bytes)
+{
+    const fs::path target = save_destination(path);
     struct stat st{};
     const bool exists = ::lstat(target.c_str(), &st) == 0;
     if (const int error = errno; !exists && error != ENOENT) _save_refused(target, error);
