@@ -20,7 +20,8 @@ std::string read_file_text(const std::filesystem::path& path, std::uintmax_t max
 //   link gets its target created. In a sticky folder that anyone may write to
 //   (such as the system's temporary folder) only a link owned by the folder's
 //   owner or by this process's user is followed; the save at any other is refused
-//   and nothing is written. This holds at every step of a chain of links.
+//   and nothing is written. This holds for the links of the folders on the way
+//   as for the file's, at every step of a chain of links.
 // - Only a regular file is replaced: a folder, device, FIFO or socket is refused
 //   and left untouched.
 // - A file with a single name is replaced by a temporary file written, synced and
@@ -36,10 +37,12 @@ std::string read_file_text(const std::filesystem::path& path, std::uintmax_t max
 // other exception leaves the function except std::bad_alloc.
 void write_file_atomic(const std::filesystem::path& path, std::string_view bytes);
 
-// The file that saving at path writes: path with its symbolic links followed as
-// write_file_atomic follows them; raises LumevaError naming a link it refuses to
-// follow. For writers that open the file themselves (with O_NOFOLLOW).
-std::filesystem::path save_destination(const std::filesystem::path& path);
+// Opens the file that saving at path writes, found as write_file_atomic finds it
+// (links followed by the same rule), with the open flags, say O_WRONLY | O_CREAT |
+// O_APPEND; a file created gets 0666 less the umask. Returns the descriptor, or
+// -1 with errno set when the file cannot be opened. Raises LumevaError naming a
+// link it refuses to follow. For writers that write a file in place.
+int open_for_saving(const std::filesystem::path& path, int flags);
 
 // Calls observer with the descriptor of every file the writer creates (its
 // temporary files), right after creating it and before writing to it; nullptr

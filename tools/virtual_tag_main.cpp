@@ -23,6 +23,7 @@
 #include <vector>
 
 #include <fcntl.h>
+#include <stdio.h>
 #include <unistd.h>
 
 namespace {
@@ -255,7 +256,7 @@ int main(int argc, char** argv)
         // Links are followed as a save follows them; the file found is opened itself.
         int fd = -1;
         try {
-            fd = ::open(save_destination(o.log).c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0666);
+            fd = open_for_saving(o.log, O_WRONLY | O_CREAT | O_TRUNC);
         } catch (const LumevaError& e) {
             std::cerr << e.what() << "\n";
             return 1;

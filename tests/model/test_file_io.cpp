@@ -400,22 +400,49 @@ TEST_F(FileIo, LinksInSharedFoldersAreFollowedOnlyWhenTheirOwnerIsTrusted)
     }
 }
 
-TEST_F(FileIo, EveryLinkOfAChainIsJudged)
+TEST_F(FileIo, EveryLinkOnTheWayIsJudged)
 {
     if (::geteuid() != 0) GTEST_SKIP() << "only a privileged process can give a link to another user";
-    // Own link -> planted link -> the private file, and planted -> own -> file.
-    for (const bool planted_first : {false, true}) {
-        SCOPED_TRACE(planted_first ? "planted link first" : "planted link second");
-        const fs::path d = dir_ / (planted_first ? "first" : "second");
+    // Each case makes its links in d, with the private file d/private/secret and
+    // the shared folder d/shared, and gives the path to save at and the planted link.
+    struct Case {
+        const char* name;
+        std::function<std::pair<fs::path, fs::path>(const fs::path& d)> make;
+    };
+    const std::vector<Case> cases = {
+        {"planted link, then an own one",
+         [](const fs::path& d) {
+             make_link(d / "shared" / "own", d / "shared" / "planted", OTHER_USER);
+             make_link(d / "private" / "secret", d / "shared" / "own", ::geteuid());
+             return std::pair{d / "shared" / "planted", d / "shared" / "planted"};
+         }},
+        {"own link, then a planted one",
+         [](const fs::path& d) {
+             make_link(d / "shared" / "planted", d / "own", ::geteuid());
+             make_link(d / "private" / "secret", d / "shared" / "planted", OTHER_USER);
+             return std::pair{d / "own", d / "shared" / "planted"};
+         }},
+        {"planted link to a folder on the way",
+         [](const fs::path& d) {
+             make_link(d / "private", d / "shared" / "planted", OTHER_USER);
+             return std::pair{d / "shared" / "planted" / "secret", d / "shared" / "planted"};
+         }},
+        {"own link to a folder whose link on the way is planted",
+         [](const fs::path& d) {
+             make_link(d / "private", d / "shared" / "planted", OTHER_USER);
+             make_link("shared/planted/secret", d / "own", ::geteuid());
+             return std::pair{d / "own", d / "shared" / "planted"};
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path d = dir_ / c.name;
         fs::create_directories(d / "private");
         put(d / "private" / "secret", "secret");
-        const fs::path shared = make_shared_folder(d / "shared");
-        const fs::path planted = shared / "planted";
-        const fs::path own = planted_first ? shared / "own" : d / "own";
-        make_link(planted_first ? own : d / "private" / "secret", planted, OTHER_USER);
-        make_link(planted_first ? d / "private" / "secret" : planted, own, ::geteuid());
+        make_shared_folder(d / "shared");
+        const auto [at, planted] = c.make(d);
 
-        const std::string error = save(planted_first ? planted : own, "NEW");
+        const std::string error = save(at, "NEW");
         EXPECT_NE(error.find("„" + planted.string() + "“ kann nicht gespeichert werden: Die symbolische"),
                   std::string::npos)
             << error;
