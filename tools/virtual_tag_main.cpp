@@ -253,7 +253,7 @@ int main(int argc, char** argv)
 
     std::FILE* log = nullptr;
     if (!o.log.empty()) {
-        // Links are followed as a save follows them; the file found is opened itself.
+        // Links are followed as a save follows them.
         int fd = -1;
         try {
             fd = open_for_saving(o.log, O_WRONLY | O_CREAT | O_TRUNC);
