@@ -38,7 +38,8 @@ std::string csv_field(const std::string& value)
 
 ResultsLog::ResultsLog(const std::string& path) : path_(path)
 {
-    fd_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666);
+    // Links are followed as a save follows them.
+    fd_ = open_for_saving(path, O_WRONLY | O_CREAT | O_APPEND);
     struct stat st {};
     if (fd_ >= 0 && (::fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode))) {
         ::close(fd_);

@@ -1,6 +1,7 @@
 #include "model/file_io.h"
 
 #include "model/errors.h"
+#include "model/file_descriptor.h"
 #include "model/translate.h"
 
 #include <cerrno>
@@ -52,24 +53,18 @@ namespace {
     throw LumevaError(fill_text(tr_text("Files", "Die Datei ist zu groß (mehr als %1 MB)"),
                                 {std::to_string(max_bytes / (1024 * 1024))}));
 }
-
-struct _Fd {
-    int fd = -1;
-    ~_Fd() { if (fd >= 0) ::close(fd); }
-};
 }  // namespace
 
 std::string read_file_text(const std::filesystem::path& path, std::uintmax_t max_bytes, std::size_t spare_capacity)
 {
-    _Fd f;
     // Opening does not wait for the writer of a FIFO; reading then waits only while
     // one is connected and ends at once when none is.
-    f.fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (f.fd < 0) _open_failed(errno);
-    if (const int flags = ::fcntl(f.fd, F_GETFL); flags < 0 || ::fcntl(f.fd, F_SETFL, flags & ~O_NONBLOCK) != 0)
+    const FileDescriptor f(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+    if (!f.valid()) _open_failed(errno);
+    if (const int flags = ::fcntl(f.get(), F_GETFL); flags < 0 || ::fcntl(f.get(), F_SETFL, flags & ~O_NONBLOCK) != 0)
         _read_failed(errno);
     struct stat st{};
-    if (::fstat(f.fd, &st) != 0) _read_failed(errno);
+    if (::fstat(f.get(), &st) != 0) _read_failed(errno);
     if (S_ISDIR(st.st_mode)) _open_failed(EISDIR);
     if (S_ISREG(st.st_mode) && static_cast<std::uintmax_t>(st.st_size) > max_bytes)
         _too_large(max_bytes);
@@ -78,7 +73,7 @@ std::string read_file_text(const std::filesystem::path& path, std::uintmax_t max
     if (S_ISREG(st.st_mode)) data.reserve(static_cast<std::size_t>(st.st_size) + spare_capacity);
     char buf[65536];
     for (;;) {
-        const ssize_t n = ::read(f.fd, buf, sizeof buf);
+        const ssize_t n = ::read(f.get(), buf, sizeof buf);
         if (n < 0) {
             if (errno == EINTR) continue;
             _read_failed(errno);

@@ -2,8 +2,10 @@
 #include "model/file_io.h"
 
 #include "model/errors.h"
+#include "model/save_place.h"
 #include "model/translate.h"
 
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <fcntl.h>
@@ -17,8 +19,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Longer links than this are not followed.
-constexpr int MAX_LINK_HOPS = 40;
 // Temporary names keep at most this many bytes of the target's name, so that a
 // target with a name near the system's limit can still be saved.
 constexpr std::size_t MAX_TEMP_STEM = 200;
@@ -50,26 +50,14 @@ constexpr std::size_t MAX_TEMP_STEM = 200;
                     {folder.string(), describe_errno(error)}));
 }
 
-struct _Fd {
-    int fd = -1;
-    ~_Fd()
-    {
-        if (fd >= 0) ::close(fd);
-    }
-    int release()
-    {
-        const int f = fd;
-        fd = -1;
-        return f;
-    }
-};
-
-// A file this writer created; removed on leaving the scope unless released.
+// A file this writer created in a folder; removed on leaving the scope unless
+// released.
 struct _OwnFile {
-    std::string path;
+    int folder = -1;
+    std::string name;
     ~_OwnFile()
     {
-        if (!path.empty()) ::unlink(path.c_str());
+        if (!name.empty()) ::unlinkat(folder, name.c_str(), 0);
     }
 };
 
@@ -106,6 +94,8 @@ int _copy_all(int from, int to, off_t& copied)
     }
 }
 
+std::atomic<void (*)(int)> _creation_observer{nullptr};
+
 std::string _random_suffix()
 {
     static std::mt19937_64 engine = [] {
@@ -122,57 +112,34 @@ std::string _random_suffix()
     return s;
 }
 
-// Creates a new file next to target with the given mode (the umask applies) and
-// registers it in own.
-int _create_beside(const fs::path& target, const char* kind, mode_t mode, _OwnFile& own)
+// Creates a new file beside the place's file with the given mode (the umask
+// applies) and registers it in own.
+int _create_beside(const SavePlace& place, const char* kind, mode_t mode, _OwnFile& own)
 {
-    const fs::path folder = target.parent_path();
-    std::string stem = target.filename().string();
+    std::string stem = place.name;
     if (stem.size() > MAX_TEMP_STEM) stem.resize(MAX_TEMP_STEM);
     for (int attempt = 0; attempt < 100; ++attempt) {
-        const fs::path name = folder / ("." + stem + kind + _random_suffix());
-        const int fd = ::open(name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, mode);
+        const std::string name = "." + stem + kind + _random_suffix();
+        const int fd = ::openat(place.folder.get(), name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, mode);
         if (fd >= 0) {
-            own.path = name.string();
+            own.folder = place.folder.get();
+            own.name = name;
+            if (const auto observe = _creation_observer.load()) observe(fd);
             return fd;
         }
-        if (const int error = errno; error != EEXIST) _cannot_create_in(folder, error);
+        if (const int error = errno; error != EEXIST) _cannot_create_in(place.shown.parent_path(), error);
     }
-    _cannot_create_in(folder, EEXIST);
-}
-
-// Follows symbolic links at the last component until a path that is none.
-fs::path _resolve_links(const fs::path& path)
-{
-    fs::path p = path;
-    for (int hops = 0; hops <= MAX_LINK_HOPS; ++hops) {
-        struct stat st{};
-        if (::lstat(p.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return p;
-        std::string link(256, '\0');
-        for (;;) {
-            const ssize_t n = ::readlink(p.c_str(), link.data(), link.size());
-            if (n < 0) _save_refused(p, errno);
-            if (static_cast<std::size_t>(n) < link.size()) {
-                link.resize(static_cast<std::size_t>(n));
-                break;
-            }
-            if (link.size() >= 65536) _save_refused(p, ENAMETOOLONG);
-            link.resize(link.size() * 2);
-        }
-        const fs::path to(link);
-        p = to.is_absolute() ? to : p.parent_path() / to;
-    }
-    _save_refused(path, ELOOP);
+    _cannot_create_in(place.shown.parent_path(), EEXIST);
 }
 
 // Makes the rename durable. Folders that cannot be synced (EINVAL) are accepted.
-void _sync_folder(const fs::path& target)
+void _sync_folder(const SavePlace& place)
 {
+    const fs::path& target = place.shown;
     const fs::path folder = target.parent_path().empty() ? fs::path(".") : target.parent_path();
-    _Fd d;
-    d.fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    int error = d.fd < 0 ? errno : 0;
-    if (!error && ::fsync(d.fd) != 0 && errno != EINVAL) error = errno;
+    const FileDescriptor d(::openat(place.folder.get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    int error = d.valid() ? 0 : errno;
+    if (!error && ::fsync(d.get()) != 0 && errno != EINVAL) error = errno;
     if (error) {
         _fail(fill_text(tr_text("Files", "„%1“ ist gespeichert, aber der Ordner „%2“ konnte nicht auf den Datenträger "
                                          "geschrieben werden: %3"),
@@ -180,85 +147,108 @@ void _sync_folder(const fs::path& target)
     }
 }
 
-// Writes a temporary file and renames it over target; old is the replaced file's
-// status, or null for a new file.
-void _replace(const fs::path& target, std::string_view bytes, const struct stat* old)
+// Writes a temporary file and renames it over the place's file, if there is one.
+void _replace(const SavePlace& place, std::string_view bytes)
 {
+    const fs::path& target = place.shown;
+    const struct stat* old = place.exists ? &place.status : nullptr;
     _OwnFile temp;
-    _Fd f;
-    f.fd = _create_beside(target, ".tmp-", 0666, temp);
+    // A new file gets the usual mode (the umask applies). A replaced file's
+    // content must be no more visible than it is now: the copy starts private and
+    // gets the old mode before the first byte.
+    FileDescriptor f(_create_beside(place, ".tmp-", old ? 0600 : 0666, temp));
     if (old) {
         // Owner first: changing it clears set-id bits that the mode then restores.
         // Only a privileged process may give the file away; keep at least the group.
         if (old->st_uid != ::geteuid() || old->st_gid != ::getegid()) {
-            if (::fchown(f.fd, old->st_uid, old->st_gid) != 0 && ::fchown(f.fd, static_cast<uid_t>(-1), old->st_gid) != 0) {
+            if (::fchown(f.get(), old->st_uid, old->st_gid) != 0 &&
+                ::fchown(f.get(), static_cast<uid_t>(-1), old->st_gid) != 0) {
             }
         }
-        if (::fchmod(f.fd, old->st_mode & 07777) != 0) _write_failed(target, errno);
+        if (::fchmod(f.get(), old->st_mode & 07777) != 0) _write_failed(target, errno);
     }
-    if (const int e = _write_all(f.fd, bytes.data(), bytes.size(), 0)) _write_failed(target, e);
-    if (::fsync(f.fd) != 0) _write_failed(target, errno);
+    if (const int e = _write_all(f.get(), bytes.data(), bytes.size(), 0)) _write_failed(target, e);
+    if (::fsync(f.get()) != 0) _write_failed(target, errno);
     if (::close(f.release()) != 0) _write_failed(target, errno);
-    if (::rename(temp.path.c_str(), target.c_str()) != 0) _write_failed(target, errno);
-    temp.path.clear();
-    _sync_folder(target);
+    if (::renameat(place.folder.get(), temp.name.c_str(), place.folder.get(), place.name.c_str()) != 0)
+        _write_failed(target, errno);
+    temp.name.clear();
+    _sync_folder(place);
 }
 
 // Rewrites a file with several names in place, so all of them keep seeing it. The
 // old content waits in a copy beside it until the new one is on the disk.
-void _rewrite_in_place(const fs::path& target, std::string_view bytes)
+void _rewrite_in_place(const SavePlace& place, std::string_view bytes)
 {
-    _Fd f;
-    f.fd = ::open(target.c_str(), O_RDWR | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
-    if (f.fd < 0) _write_failed(target, errno);
+    const fs::path& target = place.shown;
+    const FileDescriptor f(::openat(place.folder.get(), place.name.c_str(), O_RDWR | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK));
+    if (!f.valid()) _write_failed(target, errno);
     struct stat st{};
-    if (::fstat(f.fd, &st) != 0) _write_failed(target, errno);
+    if (::fstat(f.get(), &st) != 0) _write_failed(target, errno);
     if (!S_ISREG(st.st_mode)) _write_failed(target, EINVAL);
 
     _OwnFile backup;
-    _Fd b;
-    b.fd = _create_beside(target, ".alt-", 0600, backup);
+    const FileDescriptor b(_create_beside(place, ".alt-", 0600, backup));
     off_t old_size = 0;
-    if (const int e = _copy_all(f.fd, b.fd, old_size)) _write_failed(target, e);
-    if (::fsync(b.fd) != 0) _write_failed(target, errno);
+    if (const int e = _copy_all(f.get(), b.get(), old_size)) _write_failed(target, e);
+    if (::fsync(b.get()) != 0) _write_failed(target, errno);
 
-    int error = _write_all(f.fd, bytes.data(), bytes.size(), 0);
-    if (!error && ::ftruncate(f.fd, static_cast<off_t>(bytes.size())) != 0) error = errno;
-    if (!error && ::fsync(f.fd) != 0) error = errno;
+    int error = _write_all(f.get(), bytes.data(), bytes.size(), 0);
+    if (!error && ::ftruncate(f.get(), static_cast<off_t>(bytes.size())) != 0) error = errno;
+    if (!error && ::fsync(f.get()) != 0) error = errno;
     if (!error) return;
 
     off_t restored = 0;
-    if (_copy_all(b.fd, f.fd, restored) == 0 && restored == old_size && ::ftruncate(f.fd, old_size) == 0 &&
-        ::fsync(f.fd) == 0)
+    if (_copy_all(b.get(), f.get(), restored) == 0 && restored == old_size && ::ftruncate(f.get(), old_size) == 0 &&
+        ::fsync(f.get()) == 0)
         _fail(fill_text(tr_text("Files", "„%1“ konnte nicht geschrieben werden: %2; der frühere Inhalt ist "
                                          "wiederhergestellt"),
                         {target.string(), describe_errno(error)}));
-    const std::string kept = backup.path;
-    backup.path.clear();
+    const std::string kept = (target.parent_path() / backup.name).string();
+    backup.name.clear();
     _fail(fill_text(tr_text("Files", "„%1“ konnte nicht geschrieben werden: %2; der frühere Inhalt liegt in „%3“"),
                     {target.string(), describe_errno(error), kept}));
 }
 
 }  // namespace
 
+void observe_created_files(void (*observer)(int fd))
+{
+    _creation_observer.store(observer);
+}
+
 void write_file_atomic(const std::filesystem::path& path, std::string_view bytes)
 {
     if (path.empty()) _fail(tr_text("Files", "Kein Dateiname angegeben"));
-    const fs::path target = _resolve_links(path);
-    struct stat st{};
-    const bool exists = ::lstat(target.c_str(), &st) == 0;
-    if (const int error = errno; !exists && error != ENOENT) _save_refused(target, error);
-    if (exists && S_ISDIR(st.st_mode)) _fail(fill_text(tr_text("Files", "„%1“ ist ein Ordner"), {target.string()}));
-    if (exists && !S_ISREG(st.st_mode))
+    SavePlace place;
+    const int error = find_save_place(path, place);
+    const fs::path& target = place.shown;
+    const struct stat& st = place.status;
+    if (error == EISDIR || (place.exists && S_ISDIR(st.st_mode)))
+        _fail(fill_text(tr_text("Files", "„%1“ ist ein Ordner"), {target.string()}));
+    if (error == EINVAL) _fail(fill_text(tr_text("Files", "„%1“ nennt keine Datei"), {target.string()}));
+    if (error == ENOENT) _cannot_create_in(target.parent_path(), error);
+    if (error) _save_refused(target, error);
+    if (place.exists && !S_ISREG(st.st_mode))
         _fail(fill_text(tr_text("Files", "„%1“ ist keine gewöhnliche Datei (Gerät, FIFO oder Socket) und wird nicht "
                                          "ersetzt"),
                         {target.string()}));
-    if (!target.has_filename()) _fail(fill_text(tr_text("Files", "„%1“ nennt keine Datei"), {target.string()}));
-    if (exists && st.st_nlink > 1) {
-        _rewrite_in_place(target, bytes);
+    if (place.exists && st.st_nlink > 1) {
+        _rewrite_in_place(place, bytes);
         return;
     }
-    _replace(target, bytes, exists ? &st : nullptr);
+    _replace(place, bytes);
+}
+
+int open_for_saving(const std::filesystem::path& path, int flags)
+{
+    SavePlace place;
+    const int error = path.empty() ? ENOENT : find_save_place(path, place);
+    if (error) {
+        errno = error == EINVAL ? ENOENT : error;
+        return -1;
+    }
+    return ::openat(place.folder.get(), place.name.c_str(), flags | O_NOFOLLOW | O_CLOEXEC, 0666);
 }
 
 }  // namespace lumeva

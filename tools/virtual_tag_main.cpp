@@ -22,6 +22,10 @@
 #include <thread>
 #include <vector>
 
+#include <fcntl.h>
+#include <stdio.h>
+#include <unistd.h>
+
 namespace {
 
 using namespace lumeva;
@@ -249,10 +253,20 @@ int main(int argc, char** argv)
 
     std::FILE* log = nullptr;
     if (!o.log.empty()) {
-        log = std::fopen(o.log.c_str(), "w");
+        // Links are followed as a save follows them.
+        int fd = -1;
+        try {
+            fd = open_for_saving(o.log, O_WRONLY | O_CREAT | O_TRUNC);
+        } catch (const LumevaError& e) {
+            std::cerr << e.what() << "\n";
+            return 1;
+        }
+        if (fd >= 0) log = ::fdopen(fd, "w");
         if (!log) {
+            const int error = errno;
+            if (fd >= 0) ::close(fd);
             std::cerr << fill_text(tr_text("VirtualTag", "Protokoll kann nicht geschrieben werden: %1: %2"),
-                                   {o.log, describe_errno(errno)})
+                                   {o.log, describe_errno(error)})
                       << "\n";
             return 1;
         }

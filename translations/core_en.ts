@@ -244,6 +244,10 @@
         <source>„%1“ nennt keine Datei</source>
         <translation>“%1” does not name a file</translation>
     </message>
+    <message>
+        <source>„%1“ kann nicht gespeichert werden: Die symbolische Verknüpfung liegt in einem Ordner, in dem alle Dateien anlegen dürfen, und gehört weder dem Besitzer des Ordners noch Ihnen</source>
+        <translation>“%1” cannot be saved: the symbolic link lies in a folder where anyone may create files and belongs neither to the owner of the folder nor to you</translation>
+    </message>
 </context>
 <context>
     <name>Fonts</name>

@@ -5,10 +5,14 @@
 #include "cli/results_log.h"
 #include "model/data_table.h"
 #include "model/errors.h"
+#include "model/file_io.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace lumeva;
 
@@ -88,6 +92,36 @@ TEST_F(SeriesCommand, ResultsLogIsExtendedAndReadsBackAsATable)
                   std::string::npos)
             << e.what();
     }
+}
+
+TEST_F(SeriesCommand, ResultsLogFollowsALinkInASharedFolderOnlyForItsOwner)
+{
+    if (::geteuid() != 0) GTEST_SKIP() << "only a privileged process can give a link to another user";
+    const std::string earlier = write("earlier.csv", "Zeile,Reader,Ergebnis,Zeit,Sekunden,Meldung\n");
+    ASSERT_EQ(::chmod(earlier.c_str(), 0600), 0);
+    // A sticky folder anyone may write to, with a link of this user and one of nobody.
+    const std::filesystem::path shared = dir_ / "shared";
+    std::filesystem::create_directory(shared);
+    ASSERT_EQ(::chmod(shared.c_str(), 01777), 0);
+    std::filesystem::create_symlink(earlier, shared / "own.csv");
+    std::filesystem::create_symlink(earlier, shared / "planted.csv");
+    ASSERT_EQ(::lchown((shared / "planted.csv").c_str(), 65534, static_cast<gid_t>(-1)), 0);
+
+    try {
+        cli::ResultsLog log((shared / "planted.csv").string());
+        ADD_FAILURE() << "the planted link was followed";
+    } catch (const LumevaError& e) {
+        EXPECT_NE(std::string(e.what()).find("planted.csv“ kann nicht gespeichert werden: Die symbolische Verknüpfung"),
+                  std::string::npos)
+            << e.what();
+    }
+    EXPECT_EQ(read_file_text(earlier, 1 << 20), "Zeile,Reader,Ergebnis,Zeit,Sekunden,Meldung\n");
+    {
+        cli::ResultsLog log((shared / "own.csv").string());
+        log.add(1, "R", true, 1, "");
+    }
+    EXPECT_EQ(read_data_table(earlier).rows.size(), 1u);
+    EXPECT_TRUE(std::filesystem::is_symlink(shared / "own.csv"));
 }
 
 }  // namespace

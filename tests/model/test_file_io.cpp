@@ -314,3 +314,199 @@ TEST_F(FileIo, ReadingAFifoWithoutWriterEndsAtOnce)
     ASSERT_EQ(::mkfifo((dir_ / "fifo").c_str(), 0644), 0);
     EXPECT_EQ(read_file_text(dir_ / "fifo", 1 << 20), "");
 }
+
+namespace {
+
+// Another user than the one running the tests (nobody).
+constexpr uid_t OTHER_USER = 65534;
+
+// A sticky folder that anyone may write to, as the system's temporary folder is.
+fs::path make_shared_folder(const fs::path& at, mode_t mode = 01777)
+{
+    fs::create_directory(at);
+    EXPECT_EQ(::chmod(at.c_str(), mode), 0);
+    return at;
+}
+
+// A symbolic link at link to target, owned by owner.
+void make_link(const fs::path& target, const fs::path& link, uid_t owner)
+{
+    fs::create_symlink(target, link);
+    if (owner != ::geteuid()) {
+        EXPECT_EQ(::lchown(link.c_str(), owner, static_cast<gid_t>(-1)), 0) << link;
+    }
+}
+
+}  // namespace
+
+TEST_F(FileIo, LinksInSharedFoldersAreFollowedOnlyWhenTheirOwnerIsTrusted)
+{
+    // Only a privileged process can give a link or a folder to another user.
+    const bool root = ::geteuid() == 0;
+    const uid_t me = ::geteuid();
+    struct Case {
+        const char* name;
+        mode_t folder_mode;
+        uid_t folder_owner;
+        uid_t link_owner;
+        bool dangling;  // the link names a file that does not exist yet
+        bool followed;
+    };
+    const std::vector<Case> cases = {
+        {"another user's link in a shared folder", 01777, me, OTHER_USER, false, false},
+        {"another user's dangling link in a shared folder", 01777, me, OTHER_USER, true, false},
+        {"own link in a shared folder", 01777, me, me, false, true},
+        {"the folder owner's link in a shared folder", 01777, OTHER_USER, OTHER_USER, false, true},
+        {"another user's link in a folder anyone may write to, not sticky", 0777, me, OTHER_USER, false, true},
+        {"another user's link in a sticky folder only its group may write to", 01770, me, OTHER_USER, false, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (!root && (c.folder_owner != me || c.link_owner != me)) {
+            std::cout << "[ SKIPPED  ] " << c.name << ": needs a privileged process\n";
+            continue;
+        }
+        const fs::path d = dir_ / c.name;
+        fs::create_directories(d / "private");
+        const fs::path secret = d / "private" / "secret";
+        if (!c.dangling) {
+            put(secret, "secret");
+            fs::permissions(secret, fs::perms(0600));
+        }
+        const fs::path shared = make_shared_folder(d / "shared", c.folder_mode);
+        if (c.folder_owner != me) {
+            ASSERT_EQ(::chown(shared.c_str(), c.folder_owner, static_cast<gid_t>(-1)), 0);
+        }
+        make_link(secret, shared / "link.png", c.link_owner);
+
+        const std::string error = save(shared / "link.png", "NEW");
+        if (c.followed) {
+            EXPECT_EQ(error, "");
+            EXPECT_EQ(content(secret), "NEW");
+            EXPECT_EQ(status_of(secret).st_mode & 07777, 0600u);
+        } else {
+            EXPECT_EQ(error, "„" + (shared / "link.png").string() +
+                                 "“ kann nicht gespeichert werden: Die symbolische Verknüpfung liegt in einem Ordner, "
+                                 "in dem alle Dateien anlegen dürfen, und gehört weder dem Besitzer des Ordners noch "
+                                 "Ihnen");
+            if (c.dangling) {
+                EXPECT_FALSE(fs::exists(fs::symlink_status(secret)));
+            } else {
+                EXPECT_EQ(content(secret), "secret");
+            }
+        }
+        EXPECT_EQ(link_of(shared / "link.png"), secret);
+        EXPECT_EQ(leftovers(d), std::vector<std::string>{});
+    }
+}
+
+TEST_F(FileIo, EveryLinkOnTheWayIsJudged)
+{
+    if (::geteuid() != 0) GTEST_SKIP() << "only a privileged process can give a link to another user";
+    // Each case makes its links in d, with the private file d/private/secret and
+    // the shared folder d/shared, and gives the path to save at and the planted link.
+    struct Case {
+        const char* name;
+        std::function<std::pair<fs::path, fs::path>(const fs::path& d)> make;
+    };
+    const std::vector<Case> cases = {
+        {"planted link, then an own one",
+         [](const fs::path& d) {
+             make_link(d / "shared" / "own", d / "shared" / "planted", OTHER_USER);
+             make_link(d / "private" / "secret", d / "shared" / "own", ::geteuid());
+             return std::pair{d / "shared" / "planted", d / "shared" / "planted"};
+         }},
+        {"own link, then a planted one",
+         [](const fs::path& d) {
+             make_link(d / "shared" / "planted", d / "own", ::geteuid());
+             make_link(d / "private" / "secret", d / "shared" / "planted", OTHER_USER);
+             return std::pair{d / "own", d / "shared" / "planted"};
+         }},
+        {"planted link to a folder on the way",
+         [](const fs::path& d) {
+             make_link(d / "private", d / "shared" / "planted", OTHER_USER);
+             return std::pair{d / "shared" / "planted" / "secret", d / "shared" / "planted"};
+         }},
+        {"own link to a folder whose link on the way is planted",
+         [](const fs::path& d) {
+             make_link(d / "private", d / "shared" / "planted", OTHER_USER);
+             make_link("shared/planted/secret", d / "own", ::geteuid());
+             return std::pair{d / "own", d / "shared" / "planted"};
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path d = dir_ / c.name;
+        fs::create_directories(d / "private");
+        put(d / "private" / "secret", "secret");
+        make_shared_folder(d / "shared");
+        const auto [at, planted] = c.make(d);
+
+        const std::string error = save(at, "NEW");
+        EXPECT_NE(error.find("„" + planted.string() + "“ kann nicht gespeichert werden: Die symbolische"),
+                  std::string::npos)
+            << error;
+        EXPECT_EQ(content(d / "private" / "secret"), "secret");
+        EXPECT_EQ(leftovers(d), std::vector<std::string>{});
+    }
+}
+
+namespace {
+
+// The modes the files created by the writer had right after their creation.
+std::vector<mode_t> created_modes;
+
+void record_mode(int fd)
+{
+    struct stat st{};
+    EXPECT_EQ(::fstat(fd, &st), 0);
+    created_modes.push_back(st.st_mode & 07777);
+}
+
+}  // namespace
+
+TEST_F(FileIo, NewContentIsNeverMoreVisibleThanTheOld)
+{
+    // The usual umask, under which a file is created readable by everyone.
+    struct Umask {
+        mode_t old = ::umask(022);
+        ~Umask() { ::umask(old); }
+    } umask;
+    struct Observer {
+        Observer() { observe_created_files(record_mode); }
+        ~Observer() { observe_created_files(nullptr); }
+    } observer;
+    struct Case {
+        const char* name;
+        std::optional<mode_t> old_mode;  // none: a new file
+        bool hard_linked;
+        mode_t saved_mode;
+    };
+    const std::vector<Case> cases = {
+        {"private file", 0600, false, 0600},
+        {"file for everyone", 0644, false, 0644},
+        {"file for the group", 0640, false, 0640},
+        {"read-only file", 0400, false, 0400},
+        {"new file", std::nullopt, false, 0644},
+        {"private hard-linked file", 0600, true, 0600},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path target = dir_ / c.name;
+        if (c.old_mode) {
+            put(target, "old");
+            fs::permissions(target, fs::perms(*c.old_mode));
+            if (c.hard_linked) fs::create_hard_link(target, dir_ / (std::string(c.name) + " 2"));
+        }
+        created_modes.clear();
+        EXPECT_EQ(save(target, "NEW"), "");
+        EXPECT_EQ(content(target), "NEW");
+        EXPECT_EQ(status_of(target).st_mode & 07777, c.saved_mode);
+        EXPECT_FALSE(created_modes.empty());
+        // The files belong to this process, so only what group and others may do
+        // matters: never more than they may do with the saved file.
+        for (const mode_t created : created_modes) {
+            EXPECT_EQ(created & 077 & ~c.saved_mode, 0u) << std::oct << created;
+        }
+    }
+}
