@@ -127,14 +127,13 @@ void App::load_image()
     try {
         const std::string data = read_file_text(std::filesystem::path(path->toStdString()), MAX_PICTURE_FILE_BYTES);
         auto bytes = std::make_shared<const std::vector<std::uint8_t>>(data.begin(), data.end());
-        const auto size = picture_pixel_size(bytes->data(), bytes->size());
-        if (!size) throw LumevaError(tr("Das Dateiformat wird nicht erkannt").toStdString());
+        const PictureSize size = picture_pixel_size(bytes->data(), bytes->size());
         // Decoding it now refuses a damaged or oversized picture here, not on every
         // later preview, and has it ready for the first one.
-        if (!cached_picture_mask(bytes)) throw LumevaError(tr("Das Bild lässt sich nicht lesen").toStdString());
-        const double scale = std::min({1.0, 296.0 / std::max(1, size->width), 128.0 / std::max(1, size->height)});
-        const int w = std::max(1, round_whole(size->width * scale).value_or(1));
-        const int h = std::max(1, round_whole(size->height * scale).value_or(1));
+        cached_picture_mask(bytes);
+        const double scale = std::min({1.0, 296.0 / std::max(1, size.width), 128.0 / std::max(1, size.height)});
+        const int w = std::max(1, round_whole(size.width * scale).value_or(1));
+        const int h = std::max(1, round_whole(size.height * scale).value_or(1));
 
         LayoutObject obj;
         obj.id = new_id();

@@ -2,7 +2,11 @@
 // bytes live.
 #include "render/picture_decoder.h"
 
+#include "model/errors.h"
+#include "render/picture_budget.h"
+
 #include <algorithm>
+#include <string>
 #include <cstring>
 #include <functional>
 #include <mutex>
@@ -28,9 +32,12 @@ struct _Shaded {
 struct _Slot {
     std::mutex mutex;
     bool has_mask = false;
-    std::shared_ptr<const PictureMask> mask;  // null: the bytes do not open
+    std::shared_ptr<const PictureMask> mask;
+    std::string mask_error;  // why the bytes do not decode into a mask, when mask is null
     bool has_grey = false;
     std::shared_ptr<const PictureGrey> grey;
+    std::string grey_error;
+    std::int64_t declared_pixels = -1;  // from the header, once read
     std::vector<_Shaded> shaded;  // the most recent last
 };
 
@@ -90,30 +97,67 @@ std::shared_ptr<_Slot> _slot_of(const ImageBytes& bytes)
     return slot;
 }
 
+// Counts the slot's picture against the composition's budget before it is
+// decoded: the size comes from what is decoded already, else from the header.
+void _charge(_Slot& slot, const Bytes& bytes, PictureUse use, const std::string& known_error)
+{
+    charge_picture_pixels({&slot, use}, [&]() -> std::int64_t {
+        if (slot.mask) return std::int64_t(slot.mask->width) * slot.mask->height;
+        if (slot.grey) return std::int64_t(slot.grey->width) * slot.grey->height;
+        if (!known_error.empty()) return 0;  // nothing is decoded: the failure is known
+        if (slot.declared_pixels < 0) {
+            try {
+                const PictureSize s = picture_pixel_size(bytes.data(), bytes.size());
+                slot.declared_pixels = std::int64_t(s.width) * s.height;
+            } catch (const LumevaError&) {
+                slot.declared_pixels = 0;  // the decoder gives the reason and remembers it
+            }
+        }
+        return slot.declared_pixels;
+    });
+}
+
+// Decodes once; a LumevaError is remembered and raised again on every later call,
+// so a broken picture is not read again on each redraw.
+template <typename T, typename Decode>
+std::shared_ptr<const T> _decoded(bool& has, std::shared_ptr<const T>& value, std::string& error, Decode decode)
+{
+    if (!has) {
+        try {
+            value = decode();
+        } catch (const LumevaError& e) {
+            error = e.what();
+        }
+        has = true;
+    }
+    if (!value) throw LumevaError(error);
+    return value;
+}
+
 }  // namespace
 
 std::shared_ptr<const PictureMask> cached_picture_mask(const ImageBytes& bytes)
 {
-    if (!bytes || bytes->empty()) return nullptr;
+    if (!bytes) return decode_picture_mask(nullptr, 0);
     const auto slot = _slot_of(bytes);
     std::lock_guard lock(slot->mutex);
-    if (!slot->has_mask) {
-        slot->mask = decode_picture_mask(bytes->data(), bytes->size());
-        slot->has_mask = true;
-    }
-    return slot->mask;
+    _charge(*slot, *bytes, PictureUse::Mask, slot->mask_error);
+    auto mask = _decoded(slot->has_mask, slot->mask, slot->mask_error,
+                         [&] { return decode_picture_mask_uncounted(bytes->data(), bytes->size()); });
+    charge_decoded_pixels({slot.get(), PictureUse::Mask}, mask->width, mask->height);
+    return mask;
 }
 
 std::shared_ptr<const PictureGrey> cached_picture_grey(const ImageBytes& bytes)
 {
-    if (!bytes || bytes->empty()) return nullptr;
+    if (!bytes) return decode_picture_grey(nullptr, 0);
     const auto slot = _slot_of(bytes);
     std::lock_guard lock(slot->mutex);
-    if (!slot->has_grey) {
-        slot->grey = decode_picture_grey(bytes->data(), bytes->size());
-        slot->has_grey = true;
-    }
-    return slot->grey;
+    _charge(*slot, *bytes, PictureUse::Grey, slot->grey_error);
+    auto grey = _decoded(slot->has_grey, slot->grey, slot->grey_error,
+                         [&] { return decode_picture_grey_uncounted(bytes->data(), bytes->size()); });
+    charge_decoded_pixels({slot.get(), PictureUse::Grey}, grey->width, grey->height);
+    return grey;
 }
 
 std::shared_ptr<const PictureMask> cached_shaded_mask(const ImageBytes& bytes, const PictureGrey& picture, int w, int h,

@@ -220,10 +220,13 @@ TEST(PictureDecoder, MaskEqualsTheWholePictureRuleForEveryFormat)
     };
     for (const auto& c : cases) {
         const auto expected = reference_mask(c.bytes);
-        const auto mask = decode_picture_mask(c.bytes.data(), c.bytes.size());
         ASSERT_EQ(bool(expected), c.opens) << c.name;
-        ASSERT_EQ(bool(mask), c.opens) << c.name;
-        if (!mask) continue;
+        if (!c.opens) {
+            EXPECT_THROW(decode_picture_mask(c.bytes.data(), c.bytes.size()), LumevaError) << c.name;
+            continue;
+        }
+        const auto mask = decode_picture_mask(c.bytes.data(), c.bytes.size());
+        ASSERT_TRUE(mask) << c.name;
         EXPECT_EQ(mask->width, expected->width) << c.name;
         EXPECT_EQ(mask->height, expected->height) << c.name;
         EXPECT_TRUE(mask->dark == expected->dark) << c.name;
