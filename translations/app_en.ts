@@ -36,14 +36,6 @@
         <translation>All files</translation>
     </message>
     <message>
-        <source>Das Dateiformat wird nicht erkannt</source>
-        <translation>The file format is not recognised</translation>
-    </message>
-    <message>
-        <source>Das Bild lässt sich nicht lesen</source>
-        <translation>The picture cannot be read</translation>
-    </message>
-    <message>
         <source>Bild konnte nicht geladen werden: %1</source>
         <translation>The picture could not be loaded: %1</translation>
     </message>
