@@ -19,10 +19,13 @@ bool _starts_with(const std::uint8_t* data, std::size_t size, std::string_view m
     return size >= at + magic.size() && std::memcmp(data + at, magic.data(), magic.size()) == 0;
 }
 
-// Markup that opens with an <svg> element (after an XML declaration, comments or
-// a document type), as far as the first few kilobytes show.
-bool _looks_like_svg(const std::uint8_t* data, std::size_t size)
+}  // namespace
+
+// Markup with an <svg> element (after an XML declaration, comments or a document
+// type), as far as the first few kilobytes show.
+bool looks_like_svg(const std::uint8_t* data, std::size_t size)
 {
+    if (!data) return false;
     std::size_t i = _starts_with(data, size, "\xEF\xBB\xBF") ? 3 : 0;
     while (i < size && std::isspace(data[i])) ++i;
     if (i >= size || data[i] != '<') return false;
@@ -32,11 +35,13 @@ bool _looks_like_svg(const std::uint8_t* data, std::size_t size)
     return head.find("<svg") != std::string::npos;
 }
 
+namespace {
+
 // Formats people may try that are not read, by their magic numbers, so the
 // message names what the data is.
 const char* _refused_format_name(const std::uint8_t* data, std::size_t size)
 {
-    if (_looks_like_svg(data, size)) return "SVG";
+    if (looks_like_svg(data, size)) return "SVG";
     if (_starts_with(data, size, std::string_view("II*\0", 4)) || _starts_with(data, size, std::string_view("MM\0*", 4)))
         return "TIFF";
     if (_starts_with(data, size, "%PDF")) return "PDF";

@@ -15,6 +15,9 @@ enum class PictureFormat { Png, Jpeg, Gif, Bmp, WebP, Ico };
 // for anything else, including no bytes at all.
 PictureFormat sniff_picture_format(const std::uint8_t* data, std::size_t size);
 
+// Whether the bytes are markup that opens an <svg> element (an SVG file).
+bool looks_like_svg(const std::uint8_t* data, std::size_t size);
+
 // The toolkit's name of the format's reader ("png", "jpeg", …).
 const char* picture_format_key(PictureFormat format);
 
