@@ -13,13 +13,11 @@ namespace lumeva {
 
 namespace {
 
-QString _t(const char* text) { return QCoreApplication::translate("SvgImport", text); }
-
 [[noreturn]] void _refuse(const QString& reason) { throw LumevaError(reason.toStdString()); }
 
 [[noreturn]] void _refuse_reference(const QString& what)
 {
-    _refuse(_t("Das SVG verweist auf %1; nur SVG-Dateien, die alles in sich tragen, lassen sich einfügen")
+    _refuse(QCoreApplication::translate("SvgImport", "Das SVG verweist auf %1; nur SVG-Dateien, die alles in sich tragen, lassen sich einfügen")
                 .arg(what.left(80)));
 }
 
@@ -38,7 +36,7 @@ void _check_reference(const QString& value)
                                      static_cast<std::size_t>(data.size()));
                 return;
             } catch (const LumevaError& e) {
-                _refuse(_t("Ein eingebettetes Bild des SVG wird nicht gelesen: %1").arg(QString::fromUtf8(e.what())));
+                _refuse(QCoreApplication::translate("SvgImport", "Ein eingebettetes Bild des SVG wird nicht gelesen: %1").arg(QString::fromUtf8(e.what())));
             }
         }
     }
@@ -69,10 +67,10 @@ void check_svg_self_contained(const QByteArray& svg)
         switch (xml.readNext()) {
         case QXmlStreamReader::DTD:
             if (!xml.entityDeclarations().isEmpty() || xml.text().contains(QLatin1String("<!ENTITY")))
-                _refuse(_t("Das SVG deklariert Entitäten, die nicht gelesen werden"));
+                _refuse(QCoreApplication::translate("SvgImport", "Das SVG deklariert Entitäten, die nicht gelesen werden"));
             break;
         case QXmlStreamReader::EntityReference:
-            _refuse(_t("Das SVG deklariert Entitäten, die nicht gelesen werden"));
+            _refuse(QCoreApplication::translate("SvgImport", "Das SVG deklariert Entitäten, die nicht gelesen werden"));
         case QXmlStreamReader::ProcessingInstruction:
             if (xml.processingInstructionTarget().compare(QLatin1String("xml-stylesheet"), Qt::CaseInsensitive) == 0)
                 _refuse_reference("xml-stylesheet");
@@ -93,7 +91,7 @@ void check_svg_self_contained(const QByteArray& svg)
         default: break;
         }
     }
-    if (xml.hasError()) _refuse(_t("Das SVG ist fehlerhaft: %1").arg(xml.errorString()));
+    if (xml.hasError()) _refuse(QCoreApplication::translate("SvgImport", "Das SVG ist fehlerhaft: %1").arg(xml.errorString()));
 }
 
 std::vector<std::uint8_t> convert_svg_to_png(const QByteArray& svg, const QString& converter, int timeout_ms)
@@ -109,17 +107,17 @@ std::vector<std::uint8_t> convert_svg_to_png(const QByteArray& svg, const QStrin
     process.setProgram(converter);
     process.start(QIODevice::ReadWrite);
     if (!process.waitForStarted(timeout_ms))
-        _refuse(_t("Der SVG-Umwandler lässt sich nicht starten (%1)").arg(converter));
+        _refuse(QCoreApplication::translate("SvgImport", "Der SVG-Umwandler lässt sich nicht starten (%1)").arg(converter));
     process.write(svg);
     process.closeWriteChannel();
     if (!process.waitForFinished(timeout_ms)) {
         process.kill();
         process.waitForFinished(1000);
-        _refuse(_t("Das Umwandeln des SVG dauerte länger als %1 s und wurde abgebrochen").arg(QLocale().toString(timeout_ms / 1000.0)));
+        _refuse(QCoreApplication::translate("SvgImport", "Das Umwandeln des SVG dauerte länger als %1 s und wurde abgebrochen").arg(QLocale().toString(timeout_ms / 1000.0)));
     }
     const QByteArray png = process.readAllStandardOutput();
     if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0 || !png.startsWith("\x89PNG\r\n\x1A\n"))
-        _refuse(_t("Das SVG lässt sich nicht umwandeln"));
+        _refuse(QCoreApplication::translate("SvgImport", "Das SVG lässt sich nicht umwandeln"));
     return std::vector<std::uint8_t>(png.begin(), png.end());
 }
 
