@@ -55,6 +55,11 @@ std::shared_ptr<const PictureMask> decode_picture_mask(const std::uint8_t* data,
 // anew.
 std::shared_ptr<const PictureMask> cached_picture_mask(const ImageBytes& bytes);
 
+// The cache keeps at most this many bytes of decoded masks and grey pictures
+// (1 GiB unless set): beyond it, the pictures asked for longest ago are let go
+// and decoded anew when asked for again, with the same result.
+void set_picture_cache_memory_limit(std::int64_t bytes);
+
 // The grey picture of the same bytes. Decoded whole, so within MAX_LAYER_PIXELS.
 std::shared_ptr<const PictureGrey> decode_picture_grey(const std::uint8_t* data, std::size_t size);
 std::shared_ptr<const PictureGrey> cached_picture_grey(const ImageBytes& bytes);

@@ -440,3 +440,28 @@ TEST(PictureBudget, OneCompositionDecodesAtMostItsBoundOfPicturePixels)
     for (int i = 0; i < 9; ++i) copies.push_back(shared(*photos[0]));
     EXPECT_EQ(composition_error(store_of(copies)), "");
 }
+
+TEST(PictureCache, BeyondItsMemoryLimitThePicturesUsedLongestAgoAreLetGo)
+{
+    struct Limit {
+        Limit() { set_picture_cache_memory_limit(1000); }
+        ~Limit() { set_picture_cache_memory_limit(std::int64_t(1) << 30); }
+    } limit;
+    // Masks of 400 bytes each: the third one pushes the first out.
+    std::vector<ImageBytes> pictures;
+    for (int i = 0; i < 3; ++i)
+        pictures.push_back(picture_bytes(20, 20, [i](int x, int y) { return qRgb(x * 12, y * 12, i * 90); }));
+    std::vector<std::weak_ptr<const PictureMask>> kept;
+    std::vector<std::vector<std::uint8_t>> dark;
+    for (const auto& p : pictures) {
+        const auto mask = cached_picture_mask(p);
+        kept.push_back(mask);
+        dark.push_back(mask->dark);
+    }
+    EXPECT_TRUE(kept[0].expired());
+    EXPECT_FALSE(kept[1].expired());
+    EXPECT_FALSE(kept[2].expired());
+    // Asked for again, it is decoded anew, with the same pixels.
+    EXPECT_EQ(cached_picture_mask(pictures[0])->dark, dark[0]);
+    EXPECT_TRUE(kept[1].expired()) << "now the second is the one used longest ago";
+}
