@@ -1,12 +1,14 @@
 #include "app/app.h"
 
 #include "app/entries.h"
+#include "app/svg_import.h"
 #include "model/base64.h"
 #include "model/errors.h"
 #include "model/file_io.h"
 #include "model/layout_file.h"
 #include "model/value_cleaning.h"
 #include "render/picture_decoder.h"
+#include "render/picture_format.h"
 #include "render/rendered.h"
 
 #include <QApplication>
@@ -121,20 +123,23 @@ void App::add_barcode_object()
 void App::load_image()
 {
     const auto path = dialogs_->open_file(this, tr("Bild auswählen"),
-                                          {{tr("Bilder"), {"*.png", "*.jpg", "*.jpeg", "*.bmp", "*.gif"}},
+                                          {{tr("Bilder"), {"*.png", "*.jpg", "*.jpeg", "*.bmp", "*.gif", "*.webp", "*.ico", "*.svg"}},
                                            {tr("Alle Dateien"), {"*.*"}}});
     if (!path) return;
     try {
         const std::string data = read_file_text(std::filesystem::path(path->toStdString()), MAX_PICTURE_FILE_BYTES);
         auto bytes = std::make_shared<const std::vector<std::uint8_t>>(data.begin(), data.end());
-        const auto size = picture_pixel_size(bytes->data(), bytes->size());
-        if (!size) throw LumevaError(tr("Das Dateiformat wird nicht erkannt").toStdString());
+        // An SVG is drawn into a PNG here, once, and the PNG is what the layout keeps.
+        if (looks_like_svg(bytes->data(), bytes->size()))
+            bytes = std::make_shared<const std::vector<std::uint8_t>>(
+                convert_svg_to_png(QByteArray::fromStdString(data), svg_converter_path()));
+        const PictureSize size = picture_pixel_size(bytes->data(), bytes->size());
         // Decoding it now refuses a damaged or oversized picture here, not on every
         // later preview, and has it ready for the first one.
-        if (!cached_picture_mask(bytes)) throw LumevaError(tr("Das Bild lässt sich nicht lesen").toStdString());
-        const double scale = std::min({1.0, 296.0 / std::max(1, size->width), 128.0 / std::max(1, size->height)});
-        const int w = std::max(1, round_whole(size->width * scale).value_or(1));
-        const int h = std::max(1, round_whole(size->height * scale).value_or(1));
+        cached_picture_mask(bytes);
+        const double scale = std::min({1.0, 296.0 / std::max(1, size.width), 128.0 / std::max(1, size.height)});
+        const int w = std::max(1, round_whole(size.width * scale).value_or(1));
+        const int h = std::max(1, round_whole(size.height * scale).value_or(1));
 
         LayoutObject obj;
         obj.id = new_id();

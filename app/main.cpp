@@ -2,6 +2,7 @@
 #include "app/facilities.h"
 #include "model/install_paths.h"
 #include "model/language.h"
+#include "model/qt_messages.h"
 #include "model/translate.h"
 
 #include "lumeva_version.h"
@@ -68,8 +69,9 @@ int main(int argc, char** argv)
     const lumeva::Facilities facilities = lumeva::probe_facilities();
     QApplication application(argc, argv);
     // The editor writes no log: decoder warnings about a broken picture and the
-    // like are dropped, the user sees the outcome in the window.
-    qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
+    // like are dropped, the user sees the outcome in the window. A fatal message
+    // of the toolkit is printed and ends the editor with exit code 1.
+    lumeva::install_qt_message_handler();
 
     // Our texts in English when the system language is not German. In German
     // the toolkit's own texts (file dialogs, message box buttons) are German

@@ -4,6 +4,7 @@
 
 #include "model/errors.h"
 #include "model/language.h"
+#include "model/qt_messages.h"
 #include "model/translate.h"
 
 #include "lumeva_version.h"
@@ -91,8 +92,9 @@ int main(int argc, char** argv)
     // no application object for them.
     lumeva::load_translations();
     // Decoder warnings (a broken picture inside a layout) are not for the user:
-    // the outcome is reported as a message of its own.
-    qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
+    // the outcome is reported as a message of its own. A fatal message of the
+    // toolkit is printed and ends the tool with exit code 1.
+    lumeva::install_qt_message_handler();
     // Nothing leaves the tool as an abort: every failure is a German message and
     // exit code 1.
     try {

@@ -1,6 +1,8 @@
 #include "render/image_renderer.h"
 
 #include "model/base64.h"
+#include "model/errors.h"
+#include "model/translate.h"
 #include "render/layer_ops.h"
 #include "render/picture_decoder.h"
 
@@ -12,10 +14,15 @@ namespace {
 
 ImageBytes _bytes_of(const LayoutObject& obj)
 {
+    // A file's Base64 that does not decode leaves the bytes empty beside the text.
+    if (obj.image_bytes && obj.image_bytes->empty() && obj.image_base64 && !obj.image_base64->empty() &&
+        !base64_decode(*obj.image_base64))
+        throw LumevaError(tr_text("Drawing", "die Base64-Daten sind ungültig"));
     if (obj.image_bytes) return obj.image_bytes;
     if (!obj.image_base64 || obj.image_base64->empty()) return nullptr;
     auto bytes = base64_decode(*obj.image_base64);
-    if (!bytes || bytes->empty()) return nullptr;
+    if (!bytes) throw LumevaError(tr_text("Drawing", "die Base64-Daten sind ungültig"));
+    if (bytes->empty()) return nullptr;
     return std::make_shared<const std::vector<std::uint8_t>>(std::move(*bytes));
 }
 

@@ -1,13 +1,12 @@
 #include "render/jpeg_mask.h"
 
-#include "model/translate.h"
 #include "render/layer.h"
+#include "render/picture_format.h"
 
 #include <bit>
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
-#include <string>
 #include <vector>
 
 #include <jpeglib.h>
@@ -106,20 +105,6 @@ bool _read_rows(_Decompressor& d, std::uint8_t* rows, std::uint8_t* dark)
     return true;
 }
 
-void _check_size(std::int64_t w, std::int64_t h, std::int64_t limit)
-{
-    if (w >= 1 && h >= 1 && w * h <= limit) return;
-    const std::string width = std::to_string(w);
-    const std::string height = std::to_string(h);
-    const std::string megapixels = std::to_string(limit / 1'000'000);
-    if (limit < MAX_PICTURE_PIXELS)
-        throw LumevaError(fill_text(tr_text("Drawing", "Das Bild ist zu groß (%1 × %2 Pixel, höchstens %3 Megapixel bei "
-                                                       "einem JPEG in mehreren Durchgängen)"),
-                                    {width, height, megapixels}));
-    throw LumevaError(fill_text(tr_text("Drawing", "Das Bild ist zu groß (%1 × %2 Pixel, höchstens %3 Megapixel)"),
-                                {width, height, megapixels}));
-}
-
 }  // namespace
 
 JpegMask decode_jpeg_mask(const std::uint8_t* data, std::size_t size)
@@ -132,8 +117,9 @@ JpegMask decode_jpeg_mask(const std::uint8_t* data, std::size_t size)
     else if ((space == JCS_YCbCr || space == JCS_RGB) && d.info.num_components == 3) d.info.out_color_space = JCS_EXT_RGBX;
     else return {false, nullptr};
 
-    _check_size(d.info.image_width, d.info.image_height,
-                jpeg_has_multiple_scans(&d.info) ? MAX_LAYER_PIXELS : MAX_PICTURE_PIXELS);
+    const bool several_scans = jpeg_has_multiple_scans(&d.info);
+    check_picture_pixels(d.info.image_width, d.info.image_height, several_scans ? MAX_LAYER_PIXELS : MAX_PICTURE_PIXELS,
+                         several_scans);
     d.info.mem->max_memory_to_use = LIBRARY_MEMORY;
 
     const std::size_t width = d.info.image_width;

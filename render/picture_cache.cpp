@@ -2,7 +2,12 @@
 // bytes live.
 #include "render/picture_decoder.h"
 
+#include "model/errors.h"
+#include "render/picture_budget.h"
+
 #include <algorithm>
+#include <atomic>
+#include <string>
 #include <cstring>
 #include <functional>
 #include <mutex>
@@ -28,11 +33,35 @@ struct _Shaded {
 struct _Slot {
     std::mutex mutex;
     bool has_mask = false;
-    std::shared_ptr<const PictureMask> mask;  // null: the bytes do not open
+    std::shared_ptr<const PictureMask> mask;
+    std::string mask_error;  // why the bytes do not decode into a mask, when mask is null
     bool has_grey = false;
     std::shared_ptr<const PictureGrey> grey;
+    std::string grey_error;
+    std::int64_t declared_pixels = -1;  // from the header, once read
     std::vector<_Shaded> shaded;  // the most recent last
+    // Of mask, grey and shaded masks, as counted in g_decoded_bytes; read by other
+    // threads' trimming without the lock.
+    std::atomic<std::int64_t> decoded_bytes{0};
+    std::atomic<std::uint64_t> last_use{0};
+
+    ~_Slot();
 };
+
+// Decoded bytes held by all slots, and the most they may hold: beyond it the
+// pictures used longest ago (say, only in the undo history) are let go and
+// decoded again when next asked for, which gives the same pixels.
+std::atomic<std::int64_t> g_decoded_bytes{0};
+std::atomic<std::int64_t> g_memory_limit{std::int64_t(1) << 30};
+std::atomic<std::uint64_t> g_clock{0};
+
+_Slot::~_Slot() { g_decoded_bytes -= decoded_bytes; }
+
+void _count(_Slot& slot, std::int64_t bytes)
+{
+    slot.decoded_bytes += bytes;
+    g_decoded_bytes += bytes;
+}
 
 // A picture drawn at a few sizes at once (copies of one photo) keeps each.
 constexpr std::size_t MAX_SHADED_PER_PICTURE = 4;
@@ -90,30 +119,104 @@ std::shared_ptr<_Slot> _slot_of(const ImageBytes& bytes)
     return slot;
 }
 
+// Counts the slot's picture against the composition's budget before it is
+// decoded: the size comes from what is decoded already, else from the header.
+void _charge(_Slot& slot, const Bytes& bytes, PictureUse use, const std::string& known_error)
+{
+    charge_picture_pixels({&slot, use}, [&]() -> std::int64_t {
+        if (slot.mask) return std::int64_t(slot.mask->width) * slot.mask->height;
+        if (slot.grey) return std::int64_t(slot.grey->width) * slot.grey->height;
+        if (!known_error.empty()) return 0;  // nothing is decoded: the failure is known
+        if (slot.declared_pixels < 0) {
+            try {
+                const PictureSize s = picture_pixel_size(bytes.data(), bytes.size());
+                slot.declared_pixels = std::int64_t(s.width) * s.height;
+            } catch (const LumevaError&) {
+                slot.declared_pixels = 0;  // the decoder gives the reason and remembers it
+            }
+        }
+        return slot.declared_pixels;
+    });
+}
+
+std::int64_t _size_of(const PictureMask& m) { return static_cast<std::int64_t>(m.dark.size()); }
+std::int64_t _size_of(const PictureGrey& g) { return static_cast<std::int64_t>(g.grey.size() + g.transparent.size()); }
+
+// Lets go of the decoded pictures of other slots, those used longest ago first,
+// until the cache is within its limit. Slots busy on another thread are skipped
+// (never waited for: the caller holds its own slot's lock).
+void _trim(const _Slot& keep)
+{
+    if (g_decoded_bytes <= g_memory_limit) return;
+    std::vector<std::shared_ptr<_Slot>> slots;
+    {
+        std::lock_guard lock(g_mutex);
+        for (const _Entry& e : g_entries)
+            if (e.slot.get() != &keep && e.slot->decoded_bytes > 0 &&
+                std::find(slots.begin(), slots.end(), e.slot) == slots.end())
+                slots.push_back(e.slot);
+    }
+    std::sort(slots.begin(), slots.end(), [](const auto& a, const auto& b) { return a->last_use < b->last_use; });
+    for (const auto& slot : slots) {
+        if (g_decoded_bytes <= g_memory_limit) break;
+        std::unique_lock lock(slot->mutex, std::try_to_lock);
+        if (!lock.owns_lock()) continue;
+        slot->mask.reset();
+        slot->has_mask = !slot->mask_error.empty();
+        slot->grey.reset();
+        slot->has_grey = !slot->grey_error.empty();
+        slot->shaded.clear();
+        _count(*slot, -slot->decoded_bytes);
+    }
+}
+
+// Decodes once; a LumevaError is remembered and raised again on every later call,
+// so a broken picture is not read again on each redraw.
+template <typename T, typename Decode>
+std::shared_ptr<const T> _decoded(_Slot& slot, bool& has, std::shared_ptr<const T>& value, std::string& error,
+                                  Decode decode)
+{
+    slot.last_use = ++g_clock;
+    if (!has) {
+        try {
+            value = decode();
+        } catch (const LumevaError& e) {
+            error = e.what();
+        }
+        has = true;
+        if (value) {
+            _count(slot, _size_of(*value));
+            _trim(slot);
+        }
+    }
+    if (!value) throw LumevaError(error);
+    return value;
+}
+
 }  // namespace
 
 std::shared_ptr<const PictureMask> cached_picture_mask(const ImageBytes& bytes)
 {
-    if (!bytes || bytes->empty()) return nullptr;
+    if (!bytes) return decode_picture_mask(nullptr, 0);
     const auto slot = _slot_of(bytes);
     std::lock_guard lock(slot->mutex);
-    if (!slot->has_mask) {
-        slot->mask = decode_picture_mask(bytes->data(), bytes->size());
-        slot->has_mask = true;
-    }
-    return slot->mask;
+    _charge(*slot, *bytes, PictureUse::Mask, slot->mask_error);
+    auto mask = _decoded(*slot, slot->has_mask, slot->mask, slot->mask_error,
+                         [&] { return decode_picture_mask_uncounted(bytes->data(), bytes->size()); });
+    charge_decoded_pixels({slot.get(), PictureUse::Mask}, mask->width, mask->height);
+    return mask;
 }
 
 std::shared_ptr<const PictureGrey> cached_picture_grey(const ImageBytes& bytes)
 {
-    if (!bytes || bytes->empty()) return nullptr;
+    if (!bytes) return decode_picture_grey(nullptr, 0);
     const auto slot = _slot_of(bytes);
     std::lock_guard lock(slot->mutex);
-    if (!slot->has_grey) {
-        slot->grey = decode_picture_grey(bytes->data(), bytes->size());
-        slot->has_grey = true;
-    }
-    return slot->grey;
+    _charge(*slot, *bytes, PictureUse::Grey, slot->grey_error);
+    auto grey = _decoded(*slot, slot->has_grey, slot->grey, slot->grey_error,
+                         [&] { return decode_picture_grey_uncounted(bytes->data(), bytes->size()); });
+    charge_decoded_pixels({slot.get(), PictureUse::Grey}, grey->width, grey->height);
+    return grey;
 }
 
 std::shared_ptr<const PictureMask> cached_shaded_mask(const ImageBytes& bytes, const PictureGrey& picture, int w, int h,
@@ -126,13 +229,22 @@ std::shared_ptr<const PictureMask> cached_shaded_mask(const ImageBytes& bytes, c
     const auto found = std::find_if(list.begin(), list.end(), [&](const _Shaded& s) {
         return s.width == w && s.height == h && s.mode == mode && s.threshold == threshold;
     });
+    slot->last_use = ++g_clock;
     if (found != list.end()) {
         std::rotate(found, found + 1, list.end());
         return list.back().mask;
     }
-    if (list.size() >= MAX_SHADED_PER_PICTURE) list.erase(list.begin());
-    list.push_back({w, h, mode, threshold, shade_picture(picture, w, h, mode, threshold)});
-    return list.back().mask;
+    if (list.size() >= MAX_SHADED_PER_PICTURE) {
+        _count(*slot, -_size_of(*list.front().mask));
+        list.erase(list.begin());
+    }
+    auto mask = shade_picture(picture, w, h, mode, threshold);
+    _count(*slot, _size_of(*mask));
+    list.push_back({w, h, mode, threshold, mask});
+    _trim(*slot);
+    return mask;
 }
+
+void set_picture_cache_memory_limit(std::int64_t bytes) { g_memory_limit = bytes; }
 
 }  // namespace lumeva

@@ -1,10 +1,13 @@
 #include "render/picture_decoder.h"
 
 #include "model/errors.h"
+#include "model/translate.h"
 #include "render/dither.h"
 #include "render/jpeg_mask.h"
 #include "render/layer_ops.h"
 #include "render/layer.h"
+#include "render/picture_budget.h"
+#include "render/picture_format.h"
 
 #include <QBuffer>
 #include <QByteArray>
@@ -25,53 +28,50 @@ void _ensure_allocation_limit()
     std::call_once(once, [] { QImageReader::setAllocationLimit(static_cast<int>(MAX_LAYER_PIXELS * 4 / (1024 * 1024)) + 16); });
 }
 
-// A reader over borrowed bytes; orientation tags are not applied.
+// A reader over borrowed bytes, bound to the one format their leading bytes
+// name: the toolkit neither guesses a format nor tries another reader.
+// Orientation tags are not applied.
 struct _PictureReader {
+    PictureFormat format;
     QByteArray raw;
     QBuffer buffer;
     QImageReader reader;
 
     _PictureReader(const std::uint8_t* data, std::size_t size)
-        : raw(QByteArray::fromRawData(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size)))
+        : format(sniff_picture_format(data, size)),
+          raw(QByteArray::fromRawData(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size)))
     {
         _ensure_allocation_limit();
         buffer.setBuffer(&raw);
         buffer.open(QIODevice::ReadOnly);
+        reader.setAutoDetectImageFormat(false);
+        reader.setDecideFormatFromContent(false);
+        reader.setFormat(picture_format_key(format));
         reader.setDevice(&buffer);
         reader.setAutoTransform(false);
     }
+
+    [[noreturn]] void fail() const
+    {
+        throw LumevaError(fill_text(tr_text("Drawing", "die %1-Daten sind beschädigt"), {picture_format_name(format)}));
+    }
 };
 
-bool _usable_bytes(const std::uint8_t* data, std::size_t size)
+void _check_usable(const std::uint8_t* data, std::size_t size)
 {
-    return data && size > 0 && size <= static_cast<std::size_t>(std::numeric_limits<int>::max());
+    if (data && size > static_cast<std::size_t>(std::numeric_limits<int>::max()))
+        throw LumevaError(tr_text("Drawing", "die Bilddaten sind größer als 2 GB"));
 }
-
-}  // namespace
-
-std::optional<PictureSize> picture_pixel_size(const std::uint8_t* data, std::size_t size)
-{
-    if (!_usable_bytes(data, size)) return std::nullopt;
-    _PictureReader r(data, size);
-    QImageReader& reader = r.reader;
-    if (!reader.canRead()) return std::nullopt;
-    const QSize s = reader.size();
-    if (s.isValid() && s.width() > 0 && s.height() > 0) return PictureSize{s.width(), s.height()};
-    const QImage img = reader.read();
-    if (img.isNull()) return std::nullopt;
-    return PictureSize{img.width(), img.height()};
-}
-
-namespace {
 
 // The whole picture as ARGB32 or RGB32 (straight alpha keeps the colour stored
-// under transparent pixels); null when it does not open.
-QImage _decode_whole(QImageReader& reader)
+// under transparent pixels).
+QImage _decode_whole(_PictureReader& r)
 {
-    if (const QSize s = reader.size(); s.isValid()) check_raster_size(s.width(), s.height());
+    QImageReader& reader = r.reader;
+    if (const QSize s = reader.size(); s.isValid()) check_picture_pixels(s.width(), s.height(), MAX_LAYER_PIXELS);
     QImage img = reader.read();
-    if (img.isNull()) return {};
-    check_raster_size(img.width(), img.height());
+    if (img.isNull()) r.fail();
+    check_picture_pixels(img.width(), img.height(), MAX_LAYER_PIXELS);
     if (img.format() != QImage::Format_ARGB32 && img.format() != QImage::Format_RGB32)
         img.convertTo(QImage::Format_ARGB32);
     return img;
@@ -79,17 +79,33 @@ QImage _decode_whole(QImageReader& reader)
 
 }  // namespace
 
-std::shared_ptr<const PictureMask> decode_picture_mask(const std::uint8_t* data, std::size_t size)
+PictureSize picture_pixel_size(const std::uint8_t* data, std::size_t size)
 {
-    if (!_usable_bytes(data, size)) return nullptr;
+    _check_usable(data, size);
     _PictureReader r(data, size);
     QImageReader& reader = r.reader;
-    if (!reader.canRead()) return nullptr;
-    if (reader.format() == "jpeg") {
-        if (JpegMask jpeg = decode_jpeg_mask(data, size); jpeg.handled) return std::move(jpeg.mask);
+    if (!reader.canRead()) r.fail();
+    const QSize s = reader.size();
+    if (s.isValid() && s.width() > 0 && s.height() > 0) return PictureSize{s.width(), s.height()};
+    const QImage img = reader.read();
+    if (img.isNull()) r.fail();
+    return PictureSize{img.width(), img.height()};
+}
+
+namespace {
+
+std::shared_ptr<const PictureMask> _decode_mask(const std::uint8_t* data, std::size_t size)
+{
+    _check_usable(data, size);
+    _PictureReader r(data, size);
+    if (!r.reader.canRead()) r.fail();
+    if (r.format == PictureFormat::Jpeg) {
+        if (JpegMask jpeg = decode_jpeg_mask(data, size); jpeg.handled) {
+            if (!jpeg.mask) r.fail();
+            return std::move(jpeg.mask);
+        }
     }
-    const QImage img = _decode_whole(reader);
-    if (img.isNull()) return nullptr;
+    const QImage img = _decode_whole(r);
 
     auto mask = std::make_shared<PictureMask>();
     mask->width = img.width();
@@ -103,13 +119,12 @@ std::shared_ptr<const PictureMask> decode_picture_mask(const std::uint8_t* data,
     return mask;
 }
 
-std::shared_ptr<const PictureGrey> decode_picture_grey(const std::uint8_t* data, std::size_t size)
+std::shared_ptr<const PictureGrey> _decode_grey(const std::uint8_t* data, std::size_t size)
 {
-    if (!_usable_bytes(data, size)) return nullptr;
+    _check_usable(data, size);
     _PictureReader r(data, size);
-    if (!r.reader.canRead()) return nullptr;
-    const QImage img = _decode_whole(r.reader);
-    if (img.isNull()) return nullptr;
+    if (!r.reader.canRead()) r.fail();
+    const QImage img = _decode_whole(r);
 
     auto picture = std::make_shared<PictureGrey>();
     picture->width = img.width();
@@ -127,6 +142,42 @@ std::shared_ptr<const PictureGrey> decode_picture_grey(const std::uint8_t* data,
         }
     }
     return picture;
+}
+
+std::int64_t _declared_pixels(const std::uint8_t* data, std::size_t size)
+{
+    const PictureSize s = picture_pixel_size(data, size);
+    return std::int64_t(s.width) * s.height;
+}
+
+}  // namespace
+
+std::shared_ptr<const PictureMask> decode_picture_mask(const std::uint8_t* data, std::size_t size)
+{
+    const PictureKey key{data, PictureUse::Mask};
+    charge_picture_pixels(key, [&] { return _declared_pixels(data, size); });
+    auto mask = _decode_mask(data, size);
+    charge_decoded_pixels(key, mask->width, mask->height);
+    return mask;
+}
+
+std::shared_ptr<const PictureGrey> decode_picture_grey(const std::uint8_t* data, std::size_t size)
+{
+    const PictureKey key{data, PictureUse::Grey};
+    charge_picture_pixels(key, [&] { return _declared_pixels(data, size); });
+    auto grey = _decode_grey(data, size);
+    charge_decoded_pixels(key, grey->width, grey->height);
+    return grey;
+}
+
+std::shared_ptr<const PictureMask> decode_picture_mask_uncounted(const std::uint8_t* data, std::size_t size)
+{
+    return _decode_mask(data, size);
+}
+
+std::shared_ptr<const PictureGrey> decode_picture_grey_uncounted(const std::uint8_t* data, std::size_t size)
+{
+    return _decode_grey(data, size);
 }
 
 std::shared_ptr<const PictureMask> shade_picture(const PictureGrey& picture, int w, int h, Dither mode, int threshold)

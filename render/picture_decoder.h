@@ -36,20 +36,38 @@ struct PictureGrey {
 // stay within the layer limit MAX_LAYER_PIXELS.
 inline constexpr std::int64_t MAX_PICTURE_PIXELS = 200'000'000;
 
-// Decodes picture file bytes (PNG, JPEG, BMP, GIF, ICO, WebP, ...): first frame,
-// orientation tags not applied. Null when the bytes cannot be opened; raises
-// LumevaError for a picture beyond its size limit.
+// Every decoder here reads only PNG, JPEG, GIF, BMP, WebP and ICO, the format
+// chosen by the leading bytes (sniff_picture_format) and read by that format's
+// reader alone. None returns null: bytes that are no such picture or do not
+// decode raise LumevaError with a short German reason that reads well after
+// "Bild 2 kann nicht gelesen werden: " ("SVG wird nicht unterstützt (…)",
+// "unbekanntes Format (…)", "die PNG-Daten sind beschädigt", "Das Bild ist zu
+// groß (…)"). While a PictureBudget lives on the thread, the decoded pixels
+// count against it (LumevaError beyond it, before anything is decoded).
+
+// The threshold mask of picture file bytes: first frame, orientation tags not
+// applied.
 std::shared_ptr<const PictureMask> decode_picture_mask(const std::uint8_t* data, std::size_t size);
 
 // The same for a record's shared bytes. The mask is remembered for as long as
 // any record holds those bytes, or bytes equal to them, so a layout decodes each
-// picture once. The result is identical to decoding anew.
+// picture once; so is a failure to decode. The result is identical to decoding
+// anew.
 std::shared_ptr<const PictureMask> cached_picture_mask(const ImageBytes& bytes);
 
-// The grey picture of the same bytes; null when they cannot be opened. Decoded
-// whole, so within MAX_LAYER_PIXELS (LumevaError beyond).
+// The cache keeps at most this many bytes of decoded masks and grey pictures
+// (1 GiB unless set): beyond it, the pictures asked for longest ago are let go
+// and decoded anew when asked for again, with the same result.
+void set_picture_cache_memory_limit(std::int64_t bytes);
+
+// The grey picture of the same bytes. Decoded whole, so within MAX_LAYER_PIXELS.
 std::shared_ptr<const PictureGrey> decode_picture_grey(const std::uint8_t* data, std::size_t size);
 std::shared_ptr<const PictureGrey> cached_picture_grey(const ImageBytes& bytes);
+
+// The two decoders without counting against the budget, for the cache, which
+// counts each picture itself.
+std::shared_ptr<const PictureMask> decode_picture_mask_uncounted(const std::uint8_t* data, std::size_t size);
+std::shared_ptr<const PictureGrey> decode_picture_grey_uncounted(const std::uint8_t* data, std::size_t size);
 
 // The dark mask of the grey picture resized (nearest) to w × h and dithered.
 std::shared_ptr<const PictureMask> shade_picture(const PictureGrey& picture, int w, int h, Dither mode, int threshold);
@@ -62,8 +80,9 @@ struct PictureSize {
     int width = 0;
     int height = 0;
 };
-// The pixel size the file declares, or none when it cannot be opened.
-std::optional<PictureSize> picture_pixel_size(const std::uint8_t* data, std::size_t size);
+// The pixel size the file declares (read from its header where it has one).
+// Raises LumevaError as the decoders do when the bytes are no picture we read.
+PictureSize picture_pixel_size(const std::uint8_t* data, std::size_t size);
 
 // ITU-R 601-2 luminance (299 R + 587 G + 114 B) / 1000, rounded ties to even.
 inline int luma_601(int r, int g, int b)

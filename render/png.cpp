@@ -6,6 +6,7 @@
 #include <QBuffer>
 #include <QByteArray>
 #include <QImage>
+#include <QImageReader>
 
 #include <cstring>
 
@@ -23,9 +24,14 @@ std::string encode_png(const RgbImage& img)
 
 std::optional<RgbImage> decode_rgb(const std::string& bytes)
 {
-    QImage img;
-    if (!img.loadFromData(reinterpret_cast<const uchar*>(bytes.data()), static_cast<int>(bytes.size())))
-        return std::nullopt;
+    // Read as PNG and nothing else, whatever the bytes hold.
+    QByteArray raw = QByteArray::fromRawData(bytes.data(), static_cast<qsizetype>(bytes.size()));
+    QBuffer buffer(&raw);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer, "png");
+    reader.setAutoDetectImageFormat(false);
+    QImage img = reader.read();
+    if (img.isNull()) return std::nullopt;
     img.convertTo(QImage::Format_RGB888);
     RgbImage out(img.width(), img.height());
     for (int y = 0; y < img.height(); ++y)

@@ -10,7 +10,7 @@ namespace lumeva {
 // The picture as PNG file bytes.
 std::string encode_png(const RgbImage& img);
 
-// Reads PNG (or any picture format Qt opens) bytes as RGB; none when they do not open.
+// Reads PNG bytes (no other format) as RGB; none when they do not open.
 std::optional<RgbImage> decode_rgb(const std::string& bytes);
 
 }  // namespace lumeva

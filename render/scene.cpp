@@ -4,6 +4,7 @@
 #include "model/errors.h"
 #include "model/translate.h"
 #include "render/layer_ops.h"
+#include "render/picture_budget.h"
 #include "render/render_object.h"
 
 #include <string>
@@ -25,6 +26,8 @@ const DrawnBox* DrawnBoxMap::find(const std::string& id) const
 RgbImage compose_scene(const ObjectStore& store, DrawnBoxMap* boxes)
 {
     RgbImage picture(DISPLAY_W, DISPLAY_H, 255);
+    // The pictures of one composition count against one bound of decoded pixels.
+    PictureBudget pictures;
     DrawnBoxMap drawn;
     std::int64_t drawn_pixels = 0;
     const auto& order = store.object_order();

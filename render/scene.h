@@ -39,7 +39,8 @@ inline constexpr std::int64_t MAX_SCENE_LAYER_PIXELS = 200'000'000;
 // its first, each layer blended source-over at its drawn box, clipped to the
 // display. Records each drawn box when boxes is given. A rasterizer failure
 // (LumevaError) passes to the caller, and so does the refusal of a layout whose
-// layers exceed MAX_SCENE_LAYER_PIXELS; *boxes is then left as it was.
+// layers exceed MAX_SCENE_LAYER_PIXELS or whose pictures decode into more than
+// MAX_SCENE_PICTURE_PIXELS; *boxes is then left as it was.
 RgbImage compose_scene(const ObjectStore& store, DrawnBoxMap* boxes = nullptr);
 
 }  // namespace lumeva

@@ -3,6 +3,7 @@
 #include "model/errors.h"
 #include "model/file_io.h"
 #include "model/language.h"
+#include "model/qt_messages.h"
 #include "model/translate.h"
 #include "render/png.h"
 #include "tag/picksmart.h"
@@ -248,6 +249,8 @@ int main(int argc, char** argv)
 {
     // English messages when the system language is not German.
     load_translations();
+    // The toolkit's messages stay visible; a fatal one ends the tool with exit code 1.
+    install_qt_message_handler(true);
     _Options o;
     if (const int r = _parse(argc, argv, o); r != 0) return r < 0 ? 0 : r;
 

@@ -2,6 +2,37 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en" sourcelanguage="de">
 <context>
+    <name>SvgImport</name>
+    <message>
+        <source>Das SVG verweist auf %1; nur SVG-Dateien, die alles in sich tragen, lassen sich einfügen</source>
+        <translation>The SVG refers to %1; only SVG files that hold everything themselves can be inserted</translation>
+    </message>
+    <message>
+        <source>Ein eingebettetes Bild des SVG wird nicht gelesen: %1</source>
+        <translation>A picture embedded in the SVG is not read: %1</translation>
+    </message>
+    <message>
+        <source>Das SVG deklariert Entitäten, die nicht gelesen werden</source>
+        <translation>The SVG declares entities, which are not read</translation>
+    </message>
+    <message>
+        <source>Das SVG ist fehlerhaft: %1</source>
+        <translation>The SVG is malformed: %1</translation>
+    </message>
+    <message>
+        <source>Der SVG-Umwandler lässt sich nicht starten (%1)</source>
+        <translation>The SVG converter cannot be started (%1)</translation>
+    </message>
+    <message>
+        <source>Das Umwandeln des SVG dauerte länger als %1 s und wurde abgebrochen</source>
+        <translation>Converting the SVG took longer than %1 s and was stopped</translation>
+    </message>
+    <message>
+        <source>Das SVG lässt sich nicht umwandeln</source>
+        <translation>The SVG cannot be converted</translation>
+    </message>
+</context>
+<context>
     <name>lumeva::App</name>
     <message>
         <source>Lumeva by Orvanto</source>
@@ -34,14 +65,6 @@
     <message>
         <source>Alle Dateien</source>
         <translation>All files</translation>
-    </message>
-    <message>
-        <source>Das Dateiformat wird nicht erkannt</source>
-        <translation>The file format is not recognised</translation>
-    </message>
-    <message>
-        <source>Das Bild lässt sich nicht lesen</source>
-        <translation>The picture cannot be read</translation>
     </message>
     <message>
         <source>Bild konnte nicht geladen werden: %1</source>

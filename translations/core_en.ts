@@ -129,6 +129,34 @@
         <source>Der Text ist zu lang zum Zeichnen (%1 Byte, höchstens %2 Byte).</source>
         <translation>The text is too long to draw (%1 bytes, at most %2 bytes).</translation>
     </message>
+    <message>
+        <source>die Base64-Daten sind ungültig</source>
+        <translation>the Base64 data is invalid</translation>
+    </message>
+    <message>
+        <source>die Bilder des Layouts haben zusammen mehr als %1 Megapixel</source>
+        <translation>the layout's pictures have more than %1 megapixels in all</translation>
+    </message>
+    <message>
+        <source>die %1-Daten sind beschädigt</source>
+        <translation>the %1 data is damaged</translation>
+    </message>
+    <message>
+        <source>die Bilddaten sind größer als 2 GB</source>
+        <translation>the picture data is larger than 2 GB</translation>
+    </message>
+    <message>
+        <source>die Bilddaten fehlen</source>
+        <translation>the picture data is missing</translation>
+    </message>
+    <message>
+        <source>%1 wird nicht unterstützt (nur PNG, JPEG, GIF, BMP, WebP oder ICO)</source>
+        <translation>%1 is not supported (only PNG, JPEG, GIF, BMP, WebP or ICO)</translation>
+    </message>
+    <message>
+        <source>unbekanntes Format (nur PNG, JPEG, GIF, BMP, WebP oder ICO)</source>
+        <translation>unknown format (only PNG, JPEG, GIF, BMP, WebP or ICO)</translation>
+    </message>
 </context>
 <context>
     <name>Files</name>
@@ -296,6 +324,13 @@
     <message>
         <source>Ungültiges Format</source>
         <translation>Invalid format</translation>
+    </message>
+</context>
+<context>
+    <name>Messages</name>
+    <message>
+        <source>Abbruch durch einen Fehler der Bibliothek Qt: %1</source>
+        <translation>Stopped by an error of the Qt library: %1</translation>
     </message>
 </context>
 <context>

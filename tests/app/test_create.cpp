@@ -164,7 +164,7 @@ TEST(Create, PictureDialogAndItsFailures)
     ASSERT_EQ(h.dialogs->calls.size(), 1u);
     const auto& call = h.dialogs->calls[0];
     EXPECT_EQ(call.title, "Bild auswählen");
-    const std::vector<FileFilter> filters = {{"Bilder", {"*.png", "*.jpg", "*.jpeg", "*.bmp", "*.gif"}},
+    const std::vector<FileFilter> filters = {{"Bilder", {"*.png", "*.jpg", "*.jpeg", "*.bmp", "*.gif", "*.webp", "*.ico", "*.svg"}},
                                              {"Alle Dateien", {"*.*"}}};
     EXPECT_EQ(call.filters, filters);
     EXPECT_TRUE(h.app->store.empty());

@@ -1,7 +1,7 @@
 // Feeds arbitrary bytes to the picture path of an imported image object: the
 // size probe, the cached decode into the dark mask, and the object drawn at an
-// import size, turned. Only LumevaError may come out; a decoded mask must match
-// its declared size and hold only 0 and 1.
+// import size, turned. Only LumevaError may come out (never a null result); a
+// decoded mask must have the size of its layer and hold only 0 and 1.
 #include "model/errors.h"
 #include "model/layout_object.h"
 #include "render/image_renderer.h"
@@ -19,7 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const auto declared = lumeva::picture_pixel_size(data, size);
         auto bytes = std::make_shared<const std::vector<std::uint8_t>>(data, data + size);
         const auto mask = lumeva::cached_picture_mask(bytes);
-        if (!mask) return 0;
+        if (!mask) __builtin_trap();
         if (mask->width < 1 || mask->height < 1 ||
             mask->dark.size() != static_cast<std::size_t>(mask->width) * mask->height)
             __builtin_trap();
@@ -29,8 +29,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         lumeva::LayoutObject obj;
         obj.type = lumeva::ObjectType::IMAGE;
         obj.image_bytes = std::move(bytes);
-        const int w = declared ? declared->width : mask->width;
-        const int h = declared ? declared->height : mask->height;
+        const int w = declared.width;
+        const int h = declared.height;
         obj.width = std::clamp(w, 1, 296);
         obj.height = std::clamp(h, 1, 128);
         obj.rotation = 45.0;

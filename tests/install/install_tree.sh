@@ -25,6 +25,9 @@ done
 if [ -e "$build/bin/liblumeva_camera_plugin.so" ]; then
   [ -e "$prefix/lib/lumeva/liblumeva_camera_plugin.so" ] || fail "the camera plugin was not installed"
 fi
+if [ -e "$build/bin/lumeva-svg-convert" ]; then
+  [ -x "$prefix/lib/lumeva/lumeva-svg-convert" ] || fail "the SVG converter was not installed"
+fi
 
 for program in lumeva lumeva-cli lumeva-virtual-tag; do
   got=$("$prefix/bin/$program" --version)

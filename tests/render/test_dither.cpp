@@ -1,3 +1,4 @@
+#include "model/errors.h"
 #include "render/dither.h"
 #include "render/image_renderer.h"
 #include "render/layer_ops.h"
@@ -112,9 +113,9 @@ TEST(Dither, ShadedMaskIsKeptPerSizeAndShading)
     EXPECT_EQ(first->dark, shade_picture(*grey, 8, 4, Dither::Atkinson, 128)->dark);
 }
 
-TEST(Dither, PictureThatDoesNotOpenDrawsNothing)
+TEST(Dither, PictureThatDoesNotOpenIsAnErrorAndNoBytesDrawNothing)
 {
     const auto junk = std::make_shared<const std::vector<std::uint8_t>>(std::vector<std::uint8_t>{1, 2, 3});
-    EXPECT_EQ(shaded_art(junk, "floyd-steinberg", std::nullopt), "none");
+    EXPECT_THROW(shaded_art(junk, "floyd-steinberg", std::nullopt), LumevaError);
     EXPECT_EQ(shaded_art(std::make_shared<const std::vector<std::uint8_t>>(), "ordered", 5), "none");
 }

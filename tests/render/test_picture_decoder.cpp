@@ -4,6 +4,9 @@
 #include "render/picture_decoder.h"
 
 #include "model/errors.h"
+#include "render/picture_budget.h"
+#include "render/picture_format.h"
+#include "render/scene.h"
 #include "test_pictures.h"
 
 #include <QBuffer>
@@ -220,10 +223,13 @@ TEST(PictureDecoder, MaskEqualsTheWholePictureRuleForEveryFormat)
     };
     for (const auto& c : cases) {
         const auto expected = reference_mask(c.bytes);
-        const auto mask = decode_picture_mask(c.bytes.data(), c.bytes.size());
         ASSERT_EQ(bool(expected), c.opens) << c.name;
-        ASSERT_EQ(bool(mask), c.opens) << c.name;
-        if (!mask) continue;
+        if (!c.opens) {
+            EXPECT_THROW(decode_picture_mask(c.bytes.data(), c.bytes.size()), LumevaError) << c.name;
+            continue;
+        }
+        const auto mask = decode_picture_mask(c.bytes.data(), c.bytes.size());
+        ASSERT_TRUE(mask) << c.name;
         EXPECT_EQ(mask->width, expected->width) << c.name;
         EXPECT_EQ(mask->height, expected->height) << c.name;
         EXPECT_TRUE(mask->dark == expected->dark) << c.name;
@@ -297,4 +303,165 @@ TEST(PictureCache, EveryLivePictureIsDecodedOnceAndEqualBytesShareTheMask)
     cached_picture_mask(pictures[0]);
     EXPECT_FALSE(kept.expired());
     EXPECT_EQ(cached_picture_mask(copy), kept.lock());
+}
+
+TEST(PictureFormat, EachListedRasterFormatIsChosenByItsLeadingBytesAndDecodes)
+{
+    const QImage busy = busy_image(23, 17, QImage::Format_ARGB32);
+    const struct {
+        const char* name;
+        Bytes bytes;
+        PictureFormat format;
+    } cases[] = {
+        {"PNG", qt_bytes(busy, "PNG"), PictureFormat::Png},
+        {"JPEG", qt_bytes(busy.convertToFormat(QImage::Format_RGB32), "JPEG"), PictureFormat::Jpeg},
+        {"GIF", lumeva::test::tiny_gif(), PictureFormat::Gif},
+        {"BMP", qt_bytes(busy.convertToFormat(QImage::Format_RGB32), "BMP"), PictureFormat::Bmp},
+        {"WebP", qt_bytes(busy, "WEBP"), PictureFormat::WebP},
+        {"ICO", qt_bytes(busy, "ICO"), PictureFormat::Ico},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(sniff_picture_format(c.bytes.data(), c.bytes.size()), c.format) << c.name;
+        const auto expected = reference_mask(c.bytes);
+        ASSERT_TRUE(expected) << c.name;
+        const PictureSize size = picture_pixel_size(c.bytes.data(), c.bytes.size());
+        EXPECT_EQ(size.width, expected->width) << c.name;
+        EXPECT_EQ(size.height, expected->height) << c.name;
+        const auto mask = decode_picture_mask(c.bytes.data(), c.bytes.size());
+        EXPECT_TRUE(mask->dark == expected->dark) << c.name;
+        const auto grey = decode_picture_grey(c.bytes.data(), c.bytes.size());
+        EXPECT_EQ(grey->width * grey->height, expected->width * expected->height) << c.name;
+    }
+}
+
+TEST(PictureFormat, AnythingElseOrDamagedDataIsRefusedWithItsReason)
+{
+    const std::string svg_text = R"(<svg xmlns="http://www.w3.org/2000/svg" width="296" height="128"><text y="20">A</text></svg>)";
+    const std::string svg_image = R"(<?xml version="1.0"?>
+<!-- a logo -->
+<svg xmlns="http://www.w3.org/2000/svg" xmlns:xlink="http://www.w3.org/1999/xlink" width="8" height="8">
+<image xlink:href="/etc/passwd" width="8" height="8"/></svg>)";
+    const Bytes png = qt_bytes(busy_image(40, 30, QImage::Format_ARGB32), "PNG");
+    const Bytes gif = lumeva::test::tiny_gif();
+    const auto text = [](const std::string& s) { return Bytes(s.begin(), s.end()); };
+    Bytes bad_checksum = png;
+    bad_checksum[bad_checksum.size() / 2] ^= 0x5A;
+    const struct {
+        const char* name;
+        Bytes bytes;
+        const char* reason;
+        bool header_reads = false;  // picture_pixel_size still answers from the header
+    } cases[] = {
+        {"SVG with text", text(svg_text), "SVG wird nicht unterstützt (nur PNG, JPEG, GIF, BMP, WebP oder ICO)"},
+        {"SVG after a byte-order mark and a comment", text("\xEF\xBB\xBF  " + svg_image), "SVG wird nicht unterstützt"},
+        {"TIFF", qt_bytes(busy_image(8, 8, QImage::Format_RGB32), "TIFF"), "TIFF wird nicht unterstützt"},
+        {"PDF", text("%PDF-1.4\n"), "PDF wird nicht unterstützt"},
+        {"cursor", Bytes{0, 0, 2, 0, 1, 0, 16, 16}, "CUR wird nicht unterstützt"},
+        {"text", text("hello, world"), "unbekanntes Format"},
+        {"XML that is no SVG", text("<?xml version=\"1.0\"?><html/>"), "unbekanntes Format"},
+        {"no bytes", Bytes{}, "die Bilddaten fehlen"},
+        {"PNG signature and junk", Bytes{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 1, 2, 3}, "die PNG-Daten sind beschädigt"},
+        {"PNG cut short", Bytes(png.begin(), png.begin() + png.size() / 2), "die PNG-Daten sind beschädigt", true},
+        {"PNG with a damaged chunk", bad_checksum, "die PNG-Daten sind beschädigt", true},
+        {"GIF cut short", Bytes(gif.begin(), gif.begin() + 20), "die GIF-Daten sind beschädigt", true},
+        {"JPEG header only", Bytes{0xFF, 0xD8, 0xFF, 0xE0, 0, 16, 'J', 'F', 'I', 'F', 0}, "die JPEG-Daten sind beschädigt"},
+    };
+    const auto reason_of = [](auto decode) -> std::string {
+        try {
+            decode();
+        } catch (const LumevaError& e) {
+            return e.what();
+        }
+        return "(no error)";
+    };
+    for (const auto& c : cases) {
+        const std::uint8_t* p = c.bytes.data();
+        const std::size_t n = c.bytes.size();
+        const std::string mask = reason_of([&] { decode_picture_mask(p, n); });
+        const std::string grey = reason_of([&] { decode_picture_grey(p, n); });
+        const std::string cached = reason_of([&] { cached_picture_mask(shared(c.bytes)); });
+        EXPECT_NE(mask.find(c.reason), std::string::npos) << c.name << ": " << mask;
+        EXPECT_NE(grey.find(c.reason), std::string::npos) << c.name << ": " << grey;
+        EXPECT_EQ(cached, mask) << c.name;
+        if (!c.header_reads) {
+            EXPECT_EQ(reason_of([&] { picture_pixel_size(p, n); }), mask) << c.name;
+        }
+    }
+}
+
+namespace {
+
+// Image records drawn small, one per picture, in one store.
+ObjectStore store_of(const std::vector<ImageBytes>& pictures)
+{
+    ObjectStore store;
+    for (const auto& p : pictures) {
+        LayoutObject o = lumeva::test::image_object(p);
+        o.width = 20;
+        o.height = 10;
+        store.add_front(std::move(o));
+    }
+    return store;
+}
+
+std::string composition_error(const ObjectStore& store)
+{
+    try {
+        compose_scene(store);
+    } catch (const LumevaError& e) {
+        return e.what();
+    }
+    return "";
+}
+
+}  // namespace
+
+TEST(PictureBudget, OneCompositionDecodesAtMostItsBoundOfPicturePixels)
+{
+    // 48-megapixel photos (frame headers over small data): five fit the bound,
+    // the sixth does not, however warm the cache is.
+    const Bytes small = jpeg_bytes(16, 16, {3, 2, 2});
+    std::vector<ImageBytes> photos;
+    for (int i = 0; i < 6; ++i) photos.push_back(shared(with_declared_size(small, 8000 + i, 6000)));
+    static_assert(5 * 48'000'000 < MAX_SCENE_PICTURE_PIXELS && 6 * 48'000'000 > MAX_SCENE_PICTURE_PIXELS);
+
+    const ObjectStore five = store_of({photos.begin(), photos.begin() + 5});
+    EXPECT_EQ(composition_error(five), "");
+    EXPECT_EQ(composition_error(five), "") << "the bound is per composition, not cumulative";
+
+    const ObjectStore six = store_of(photos);
+    const std::string refused = composition_error(six);
+    EXPECT_NE(refused.find("die Bilder des Layouts haben zusammen mehr als 250 Megapixel"), std::string::npos) << refused;
+    EXPECT_EQ(composition_error(six), refused) << "decoded pictures in the cache count as well";
+
+    // One photo stored nine times (separate buffers, as a file read back holds
+    // them) is decoded once and counts once.
+    std::vector<ImageBytes> copies;
+    for (int i = 0; i < 9; ++i) copies.push_back(shared(*photos[0]));
+    EXPECT_EQ(composition_error(store_of(copies)), "");
+}
+
+TEST(PictureCache, BeyondItsMemoryLimitThePicturesUsedLongestAgoAreLetGo)
+{
+    struct Limit {
+        Limit() { set_picture_cache_memory_limit(1000); }
+        ~Limit() { set_picture_cache_memory_limit(std::int64_t(1) << 30); }
+    } limit;
+    // Masks of 400 bytes each: the third one pushes the first out.
+    std::vector<ImageBytes> pictures;
+    for (int i = 0; i < 3; ++i)
+        pictures.push_back(picture_bytes(20, 20, [i](int x, int y) { return qRgb(x * 12, y * 12, i * 90); }));
+    std::vector<std::weak_ptr<const PictureMask>> kept;
+    std::vector<std::vector<std::uint8_t>> dark;
+    for (const auto& p : pictures) {
+        const auto mask = cached_picture_mask(p);
+        kept.push_back(mask);
+        dark.push_back(mask->dark);
+    }
+    EXPECT_TRUE(kept[0].expired());
+    EXPECT_FALSE(kept[1].expired());
+    EXPECT_FALSE(kept[2].expired());
+    // Asked for again, it is decoded anew, with the same pixels.
+    EXPECT_EQ(cached_picture_mask(pictures[0])->dark, dark[0]);
+    EXPECT_TRUE(kept[1].expired()) << "now the second is the one used longest ago";
 }

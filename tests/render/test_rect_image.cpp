@@ -158,19 +158,38 @@ TEST(ImageRenderer, ReadsTheCommonFormatsAndBase64)
     EXPECT_EQ(layer_art(r->layer), "#\n");
 }
 
-TEST(ImageRenderer, NoUsablePictureDrawsNothing)
+TEST(ImageRenderer, NoBytesDrawNothingAndBytesThatDoNotDecodeAreAnError)
 {
-    LayoutObject o;
-    o.type = ObjectKind::image;
-    EXPECT_FALSE(render_object(o));
-    o.image_base64 = "";
-    EXPECT_FALSE(render_object(o));
-    o.image_base64 = "not a picture at all";
-    EXPECT_FALSE(render_object(o));
-    o.image_bytes = std::make_shared<const std::vector<std::uint8_t>>();
-    EXPECT_FALSE(render_object(o));
-    o.image_bytes = std::make_shared<const std::vector<std::uint8_t>>(std::vector<std::uint8_t>{'G', 'I', 'F', '8', '9', 'a', 1});
-    EXPECT_FALSE(render_object(o));
+    const auto bytes = [](std::vector<std::uint8_t> b) { return std::make_shared<const std::vector<std::uint8_t>>(std::move(b)); };
+    const struct {
+        const char* name;
+        std::optional<std::string> base64;
+        ImageBytes bytes;
+        const char* reason;  // nullptr: nothing is drawn, without an error
+    } cases[] = {
+        {"no picture", std::nullopt, nullptr, nullptr},
+        {"empty Base64", "", nullptr, nullptr},
+        {"empty bytes", std::nullopt, bytes({}), nullptr},
+        {"Base64 of no picture", "not a picture at all", nullptr, "unbekanntes Format"},
+        {"Base64 cut inside a group, as a file leaves it", "iVBORw0KGgoAA", bytes({}), "Base64"},
+        {"GIF header only", std::nullopt, bytes({'G', 'I', 'F', '8', '9', 'a', 1}), "die GIF-Daten sind beschädigt"},
+    };
+    for (const auto& c : cases) {
+        LayoutObject o;
+        o.type = ObjectKind::image;
+        o.image_base64 = c.base64;
+        o.image_bytes = c.bytes;
+        if (!c.reason) {
+            EXPECT_FALSE(render_object(o)) << c.name;
+            continue;
+        }
+        try {
+            render_object(o);
+            ADD_FAILURE() << c.name << ": no error";
+        } catch (const LumevaError& e) {
+            EXPECT_NE(std::string(e.what()).find(c.reason), std::string::npos) << c.name << ": " << e.what();
+        }
+    }
 }
 
 TEST(ImageRenderer, HugeDeclaredPictureIsRefusedWithoutAllocating)
