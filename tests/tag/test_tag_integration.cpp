@@ -331,6 +331,11 @@ TEST_F(TagStack, CommandLineReadersAndSend)
     EXPECT_EQ(r.err, "Der PC/SC-Dienst läuft nicht (pcscd)\n");
     r = test::run_command({cli, "send", layout_.string(), "--reader", VIRTUAL_READER_0}, dir_);
     EXPECT_EQ(r.err, "Der PC/SC-Dienst läuft nicht (pcscd)\n");
+    const fs::path table = dir_ / "rows.csv";
+    std::ofstream(table) << "Name\nA\n";
+    r = test::run_command({cli, "series", layout_.string(), table.string()}, dir_);
+    EXPECT_EQ(r.exit_code, 1);
+    EXPECT_EQ(r.err, "Der PC/SC-Dienst läuft nicht (pcscd)\n");
 
     // A service without readers: an empty list is its answer.
     pcscd_->start(false);
@@ -339,6 +344,9 @@ TEST_F(TagStack, CommandLineReadersAndSend)
     EXPECT_EQ(r.out, "");
     EXPECT_EQ(r.err, "Kein Reader gefunden\n");
     r = test::run_command({cli, "send", layout_.string()}, dir_);
+    EXPECT_EQ(r.exit_code, 1);
+    EXPECT_EQ(r.err, "Kein Reader gefunden\n");
+    r = test::run_command({cli, "series", layout_.string(), table.string()}, dir_);
     EXPECT_EQ(r.exit_code, 1);
     EXPECT_EQ(r.err, "Kein Reader gefunden\n");
     pcscd_->stop();
