@@ -56,14 +56,18 @@ PcscResult PcscClient::_with_context(const std::function<PcscResult(PcscContext)
     }
 }
 
+std::string PcscClient::_service_text(PcscResult code)
+{
+    try {
+        return api_->error_text(code);
+    } catch (...) {
+        return "";
+    }
+}
+
 void PcscClient::_raise(PcscResult code, const std::string& words)
 {
-    std::string text;
-    try {
-        text = api_->error_text(code);
-    } catch (...) {
-    }
-    throw PcscError(code, text, words);
+    throw PcscError(code, _service_text(code), words);
 }
 
 void PcscClient::_end_transaction(const PcscCard& card)
@@ -92,15 +96,12 @@ ReaderListing PcscClient::reader_listing()
             return api_->list_readers(c, listing.names);
         });
     } catch (...) {
+        // Only an allocation can throw here.
         listing.status = pcsc_code::E_NO_MEMORY;
     }
     if (listing.status != pcsc_code::SUCCESS) listing.names.clear();
     if (listing.status != pcsc_code::SUCCESS && listing.status != pcsc_code::E_NO_READERS_AVAILABLE) {
-        try {
-            _raise(listing.status);
-        } catch (const std::exception& e) {
-            listing.failure = e.what();
-        }
+        listing.failure = pcsc_failure_text(listing.status, _service_text(listing.status));
     }
     return listing;
 }

@@ -113,6 +113,7 @@ public:
 private:
     PcscResult _with_context(const std::function<PcscResult(PcscContext)>& call);
     void _drop_context();
+    std::string _service_text(PcscResult code);
     // Raises PcscError with the service's text; words replace the usual ones.
     [[noreturn]] void _raise(PcscResult code, const std::string& words = "");
     void _end_transaction(const PcscCard& card);
