@@ -62,7 +62,7 @@ namespace {
 // Puts the client's progress callback back when the send ends.
 class _ProgressWatch {
 public:
-    _ProgressWatch(PcscClient& client) : client_(client), outer_(client.progress())
+    explicit _ProgressWatch(PcscClient& client) : client_(client), outer_(client.progress())
     {
         client_.set_progress([this](const SendProgress& p) {
             last = p;
@@ -95,6 +95,11 @@ private:
 
 void send_to_tag(PcscClient& client, ReaderSelection& selection, const std::vector<std::uint8_t>& bitmap)
 {
+    // Only a whole picture can be answered frame for frame; nothing is connected for another.
+    if (bitmap.size() != PICKSMART_IMAGE_BYTES) {
+        throw LumevaError(fill_text(tr_text("ReaderSelection", "Das Bild hat %1 statt %2 Byte"),
+                                    {std::to_string(bitmap.size()), std::to_string(PICKSMART_IMAGE_BYTES)}));
+    }
     _ProgressWatch watch(client);
     selection.auto_connect(client);
     client.pause(SEND_CONNECT_PAUSE);

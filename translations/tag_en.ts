@@ -136,6 +136,10 @@
         <source>Nicht alle Rahmen wurden übertragen</source>
         <translation>Not all frames were transferred</translation>
     </message>
+    <message>
+        <source>Das Bild hat %1 statt %2 Byte</source>
+        <translation>The picture has %1 instead of %2 bytes</translation>
+    </message>
 </context>
 <context>
     <name>ResultsLog</name>

@@ -203,6 +203,19 @@ TEST(SendToTag, EndsAtTheFirstAnswerThatIsNot9000AndTellsATagTakenOff)
     }
 }
 
+TEST(SendToTag, APictureOfAnotherSizeIsRefusedBeforeAnyReaderIsAsked)
+{
+    SelectionOnFake s;
+    try {
+        send_to_tag(*s.client, s.selection, std::vector<std::uint8_t>(4672, 0xFF));
+        ADD_FAILURE() << "sent";
+    } catch (const LumevaError& e) {
+        EXPECT_STREQ(e.what(), "Das Bild hat 4672 statt 4736 Byte");
+    }
+    EXPECT_EQ(s.fake.count("connect Reader A"), 0u);
+    EXPECT_TRUE(s.fake.transmitted.empty());
+}
+
 TEST(ReaderSelectionRefresh, AnEmptyListSaysWhetherTheServiceRuns)
 {
     struct Case {
