@@ -22,6 +22,8 @@ void App::_combo_from_selection()
         reader_combo->clear();
         for (const auto& name : names) reader_combo->addItem(QString::fromStdString(name));
     }
+    // An empty row says why: no readers, or no PC/SC service at all.
+    reader_combo->setPlaceholderText(QString::fromStdString(reader_selection_.empty_reason));
     const QString text = QString::fromStdString(reader_selection_.text);
     reader_combo->setCurrentIndex(
         text.isEmpty() ? -1 : reader_combo->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive));

@@ -145,7 +145,10 @@ void App::start_series()
     }
     const std::vector<std::string> readers = series_dialog_->chosen_readers();
     if (readers.empty()) {
-        show_error(tr("Kein Reader gefunden"));
+        // The reader row knows whether the service runs at all.
+        const std::string& reason = reader_selection_.empty_reason;
+        show_error(reason.empty() || !reader_selection_.available_readers.empty() ? tr("Kein Reader gefunden")
+                                                                                  : QString::fromStdString(reason));
         return;
     }
     const std::vector<std::size_t> rows = series_dialog_->rows_to_write();

@@ -104,7 +104,8 @@ void SeriesDialog::set_table(std::shared_ptr<const DataTable> table, const QStri
     for (int c = 0; c < model_->columnCount(); ++c)
         table_view_->setColumnWidth(c, std::min(table_view_->columnWidth(c), 240));
     // The status column fits a written row's text from the start.
-    const QString widest = tr("geschrieben (%1, %2 s)").arg(QStringLiteral("Virtual PCD 00 00"), QStringLiteral("3,7"));
+    const QString widest =
+        tr("geschrieben (%1, %2 s)").arg(QStringLiteral("Virtual PCD 00 00"), QString::fromStdString(seconds_text(3.7)));
     table_view_->setColumnWidth(0, table_view_->fontMetrics().horizontalAdvance(widest) + 16);
     if (rows > 0) set_current_row(0);
     show_message({});

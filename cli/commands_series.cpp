@@ -4,6 +4,7 @@
 #include "cli/data_input.h"
 #include "cli/layout_input.h"
 #include "cli/results_log.h"
+#include "cli/standard_output.h"
 #include "cli/terminal_progress.h"
 
 #include "model/errors.h"
@@ -50,8 +51,9 @@ std::size_t _first_row(const ParsedArgs& p, std::size_t rows)
 std::vector<std::string> _readers(const ParsedArgs& p)
 {
     PcscClient client(nullptr);
-    const std::vector<std::string> listed = client.list_readers();
-    if (listed.empty()) throw LumevaError(tr_text("SeriesCommand", "Kein Reader gefunden"));
+    const ReaderListing listing = client.reader_listing();
+    const std::vector<std::string>& listed = listing.names;
+    if (listed.empty()) throw LumevaError(listing.empty_reason());
     if (p.flag("--all-readers")) return listed;
     if (const std::string* reader = p.option("--reader")) {
         for (const auto& name : listed) {
@@ -158,11 +160,11 @@ public:
         _note(tr_text("SeriesCommand", "Angehalten: die Serie endet nach den Tags, die gerade geschrieben werden."),
               true);
     }
-    // The first failure to write the log; the series stops on it.
-    std::optional<std::string> log_failure()
+    // The first failure to write the log or the results; the series stops on it.
+    std::optional<std::string> output_failure()
     {
         const std::lock_guard lock(mutex_);
-        return log_failure_;
+        return output_failure_;
     }
 
 private:
@@ -173,19 +175,33 @@ private:
         progress_.clear();
         std::cerr << text << std::endl;
     }
+    // The log line comes first and is on the disk before the result is printed:
+    // a closed stdout (a pipe whose reader is gone) must not cost a written tag
+    // its line.
     void _result(const std::string& text, std::size_t row, const std::string& reader, bool written, double seconds,
                  const std::string& message)
     {
         const std::lock_guard lock(mutex_);
         progress_.clear();
-        std::cout << text << std::endl;
-        if (!log_ || log_failure_) return;
-        try {
-            log_->add(row, reader, written, seconds, message);
-        } catch (const std::exception& e) {
-            log_failure_ = e.what();
-            std::cerr << e.what() << std::endl;
+        if (log_ && !output_failure_) {
+            try {
+                log_->add(row, reader, written, seconds, message);
+            } catch (const std::exception& e) {
+                _failed(e.what());
+            }
         }
+        if (stdout_broken_) return;
+        try {
+            write_stdout(text + "\n");
+        } catch (const std::exception& e) {
+            stdout_broken_ = true;
+            _failed(e.what());
+        }
+    }
+    void _failed(const std::string& message)
+    {
+        if (!output_failure_) output_failure_ = message;
+        std::cerr << message << std::endl;
     }
 
     std::mutex mutex_;
@@ -193,7 +209,8 @@ private:
     const bool quiet_;
     TerminalProgress progress_;
     ResultsLog* log_;
-    std::optional<std::string> log_failure_;
+    std::optional<std::string> output_failure_;
+    bool stdout_broken_ = false;
 };
 
 // "--from N" for the first unwritten row, and the rows after it already written.
@@ -273,12 +290,12 @@ int _series(const std::vector<std::string>& args)
     events.progress = [&](std::size_t, const std::string&, const SendProgress& s) { report.progress(s); };
     events.row_written = [&](std::size_t row, const std::string& r, double seconds) {
         report.written(row, r, seconds);
-        if (report.log_failure()) series->stop();
+        if (report.output_failure()) series->stop();
     };
     std::atomic<bool> stop_asked = false;
     events.row_failed = [&](std::size_t row, const std::string& r, const std::string& message) {
         report.failed(row, r, message, stop_asked);
-        if (report.log_failure()) series->stop();
+        if (report.output_failure()) series->stop();
     };
     events.reader_failed = [&](const std::string& r, const std::string& message) { report.reader_failed(r, message); };
     events.finished = [&](const SeriesOutcome& o) {
@@ -300,9 +317,8 @@ int _series(const std::vector<std::string>& args)
     std::cerr << fill_text(tr_text("SeriesCommand", "%1 von %2 Zeilen geschrieben."),
                            {std::to_string(result.written.size()), std::to_string(rows.size())})
               << std::endl;
-    if (result.unwritten.empty()) return EXIT_OK;
-    std::cerr << _resume_hint(result) << std::endl;
-    return EXIT_FAILURE_MESSAGE;
+    if (!result.unwritten.empty()) std::cerr << _resume_hint(result) << std::endl;
+    return result.unwritten.empty() && !report.output_failure() ? EXIT_OK : EXIT_FAILURE_MESSAGE;
 }
 
 }  // namespace
@@ -337,7 +353,10 @@ std::vector<Command> series_commands()
                  "Die Ergebnisse gehen auf die Standardausgabe, Aufforderungen (\"Tag auf … legen …\")\n"
                  "und der Fortschritt auf die Standardfehlerausgabe. Strg+C (oder SIGTERM) hält nach\n"
                  "den Tags an, die gerade geschrieben werden, und nennt die Zeile, mit der --from\n"
-                 "fortsetzt. Rückgabewert 0, wenn alle Zeilen geschrieben sind, sonst 1.\n"),
+                 "fortsetzt. Jedes Ergebnis steht im Protokoll (--log), bevor es ausgegeben wird;\n"
+                 "lässt sich die Standardausgabe nicht mehr schreiben (etwa hinter | head), endet die\n"
+                 "Serie ebenso nach den Tags, die gerade geschrieben werden. Rückgabewert 0, wenn alle\n"
+                 "Zeilen geschrieben und ausgegeben sind, sonst 1.\n"),
          _series},
     };
 }

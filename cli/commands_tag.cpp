@@ -8,6 +8,7 @@
 #include "model/errors.h"
 #include "model/translate.h"
 #include "render/tag_bitmap.h"
+#include "tag/pcsc_api.h"
 #include "tag/pcsc_client.h"
 #include "tag/reader_selection.h"
 
@@ -24,10 +25,16 @@ int _readers(const std::vector<std::string>& args)
     const ParsedArgs p = parse_args(args, {});
     if (!p.positional.empty()) throw UsageError{tr_text("TagCommands", "Der Befehl nimmt keine Argumente")};
     PcscClient client(nullptr);
+    const ReaderListing listing = client.reader_listing();
     std::string out;
-    for (const auto& name : client.list_readers()) out += name + "\n";
+    for (const auto& name : listing.names) out += name + "\n";
     write_stdout(out);
-    return EXIT_OK;
+    if (!listing.names.empty()) return EXIT_OK;
+    // A service without readers is an answer; a service that cannot be asked is not.
+    std::cerr << listing.empty_reason() << std::endl;
+    return listing.status == pcsc_code::SUCCESS || listing.status == pcsc_code::E_NO_READERS_AVAILABLE
+               ? EXIT_OK
+               : EXIT_FAILURE_MESSAGE;
 }
 
 int _send(const std::vector<std::string>& args)
@@ -55,7 +62,7 @@ int _send(const std::vector<std::string>& args)
     if (const std::string* reader = p.option("--reader")) {
         // The named reader takes the place of the editor's choice in its reader row;
         // one that is not listed fails in the connection attempts.
-        if (selection.available_readers.empty()) throw LumevaError(tr_text("TagCommands", "Kein Reader gefunden"));
+        if (selection.available_readers.empty()) throw LumevaError(selection.empty_reason);
         selection.text = *reader;
     }
     TerminalProgress progress(p.flag("--quiet"));
@@ -81,7 +88,9 @@ std::vector<Command> tag_commands()
          tr_text("TagCommands",
                  "Aufruf: lumeva-cli readers\n"
          "Gibt die Namen der Reader aus, die der PC/SC-Dienst meldet, einen je Zeile und in\n"
-         "seiner Reihenfolge. Ohne Reader oder ohne laufenden Dienst bleibt die Ausgabe leer.\n"),
+         "seiner Reihenfolge. Ohne Reader bleibt die Ausgabe leer, und die\n"
+         "Standardfehlerausgabe sagt \"Kein Reader gefunden\" (Rückgabewert 0). Läuft der\n"
+         "Dienst nicht, sagt sie \"Der PC/SC-Dienst läuft nicht (pcscd)\", Rückgabewert 1.\n"),
          _readers},
         {"send", tr_text("TagCommands", "ein Layout an den Tag senden"),
          tr_text("TagCommands",
@@ -91,12 +100,16 @@ std::vector<Command> tag_commands()
          "nicht gesendet (Meldung, Rückgabewert 1), und kein Reader wird angesprochen. Dann\n"
          "verbindet es sich mit dem Tag im Reader NAME (ohne --reader mit dem ersten\n"
          "gemeldeten Reader; bis zu drei Versuche) und sendet das Bild wie der\n"
-         "Senden-Knopf des Editors. Dauert mindestens 3,65 Sekunden.\n"
+         "Senden-Knopf des Editors. Dauert mindestens 3,65 Sekunden. Gesendet ist erst,\n"
+         "wenn der Tag alle 75 Rahmen mit 90 00 beantwortet hat: die erste andere Antwort\n"
+         "beendet die Übertragung (\"Der Tag antwortet 6A 82 auf Rahmen 3 von 75\"), ein zu\n"
+         "früh abgenommener Tag ebenso (\"Tag zu früh abgenommen: 11 von 75 Rahmen\n"
+         "übertragen\").\n"
          "Ist die Standardfehlerausgabe ein Terminal, zeigt dort eine Zeile den Fortschritt\n"
          "(Verbindungsversuch, übertragene Rahmen, am Ende \"Gesendet an …\"); --quiet\n"
          "schaltet sie ab.\n"
-         "Fehler wie \"Kein Reader gefunden\" oder \"Nicht verbunden: …\" gehen auf die\n"
-         "Standardfehlerausgabe, Rückgabewert 1.\n"),
+         "Fehler wie \"Kein Reader gefunden\", \"Der PC/SC-Dienst läuft nicht (pcscd)\" oder\n"
+         "\"Nicht verbunden: …\" gehen auf die Standardfehlerausgabe, Rückgabewert 1.\n"),
          _send},
     };
 }

@@ -11,6 +11,7 @@
 
 #include <QtGlobal>
 
+#include <csignal>
 #include <iostream>
 
 namespace {
@@ -87,6 +88,10 @@ int _fail(const std::string& message)
 
 int main(int argc, char** argv)
 {
+    // A closed pipe on stdout is a write error to report (and, in a series, to
+    // stop on after the log has its line), not a signal that kills the tool in
+    // the middle of writing a tag.
+    std::signal(SIGPIPE, SIG_IGN);
     occupy_closed_standard_descriptors();
     // English messages when the system language is not German; the tool needs
     // no application object for them.

@@ -1,6 +1,9 @@
 #include "model/translate.h"
 
+#include <algorithm>
 #include <atomic>
+#include <cmath>
+#include <cstdint>
 #include <vector>
 
 namespace lumeva {
@@ -38,6 +41,26 @@ std::string fill_text(std::string_view pattern, std::initializer_list<std::strin
         out += c;
     }
     return out;
+}
+
+std::string decimal_text(double value, int decimals)
+{
+    decimals = std::clamp(decimals, 0, 6);
+    double scale = 1;
+    for (int i = 0; i < decimals; ++i) scale *= 10;
+    // Whole units of the last place; a value that does not fit is shown as 0.
+    const double scaled = std::isfinite(value) ? std::round(value * scale) : 0;
+    const bool fits = std::fabs(scaled) < 9e15;
+    const long long units = fits ? static_cast<long long>(scaled) : 0;
+    const unsigned long long magnitude =
+        units < 0 ? 0ULL - static_cast<unsigned long long>(units) : static_cast<unsigned long long>(units);
+    const auto whole_scale = static_cast<unsigned long long>(scale);
+    std::string text = (units < 0 ? "-" : "") + std::to_string(magnitude / whole_scale);
+    if (decimals == 0) return text;
+    std::string fraction = std::to_string(magnitude % whole_scale);
+    fraction.insert(0, static_cast<std::size_t>(decimals) - fraction.size(), '0');
+    // The decimal mark of the catalogue's language: "," is the German source.
+    return text + tr_text("Number", ",") + fraction;
 }
 
 }  // namespace lumeva

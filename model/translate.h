@@ -26,4 +26,11 @@ std::string tr_text(const char* context, const char* source);
 // for markers themselves).
 std::string fill_text(std::string_view pattern, std::initializer_list<std::string_view> args);
 
+// The value rounded to `decimals` places (0 … 6) with the decimal mark of the
+// messages' language: "3,7" with the German texts, "3.7" with the English ones.
+// The mark is itself a text of the catalogue, so numbers always follow the
+// language the message around them is in, whatever the system's locale says.
+// Not for files or machine-read output, which keep a point.
+std::string decimal_text(double value, int decimals = 1);
+
 }  // namespace lumeva

@@ -14,16 +14,23 @@ namespace pcsc_code {
 inline constexpr PcscResult SUCCESS = 0x00000000;
 inline constexpr PcscResult E_CANCELLED = 0x80100002;
 inline constexpr PcscResult E_INVALID_HANDLE = 0x80100003;
+inline constexpr PcscResult E_NO_MEMORY = 0x80100006;
 inline constexpr PcscResult E_UNKNOWN_READER = 0x80100009;
 inline constexpr PcscResult E_TIMEOUT = 0x8010000A;
 inline constexpr PcscResult E_SHARING_VIOLATION = 0x8010000B;
 inline constexpr PcscResult E_NO_SMARTCARD = 0x8010000C;
+inline constexpr PcscResult E_PROTO_MISMATCH = 0x8010000F;
 inline constexpr PcscResult F_COMM_ERROR = 0x80100013;
 inline constexpr PcscResult E_NOT_TRANSACTED = 0x80100016;
 inline constexpr PcscResult E_READER_UNAVAILABLE = 0x80100017;
+inline constexpr PcscResult E_CARD_UNSUPPORTED = 0x8010001C;
 inline constexpr PcscResult E_NO_SERVICE = 0x8010001D;
 inline constexpr PcscResult E_SERVICE_STOPPED = 0x8010001E;
 inline constexpr PcscResult E_NO_READERS_AVAILABLE = 0x8010002E;
+inline constexpr PcscResult W_UNSUPPORTED_CARD = 0x80100065;
+inline constexpr PcscResult W_UNRESPONSIVE_CARD = 0x80100066;
+inline constexpr PcscResult W_UNPOWERED_CARD = 0x80100067;
+inline constexpr PcscResult W_RESET_CARD = 0x80100068;
 inline constexpr PcscResult W_REMOVED_CARD = 0x80100069;
 }  // namespace pcsc_code
 

@@ -56,14 +56,18 @@ PcscResult PcscClient::_with_context(const std::function<PcscResult(PcscContext)
     }
 }
 
-void PcscClient::_raise(PcscResult code, const std::string& prefix)
+std::string PcscClient::_service_text(PcscResult code)
 {
-    std::string text;
     try {
-        text = api_->error_text(code);
+        return api_->error_text(code);
     } catch (...) {
+        return "";
     }
-    throw PcscError(code, prefix + text);
+}
+
+void PcscClient::_raise(PcscResult code, const std::string& words)
+{
+    throw PcscError(code, _service_text(code), words);
 }
 
 void PcscClient::_end_transaction(const PcscCard& card)
@@ -76,19 +80,35 @@ void PcscClient::_end_transaction(const PcscCard& card)
     }
 }
 
+std::string ReaderListing::empty_reason() const
+{
+    if (is_no_service_code(status)) return pcsc_words(status);
+    if (!failure.empty()) return failure;
+    return tr_text("PcscClient", "Kein Reader gefunden");
+}
+
+ReaderListing PcscClient::reader_listing()
+{
+    ReaderListing listing;
+    try {
+        listing.status = _with_context([&](PcscContext c) {
+            listing.names.clear();
+            return api_->list_readers(c, listing.names);
+        });
+    } catch (...) {
+        // Only an allocation can throw here.
+        listing.status = pcsc_code::E_NO_MEMORY;
+    }
+    if (listing.status != pcsc_code::SUCCESS) listing.names.clear();
+    if (listing.status != pcsc_code::SUCCESS && listing.status != pcsc_code::E_NO_READERS_AVAILABLE) {
+        listing.failure = pcsc_failure_text(listing.status, _service_text(listing.status));
+    }
+    return listing;
+}
+
 std::vector<std::string> PcscClient::list_readers()
 {
-    try {
-        std::vector<std::string> names;
-        const PcscResult r = _with_context([&](PcscContext c) {
-            names.clear();
-            return api_->list_readers(c, names);
-        });
-        if (r != pcsc_code::SUCCESS) return {};
-        return names;
-    } catch (...) {
-        return {};
-    }
+    return reader_listing().names;
 }
 
 void PcscClient::connect(const std::string& name)
@@ -96,8 +116,9 @@ void PcscClient::connect(const std::string& name)
     // An earlier connection would otherwise leak its handle.
     disconnect();
     reader_.reset();
-    const std::vector<std::string> names = list_readers();
-    if (std::find(names.begin(), names.end(), name) == names.end()) {
+    const ReaderListing listing = reader_listing();
+    if (std::find(listing.names.begin(), listing.names.end(), name) == listing.names.end()) {
+        if (is_no_service_code(listing.status)) throw LumevaError(listing.empty_reason());
         throw LumevaError(tr_text("PcscClient", "Reader nicht gefunden"));
     }
     reader_ = name;
@@ -247,7 +268,7 @@ void PcscClient::send_picksmart_image(const std::vector<std::uint8_t>& image_byt
     const PcscCard card = *conn_;
     if (const PcscResult r = api_->begin_transaction(card); r != pcsc_code::SUCCESS) {
         _raise(r, r == pcsc_code::E_SHARING_VIOLATION
-                      ? tr_text("PcscClient", "Tag belegt: ein anderer Sendevorgang läuft gerade. ")
+                      ? tr_text("PcscClient", "Tag belegt: ein anderer Sendevorgang läuft gerade")
                       : "");
     }
     // The final pause belongs to the transaction: the tag is still taking in the

@@ -27,6 +27,19 @@ struct TransmitResult {
     int sw2 = 0;
 };
 
+// One reading of the reader list. status is the service's answer: SUCCESS or
+// E_NO_READERS_AVAILABLE with the names (none for the latter), another code when
+// the list could not be read.
+struct ReaderListing {
+    std::vector<std::string> names;
+    PcscResult status = pcsc_code::SUCCESS;
+    std::string failure;  // the message for a status other than those two, else empty
+
+    // Why the list is empty: "Der PC/SC-Dienst läuft nicht (pcscd)", "Kein
+    // Reader gefunden" or the failure of the listing.
+    std::string empty_reason() const;
+};
+
 // The reader client: lists readers, connects to the card in one of them and
 // writes pictures to the tag over that connection. It owns one PC/SC context,
 // established on first use and established anew when the service has been
@@ -42,6 +55,9 @@ public:
     // The reader names in the service's order; empty when no reader is attached or
     // the service cannot be reached. Never raises.
     std::vector<std::string> list_readers();
+    // The same with the service's answer, which tells a service without readers
+    // from one that does not run. Never raises.
+    ReaderListing reader_listing();
     // Connects to the card in the reader called name (shared, T=0 or T=1), then logs
     // "Verbunden" and the ATR. Raises "Reader nicht gefunden" or the PC/SC failure.
     void connect(const std::string& name);
@@ -87,6 +103,7 @@ public:
     // Receives the progress of the connection attempts and of the transfer's frames,
     // on the thread that runs them; none when empty.
     void set_progress(ProgressCallback progress) { progress_ = std::move(progress); }
+    const ProgressCallback& progress() const { return progress_; }
     void report_progress(const SendProgress& progress);
 
     // The reader found by the last connect, none when it found none.
@@ -96,7 +113,9 @@ public:
 private:
     PcscResult _with_context(const std::function<PcscResult(PcscContext)>& call);
     void _drop_context();
-    [[noreturn]] void _raise(PcscResult code, const std::string& prefix = "");
+    std::string _service_text(PcscResult code);
+    // Raises PcscError with the service's text; words replace the usual ones.
+    [[noreturn]] void _raise(PcscResult code, const std::string& words = "");
     void _end_transaction(const PcscCard& card);
     TransmitResult _frame(const std::vector<std::uint8_t>& frame, bool check_answer, int number, int total);
 

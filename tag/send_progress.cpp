@@ -20,9 +20,7 @@ std::string progress_text(const SendProgress& p)
 
 std::string seconds_text(double seconds)
 {
-    // Whole tenths, so the text is the same in every locale.
-    const long long tenths = std::isfinite(seconds) && seconds > 0 ? std::llround(seconds * 10) : 0;
-    return std::to_string(tenths / 10) + "," + std::to_string(tenths % 10);
+    return decimal_text(std::isfinite(seconds) && seconds > 0 ? seconds : 0, 1);
 }
 
 std::string sent_text(const std::string& reader, double seconds)

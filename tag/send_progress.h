@@ -21,10 +21,11 @@ using ProgressCallback = std::function<void(const SendProgress&)>;
 // "Verbinde…", on a repeated attempt "Verbinde… (Versuch 2 von 3)"; "Übertrage 37 von 74".
 std::string progress_text(const SendProgress& progress);
 
-// "3,7": seconds to one decimal with a decimal comma, the same in every locale.
+// "3,7": seconds to one decimal (never negative), with the decimal mark of the
+// messages' language ("3.7" in English).
 std::string seconds_text(double seconds);
 
-// "Gesendet an READER (3,7 s)": the seconds to one decimal, with a decimal comma.
+// "Gesendet an READER (3,7 s)": the seconds as seconds_text writes them.
 std::string sent_text(const std::string& reader, double seconds);
 
 // The progress as one terminal line of at most width columns: a bar of the frames

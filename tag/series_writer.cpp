@@ -3,7 +3,6 @@
 #include "model/errors.h"
 #include "model/translate.h"
 #include "tag/pcsc_client.h"
-#include "tag/pcsc_error.h"
 #include "tag/picksmart.h"
 #include "tag/reader_selection.h"
 
@@ -12,12 +11,6 @@
 #include <exception>
 
 namespace lumeva {
-
-namespace {
-// After a failed transfer, how long the service may take to notice that the tag
-// was taken off (it sees a vanished tag a moment after the failed command).
-constexpr std::uint32_t _TAG_GONE_CHECK_MS = 1500;
-}  // namespace
 
 struct SeriesWriter::Worker {
     std::string reader;
@@ -166,34 +159,14 @@ void SeriesWriter::_write_row(Worker& worker, PcscClient& client, std::size_t ro
         fatal = true;
     }
     if (!fatal) {
-        SendProgress last;
         client.set_progress([&](const SendProgress& p) {
-            last = p;
             if (events_.progress) events_.progress(row, reader, p);
         });
         try {
             ReaderSelection selection;
             selection.available_readers = {reader};
             selection.text = reader;
-            selection.auto_connect(client);
-            client.pause(SEND_CONNECT_PAUSE);
-            client.send_picksmart_image(bitmap, PICKSMART_HEADER, PICKSMART_PACKET_DELAY, true);
-            // Only a transfer whose every frame was answered counts.
-            if (last.phase != SendProgress::Phase::transferring || last.frames != PICKSMART_IMAGE_FRAMES ||
-                last.frame != last.frames) {
-                throw LumevaError(tr_text("SeriesWriter", "Nicht alle Rahmen wurden übertragen"));
-            }
-        } catch (const PcscError& e) {
-            // A tag taken off during the transfer is the common failure of a series:
-            // say so in words, with how far the transfer came.
-            if (e.code() == pcsc_code::W_REMOVED_CARD || e.code() == pcsc_code::E_NO_SMARTCARD ||
-                client.card_gone_within(reader, _TAG_GONE_CHECK_MS)) {
-                const int sent = last.phase == SendProgress::Phase::transferring ? last.frame + 1 : 0;
-                failure = fill_text(tr_text("SeriesWriter", "Tag zu früh abgenommen: %1 von %2 Rahmen übertragen"),
-                                    {std::to_string(sent), std::to_string(PICKSMART_IMAGE_FRAMES + 1)});
-            } else {
-                failure = e.what();
-            }
+            send_to_tag(client, selection, bitmap);
         } catch (const std::exception& e) {
             failure = e.what();
             if (failure.empty()) failure = tr_text("SeriesWriter", "Unbekannter Fehler");

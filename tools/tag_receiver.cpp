@@ -48,11 +48,13 @@ TagReceiver::Outcome TagReceiver::on_apdu(const std::vector<std::uint8_t>& apdu)
         image_frames_ = 0;
         receiving_ = true;
         out.vanish_after_reply = _vanishes();
+        if (options_.status_from_frame > 1) out.response = {0x90, 0x00};
         return out;
     }
     if (!receiving_) return out;
     ++image_frames_;
     out.vanish_after_reply = _vanishes();
+    if (image_frames_ + 1 < options_.status_from_frame) out.response = {0x90, 0x00};
     const std::size_t n = std::min(chunk.size(), expected_bytes_ - incoming_.size());
     incoming_.insert(incoming_.end(), chunk.begin(), chunk.begin() + static_cast<std::ptrdiff_t>(n));
     if (incoming_.size() == expected_bytes_) {

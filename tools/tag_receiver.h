@@ -18,6 +18,9 @@ struct TagReceiverOptions {
     std::uint8_t sw1 = 0x90;
     std::uint8_t sw2 = 0x00;
     std::optional<std::size_t> vanish_at_image_frame;  // K, 0-based, counted after the header
+    // The frames of a transfer, counted from 1 with the header as frame 1, that get
+    // the status above: this one and all after it; the earlier ones get 90 00.
+    std::size_t status_from_frame = 1;
 };
 
 class TagReceiver {

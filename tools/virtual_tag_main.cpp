@@ -47,6 +47,8 @@ std::string _usage()
                    "  --host NAME      Adresse des virtuellen Readers (Vorgabe: 127.0.0.1)\n"
                    "  --port N         dessen Port (Vorgabe: 35963; 35964 ist \"Virtual PCD 00 01\")\n"
                    "  --status XXYY    jede APDU mit diesem Status beantworten, z. B. 6A82\n"
+                   "  --status-from N  den Status erst ab Rahmen N einer Übertragung (der Kopfrahmen\n"
+                   "                   ist 1), die Rahmen davor mit 90 00\n"
                    "  --vanish-at K    nach der Antwort auf Bildrahmen K-1 (bei 0: auf den Kopfrahmen)\n"
                    "                   verschwinden, so dass Bildrahmen K (ab 0) scheitert, und enden\n"
                    "                   (mit --tags: nur der Tag --vanish-tag verschwindet so)\n"
@@ -162,6 +164,8 @@ int _parse(int argc, char** argv, _Options& o)
         } else if (a == "--port" && _parse_number(v, 65535, n) && n > 0) {
             o.port = static_cast<int>(n);
         } else if (a == "--status" && _parse_status(v, o.receiver)) {
+        } else if (a == "--status-from" && _parse_number(v, 100000000, n) && n > 0) {
+            o.receiver.status_from_frame = static_cast<std::size_t>(n);
         } else if (a == "--vanish-at" && _parse_number(v, 100000000, n)) {
             o.receiver.vanish_at_image_frame = static_cast<std::size_t>(n);
         } else if (a == "--tags" && _parse_number(v, 100000, n) && n > 0) {

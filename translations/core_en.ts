@@ -334,6 +334,13 @@
     </message>
 </context>
 <context>
+    <name>Number</name>
+    <message>
+        <source>,</source>
+        <translation>.</translation>
+    </message>
+</context>
+<context>
     <name>QrCode</name>
     <message>
         <source>Der QR-Code-Inhalt ist zu lang: %1 Byte passen in keine QR-Code-Version (höchstens Version 40, Fehlerkorrektur M).</source>

@@ -24,15 +24,91 @@
         <translation>The tag&apos;s header text is not ASCII text</translation>
     </message>
     <message>
-        <source>Tag belegt: ein anderer Sendevorgang läuft gerade. </source>
-        <translation>Tag busy: another send is in progress. </translation>
+        <source>Kein Reader gefunden</source>
+        <translation>No reader found</translation>
+    </message>
+    <message>
+        <source>Tag belegt: ein anderer Sendevorgang läuft gerade</source>
+        <translation>Tag busy: another send is in progress</translation>
     </message>
 </context>
 <context>
     <name>PcscError</name>
     <message>
-        <source>PC/SC-Fehler %1</source>
-        <translation>PC/SC error %1</translation>
+        <source>Kein Tag auf dem Reader</source>
+        <translation>No tag on the reader</translation>
+    </message>
+    <message>
+        <source>Der Tag wurde vom Reader genommen</source>
+        <translation>The tag was taken off the reader</translation>
+    </message>
+    <message>
+        <source>Die Übertragung zum Tag ist fehlgeschlagen</source>
+        <translation>The transfer to the tag failed</translation>
+    </message>
+    <message>
+        <source>Der Tag antwortet nicht</source>
+        <translation>The tag does not respond</translation>
+    </message>
+    <message>
+        <source>Der Tag wird nicht mit Strom versorgt</source>
+        <translation>The tag is not powered</translation>
+    </message>
+    <message>
+        <source>Der Tag wurde zurückgesetzt</source>
+        <translation>The tag was reset</translation>
+    </message>
+    <message>
+        <source>Dieser Tag wird vom Reader nicht unterstützt</source>
+        <translation>The reader does not support this tag</translation>
+    </message>
+    <message>
+        <source>Reader und Tag finden kein gemeinsames Protokoll</source>
+        <translation>Reader and tag have no protocol in common</translation>
+    </message>
+    <message>
+        <source>Der Reader ist nicht verfügbar</source>
+        <translation>The reader is not available</translation>
+    </message>
+    <message>
+        <source>Reader nicht gefunden</source>
+        <translation>Reader not found</translation>
+    </message>
+    <message>
+        <source>Kein Reader gefunden</source>
+        <translation>No reader found</translation>
+    </message>
+    <message>
+        <source>Der Tag wird gerade von einem anderen Programm benutzt</source>
+        <translation>The tag is in use by another program</translation>
+    </message>
+    <message>
+        <source>Der Reader hat nicht rechtzeitig geantwortet</source>
+        <translation>The reader did not answer in time</translation>
+    </message>
+    <message>
+        <source>Der PC/SC-Dienst läuft nicht (pcscd)</source>
+        <translation>The PC/SC service is not running (pcscd)</translation>
+    </message>
+    <message>
+        <source>Die Verbindung zum PC/SC-Dienst ist unterbrochen</source>
+        <translation>The connection to the PC/SC service is broken</translation>
+    </message>
+    <message>
+        <source>Die Verbindung zum Tag ist nicht mehr gültig</source>
+        <translation>The connection to the tag is no longer valid</translation>
+    </message>
+    <message>
+        <source>Abgebrochen</source>
+        <translation>Cancelled</translation>
+    </message>
+    <message>
+        <source>Nicht genug Arbeitsspeicher</source>
+        <translation>Not enough memory</translation>
+    </message>
+    <message>
+        <source>Fehler des PC/SC-Dienstes</source>
+        <translation>PC/SC service failure</translation>
     </message>
 </context>
 <context>
@@ -51,6 +127,18 @@
     <message>
         <source>Nicht verbunden: %1</source>
         <translation>Not connected: %1</translation>
+    </message>
+    <message>
+        <source>Tag zu früh abgenommen: %1 von %2 Rahmen übertragen</source>
+        <translation>Tag taken off too early: %1 of %2 frames transferred</translation>
+    </message>
+    <message>
+        <source>Nicht alle Rahmen wurden übertragen</source>
+        <translation>Not all frames were transferred</translation>
+    </message>
+    <message>
+        <source>Das Bild hat %1 statt %2 Byte</source>
+        <translation>The picture has %1 instead of %2 bytes</translation>
     </message>
 </context>
 <context>
@@ -84,10 +172,6 @@
     <message>
         <source>--from braucht eine Zeile von 1 bis %1, nicht „%2“</source>
         <translation>--from needs a row from 1 to %1, not “%2”</translation>
-    </message>
-    <message>
-        <source>Kein Reader gefunden</source>
-        <translation>No reader found</translation>
     </message>
     <message>
         <source>Reader nicht gefunden: %1</source>
@@ -179,7 +263,10 @@ dem nächsten Tag wiederholt.
 Die Ergebnisse gehen auf die Standardausgabe, Aufforderungen (&quot;Tag auf … legen …&quot;)
 und der Fortschritt auf die Standardfehlerausgabe. Strg+C (oder SIGTERM) hält nach
 den Tags an, die gerade geschrieben werden, und nennt die Zeile, mit der --from
-fortsetzt. Rückgabewert 0, wenn alle Zeilen geschrieben sind, sonst 1.
+fortsetzt. Jedes Ergebnis steht im Protokoll (--log), bevor es ausgegeben wird;
+lässt sich die Standardausgabe nicht mehr schreiben (etwa hinter | head), endet die
+Serie ebenso nach den Tags, die gerade geschrieben werden. Rückgabewert 0, wenn alle
+Zeilen geschrieben und ausgegeben sind, sonst 1.
 </source>
         <translation>Usage: lumeva-cli series LAYOUT DATA.csv [--reader NAME | --all-readers] [--from ROW]
                          [--log RESULTS.csv] [--force] [--quiet]
@@ -204,8 +291,10 @@ failed row (tag taken off too early, error status) is repeated on the next tag.
 
 The results go to standard output, prompts (&quot;Place a tag on … …&quot;) and the
 progress to standard error. Ctrl+C (or SIGTERM) stops after the tags being
-written now and names the row --from resumes with. Exit code 0 when all rows
-are written, otherwise 1.
+written now and names the row --from resumes with. Every result is in the log
+(--log) before it is printed; when standard output can no longer be written
+(behind | head, say), the series ends the same way after the tags being written.
+Exit code 0 when all rows are written and printed, otherwise 1.
 </translation>
     </message>
 </context>
@@ -216,16 +305,8 @@ are written, otherwise 1.
         <translation>The row&apos;s picture has %1 instead of %2 bytes</translation>
     </message>
     <message>
-        <source>Nicht alle Rahmen wurden übertragen</source>
-        <translation>Not all frames were transferred</translation>
-    </message>
-    <message>
         <source>Unbekannter Fehler</source>
         <translation>Unknown error</translation>
-    </message>
-    <message>
-        <source>Tag zu früh abgenommen: %1 von %2 Rahmen übertragen</source>
-        <translation>Tag taken off too early: %1 of %2 frames transferred</translation>
     </message>
 </context>
 <context>
@@ -243,26 +324,26 @@ are written, otherwise 1.
         <translation>Not sent; --force sends anyway.</translation>
     </message>
     <message>
-        <source>Kein Reader gefunden</source>
-        <translation>No reader found</translation>
-    </message>
-    <message>
         <source>die Reader des PC/SC-Dienstes auflisten</source>
         <translation>list the readers of the PC/SC service</translation>
     </message>
     <message>
+        <source>ein Layout an den Tag senden</source>
+        <translation>send a layout to the tag</translation>
+    </message>
+    <message>
         <source>Aufruf: lumeva-cli readers
 Gibt die Namen der Reader aus, die der PC/SC-Dienst meldet, einen je Zeile und in
-seiner Reihenfolge. Ohne Reader oder ohne laufenden Dienst bleibt die Ausgabe leer.
+seiner Reihenfolge. Ohne Reader bleibt die Ausgabe leer, und die
+Standardfehlerausgabe sagt &quot;Kein Reader gefunden&quot; (Rückgabewert 0). Läuft der
+Dienst nicht, sagt sie &quot;Der PC/SC-Dienst läuft nicht (pcscd)&quot;, Rückgabewert 1.
 </source>
         <translation>Usage: lumeva-cli readers
 Prints the names of the readers the PC/SC service reports, one per line and in
-its order. Without a reader or without a running service the output is empty.
+its order. Without a reader the output is empty and standard error says &quot;No
+reader found&quot; (exit code 0). When the service is not running, it says &quot;The
+PC/SC service is not running (pcscd)&quot;, exit code 1.
 </translation>
-    </message>
-    <message>
-        <source>ein Layout an den Tag senden</source>
-        <translation>send a layout to the tag</translation>
     </message>
     <message>
         <source>Aufruf: lumeva-cli send LAYOUT [--reader NAME] [--force] [--quiet]
@@ -271,12 +352,16 @@ lesbar oder enthält er Felder {{Name}}, die nur eine Serie füllt, wird ohne --
 nicht gesendet (Meldung, Rückgabewert 1), und kein Reader wird angesprochen. Dann
 verbindet es sich mit dem Tag im Reader NAME (ohne --reader mit dem ersten
 gemeldeten Reader; bis zu drei Versuche) und sendet das Bild wie der
-Senden-Knopf des Editors. Dauert mindestens 3,65 Sekunden.
+Senden-Knopf des Editors. Dauert mindestens 3,65 Sekunden. Gesendet ist erst,
+wenn der Tag alle 75 Rahmen mit 90 00 beantwortet hat: die erste andere Antwort
+beendet die Übertragung (&quot;Der Tag antwortet 6A 82 auf Rahmen 3 von 75&quot;), ein zu
+früh abgenommener Tag ebenso (&quot;Tag zu früh abgenommen: 11 von 75 Rahmen
+übertragen&quot;).
 Ist die Standardfehlerausgabe ein Terminal, zeigt dort eine Zeile den Fortschritt
 (Verbindungsversuch, übertragene Rahmen, am Ende &quot;Gesendet an …&quot;); --quiet
 schaltet sie ab.
-Fehler wie &quot;Kein Reader gefunden&quot; oder &quot;Nicht verbunden: …&quot; gehen auf die
-Standardfehlerausgabe, Rückgabewert 1.
+Fehler wie &quot;Kein Reader gefunden&quot;, &quot;Der PC/SC-Dienst läuft nicht (pcscd)&quot; oder
+&quot;Nicht verbunden: …&quot; gehen auf die Standardfehlerausgabe, Rückgabewert 1.
 </source>
         <translation>Usage: lumeva-cli send LAYOUT [--reader NAME] [--force] [--quiet]
 Draws the layout and checks its codes like lumeva-cli check: if one is not
@@ -284,66 +369,19 @@ readable or holds fields {{Name}} that only a series fills, nothing is sent with
 --force (message, exit code 1), and no reader is contacted. Then it connects to the
 tag in the reader NAME (without --reader to the first reported reader; up to three
 attempts) and sends the picture like the editor&apos;s Send button. Takes at least
-3.65 seconds.
+3.65 seconds. It is sent only when the tag has answered all 75 frames with 90 00:
+the first other answer ends the transfer (&quot;The tag answers 6A 82 to frame 3 of
+75&quot;), and so does a tag taken off too early (&quot;Tag taken off too early: 11 of 75
+frames transferred&quot;).
 If standard error is a terminal, a line there shows the progress (connection
 attempt, frames transferred, at the end &quot;Sent to …&quot;); --quiet turns it off.
-Errors such as &quot;No reader found&quot; or &quot;Not connected: …&quot; go to standard error,
-exit code 1.
+Errors such as &quot;No reader found&quot;, &quot;The PC/SC service is not running (pcscd)&quot; or
+&quot;Not connected: …&quot; go to standard error, exit code 1.
 </translation>
     </message>
 </context>
 <context>
     <name>VirtualTag</name>
-    <message>
-        <source>Aufruf: lumeva-virtual-tag [OPTIONEN]
-Ein virtueller Tag für den virtuellen Reader von pcscd (vsmartcard-vpcd). Er verbindet
-sich mit 127.0.0.1:35963 (Reader &quot;Virtual PCD 00 00&quot;), beantwortet jeden Befehl mit
-90 00, setzt das gesendete Bild aus Kopf- und Bildrahmen zusammen und schreibt es als PNG.
-
-  --png DATEI      das Bild, wie der Tag es zeigt (Vorgabe: virtual-tag.png; mit
-                   --tags ein Muster mit {n} für die Nummer des Tags, Vorgabe:
-                   tag-{n}.png)
-  --bitmap DATEI   zusätzlich das empfangene Bitmap (4736 Byte; {n} wie bei --png)
-  --log DATEI      jede empfangene APDU als Zeile in Hex (Vorgabe: virtual-tag.log)
-  --host NAME      Adresse des virtuellen Readers (Vorgabe: 127.0.0.1)
-  --port N         dessen Port (Vorgabe: 35963; 35964 ist &quot;Virtual PCD 00 01&quot;)
-  --status XXYY    jede APDU mit diesem Status beantworten, z. B. 6A82
-  --vanish-at K    nach der Antwort auf Bildrahmen K-1 (bei 0: auf den Kopfrahmen)
-                   verschwinden, so dass Bildrahmen K (ab 0) scheitert, und enden
-                   (mit --tags: nur der Tag --vanish-tag verschwindet so)
-  --once           enden, wenn die Verbindung endet (sonst neu verbinden)
-  --tags N         N Tags nacheinander auflegen: jeder wird nach einem vollständig
-                   empfangenen Bild abgenommen, nach der Pause liegt der nächste auf;
-                   nach dem N-ten enden
-  --pause S        Sekunden zwischen zwei Tags (Vorgabe: 1; höchstens 60)
-  --vanish-tag T   der Tag (ab 1), der bei --vanish-at verschwindet (Vorgabe: 1)
-  --version        die Version ausgeben
-</source>
-        <translation>Usage: lumeva-virtual-tag [OPTIONS]
-A virtual tag for the virtual reader of pcscd (vsmartcard-vpcd). It connects to
-127.0.0.1:35963 (reader &quot;Virtual PCD 00 00&quot;), answers every command with 90 00,
-puts the sent picture together from header and image frames and writes it as PNG.
-
-  --png FILE       the picture as the tag shows it (default: virtual-tag.png; with
-                   --tags a pattern with {n} for the tag&apos;s number, default:
-                   tag-{n}.png)
-  --bitmap FILE    also the received bitmap (4736 bytes; {n} as for --png)
-  --log FILE       every APDU received as a line in hex (default: virtual-tag.log)
-  --host NAME      address of the virtual reader (default: 127.0.0.1)
-  --port N         its port (default: 35963; 35964 is &quot;Virtual PCD 00 01&quot;)
-  --status XXYY    answer every APDU with this status, e.g. 6A82
-  --vanish-at K    vanish after the answer to image frame K-1 (for 0: to the header
-                   frame), so that image frame K (from 0) fails, and end
-                   (with --tags: only the tag --vanish-tag vanishes so)
-  --once           end when the connection ends (otherwise reconnect)
-  --tags N         place N tags one after the other: each is taken off after a
-                   completely received picture, after the pause the next one lies
-                   on the reader; end after the N-th
-  --pause S        seconds between two tags (default: 1; at most 60)
-  --vanish-tag T   the tag (from 1) that vanishes with --vanish-at (default: 1)
-  --version        print the version
-</translation>
-    </message>
     <message>
         <source>Unbekannte Option oder fehlender Wert: %1</source>
         <translation>Unknown option or missing value: %1</translation>
@@ -391,6 +429,60 @@ puts the sent picture together from header and image frames and writes it as PNG
     <message>
         <source>Verbindung beendet</source>
         <translation>Connection ended</translation>
+    </message>
+    <message>
+        <source>Aufruf: lumeva-virtual-tag [OPTIONEN]
+Ein virtueller Tag für den virtuellen Reader von pcscd (vsmartcard-vpcd). Er verbindet
+sich mit 127.0.0.1:35963 (Reader &quot;Virtual PCD 00 00&quot;), beantwortet jeden Befehl mit
+90 00, setzt das gesendete Bild aus Kopf- und Bildrahmen zusammen und schreibt es als PNG.
+
+  --png DATEI      das Bild, wie der Tag es zeigt (Vorgabe: virtual-tag.png; mit
+                   --tags ein Muster mit {n} für die Nummer des Tags, Vorgabe:
+                   tag-{n}.png)
+  --bitmap DATEI   zusätzlich das empfangene Bitmap (4736 Byte; {n} wie bei --png)
+  --log DATEI      jede empfangene APDU als Zeile in Hex (Vorgabe: virtual-tag.log)
+  --host NAME      Adresse des virtuellen Readers (Vorgabe: 127.0.0.1)
+  --port N         dessen Port (Vorgabe: 35963; 35964 ist &quot;Virtual PCD 00 01&quot;)
+  --status XXYY    jede APDU mit diesem Status beantworten, z. B. 6A82
+  --status-from N  den Status erst ab Rahmen N einer Übertragung (der Kopfrahmen
+                   ist 1), die Rahmen davor mit 90 00
+  --vanish-at K    nach der Antwort auf Bildrahmen K-1 (bei 0: auf den Kopfrahmen)
+                   verschwinden, so dass Bildrahmen K (ab 0) scheitert, und enden
+                   (mit --tags: nur der Tag --vanish-tag verschwindet so)
+  --once           enden, wenn die Verbindung endet (sonst neu verbinden)
+  --tags N         N Tags nacheinander auflegen: jeder wird nach einem vollständig
+                   empfangenen Bild abgenommen, nach der Pause liegt der nächste auf;
+                   nach dem N-ten enden
+  --pause S        Sekunden zwischen zwei Tags (Vorgabe: 1; höchstens 60)
+  --vanish-tag T   der Tag (ab 1), der bei --vanish-at verschwindet (Vorgabe: 1)
+  --version        die Version ausgeben
+</source>
+        <translation>Usage: lumeva-virtual-tag [OPTIONS]
+A virtual tag for the virtual reader of pcscd (vsmartcard-vpcd). It connects to
+127.0.0.1:35963 (reader &quot;Virtual PCD 00 00&quot;), answers every command with 90 00,
+puts the sent picture together from header and image frames and writes it as PNG.
+
+  --png FILE       the picture as the tag shows it (default: virtual-tag.png; with
+                   --tags a pattern with {n} for the tag&apos;s number, default:
+                   tag-{n}.png)
+  --bitmap FILE    also the received bitmap (4736 bytes; {n} as for --png)
+  --log FILE       every APDU received as a line in hex (default: virtual-tag.log)
+  --host NAME      address of the virtual reader (default: 127.0.0.1)
+  --port N         its port (default: 35963; 35964 is &quot;Virtual PCD 00 01&quot;)
+  --status XXYY    answer every APDU with this status, e.g. 6A82
+  --status-from N  give the status only from frame N of a transfer on (the header
+                   frame is 1), the frames before it 90 00
+  --vanish-at K    vanish after the answer to image frame K-1 (for 0: to the header
+                   frame), so that image frame K (from 0) fails, and end
+                   (with --tags: only the tag --vanish-tag vanishes so)
+  --once           end when the connection ends (otherwise reconnect)
+  --tags N         place N tags one after the other: each is taken off after a
+                   completely received picture, after the pause the next one lies
+                   on the reader; end after the N-th
+  --pause S        seconds between two tags (default: 1; at most 60)
+  --vanish-tag T   the tag (from 1) that vanishes with --vanish-at (default: 1)
+  --version        print the version
+</translation>
     </message>
 </context>
 <context>

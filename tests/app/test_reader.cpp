@@ -51,6 +51,31 @@ TEST(Reader, ServiceNotRunningAtStartGivesAnEmptyList)
     EXPECT_EQ(part<QComboBox>(*h.app, "reader_combo")->currentText(), "");
 }
 
+// The empty reader row says why it is empty, and the send says the same.
+TEST(Reader, AnEmptyRowTellsNoServiceFromNoReader)
+{
+    Harness h(Harness::all_facilities(), Harness::built_assets(), {"R1"});
+    App& a = *h.app;
+    const auto* combo = part<QComboBox>(a, "reader_combo");
+    EXPECT_EQ(combo->placeholderText(), "");
+
+    h.pcsc.readers.clear();
+    a.refresh();
+    EXPECT_EQ(combo->placeholderText(), "Kein Reader gefunden");
+
+    h.pcsc.stop_service();
+    a.refresh();
+    EXPECT_EQ(combo->placeholderText(), "Der PC/SC-Dienst läuft nicht (pcscd)");
+    send_and_wait(a);
+    EXPECT_EQ(h.dialogs->errors(), (std::vector<QString>{"Der PC/SC-Dienst läuft nicht (pcscd)"}));
+
+    h.pcsc.service_running = true;
+    h.pcsc.readers = {{"R1"}};
+    a.refresh();
+    EXPECT_EQ(combo->placeholderText(), "");
+    EXPECT_EQ(combo->currentText(), "R1");
+}
+
 TEST(Reader, PollingKeepsTheChosenReaderAndWritesTheTitleOnlyOnChange)
 {
     Harness h;
@@ -140,7 +165,8 @@ TEST(Send, NoTagFailsAfterThreeAttemptsWithThePcscText)
     send_and_wait(*h.app);
     const auto errors = h.dialogs->errors();
     ASSERT_EQ(errors.size(), 1u);
-    EXPECT_TRUE(errors[0].startsWith("Nicht verbunden: No smart card inserted.")) << errors[0].toStdString();
+    EXPECT_TRUE(errors[0].startsWith("Nicht verbunden: Kein Tag auf dem Reader (No smart card inserted, 0x8010000C)"))
+        << errors[0].toStdString();
     EXPECT_EQ(h.pcsc.count("connect R1"), 3u);
     EXPECT_EQ(h.pcsc.pauses, (std::vector<double>{0.35, 0.5, 0.35, 0.5, 0.35, 0.5}));
     EXPECT_EQ(count_prefix(h.pcsc.journal, "transmit"), 0u);

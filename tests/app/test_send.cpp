@@ -128,12 +128,19 @@ TEST(SendWorker, ControlsAreLockedWhileItRunsAndUnlockedOnEveryPath)
         {"success", nullptr, true, "", "Übertrage 74 von 74"},
         {"no reader", [](SendWindow& w) { w.service.readers.clear(); w.app->refresh(); }, false,
          "Kein Reader gefunden", ""},
+        {"no service", [](SendWindow& w) { w.service.stop_service(); w.app->refresh(); }, false,
+         "Der PC/SC-Dienst läuft nicht \\(pcscd\\)", ""},
         {"no tag", [](SendWindow& w) { w.service.readers[0].card_present = false; }, true,
-         "Nicht verbunden: No smart card inserted\\..*", ""},
+         "Nicht verbunden: Kein Tag auf dem Reader \\(No smart card inserted, 0x8010000C\\)", ""},
         {"reader gone since the poll", [](SendWindow& w) { w.service.readers = {{"R2"}}; }, true,
          "Nicht verbunden: Reader nicht gefunden", ""},
         {"transmit failure", [](SendWindow& w) { w.service.fail_transmit_at = {{37, pcsc_code::E_NOT_TRANSACTED}}; },
          true, ".+", "Übertrage 36 von 74"},
+        // The window judges the tag's answers as a series does: no "Gesendet an …".
+        {"error status", [](SendWindow& w) { w.service.response = {0x6A, 0x82}; }, true,
+         "Der Tag antwortet 6A 82 auf Rahmen 1 von 75", ""},
+        {"tag taken off", [](SendWindow& w) { w.service.fail_transmit_at = {{12, pcsc_code::W_REMOVED_CARD}}; }, true,
+         "Tag zu früh abgenommen: 12 von 75 Rahmen übertragen", "Übertrage 11 von 74"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

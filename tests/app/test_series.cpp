@@ -244,6 +244,22 @@ TEST_F(SeriesWindow, AFieldWithoutColumnIsReportedBeforeAnyWrite)
     EXPECT_EQ(status_of(d, 0), "");
 }
 
+// Start with no reader says whether the PC/SC service runs at all.
+TEST_F(SeriesWindow, StartWithoutAReaderSaysWhy)
+{
+    ASSERT_NE(open_three_rows(), nullptr);
+    h.pcsc.stop_service();
+    a.refresh();
+    part<QPushButton>(a, "series_start")->click();
+    h.pcsc.service_running = true;
+    h.pcsc.readers.clear();
+    a.refresh();
+    part<QPushButton>(a, "series_start")->click();
+    EXPECT_FALSE(a.series_running());
+    EXPECT_EQ(h.dialogs->errors(), (std::vector<QString>{"Der PC/SC-Dienst läuft nicht (pcscd)", "Kein Reader gefunden"}));
+    EXPECT_TRUE(h.pcsc.transmitted.empty());
+}
+
 TEST_F(SeriesWindow, ASeriesWritesEachRowOnceInOrder)
 {
     SeriesDialog* d = open_three_rows();

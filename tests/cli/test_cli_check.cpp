@@ -14,7 +14,7 @@ using test::CliRun;
 
 // The PC/SC client of the tool talks to a service socket in the test's folder,
 // where no service listens: the machine's pcscd and its readers stay untouched,
-// and reaching the reader step shows as "Kein Reader gefunden".
+// and reaching the reader step shows as "Der PC/SC-Dienst läuft nicht (pcscd)".
 class CliCheck : public test::CliFolder {
 protected:
     void SetUp() override
@@ -96,7 +96,7 @@ TEST_F(CliCheck, CodesWithFieldsAreReportedAsFieldsAndNotSentUnlessForced)
     const CliRun refused = cli({"send", fields});
     EXPECT_EQ(refused.code, 1);
     EXPECT_EQ(refused.err, message + "Nicht gesendet; --force sendet trotzdem.\n");
-    EXPECT_EQ(cli({"send", fields, "--force"}).err, "Kein Reader gefunden\n");
+    EXPECT_EQ(cli({"send", fields, "--force"}).err, "Der PC/SC-Dienst läuft nicht (pcscd)\n");
 }
 
 TEST_F(CliCheck, SendRefusesUnreadableCodesBeforeAnyReaderUnlessForced)
@@ -114,7 +114,7 @@ TEST_F(CliCheck, SendRefusesUnreadableCodesBeforeAnyReaderUnlessForced)
                              std::vector<std::string>{"send", write("readable.lumeva", READABLE)}}) {
         const CliRun r = cli(args);
         EXPECT_EQ(r.code, 1) << ::testing::PrintToString(args);
-        EXPECT_EQ(r.err, "Kein Reader gefunden\n") << ::testing::PrintToString(args);
+        EXPECT_EQ(r.err, "Der PC/SC-Dienst läuft nicht (pcscd)\n") << ::testing::PrintToString(args);
     }
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <limits>
 
 using namespace lumeva;
 
@@ -35,4 +36,26 @@ TEST(Translate, UsesTheInstalledTranslatorOrTheGermanSource)
     EXPECT_EQ(tr_text("Test", "Gesendet"), "Gesendet");
     set_text_translator(nullptr);
     EXPECT_EQ(tr_text("Test", "Fehler"), "Fehler");
+}
+
+TEST(Translate, DecimalsRoundAndTakeTheMarkOfTheMessagesLanguage)
+{
+    const struct {
+        double value;
+        int decimals;
+        const char* german;
+    } cases[] = {
+        {3.65, 1, "3,7"},   {3.64, 1, "3,6"}, {12.04, 1, "12,0"},  {0, 1, "0,0"},
+        {0.05, 2, "0,05"},  {-0.25, 2, "-0,25"}, {-0.04, 1, "0,0"}, {7.5, 0, "8"},
+        {std::numeric_limits<double>::quiet_NaN(), 1, "0,0"}, {std::numeric_limits<double>::infinity(), 1, "0,0"},
+        {1e300, 1, "0,0"},  // too large to count in tenths: shown as nothing rather than garbage
+    };
+    for (const auto& c : cases) EXPECT_EQ(decimal_text(c.value, c.decimals), c.german) << c.value;
+    // The mark is a text of the catalogue, so a translation brings its own.
+    set_text_translator([](const char* context, const char* source) -> std::string {
+        return std::strcmp(context, "Number") == 0 ? "." : source;
+    });
+    EXPECT_EQ(decimal_text(3.65, 1), "3.7");
+    EXPECT_EQ(decimal_text(-0.25, 2), "-0.25");
+    set_text_translator(nullptr);
 }

@@ -95,7 +95,7 @@ TEST(PcscClientConnect, PcscFailuresCarryTheServiceTextAndCode)
         ADD_FAILURE() << "connected";
     } catch (const PcscError& e) {
         EXPECT_EQ(e.code(), pcsc_code::E_NO_SMARTCARD);
-        EXPECT_STREQ(e.what(), "No smart card inserted. (0x8010000C)");
+        EXPECT_STREQ(e.what(), "Kein Tag auf dem Reader (No smart card inserted, 0x8010000C)");
     }
     EXPECT_EQ(c.client->reader(), std::optional<std::string>("Reader B"));
     EXPECT_FALSE(c.client->connected());

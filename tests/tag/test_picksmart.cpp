@@ -161,7 +161,7 @@ TEST(PicksmartTransfer, FailureAtImageFrameStopsAtOnceWithoutFurtherPauses)
             ADD_FAILURE() << "no failure";
         } catch (const PcscError& e) {
             EXPECT_EQ(e.code(), pcsc_code::E_NOT_TRANSACTED);
-            EXPECT_STREQ(e.what(), "Transaction failed. (0x80100016)");
+            EXPECT_STREQ(e.what(), "Die Übertragung zum Tag ist fehlgeschlagen (Transaction failed, 0x80100016)");
         }
         EXPECT_EQ(c.fake.count("transmit"), k + 2);  // header, frames 0 … k
         std::vector<double> expected = {0.2};
@@ -198,7 +198,7 @@ TEST(PicksmartTransfer, SecondSenderDuringATransferIsRefusedAndInterleavesNothin
     std::vector<std::uint8_t> a_bitmap(4736, 0xA5);
     a.send_picksmart_image(a_bitmap);
 
-    EXPECT_EQ(b_failure, "Tag belegt: ein anderer Sendevorgang läuft gerade. Sharing violation. (0x8010000B)");
+    EXPECT_EQ(b_failure, "Tag belegt: ein anderer Sendevorgang läuft gerade (Sharing violation, 0x8010000B)");
     ASSERT_EQ(fake.transmitted.size(), 75u);
     for (std::size_t k = 1; k < 75; ++k) EXPECT_EQ(fake.transmitted[k][8], 0xA5) << "frame " << k;
     EXPECT_EQ(fake.open_transactions(), 0u);
@@ -217,9 +217,9 @@ TEST(PicksmartTransfer, TransactionFailuresAtBeginAndEnd)
         std::string raised;  // empty: the transfer succeeds
     };
     const std::vector<Case> cases = {
-        {pcsc_code::W_REMOVED_CARD, std::nullopt, "Card was removed. (0x80100069)"},
+        {pcsc_code::W_REMOVED_CARD, std::nullopt, "Der Tag wurde vom Reader genommen (Card was removed, 0x80100069)"},
         {pcsc_code::E_SHARING_VIOLATION, std::nullopt,
-         "Tag belegt: ein anderer Sendevorgang läuft gerade. Sharing violation. (0x8010000B)"},
+         "Tag belegt: ein anderer Sendevorgang läuft gerade (Sharing violation, 0x8010000B)"},
         // The picture has arrived whole; a failing end changes nothing.
         {std::nullopt, pcsc_code::E_NOT_TRANSACTED, ""},
     };

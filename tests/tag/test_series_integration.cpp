@@ -281,5 +281,49 @@ TEST_F(SeriesStack, InterruptStopsAfterTheCurrentTagAndTellsWhereToResume)
     }
 }
 
+// A reader of the results that goes away (| head -n 1) must not cost a written
+// tag its log line: the log is written first, and the closed pipe ends the
+// series after the tag being written, with the hint where to resume.
+TEST_F(SeriesStack, AClosedPipeOnStdoutEndsTheSeriesWithEveryWrittenRowLogged)
+{
+    const std::vector<RgbImage> expected = write_series(3);
+    start_tags(0, 3, "tag");
+    const fs::path log = dir_ / "results.csv";
+    // Single quotes: the scratch folder's name holds no quote.
+    const std::string script = "'" + std::string(LUMEVA_CLI_EXE) + "' series '" + layout_.string() + "' '" +
+                               data_.string() + "' --log '" + log.string() + "' 2>'" + (dir_ / "series.err").string() +
+                               "' | head -n 1 >'" + (dir_ / "first.out").string() + "'; echo ${PIPESTATUS[0]}";
+    const auto r = test::run_command({"/bin/bash", "-c", script}, dir_);
+    const std::string err = test::read_text(dir_ / "series.err");
+    // The tool's own exit code, not death by SIGPIPE (141).
+    EXPECT_EQ(r.out, "1\n") << err;
+    EXPECT_TRUE(std::regex_match(test::read_text(dir_ / "first.out"),
+                                 std::regex("Zeile 1 von 3: geschrieben \\(" + VIRTUAL_READER_0 + ", \\d+,\\d s\\)\n")))
+        << test::read_text(dir_ / "first.out");
+    // Row 2 was being written when the pipe closed: it is on the tag and in the log.
+    const auto lines = log_lines();
+    ASSERT_EQ(lines.size(), 2u) << err;
+    EXPECT_EQ(lines[0], (std::vector<std::string>{"1", VIRTUAL_READER_0, "geschrieben"}));
+    EXPECT_EQ(lines[1], (std::vector<std::string>{"2", VIRTUAL_READER_0, "geschrieben"}));
+    EXPECT_EQ(test::tag_picture_mismatches(dir_ / "tag-2.png", expected[1]), 0);
+    EXPECT_FALSE(fs::exists(dir_ / "tag-3.png"));
+    EXPECT_NE(err.find("Die Standardausgabe konnte nicht geschrieben werden"), std::string::npos) << err;
+    EXPECT_NE(err.find("2 von 3 Zeilen geschrieben."), std::string::npos) << err;
+    EXPECT_NE(err.find("Fortsetzen mit --from 3"), std::string::npos) << err;
+}
+
+// The English results write their seconds with a point, as English does.
+TEST_F(SeriesStack, EnglishResultsWriteSecondsWithAPoint)
+{
+    write_series(1);
+    start_tags(0, 1, "tag");
+    const auto r = test::run_command({"/usr/bin/env", "LANGUAGE=", "LANG=", "LC_MESSAGES=", "LC_ALL=C.UTF-8",
+                                      LUMEVA_CLI_EXE, "series", layout_.string(), data_.string(), "--quiet"},
+                                     dir_);
+    EXPECT_EQ(r.exit_code, 0) << r.err;
+    EXPECT_TRUE(std::regex_match(r.out, std::regex("Row 1 of 1: written \\(" + VIRTUAL_READER_0 + ", \\d+\\.\\d s\\)\n")))
+        << r.out;
+}
+
 }  // namespace
 }  // namespace lumeva

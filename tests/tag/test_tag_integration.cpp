@@ -222,7 +222,7 @@ TEST_F(TagStack, ReaderWithoutCardFailsAfterThreeAttempts)
     }
     client->disconnect();
     // "Nicht verbunden: " and the service's text with its code.
-    EXPECT_TRUE(std::regex_match(failure, std::regex(R"(Nicht verbunden: [A-Z].+\. \(0x80100[0-9A-F]{3}\))")))
+    EXPECT_TRUE(std::regex_match(failure, std::regex(R"(Nicht verbunden: [A-Z][^(]+ \([A-Z][^()]+, 0x80100[0-9A-F]{3}\))")))
         << failure;
     EXPECT_EQ(pauses_, (std::vector<double>{0.35, 0.5, 0.35, 0.5, 0.35, 0.5}));
     EXPECT_FALSE(client->connected());
@@ -254,12 +254,13 @@ TEST_F(TagStack, CardVanishingAtAnImageFrameEndsTheTransferThere)
         std::string failure;
         try {
             send_to_tag(*client, selection, bitmap_);
-        } catch (const PcscError& e) {
+        } catch (const LumevaError& e) {
             failure = e.what();
         }
         client->disconnect();
         EXPECT_FALSE(client->connected());
-        EXPECT_TRUE(std::regex_match(failure, std::regex(R"([A-Z].+\. \(0x80100[0-9A-F]{3}\))"))) << failure;
+        // Said in words: the header and frames 0 … k - 1 were answered.
+        EXPECT_EQ(failure, "Tag zu früh abgenommen: " + std::to_string(k + 1) + " von 75 Rahmen übertragen");
         // The header and image frames 0 … k - 1 reached the tag; frame k failed, and
         // neither a later frame nor the final pause followed.
         EXPECT_EQ(_read_apdu_log(apdu_log()).size(), k + 1);
@@ -282,7 +283,7 @@ TEST_F(TagStack, ServiceNotRunningAtStartThenStarted)
         selection.auto_connect(*client);
         ADD_FAILURE() << "connected";
     } catch (const LumevaError& e) {
-        EXPECT_STREQ(e.what(), "Kein Reader gefunden");
+        EXPECT_STREQ(e.what(), "Der PC/SC-Dienst läuft nicht (pcscd)");
     }
 
     // The same client finds the service once it runs.
@@ -319,13 +320,36 @@ TEST_F(TagStack, ServiceRestartedBetweenTwoSends)
 TEST_F(TagStack, CommandLineReadersAndSend)
 {
     const std::string cli = LUMEVA_CLI_EXE;
-    // Without the service: an empty list, and the editor's message.
+    // Without the service (an empty /run/pcscd of this test's own): no list, and
+    // the send says why.
     auto r = test::run_command({cli, "readers"}, dir_);
+    EXPECT_EQ(r.exit_code, 1);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, "Der PC/SC-Dienst läuft nicht (pcscd)\n");
+    r = test::run_command({cli, "send", layout_.string()}, dir_);
+    EXPECT_EQ(r.exit_code, 1);
+    EXPECT_EQ(r.err, "Der PC/SC-Dienst läuft nicht (pcscd)\n");
+    r = test::run_command({cli, "send", layout_.string(), "--reader", VIRTUAL_READER_0}, dir_);
+    EXPECT_EQ(r.err, "Der PC/SC-Dienst läuft nicht (pcscd)\n");
+    const fs::path table = dir_ / "rows.csv";
+    std::ofstream(table) << "Name\nA\n";
+    r = test::run_command({cli, "series", layout_.string(), table.string()}, dir_);
+    EXPECT_EQ(r.exit_code, 1);
+    EXPECT_EQ(r.err, "Der PC/SC-Dienst läuft nicht (pcscd)\n");
+
+    // A service without readers: an empty list is its answer.
+    pcscd_->start(false);
+    r = test::run_command({cli, "readers"}, dir_);
     EXPECT_EQ(r.exit_code, 0);
     EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, "Kein Reader gefunden\n");
     r = test::run_command({cli, "send", layout_.string()}, dir_);
     EXPECT_EQ(r.exit_code, 1);
     EXPECT_EQ(r.err, "Kein Reader gefunden\n");
+    r = test::run_command({cli, "series", layout_.string(), table.string()}, dir_);
+    EXPECT_EQ(r.exit_code, 1);
+    EXPECT_EQ(r.err, "Kein Reader gefunden\n");
+    pcscd_->stop();
 
     pcscd_->start();
     start_tag();
@@ -342,10 +366,53 @@ TEST_F(TagStack, CommandLineReadersAndSend)
 
     r = test::run_command({cli, "send", layout_.string(), "--reader", VIRTUAL_READER_1}, dir_);
     EXPECT_EQ(r.exit_code, 1);
-    EXPECT_TRUE(std::regex_match(r.err, std::regex(R"(Nicht verbunden: [A-Z].+\. \(0x80100[0-9A-F]{3}\)\n)")))
+    EXPECT_TRUE(std::regex_match(r.err, std::regex(R"(Nicht verbunden: [A-Z][^(]+ \([A-Z][^()]+, 0x80100[0-9A-F]{3}\)\n)")))
         << r.err;
     EXPECT_GE(r.seconds, 2.55);
     EXPECT_EQ(_read_apdu_log(apdu_log()).size(), 75u);
+}
+
+// The command line judges the tag's answers as a series does: the first answer
+// other than 90 00 ends the transfer, and a tag taken off is said in words.
+TEST_F(TagStack, CommandLineSendFailsOnARefusingOrVanishingTag)
+{
+    pcscd_->start();
+    const std::string cli = LUMEVA_CLI_EXE;
+    const struct {
+        std::vector<std::string> tag;
+        std::string error;
+        std::size_t apdus;
+    } cases[] = {
+        {{"--status", "6A82"}, "Der Tag antwortet 6A 82 auf Rahmen 1 von 75\n", 1},
+        {{"--status", "6A82", "--status-from", "3"}, "Der Tag antwortet 6A 82 auf Rahmen 3 von 75\n", 3},
+        {{"--vanish-at", "10", "--once"}, "Tag zu früh abgenommen: 11 von 75 Rahmen übertragen\n", 11},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.error);
+        fs::remove(apdu_log());
+        start_tag(c.tag);
+        const auto r = test::run_command({cli, "send", layout_.string()}, dir_);
+        EXPECT_EQ(r.exit_code, 1);
+        EXPECT_EQ(r.out, "");
+        EXPECT_EQ(r.err, c.error);
+        EXPECT_EQ(_read_apdu_log(apdu_log()).size(), c.apdus);
+        tag_.reset();
+        ASSERT_TRUE(test::wait_for_card(VIRTUAL_READER_0, false));
+    }
+}
+
+// Numbers in messages follow the language of the messages, not the locale's
+// conventions alone: the English send reports "3.7 s".
+TEST_F(TagStack, EnglishMessagesWriteNumbersWithAPoint)
+{
+    pcscd_->start();
+    start_tag();
+    const auto r = test::run_command({"/usr/bin/env", "LANGUAGE=", "LANG=", "LC_MESSAGES=", "LC_ALL=C.UTF-8",
+                                      LUMEVA_CLI_EXE, "send", layout_.string()},
+                                     dir_, true);
+    EXPECT_EQ(r.exit_code, 0) << r.err;
+    EXPECT_TRUE(std::regex_search(r.err, std::regex("\rSent to " + VIRTUAL_READER_0 + R"( \(\d+\.\d s\))")))
+        << r.err;
 }
 
 TEST_F(TagStack, CommandLineSendShowsItsProgressOnATerminal)

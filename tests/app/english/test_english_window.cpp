@@ -6,6 +6,9 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QComboBox>
+#include <QProgressBar>
+#include <QRegularExpression>
 #include <QMessageBox>
 #include <QTimer>
 
@@ -100,6 +103,29 @@ TEST(EnglishWindow, TheMessageBoxButtonsAreEnglish)
     EXPECT_EQ(dialogs.ask_save_changes(nullptr, "Quit", "Save changes?"), SaveChoice::Cancel);
     buttons.sort();
     EXPECT_EQ(buttons, QStringList({"Cancel", "Discard", "Save"}));
+}
+
+// The send's messages in English: our words for the PC/SC failure, the empty
+// reader row's reason, and the seconds with a point.
+TEST(EnglishWindow, SendMessagesAndTheirNumbersAreEnglish)
+{
+    ASSERT_EQ(_english(), Language::English);
+    Harness h(Harness::all_facilities(), Harness::built_assets(), {"R1"});
+    App& a = *h.app;
+    send_and_wait(a);
+    const QString sent = a.findChild<QProgressBar*>("send_progress")->format();
+    EXPECT_TRUE(QRegularExpression(R"(^Sent to R1 \(\d+\.\d s\)$)").match(sent).hasMatch()) << sent.toStdString();
+
+    h.pcsc.readers[0].card_present = false;
+    send_and_wait(a);
+    const auto errors = h.dialogs->of_kind("error");
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0].title, "Error");
+    EXPECT_EQ(errors[0].text, "Not connected: No tag on the reader (No smart card inserted, 0x8010000C)");
+
+    h.pcsc.stop_service();
+    a.refresh();
+    EXPECT_EQ(a.findChild<QComboBox*>("reader_combo")->placeholderText(), "The PC/SC service is not running (pcscd)");
 }
 
 }  // namespace

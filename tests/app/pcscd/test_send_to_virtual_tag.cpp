@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <fstream>
@@ -47,12 +48,12 @@ protected:
         }
     }
 
-    void start_tag()
+    void start_tag(std::vector<std::string> extra = {})
     {
-        tag_ = std::make_unique<ChildProcess>(
-            std::vector<std::string>{LUMEVA_VIRTUAL_TAG_EXE, "--png", png().string(), "--log", (dir_ / "apdus.log").string(),
-                                     "--port", std::to_string(virtual_reader_port())},
-            dir_ / "tag.out");
+        std::vector<std::string> argv{LUMEVA_VIRTUAL_TAG_EXE, "--png", png().string(), "--log", (dir_ / "apdus.log").string(),
+                                      "--port", std::to_string(virtual_reader_port())};
+        argv.insert(argv.end(), extra.begin(), extra.end());
+        tag_ = std::make_unique<ChildProcess>(argv, dir_ / "tag.out");
         ASSERT_TRUE(wait_for_card(VIRTUAL_READER_0, true)) << read_text(dir_ / "tag.out");
     }
 
@@ -127,6 +128,41 @@ TEST_F(WindowSend, TheTagShowsTheComposedLayout)
             if ((shown->pixel(x, y)[0] == 255) != light) ++wrong;
         }
     EXPECT_EQ(wrong, 0);
+}
+
+// The window judges the tag's answers and tells a tag taken off in words; it
+// never says "Gesendet an …" for a transfer that did not go through.
+TEST_F(WindowSend, ATagThatRefusesOrLeavesShowsTheFailure)
+{
+    const struct {
+        std::vector<std::string> tag;
+        std::string error;
+        std::size_t apdus;
+    } cases[] = {
+        {{"--status", "6A82", "--status-from", "3"}, "Der Tag antwortet 6A 82 auf Rahmen 3 von 75", 3},
+        {{"--vanish-at", "10", "--once"}, "Tag zu früh abgenommen: 11 von 75 Rahmen übertragen", 11},
+    };
+    App& a = window();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.error);
+        fs::remove(dir_ / "apdus.log");
+        start_tag(c.tag);
+        a.refresh();
+        ASSERT_EQ(part<QComboBox>(a, "reader_combo")->currentText().toStdString(), VIRTUAL_READER_0);
+        send_and_wait(a);
+        const auto errors = dialogs_->errors();
+        ASSERT_EQ(errors.size(), 1u);
+        EXPECT_EQ(errors[0].toStdString(), c.error);
+        dialogs_->calls.clear();
+        EXPECT_FALSE(part<QProgressBar>(a, "send_progress")->format().startsWith("Gesendet"))
+            << part<QProgressBar>(a, "send_progress")->format().toStdString();
+        EXPECT_TRUE(part<QProgressBar>(a, "send_progress")->isHidden());
+        EXPECT_FALSE(a.pcsc->connected());
+        const std::string apdus = read_text(dir_ / "apdus.log");
+        EXPECT_EQ(static_cast<std::size_t>(std::count(apdus.begin(), apdus.end(), '\n')), c.apdus);
+        tag_.reset();
+        ASSERT_TRUE(wait_for_card(VIRTUAL_READER_0, false));
+    }
 }
 
 TEST_F(WindowSend, WithoutATagTheConnectFailsThreeTimes)
