@@ -24,7 +24,7 @@ QString code_verdict_line(const CodeVerdict& verdict)
     case CodeStatus::QUIET_ZONE:
         return QCoreApplication::translate("lumeva::CodeVerdict", "Nicht lesbar – Rand um den Code freihalten");
     case CodeStatus::UNDECODABLE:
-        return QCoreApplication::translate("lumeva::CodeVerdict", "Nicht lesbar – größer oder gerade stellen");
+        return QCoreApplication::translate("lumeva::CodeVerdict", "Nicht lesbar – der Decoder liest ihn nicht");
     case CodeStatus::INVISIBLE:
         return QCoreApplication::translate("lumeva::CodeVerdict", "Unsichtbar: weiß auf weiß – Hintergrund schwarz");
     case CodeStatus::WRONG_CHECK_DIGIT:

@@ -99,7 +99,8 @@ TEST(WrongCheckDigit, OnlyAFullEanWhoseLastDigitIsNotItsCheckDigit)
         {"ean8", "96385074", nullptr},
         {"ean8", "96385071", "96385074"},
         {"ean8", "9638507", nullptr},
-        {"ean8", "75180862", nullptr},
+        {"ean8", "75180867", nullptr},
+        {"ean8", "75180862", "75180867"},
         {"itf", "4006989353724", nullptr},
         {"code128", "4006989353724", nullptr},
     };
