@@ -87,6 +87,13 @@ TEST(CodeCheck, VerdictPerCodeWithItsReasonAndModuleWidth)
          std::nullopt, CodeStatus::WRONG_CHECK_DIGIT, 0, "4006989353724"},
         {"EAN-8 typed with a wrong check digit", code("c1", "barcode", "96385071", 10, 120, 60, "ean8"),
          std::nullopt, CodeStatus::WRONG_CHECK_DIGIT, 0, "96385071"},
+        // Bars scaled to 1.08 pixels a module read at the tag's own size, but no
+        // enlargement reads them: their widths are lost.
+        {"ITF scaled to its box", code("c1", "barcode", "12345678", 10, 100, 60, "itf"), std::nullopt,
+         CodeStatus::TOO_NARROW, 2.0 * 100 / 186, "12345678"},
+        // 1-pixel modules with whole quiet zones: a camera reads what a 1:1 read misses.
+        {"EAN-8 with 1-pixel modules", code("c1", "barcode", "7518086", 10, 81, 60, "ean8"), std::nullopt,
+         CodeStatus::READABLE, 1, "75180867"},
         {"ink in the quiet zone", code("c1", "barcode", "123456789012", 10, 140, 60), black_rect(20, 30, 3, 30),
          CodeStatus::QUIET_ZONE, 1, "123456789012"},
         {"EAN-13 without 12 digits", code("c1", "barcode", "12345", 10, 140, 60, "ean13"), std::nullopt,
