@@ -2,6 +2,7 @@
 
 #include "check/code_reader.h"
 #include "check/code_zones.h"
+#include "check/enlarged_read.h"
 #include "model/display.h"
 #include "model/layout_fields.h"
 #include "model/translate.h"
@@ -40,46 +41,24 @@ std::vector<std::uint8_t> _tag_light(const RgbImage& picture)
     return light;
 }
 
-// Code 128 carries Latin-1, the upper half after a shift character. ZBar reads
-// that shift but keeps only the low seven bits of the shifted character: the
-// content as ZBar gives it back.
-std::string _as_zbar_reads_code128(const std::string& content)
-{
-    std::string out;
-    std::size_t pos = 0;
-    while (pos < content.size()) {
-        const char32_t c = next_code_point(content, pos);
-        out += static_cast<char>(c < 0x100 ? (c & 0x7F) : '?');
-    }
-    return out;
-}
-
-bool _same_content(const std::string& data, CodeKind kind, const std::string& content)
-{
-    return data == content || (kind == CodeKind::CODE128 && data == _as_zbar_reads_code128(content));
-}
-
-// The tag picture as the decoder reads it around a code: the drawn box and its
-// margin as far as they lie on the display, each pixel enlarged to READ_SCALE ×
-// READ_SCALE. True when the decoder finds the content there.
-bool _reads_back(const std::vector<std::uint8_t>& light, const DrawnBox& box, CodeKind kind, const std::string& content)
+// The tag pixels around a code: its drawn box and the margin, as far as they
+// lie on the display.
+TagArea _read_area(const std::vector<std::uint8_t>& light, const DrawnBox& box)
 {
     const int x1 = std::max(box.x1 - READ_MARGIN, 0);
     const int y1 = std::max(box.y1 - READ_MARGIN, 0);
     const int x2 = std::min(box.x2 + READ_MARGIN, DISPLAY_W);
     const int y2 = std::min(box.y2 + READ_MARGIN, DISPLAY_H);
-    if (x1 >= x2 || y1 >= y2) return false;
-    const int w = (x2 - x1) * READ_SCALE;
-    std::vector<std::uint8_t> grey(static_cast<std::size_t>(w) * (y2 - y1) * READ_SCALE);
-    std::uint8_t* out = grey.data();
+    TagArea area;
+    if (x1 >= x2 || y1 >= y2) return area;
+    area.width = x2 - x1;
+    area.height = y2 - y1;
+    area.light.reserve(static_cast<std::size_t>(area.width) * area.height);
     for (int y = y1; y < y2; ++y) {
-        const std::uint8_t* in = light.data() + static_cast<std::size_t>(y) * DISPLAY_W;
-        for (int x = x1; x < x2; ++x) out = std::fill_n(out, READ_SCALE, in[x] ? 255 : 0);
-        for (int r = 1; r < READ_SCALE; ++r, out += w) std::copy_n(out - w, w, out);
+        const std::uint8_t* row = light.data() + static_cast<std::size_t>(y) * DISPLAY_W;
+        area.light.insert(area.light.end(), row + x1, row + x2);
     }
-    for (const std::string& data : read_codes(grey, w, (y2 - y1) * READ_SCALE, kind))
-        if (_same_content(data, kind, content)) return true;
-    return false;
+    return area;
 }
 
 CodeKind _kind_of(const std::string& symbology)
@@ -194,10 +173,11 @@ CodeStatus _judge(const LayoutObject& obj, const _Drawing& d, const CodeVerdict&
         return CodeStatus::QUIET_ZONE;
     if (!code_decoder_available()) return CodeStatus::NOT_CHECKED;
     const CodeKind kind = _kind_of(v.symbology);
-    if (_reads_back(light, rendered.box, kind, v.content)) return CodeStatus::READABLE;
+    if (enlarged_area_reads(_read_area(light, rendered.box), kind, v.content)) return CodeStatus::READABLE;
     ObjectStore alone;
     alone.add_front(obj);
-    if (_reads_back(_tag_light(compose_scene(alone)), rendered.box, kind, v.content)) return CodeStatus::COVERED;
+    if (enlarged_area_reads(_read_area(_tag_light(compose_scene(alone)), rendered.box), kind, v.content))
+        return CodeStatus::COVERED;
     return CodeStatus::UNDECODABLE;
 }
 

@@ -12,8 +12,9 @@ namespace lumeva {
 // What reading a code back from the tag picture found.
 // A code is readable when its modules are whole pixels, its quiet zone is
 // whole on the display and of the code's background, and the decoder reads its
-// content from the tag's 1-bit picture enlarged READ_SCALE times (nearest), as
-// a camera sees the tag; the other states tell the first rule it breaks.
+// content from the tag's 1-bit picture around it enlarged READ_SCALE times
+// (nearest, check/enlarged_read.h), as a camera sees the tag; the other states
+// tell the first rule it breaks.
 enum class CodeStatus {
     READABLE,           // reads back to its content
     TOO_NARROW,         // modules scaled to fit the box: not whole pixels
@@ -28,8 +29,6 @@ enum class CodeStatus {
     WRONG_CHECK_DIGIT,  // an EAN typed with a wrong check digit: drawn as a placeholder
 };
 
-// How many times the check enlarges the tag picture before decoding.
-inline constexpr int READ_SCALE = 4;
 
 // The verdict on one QR or barcode record.
 struct CodeVerdict {
