@@ -8,7 +8,6 @@
 #include "model/translate.h"
 #include "model/unicode_text.h"
 #include "render/barcode_renderer.h"
-#include "render/base_size.h"
 #include "render/qr_encoder.h"
 #include "render/qr_renderer.h"
 #include "render/render_object.h"
@@ -16,7 +15,6 @@
 #include "render/tag_bitmap.h"
 
 #include <algorithm>
-
 
 namespace lumeva {
 
