@@ -224,6 +224,33 @@ TEST(CodeCheck, AnInvertedCodeWithoutBlackBehindItIsInvisible)
     }
 }
 
+TEST(CodeCheck, AnEanIsReadAsTypedOrWithItsComputedCheckDigitAWrongOneIsReported)
+{
+    struct Case {
+        const char* type;
+        const char* typed;
+        CodeStatus status;
+        const char* content;
+        const char* right;
+    };
+    const Case cases[] = {
+        {"ean13", "4006989353720", CodeStatus::READABLE, "4006989353720", ""},
+        {"ean13", "4006989353724", CodeStatus::WRONG_CHECK_DIGIT, "4006989353724", "4006989353720"},
+        {"ean13", "400698935372", CodeStatus::READABLE, "4006989353720", ""},
+        {"ean8", "96385074", CodeStatus::READABLE, "96385074", ""},
+        {"ean8", "96385071", CodeStatus::WRONG_CHECK_DIGIT, "96385071", "96385074"},
+        {"ean8", "9638507", CodeStatus::READABLE, "96385074", ""},
+    };
+    for (const Case& c : cases) {
+        ObjectStore store;
+        store.add_front(code("c1", "barcode", c.typed, 10, 140, 60, c.type));
+        const CodeVerdict v = check_codes(store).at(0);
+        EXPECT_EQ(code_status_text(v.status), code_status_text(c.status)) << c.typed;
+        EXPECT_EQ(v.content, c.content) << c.typed;
+        EXPECT_EQ(v.right_content, c.right) << c.typed;
+    }
+}
+
 TEST(CodeCheck, AWrongCheckDigitNamesTheRightCode)
 {
     ObjectStore store;
