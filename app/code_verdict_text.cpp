@@ -21,6 +21,15 @@ QString code_verdict_line(const CodeVerdict& verdict)
         return QCoreApplication::translate("lumeva::CodeVerdict", "Nicht lesbar – kein Code gezeichnet");
     case CodeStatus::FIELDS:
         return QCoreApplication::translate("lumeva::CodeVerdict", "Enthält Felder – wird je Zeile geprüft");
+    case CodeStatus::QUIET_ZONE:
+        return QCoreApplication::translate("lumeva::CodeVerdict", "Nicht lesbar – Rand um den Code freihalten");
+    case CodeStatus::UNDECODABLE:
+        return QCoreApplication::translate("lumeva::CodeVerdict", "Nicht lesbar – der Decoder liest ihn nicht");
+    case CodeStatus::INVISIBLE:
+        return QCoreApplication::translate("lumeva::CodeVerdict", "Unsichtbar: weiß auf weiß – Hintergrund schwarz");
+    case CodeStatus::WRONG_CHECK_DIGIT:
+        return QCoreApplication::translate("lumeva::CodeVerdict", "Prüfziffer falsch, richtig: %1")
+            .arg(QString::fromStdString(verdict.right_content));
     }
     return {};
 }

@@ -1,12 +1,13 @@
 #include "check/code_check.h"
 
 #include "check/code_reader.h"
+#include "check/code_zones.h"
+#include "check/enlarged_read.h"
 #include "model/display.h"
 #include "model/layout_fields.h"
 #include "model/translate.h"
 #include "model/unicode_text.h"
 #include "render/barcode_renderer.h"
-#include "render/base_size.h"
 #include "render/qr_encoder.h"
 #include "render/qr_renderer.h"
 #include "render/render_object.h"
@@ -19,8 +20,9 @@ namespace lumeva {
 
 namespace {
 
-// White beyond the cut-out box: the decoder wants light around a symbol.
-constexpr int READ_BORDER = 8;
+// Tag pixels around the drawn box that the decoder sees as well, as a camera
+// sees what lies beside a code.
+constexpr int READ_MARGIN = 8;
 constexpr std::size_t MESSAGE_CONTENT_CHARS = 20;
 
 // The tag's light flags of a picture in row order, read from the tag bitmap
@@ -37,46 +39,24 @@ std::vector<std::uint8_t> _tag_light(const RgbImage& picture)
     return light;
 }
 
-struct _Clip {
-    int x1, y1, x2, y2;
-    bool empty() const { return x1 >= x2 || y1 >= y2; }
-};
-
-_Clip _on_display(const DrawnBox& box)
+// The tag pixels around a code: its drawn box and the margin, as far as they
+// lie on the display.
+TagArea _read_area(const std::vector<std::uint8_t>& light, const DrawnBox& box)
 {
-    return {std::max(box.x1, 0), std::max(box.y1, 0), std::min(box.x2, DISPLAY_W), std::min(box.y2, DISPLAY_H)};
-}
-
-// Code 128 carries Latin-1, the upper half after a shift character. ZBar reads
-// that shift but keeps only the low seven bits of the shifted character: the
-// content as ZBar gives it back.
-std::string _as_zbar_reads_code128(const std::string& content)
-{
-    std::string out;
-    std::size_t pos = 0;
-    while (pos < content.size()) {
-        const char32_t c = next_code_point(content, pos);
-        out += static_cast<char>(c < 0x100 ? (c & 0x7F) : '?');
+    const int x1 = std::max(box.x1 - READ_MARGIN, 0);
+    const int y1 = std::max(box.y1 - READ_MARGIN, 0);
+    const int x2 = std::min(box.x2 + READ_MARGIN, DISPLAY_W);
+    const int y2 = std::min(box.y2 + READ_MARGIN, DISPLAY_H);
+    TagArea area;
+    if (x1 >= x2 || y1 >= y2) return area;
+    area.width = x2 - x1;
+    area.height = y2 - y1;
+    area.light.reserve(static_cast<std::size_t>(area.width) * area.height);
+    for (int y = y1; y < y2; ++y) {
+        const std::uint8_t* row = light.data() + static_cast<std::size_t>(y) * DISPLAY_W;
+        area.light.insert(area.light.end(), row + x1, row + x2);
     }
-    return out;
-}
-
-// True when the decoder reads the content from the clip of the light flags.
-bool _reads_back(const std::vector<std::uint8_t>& light, const _Clip& clip, CodeKind kind, const std::string& content)
-{
-    const int w = clip.x2 - clip.x1 + 2 * READ_BORDER;
-    const int h = clip.y2 - clip.y1 + 2 * READ_BORDER;
-    std::vector<std::uint8_t> grey(static_cast<std::size_t>(w) * h, 255);
-    for (int y = clip.y1; y < clip.y2; ++y) {
-        for (int x = clip.x1; x < clip.x2; ++x) {
-            grey[static_cast<std::size_t>(y - clip.y1 + READ_BORDER) * w + (x - clip.x1 + READ_BORDER)] =
-                light[static_cast<std::size_t>(y) * DISPLAY_W + x] ? 255 : 0;
-        }
-    }
-    for (const std::string& data : read_codes(grey, w, h, kind)) {
-        if (data == content || (kind == CodeKind::CODE128 && data == _as_zbar_reads_code128(content))) return true;
-    }
-    return false;
+    return area;
 }
 
 CodeKind _kind_of(const std::string& symbology)
@@ -117,31 +97,86 @@ void _describe_with_fields(const LayoutObject& obj, CodeVerdict& v)
     v.status = CodeStatus::FIELDS;
 }
 
-// Fills the symbology, the content and the module width; false when the record
-// draws no symbol.
-bool _describe(const LayoutObject& obj, CodeVerdict& v)
+// What the check needs of a drawn code beyond its verdict.
+struct _Drawing {
+    bool symbol = false;  // a symbol is drawn (not nothing, not a placeholder)
+    bool whole = false;   // with whole-pixel modules
+    std::optional<BarcodePlan> plan;
+    int qr_modules = 0;
+};
+
+// Fills the symbology, the content and the module width.
+_Drawing _describe(const LayoutObject& obj, CodeVerdict& v)
 {
+    _Drawing d;
     if (obj.is(ObjectType::QR)) {
         v.symbology = "qr";
         v.content = std::string(obj.content ? strip_unicode_space(*obj.content) : std::string_view());
-        if (v.content.empty() || !qr_encoder_available()) return false;
-        const int modules = cached_qr_symbol(v.content)->modules;
-        const BaseSize size = get_object_base_size(obj);
-        const int side = std::min(size.width, size.height);
-        const int whole = qr_whole_module_px(modules, side);
-        v.module_px = whole >= 1 ? whole : double(side) / (modules + 2 * QR_QUIET_MODULES);
-        return true;
+        if (v.content.empty() || !qr_encoder_available()) return d;
+        d.qr_modules = cached_qr_symbol(v.content)->modules;
+        int w = 0, h = 0;
+        qr_layer_size(obj, d.qr_modules, w, h);
+        const int whole_x = qr_whole_module_px(d.qr_modules, w);
+        const int whole_y = qr_whole_module_px(d.qr_modules, h);
+        d.symbol = true;
+        d.whole = whole_x >= 1 && whole_y >= 1;
+        const int side = std::min(w, h);
+        const int whole = qr_whole_module_px(d.qr_modules, side);
+        v.module_px = whole >= 1 ? whole : double(side) / (d.qr_modules + 2 * QR_QUIET_MODULES);
+        return d;
     }
-    const auto plan = plan_barcode(obj);
-    if (!plan) {
+    d.plan = plan_barcode(obj);
+    if (!d.plan) {
         v.symbology = _barcode_symbology(obj);
         v.content = std::string(obj.content ? strip_unicode_space(*obj.content) : std::string_view());
-        return false;
+        return d;
     }
-    v.symbology = _symbology_name(plan->symbology);
-    v.content = plan->payload;
-    v.module_px = plan->scaled_module_px;
+    v.symbology = _symbology_name(d.plan->symbology);
+    if (d.plan->wrong_check_digit) {
+        v.content = d.plan->wrong_check_digit->typed;
+        v.right_content = d.plan->wrong_check_digit->right;
+        return d;
+    }
+    v.content = d.plan->payload;
+    v.module_px = d.plan->scaled_module_px;
+    d.symbol = true;
+    d.whole = d.plan->module_px >= 1;
+    return d;
+}
+
+// True for an inverted code that shows nothing: light modules on a white
+// background, or on a clear one with nothing dark beneath in its box.
+bool _invisible(const LayoutObject& obj, const DrawnBox& box, const std::vector<std::uint8_t>& light)
+{
+    if (!obj.invert.value_or(false)) return false;
+    const Rgba background = colour_mode_fill(obj.background);
+    if (background == OPAQUE_BLACK) return false;
+    if (background == OPAQUE_WHITE) return true;
+    for (int y = std::max(box.y1, 0); y < std::min(box.y2, DISPLAY_H); ++y)
+        for (int x = std::max(box.x1, 0); x < std::min(box.x2, DISPLAY_W); ++x)
+            if (!light[static_cast<std::size_t>(y) * DISPLAY_W + x]) return false;
     return true;
+}
+
+// The verdict of a drawn symbol with whole modules, by the rules in their order.
+CodeStatus _judge(const LayoutObject& obj, const _Drawing& d, const CodeVerdict& v, const Rendered& rendered,
+                  const std::vector<std::uint8_t>& light)
+{
+    const CodeZones zones = d.plan ? barcode_zones(obj, *d.plan, rendered.box) : qr_zones(obj, d.qr_modules, rendered.box);
+    const bool inverted = obj.invert.value_or(false);
+    if (zones.off_display || zones.symbol.empty()) return CodeStatus::CUT_OFF;
+    // The quiet zone takes the colour of the spaces between the bars.
+    const std::uint8_t space = inverted ? 0 : 1;
+    if (std::any_of(zones.quiet.begin(), zones.quiet.end(), [&](std::int32_t i) { return light[i] != space; }))
+        return CodeStatus::QUIET_ZONE;
+    if (!code_decoder_available()) return CodeStatus::NOT_CHECKED;
+    const CodeKind kind = _kind_of(v.symbology);
+    if (enlarged_area_reads(_read_area(light, rendered.box), kind, v.content)) return CodeStatus::READABLE;
+    ObjectStore alone;
+    alone.add_front(obj);
+    if (enlarged_area_reads(_read_area(_tag_light(compose_scene(alone)), rendered.box), kind, v.content))
+        return CodeStatus::COVERED;
+    return CodeStatus::UNDECODABLE;
 }
 
 }  // namespace
@@ -155,6 +190,10 @@ std::string code_status_text(CodeStatus status)
     case CodeStatus::CUT_OFF: return "abgeschnitten";
     case CodeStatus::NOT_DRAWN: return "nicht gezeichnet";
     case CodeStatus::FIELDS: return "felder";
+    case CodeStatus::QUIET_ZONE: return "ruhezone";
+    case CodeStatus::UNDECODABLE: return "nicht dekodierbar";
+    case CodeStatus::INVISIBLE: return "unsichtbar";
+    case CodeStatus::WRONG_CHECK_DIGIT: return "prüfziffer falsch";
     case CodeStatus::NOT_CHECKED: break;
     }
     return "nicht geprüft";
@@ -169,6 +208,10 @@ std::string code_status_reason(CodeStatus status)
     case CodeStatus::CUT_OFF: return tr_text("CodeCheck", "abgeschnitten");
     case CodeStatus::NOT_DRAWN: return tr_text("CodeCheck", "nicht gezeichnet");
     case CodeStatus::FIELDS: return tr_text("CodeCheck", "enthält Felder: wird je Zeile geprüft");
+    case CodeStatus::QUIET_ZONE: return tr_text("CodeCheck", "Ruhezone nicht frei");
+    case CodeStatus::UNDECODABLE: return tr_text("CodeCheck", "nicht dekodierbar");
+    case CodeStatus::INVISIBLE: return tr_text("CodeCheck", "unsichtbar: weiß auf weiß");
+    case CodeStatus::WRONG_CHECK_DIGIT: return tr_text("CodeCheck", "Prüfziffer falsch");
     case CodeStatus::NOT_CHECKED: break;
     }
     return tr_text("CodeCheck", "nicht geprüft");
@@ -191,35 +234,23 @@ std::vector<CodeVerdict> check_codes(const ObjectStore& store, const RgbImage& c
             verdicts.push_back(std::move(v));
             continue;
         }
-        const bool drawn = _describe(obj, v);
-        const auto rendered = drawn ? render_object(obj) : std::nullopt;
-        if (!rendered) {
+        const _Drawing drawing = _describe(obj, v);
+        const auto rendered = drawing.symbol ? render_object(obj) : std::nullopt;
+        if (!v.right_content.empty()) {
+            v.status = CodeStatus::WRONG_CHECK_DIGIT;
+        } else if (!rendered) {
             v.module_px = 0;
             v.status = CodeStatus::NOT_DRAWN;
-        } else if (v.module_px < 1) {
-            // Modules scaled below a pixel lost their widths, even where a decoder
-            // still guesses right; no decoder is needed to tell.
-            v.status = CodeStatus::TOO_NARROW;
-        } else if (!code_decoder_available()) {
-            v.status = CodeStatus::NOT_CHECKED;
         } else {
-            const _Clip clip = _on_display(rendered->box);
-            const bool whole = clip.x1 == rendered->box.x1 && clip.y1 == rendered->box.y1 &&
-                               clip.x2 == rendered->box.x2 && clip.y2 == rendered->box.y2;
-            const CodeKind kind = _kind_of(v.symbology);
             if (light.empty()) light = _tag_light(composed);
-            if (clip.empty()) {
-                v.status = CodeStatus::CUT_OFF;
-            } else if (_reads_back(light, clip, kind, v.content)) {
-                v.status = CodeStatus::READABLE;
-            } else {
-                ObjectStore alone;
-                alone.add_front(obj);
-                if (_reads_back(_tag_light(compose_scene(alone)), clip, kind, v.content))
-                    v.status = CodeStatus::COVERED;
-                else
-                    v.status = whole ? CodeStatus::TOO_NARROW : CodeStatus::CUT_OFF;
-            }
+            if (_invisible(obj, rendered->box, light))
+                v.status = CodeStatus::INVISIBLE;
+            else if (!drawing.whole)
+                // Modules scaled to the box lost their widths, even where a decoder
+                // still guesses right; no decoder is needed to tell.
+                v.status = CodeStatus::TOO_NARROW;
+            else
+                v.status = _judge(obj, drawing, v, *rendered, light);
         }
         verdicts.push_back(std::move(v));
     }
@@ -252,6 +283,8 @@ std::string unreadable_message(const CodeVerdict& verdict)
                                               "füllt sie je Zeile."),
                          {shown});
     }
+    if (verdict.status == CodeStatus::WRONG_CHECK_DIGIT)
+        return wrong_check_digit_message(WrongCheckDigit{verdict.content, verdict.right_content});
     const std::string reason = code_status_reason(verdict.status);
     if (verdict.type == "qr")
         return fill_text(tr_text("CodeCheck", "Der QR-Code „%1“ ist so nicht lesbar (%2)."), {shown, reason});

@@ -10,15 +10,25 @@
 namespace lumeva {
 
 // What reading a code back from the tag picture found.
+// A code is readable when its modules are whole pixels, its quiet zone is
+// whole on the display and of the code's background, and the decoder reads its
+// content from the tag's 1-bit picture around it enlarged READ_SCALE times
+// (nearest, check/enlarged_read.h), as a camera sees the tag; the other states
+// tell the first rule it breaks.
 enum class CodeStatus {
-    READABLE,     // reads back to its content
-    TOO_NARROW,   // modules under 1 pixel, or unreadable even when drawn alone
-    COVERED,      // reads when drawn alone, not under the objects around it
-    CUT_OFF,      // unreadable alone and partly or wholly off the display
-    NOT_DRAWN,    // the record draws nothing (empty content, no encoder, ...)
-    NOT_CHECKED,  // no decoder in this build (modules of a pixel or more)
-    FIELDS,       // the content holds fields a series fills: checked per row
+    READABLE,           // reads back to its content
+    TOO_NARROW,         // modules scaled to fit the box: not whole pixels
+    COVERED,            // reads when drawn alone, not under the objects around it
+    CUT_OFF,            // the symbol or its quiet zone is partly or wholly off the display
+    NOT_DRAWN,          // the record draws nothing (empty content, no encoder, ...)
+    NOT_CHECKED,        // no decoder in this build (otherwise it passes every rule)
+    FIELDS,             // the content holds fields a series fills: checked per row
+    QUIET_ZONE,         // ink of other objects (or dark under a clear code) in its quiet zone
+    UNDECODABLE,        // passes every rule, and yet the decoder does not read it
+    INVISIBLE,          // inverted without a black background: light on light
+    WRONG_CHECK_DIGIT,  // an EAN typed with a wrong check digit: drawn as a placeholder
 };
+
 
 // The verdict on one QR or barcode record.
 struct CodeVerdict {
@@ -27,6 +37,8 @@ struct CodeVerdict {
     std::string type;       // "qr" or "barcode"
     std::string symbology;  // "qr", "code128", "code39", "ean13", "ean8" or "itf"
     std::string content;    // what a scanner should read (EAN with its check digit)
+    // WRONG_CHECK_DIGIT: the code the digits should make; content is as typed.
+    std::string right_content;
     CodeStatus status = CodeStatus::NOT_CHECKED;
     // The module width on the tag in pixels (the narrower side for a stretched
     // QR code); fractional when the bars had to be scaled; 0 when nothing is drawn.
@@ -38,24 +50,26 @@ struct CodeVerdict {
 };
 
 // The fixed word for a status in machine-read reports: "lesbar", "zu schmal",
-// "verdeckt", "abgeschnitten", "nicht gezeichnet", "nicht geprüft", "felder". It is the
-// same in every language, so a script reading the report works everywhere.
+// "verdeckt", "abgeschnitten", "nicht gezeichnet", "nicht geprüft", "felder",
+// "ruhezone", "nicht dekodierbar", "unsichtbar", "prüfziffer falsch". It is the same in
+// every language, so a script reading the report works everywhere.
 std::string code_status_text(CodeStatus status);
 // The same status in the user's language, for messages (German: the same words).
 std::string code_status_reason(CodeStatus status);
 
 // Reads every QR and barcode record back from composed, the store's tag picture
-// (296 × 128, as compose_scene makes it), after the tag's 1-bit threshold and
-// inside the record's drawn box; a code that does not read back is also read
-// from the picture of itself alone to tell the reason. Verdicts in the store's
-// record order. LumevaError when a record cannot be drawn.
+// (296 × 128, as compose_scene makes it), after the tag's 1-bit threshold,
+// enlarged, around the record's drawn box; a code that does not read back is
+// also read from the picture of itself alone to tell the reason. Verdicts in the
+// store's record order. LumevaError when a record cannot be drawn.
 std::vector<CodeVerdict> check_codes(const ObjectStore& store, const RgbImage& composed);
 // The same after composing the store.
 std::vector<CodeVerdict> check_codes(const ObjectStore& store);
 
 // "Der Barcode „1234…“ ist so nicht lesbar (zu schmal)." (or "Der QR-Code …"),
 // the content shortened to 20 characters; for FIELDS that the fields are not
-// filled and a series fills them.
+// filled and a series fills them; for WRONG_CHECK_DIGIT the typed and the right
+// code ("Prüfziffer falsch: …, richtig wäre …").
 std::string unreadable_message(const CodeVerdict& verdict);
 
 }  // namespace lumeva

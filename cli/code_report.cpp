@@ -2,6 +2,7 @@
 
 #include "model/errors.h"
 #include "model/translate.h"
+#include "render/barcode_renderer.h"
 
 #include <nlohmann/json.hpp>
 
@@ -79,6 +80,22 @@ std::string unchecked_note(const std::vector<CodeVerdict>& verdicts)
             return tr_text("CodeReport", "Der Barcode-Decoder ist nicht installiert: die Codes wurden nicht geprüft.") + "\n";
     }
     return "";
+}
+
+std::string wrong_check_digit_messages(const ObjectStore& store)
+{
+    std::string out;
+    for (const LayoutObject& obj : store.objects()) {
+        if (const auto wrong = barcode_wrong_check_digit(obj)) out += wrong_check_digit_message(*wrong) + "\n";
+    }
+    return out;
+}
+
+std::string placeholder_note(const ObjectStore& store)
+{
+    const std::string messages = wrong_check_digit_messages(store);
+    if (messages.empty()) return "";
+    return messages + tr_text("CodeReport", "Statt dieser Barcodes steht ein Platzhalter auf dem Bild.") + "\n";
 }
 
 }  // namespace lumeva::cli

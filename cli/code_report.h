@@ -29,4 +29,12 @@ std::string fields_hint(const std::vector<CodeVerdict>& verdicts);
 // The note for codes that could not be checked (no decoder); empty when none.
 std::string unchecked_note(const std::vector<CodeVerdict>& verdicts);
 
+// The message of every barcode typed with a wrong check digit, one a line;
+// empty when there is none. Such a code is drawn as a placeholder.
+std::string wrong_check_digit_messages(const ObjectStore& store);
+
+// What a run with --force says of those codes: their messages and that a
+// placeholder takes their place; empty when there is none.
+std::string placeholder_note(const ObjectStore& store);
+
 }  // namespace lumeva::cli

@@ -1,4 +1,5 @@
 // The commands on layout files: render, bitmap, boxes, normalize.
+#include "cli/code_report.h"
 #include "cli/command.h"
 #include "cli/data_input.h"
 #include "cli/layout_input.h"
@@ -28,7 +29,8 @@ std::string _export_failure()
 struct _LayoutAndOutput {
     std::string layout;
     std::string output;
-    bool tag = false;  // render --tag: the 1-bit picture the tag shows
+    bool tag = false;    // render --tag: the 1-bit picture the tag shows
+    bool force = false;  // --force: draw a placeholder for a barcode with a wrong check digit
 };
 
 _LayoutAndOutput _layout_and_output(const ParsedArgs& p)
@@ -39,12 +41,22 @@ _LayoutAndOutput _layout_and_output(const ParsedArgs& p)
     if (!out)
         throw UsageError{tr_text("LayoutCommands",
                                  "Die Ausgabe fehlt (-o DATEI, oder -o - für die Standardausgabe)")};
-    return {p.positional[0], *out, p.flag("--tag")};
+    return {p.positional[0], *out, p.flag("--tag"), p.flag("--force")};
 }
 
-_LayoutAndOutput _layout_and_output(const std::vector<std::string>& args)
+// A barcode typed with a wrong check digit stops the command before anything is
+// written; with --force it is drawn as a placeholder, and that is said.
+void _check_digits(const ObjectStore& store, bool force, const std::string& row_prefix = "")
 {
-    return _layout_and_output(parse_args(args, {"-o", "--output"}));
+    if (force) {
+        if (const std::string note = placeholder_note(store); !note.empty()) std::cerr << row_prefix << note;
+        return;
+    }
+    const std::string messages = wrong_check_digit_messages(store);
+    if (!messages.empty())
+        throw LumevaError(row_prefix + messages +
+                          tr_text("LayoutCommands", "Nicht gezeichnet; --force zeichnet einen Platzhalter statt des "
+                                                    "Barcodes."));
 }
 
 std::string _picture_bytes(const RgbImage& picture, bool tag)
@@ -75,9 +87,18 @@ int _render_series(const _LayoutAndOutput& a, const std::string& data)
                                                              "{row} für die Nummer der Zeile (-o 'tag-{row}.png')"),
                                    {std::to_string(table.rows.size())})};
     check_layout_fields(layout, table);
+    auto row_prefix_of = [](std::size_t row) {
+        return fill_text(tr_text("LayoutCommands", "Zeile %1: "), {std::to_string(row + 1)});
+    };
+    if (!a.force) {
+        // Every row's check digits before the first file.
+        for (std::size_t row = 0; row < table.rows.size(); ++row)
+            _check_digits(fill_layout_fields(layout, table, row), false, row_prefix_of(row));
+    }
     for (std::size_t row = 0; row < table.rows.size(); ++row) {
-        const std::string row_prefix = fill_text(tr_text("LayoutCommands", "Zeile %1: "), {std::to_string(row + 1)});
+        const std::string row_prefix = row_prefix_of(row);
         const ObjectStore filled = fill_layout_fields(layout, table, row);
+        if (a.force) _check_digits(filled, true, row_prefix);
         const RgbImage picture = compose_store(filled, row_prefix + _export_failure());
         try {
             _write_picture(row_file_name(a.output, row), _picture_bytes(picture, a.tag));
@@ -90,19 +111,22 @@ int _render_series(const _LayoutAndOutput& a, const std::string& data)
 
 int _render(const std::vector<std::string>& args)
 {
-    const ParsedArgs p = parse_args(args, {"-o", "--output", "--data"}, {"--tag"});
+    const ParsedArgs p = parse_args(args, {"-o", "--output", "--data"}, {"--tag", "--force"});
     const auto a = _layout_and_output(p);
     if (const std::string* data = p.option("--data")) return _render_series(a, *data);
-    const RgbImage picture = compose_layout(load_layout_document(a.layout), _export_failure());
+    const ObjectStore store = store_from_document(load_layout_document(a.layout));
+    _check_digits(store, a.force);
+    const RgbImage picture = compose_store(store, _export_failure());
     _write_picture(a.output, _picture_bytes(picture, a.tag));
     return EXIT_OK;
 }
 
 int _bitmap(const std::vector<std::string>& args)
 {
-    const auto a = _layout_and_output(args);
-    const auto bits = image_to_dmn_bytes(compose_layout(load_layout_document(a.layout),
-                                                        tr_text("LayoutCommands", "Senden fehlgeschlagen: ")));
+    const auto a = _layout_and_output(parse_args(args, {"-o", "--output"}, {"--force"}));
+    const ObjectStore store = store_from_document(load_layout_document(a.layout));
+    _check_digits(store, a.force);
+    const auto bits = image_to_dmn_bytes(compose_store(store, tr_text("LayoutCommands", "Senden fehlgeschlagen: ")));
     write_output(a.output, std::string(bits.begin(), bits.end()));
     return EXIT_OK;
 }
@@ -134,7 +158,7 @@ int _boxes(const std::vector<std::string>& args)
 
 int _normalize(const std::vector<std::string>& args)
 {
-    const auto a = _layout_and_output(args);
+    const auto a = _layout_and_output(parse_args(args, {"-o", "--output"}));
     const ObjectStore store = store_from_document(load_layout_document(a.layout));
     try {
         write_output(a.output, layout_document_text(store, layout_measurer()));
@@ -151,7 +175,7 @@ std::vector<Command> layout_commands()
     return {
         {"render", tr_text("LayoutCommands", "das Tag-Bild eines Layouts als PNG schreiben"),
          tr_text("LayoutCommands",
-                 "Aufruf: lumeva-cli render LAYOUT -o AUSGABE.png [--tag] [--data DATEN.csv]\n"
+                 "Aufruf: lumeva-cli render LAYOUT -o AUSGABE.png [--tag] [--data DATEN.csv] [--force]\n"
                  "Zeichnet das Layout auf das weiße 296 × 128-Bild des Tags und schreibt es als PNG.\n"
                  "--tag schreibt stattdessen ein 1-Bit-PNG mit genau den Pixeln, die der Tag zeigt.\n"
                  "-o - schreibt auf die Standardausgabe.\n"
@@ -160,13 +184,19 @@ std::vector<Command> layout_commands()
                  "{row} im Namen der Ausgabe wird zur Nummer der Zeile (die erste nach der\n"
                  "Kopfzeile ist 1), z. B. -o 'tag-{row}.png'; bei mehr als einer Zeile ist es\n"
                  "Pflicht. Ein Feld ohne Spalte bricht ab, bevor etwas geschrieben ist; eine Zeile,\n"
-                 "die sich nicht zeichnen lässt, bricht vor ihrer Datei ab.\n"),
+                 "die sich nicht zeichnen lässt, bricht vor ihrer Datei ab.\n"
+                 "Ein EAN-Barcode mit 13 (EAN-8: 8) Ziffern, dessen letzte Ziffer nicht die richtige\n"
+                 "Prüfziffer ist, bricht ab, bevor etwas geschrieben ist (die Prüfziffer wird nie\n"
+                 "geändert: eine andere Ziffer könnte die falsche sein); --force zeichnet an seiner\n"
+                 "Stelle einen Platzhalter.\n"),
          _render},
         {"bitmap", tr_text("LayoutCommands", "die 4736 Byte des Tag-Bitmaps schreiben"),
          tr_text("LayoutCommands",
-                 "Aufruf: lumeva-cli bitmap LAYOUT -o AUSGABE.bin\n"
+                 "Aufruf: lumeva-cli bitmap LAYOUT -o AUSGABE.bin [--force]\n"
                  "Schreibt das 1-Bit-Bild, wie es an den Tag gesendet wird (4736 Byte).\n"
-                 "-o - schreibt auf die Standardausgabe.\n"),
+                 "-o - schreibt auf die Standardausgabe.\n"
+                 "Ein EAN-Barcode mit falscher Prüfziffer bricht ab wie bei render; --force\n"
+                 "zeichnet einen Platzhalter.\n"),
          _bitmap},
         {"boxes", tr_text("LayoutCommands", "die gezeichneten Rahmen der Objekte ausgeben"),
          tr_text("LayoutCommands",

@@ -245,11 +245,14 @@ int _series(const std::vector<std::string>& args)
     const std::size_t first = _first_row(p, table.rows.size());
 
     // Every row is drawn, and its codes read back, before any reader is asked.
-    auto row_picture = [&](std::size_t row, bool check) {
+    auto row_picture = [&](std::size_t row, bool check, bool force_note = false) {
         const std::string prefix = fill_text(tr_text("SeriesCommand", "Zeile %1: "), {std::to_string(row)});
         // The filling's own messages name the row already.
         const ObjectStore filled = fill_layout_fields(store, table, row - 1);
         RgbImage picture = compose_store(filled, prefix);
+        if (force_note) {
+            if (const std::string note = placeholder_note(filled); !note.empty()) std::cerr << prefix << note;
+        }
         if (check) {
             const std::vector<CodeVerdict> verdicts = check_layout_codes(filled, picture, prefix);
             const std::string problems = unreadable_messages(verdicts);
@@ -262,7 +265,7 @@ int _series(const std::vector<std::string>& args)
     };
     std::vector<std::size_t> rows;
     for (std::size_t row = first; row <= table.rows.size(); ++row) {
-        row_picture(row, !p.flag("--force"));
+        row_picture(row, !p.flag("--force"), p.flag("--force"));
         rows.push_back(row);
     }
 

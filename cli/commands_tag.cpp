@@ -52,6 +52,8 @@ int _send(const std::vector<std::string>& args)
             throw LumevaError(problems + fields_hint(verdicts) +
                               tr_text("TagCommands", "Nicht gesendet; --force sendet trotzdem."));
         std::cerr << unchecked_note(verdicts);
+    } else {
+        std::cerr << placeholder_note(store);
     }
     const std::vector<std::uint8_t> bitmap = image_to_dmn_bytes(picture);
 
@@ -97,7 +99,8 @@ std::vector<Command> tag_commands()
                  "Aufruf: lumeva-cli send LAYOUT [--reader NAME] [--force] [--quiet]\n"
          "Zeichnet das Layout und prüft seine Codes wie lumeva-cli check: ist einer nicht\n"
          "lesbar oder enthält er Felder {{Name}}, die nur eine Serie füllt, wird ohne --force\n"
-         "nicht gesendet (Meldung, Rückgabewert 1), und kein Reader wird angesprochen. Dann\n"
+         "nicht gesendet (Meldung, Rückgabewert 1), und kein Reader wird angesprochen; ein\n"
+         "EAN-Barcode mit falscher Prüfziffer sendet mit --force einen Platzhalter. Dann\n"
          "verbindet es sich mit dem Tag im Reader NAME (ohne --reader mit dem ersten\n"
          "gemeldeten Reader; bis zu drei Versuche) und sendet das Bild wie der\n"
          "Senden-Knopf des Editors. Dauert mindestens 3,65 Sekunden. Gesendet ist erst,\n"

@@ -58,11 +58,27 @@ std::string _printable_ascii(std::string_view text)
     return out;
 }
 
+// The digits an EAN code is made of, without its check digit.
 std::optional<std::size_t> _ean_digits(std::string_view type)
 {
     if (type == "ean13") return 12;
     if (type == "ean8") return 7;
     return std::nullopt;
+}
+
+// The digit values of text as ASCII, at most max_count of them.
+std::string _ascii_digits(std::string_view text, std::size_t max_count)
+{
+    std::string out;
+    std::size_t pos = 0;
+    while (pos < text.size() && out.size() < max_count) {
+        const std::size_t start = pos;
+        const char32_t c = next_code_point(text, pos);
+        if (pos - start == 1 && c >= 0x80) continue;  // an invalid byte is never a digit
+        const int v = unicode_digit_value(c);
+        if (v >= 0) out += static_cast<char>('0' + v);
+    }
+    return out;
 }
 
 // The digits of text (at most max_count) and how many there are.
@@ -96,7 +112,8 @@ namespace {
 
 std::string _filter_plain(std::string_view barcode_type, std::string_view text)
 {
-    if (const auto digits = _ean_digits(barcode_type)) return keep_digits(text, digits);
+    // The typed check digit is kept: the check compares it, nothing replaces it.
+    if (const auto digits = _ean_digits(barcode_type)) return keep_digits(text, *digits + 1);
     if (barcode_type == "itf") return keep_digits(text);
     if (barcode_type == "code39") return _code39_content(text);
     return _printable_ascii(text);
@@ -113,6 +130,32 @@ std::string filter_barcode_content(std::string_view barcode_type, std::string_vi
         out += field ? std::string(piece) : _filter_plain(barcode_type, piece);
     });
     return out;
+}
+
+char gs1_check_digit(std::string_view digits)
+{
+    // Weights 3 and 1 alternate from the rightmost digit leftwards.
+    int sum = 0;
+    bool three = true;
+    for (auto it = digits.rbegin(); it != digits.rend(); ++it, three = !three) sum += (*it - '0') * (three ? 3 : 1);
+    return static_cast<char>('0' + (10 - sum % 10) % 10);
+}
+
+std::optional<WrongCheckDigit> wrong_check_digit(std::string_view barcode_type, std::string_view content)
+{
+    const auto digits = _ean_digits(barcode_type);
+    if (!digits || !text_fields(content).empty()) return std::nullopt;
+    const std::string typed = _ascii_digits(content, *digits + 1);
+    if (typed.size() != *digits + 1) return std::nullopt;
+    std::string right = typed.substr(0, *digits);
+    right += gs1_check_digit(right);
+    if (right == typed) return std::nullopt;
+    return WrongCheckDigit{typed, right};
+}
+
+std::string wrong_check_digit_message(const WrongCheckDigit& wrong)
+{
+    return fill_text(tr_text("Barcode", "Prüfziffer falsch: %1, richtig wäre %2."), {wrong.typed, wrong.right});
 }
 
 int missing_barcode_digits(std::string_view barcode_type, std::string_view content)

@@ -55,8 +55,9 @@ _lumeva_cli()
 
     local options
     case $command in
-        render) options="-o --output --tag --data --help" ;;
-        bitmap | normalize) options="-o --output --help" ;;
+        render) options="-o --output --tag --data --force --help" ;;
+        bitmap) options="-o --output --force --help" ;;
+        normalize) options="-o --output --help" ;;
         send) options="--reader --force --quiet --help" ;;
         series) options="--reader --all-readers --from --log --force --quiet --help" ;;
         boxes | check | readers) options="--help" ;;

@@ -98,6 +98,12 @@ int barcode_quiet_modules(Symbology symbology)
     return (symbology == Symbology::EAN13 || symbology == Symbology::EAN8) ? 7 : 10;
 }
 
+std::optional<WrongCheckDigit> barcode_wrong_check_digit(const LayoutObject& obj)
+{
+    if (!obj.is(ObjectType::BARCODE) || !obj.content) return std::nullopt;
+    return wrong_check_digit(fold_lower(obj.barcode_type.value_or("code128")), strip_unicode_space(*obj.content));
+}
+
 std::optional<BarcodePlan> plan_barcode(const LayoutObject& obj)
 {
     if (!barcode_encoder_available()) return std::nullopt;
@@ -141,6 +147,7 @@ std::optional<BarcodePlan> plan_barcode(const LayoutObject& obj)
         break;
     case Symbology::CODE128: plan.payload = prepared->content; break;
     }
+    plan.wrong_check_digit = barcode_wrong_check_digit(obj);
     plan.prepared = std::move(*prepared);
     return plan;
 }
@@ -200,6 +207,7 @@ std::optional<Rendered> render_barcode_object(const LayoutObject& obj)
         if (fields) return render_barcode_placeholder(obj);
         return std::nullopt;
     }
+    if (plan->wrong_check_digit) return render_barcode_placeholder(obj);
     const std::vector<std::uint8_t>& modules = plan->symbol->modules;
     const int w = plan->width;
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/barcode_content.h"
 #include "render/barcode_encoder.h"
 #include "render/rendered.h"
 
@@ -57,7 +58,15 @@ struct BarcodePlan {
     double scaled_module_px = 0;
     // The text a scanner reads: for EAN the full code with its check digit.
     std::string payload;
+    // An EAN content typed with its check digit where that digit is wrong: the
+    // code is not drawn (a placeholder takes its place), as changing the digit
+    // would make a valid code of another number.
+    std::optional<WrongCheckDigit> wrong_check_digit;
 };
+
+// The wrong check digit of a barcode record's EAN content typed with its check
+// digit; nothing for every other record, and for content holding fields.
+std::optional<WrongCheckDigit> barcode_wrong_check_digit(const LayoutObject& obj);
 
 // The plan of a barcode record; nothing where render_barcode_object draws
 // nothing. LumevaError when the encoder refuses the content.
@@ -82,8 +91,8 @@ Rendered finish_barcode_layer(const LayoutObject& obj, Layer layer);
 
 // The bars and the human-readable line of a barcode record; nothing without the
 // encoder, for empty content or content its type rejects. Content holding
-// fields that the type cannot encode as typed draws the placeholder instead
-// (render_barcode_placeholder). LumevaError when the encoder refuses content
+// fields that the type cannot encode as typed, and an EAN content with a wrong
+// check digit, draw the placeholder instead (render_barcode_placeholder). LumevaError when the encoder refuses content
 // without fields.
 std::optional<Rendered> render_barcode_object(const LayoutObject& obj);
 

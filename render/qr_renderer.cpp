@@ -39,6 +39,13 @@ int qr_whole_module_px(int modules, int out)
     return out / (modules + 2 * QR_QUIET_MODULES);
 }
 
+void qr_layer_size(const LayoutObject& obj, int modules, int& width, int& height)
+{
+    const int raster = (modules + 2 * QR_QUIET_MODULES) * QR_MODULE_PIXELS;
+    width = std::max(8, rounded_field(obj.width, raster));
+    height = std::max(8, rounded_field(obj.height, raster));
+}
+
 std::optional<Rendered> render_qr_object(const LayoutObject& obj)
 {
     if (!qr_encoder_available()) return std::nullopt;
@@ -47,11 +54,10 @@ std::optional<Rendered> render_qr_object(const LayoutObject& obj)
 
     const auto symbol = cached_qr_symbol(content);
     const int m = symbol->modules;
-    const int raster = (m + 2 * QR_QUIET_MODULES) * QR_MODULE_PIXELS;
     const Rgba foreground = obj.invert.value_or(false) ? OPAQUE_WHITE : OPAQUE_BLACK;
     const Rgba background = colour_mode_fill(obj.background);
-    const int w = std::max(8, rounded_field(obj.width, raster));
-    const int h = std::max(8, rounded_field(obj.height, raster));
+    int w = 0, h = 0;
+    qr_layer_size(obj, m, w, h);
 
     // The dark modules take the foreground: on each axis whole pixels per module
     // where at least one fits, so that no module comes out narrower than the others.

@@ -347,6 +347,22 @@
         <source>Enthält Felder – wird je Zeile geprüft</source>
         <translation>Holds fields – checked per row</translation>
     </message>
+    <message>
+        <source>Nicht lesbar – Rand um den Code freihalten</source>
+        <translation>Not readable – keep the margin around the code clear</translation>
+    </message>
+    <message>
+        <source>Nicht lesbar – der Decoder liest ihn nicht</source>
+        <translation>Not readable – the decoder does not read it</translation>
+    </message>
+    <message>
+        <source>Unsichtbar: weiß auf weiß – Hintergrund schwarz</source>
+        <translation>Invisible: white on white – make the background black</translation>
+    </message>
+    <message>
+        <source>Prüfziffer falsch, richtig: %1</source>
+        <translation>Wrong check digit, right: %1</translation>
+    </message>
 </context>
 <context>
     <name>lumeva::ImagePanel</name>

@@ -17,32 +17,46 @@
     </message>
     <message>
         <source>Aufruf: lumeva-cli check LAYOUT
-Liest jeden QR-Code und Barcode aus dem 1-Bit-Bild des Tags zurück, in seinem
-gezeichneten Rahmen und nach allen Objekten davor, und gibt je Code eine Zeile aus:
+Liest jeden QR-Code und Barcode aus dem 1-Bit-Bild des Tags zurück, vierfach
+vergrößert wie von einer Kamera gesehen, um seinen gezeichneten Rahmen und nach allen
+Objekten davor, und gibt je Code eine Zeile aus:
 {&quot;index&quot;: I, &quot;type&quot;: T, &quot;barcode_type&quot;: B, &quot;content&quot;: C, &quot;readable&quot;: true|false,
  &quot;reason&quot;: R, &quot;module_px&quot;: M}
 I ist die Stelle des Eintrags im Array &quot;objects&quot; der Datei, B fehlt bei QR-Codes,
-C ist, was ein Scanner lesen soll, M die Modulbreite in Pixeln. R ist &quot;lesbar&quot;,
-&quot;zu schmal&quot;, &quot;verdeckt&quot; (allein lesbar, nicht unter den anderen Objekten),
-&quot;abgeschnitten&quot;, &quot;nicht gezeichnet&quot;, &quot;nicht geprüft&quot; (ohne Barcode-Decoder)
-oder &quot;felder&quot;: Der Inhalt enthält Felder {{Name}}, die erst eine Serie je Zeile
-füllt und prüft (C ist dann der Inhalt wie eingegeben, M ist 0).
+C ist, was ein Scanner lesen soll, M die Modulbreite in Pixeln. Lesbar ist ein Code,
+dessen Module ganze Pixel breit sind, dessen Ruhezone ganz auf dem Tag und frei ist
+und den der Decoder liest. R ist &quot;lesbar&quot;, &quot;zu schmal&quot; (keine ganzen Pixel je
+Modul), &quot;abgeschnitten&quot; (Code oder Ruhezone ragt über den Rand), &quot;ruhezone&quot;
+(andere Objekte in der Ruhezone), &quot;verdeckt&quot; (allein lesbar, nicht unter den
+anderen Objekten), &quot;nicht dekodierbar&quot;, &quot;unsichtbar&quot; (umgekehrt ohne Schwarz
+dahinter: weiß auf weiß), &quot;prüfziffer falsch&quot; (EAN mit falscher letzter Ziffer;
+C ist die Eingabe, gezeichnet wird ein Platzhalter), &quot;nicht gezeichnet&quot;,
+&quot;nicht geprüft&quot; (ohne Barcode-Decoder) oder &quot;felder&quot;: Der Inhalt enthält Felder
+{{Name}}, die erst eine Serie je Zeile füllt und prüft (C ist dann der Inhalt wie
+eingegeben, M ist 0).
 Rückgabewert 1, wenn ein Code nicht lesbar ist, Felder enthält oder nicht geprüft
 werden konnte;
 die Meldungen gehen auf die Standardfehlerausgabe.
 </source>
         <translation>Usage: lumeva-cli check LAYOUT
-Reads every QR code and barcode back from the tag&apos;s 1-bit picture, within its
-drawn box and beneath all objects in front of it, and prints one line per code:
+Reads every QR code and barcode back from the tag&apos;s 1-bit picture, enlarged four
+times as a camera sees it, around its drawn box and beneath all objects in front
+of it, and prints one line per code:
 {&quot;index&quot;: I, &quot;type&quot;: T, &quot;barcode_type&quot;: B, &quot;content&quot;: C, &quot;readable&quot;: true|false,
  &quot;reason&quot;: R, &quot;module_px&quot;: M}
 I is the position of the entry in the file&apos;s &quot;objects&quot; array, B is absent for QR codes,
-C is what a scanner should read, M the module width in pixels. R is &quot;lesbar&quot;
-(readable), &quot;zu schmal&quot; (too narrow), &quot;verdeckt&quot; (covered: readable alone, not
-beneath the other objects), &quot;abgeschnitten&quot; (cut off), &quot;nicht gezeichnet&quot; (not
-drawn), &quot;nicht geprüft&quot; (not checked: no barcode decoder) or &quot;felder&quot; (fields: the
-content holds fields {{Name}} that only a series fills and checks, per row; C is then
-the content as typed, M is 0).
+C is what a scanner should read, M the module width in pixels. A code is readable
+when its modules are whole pixels wide, its quiet zone lies wholly on the tag and
+is clear, and the decoder reads it. R is &quot;lesbar&quot; (readable), &quot;zu schmal&quot; (too
+narrow: no whole pixels per module), &quot;abgeschnitten&quot; (cut off: the code or its
+quiet zone reaches over the edge), &quot;ruhezone&quot; (other objects in the quiet zone),
+&quot;verdeckt&quot; (covered: readable alone, not beneath the other objects), &quot;nicht
+dekodierbar&quot; (not decodable), &quot;unsichtbar&quot; (invisible: inverted without black
+behind it, white on white), &quot;prüfziffer falsch&quot; (wrong check digit: an EAN whose
+last digit is wrong; C is the input, a placeholder is drawn), &quot;nicht gezeichnet&quot;
+(not drawn), &quot;nicht geprüft&quot; (not checked: no barcode decoder) or &quot;felder&quot; (fields:
+the content holds fields {{Name}} that only a series fills and checks, per row; C
+is then the content as typed, M is 0).
 Exit code 1 when a code is not readable, holds fields or could not be checked;
 the messages go to standard error.
 </translation>
@@ -57,6 +71,10 @@ the messages go to standard error.
     <message>
         <source>lumeva-cli series LAYOUT DATEN.csv füllt die Felder je Zeile und schreibt die Tags.</source>
         <translation>lumeva-cli series LAYOUT DATA.csv fills the fields per row and writes the tags.</translation>
+    </message>
+    <message>
+        <source>Statt dieser Barcodes steht ein Platzhalter auf dem Bild.</source>
+        <translation>A placeholder stands in the picture instead of these barcodes.</translation>
     </message>
 </context>
 <context>
@@ -163,42 +181,8 @@ the messages go to standard error.
         <translation>write a layout&apos;s tag picture as PNG</translation>
     </message>
     <message>
-        <source>Aufruf: lumeva-cli render LAYOUT -o AUSGABE.png [--tag] [--data DATEN.csv]
-Zeichnet das Layout auf das weiße 296 × 128-Bild des Tags und schreibt es als PNG.
---tag schreibt stattdessen ein 1-Bit-PNG mit genau den Pixeln, die der Tag zeigt.
--o - schreibt auf die Standardausgabe.
---data DATEN.csv schreibt ein Bild je Datenzeile der Tabelle: Die Felder {{Name}}
-in Texten, QR-Codes und Barcodes werden mit den Werten der Spalte Name gefüllt.
-{row} im Namen der Ausgabe wird zur Nummer der Zeile (die erste nach der
-Kopfzeile ist 1), z. B. -o &apos;tag-{row}.png&apos;; bei mehr als einer Zeile ist es
-Pflicht. Ein Feld ohne Spalte bricht ab, bevor etwas geschrieben ist; eine Zeile,
-die sich nicht zeichnen lässt, bricht vor ihrer Datei ab.
-</source>
-        <translation>Usage: lumeva-cli render LAYOUT -o OUTPUT.png [--tag] [--data DATA.csv]
-Draws the layout on the tag&apos;s white 296 × 128 picture and writes it as PNG.
---tag writes a 1-bit PNG instead, with exactly the pixels the tag shows.
--o - writes to standard output.
---data DATA.csv writes one picture per data row of the table: the fields {{Name}}
-in texts, QR codes and barcodes are filled with the values of the column Name.
-{row} in the output name becomes the row number (the first row after the
-header is 1), e.g. -o &apos;tag-{row}.png&apos;; with more than one row it is required.
-A field without a column stops before anything is written; a row that cannot
-be drawn stops before its file.
-</translation>
-    </message>
-    <message>
         <source>die 4736 Byte des Tag-Bitmaps schreiben</source>
         <translation>write the 4736 bytes of the tag bitmap</translation>
-    </message>
-    <message>
-        <source>Aufruf: lumeva-cli bitmap LAYOUT -o AUSGABE.bin
-Schreibt das 1-Bit-Bild, wie es an den Tag gesendet wird (4736 Byte).
--o - schreibt auf die Standardausgabe.
-</source>
-        <translation>Usage: lumeva-cli bitmap LAYOUT -o OUTPUT.bin
-Writes the 1-bit picture as it is sent to the tag (4736 bytes).
--o - writes to standard output.
-</translation>
     </message>
     <message>
         <source>die gezeichneten Rahmen der Objekte ausgeben</source>
@@ -228,6 +212,55 @@ schreibt es wie beim Speichern. -o - schreibt auf die Standardausgabe.
         <translation>Usage: lumeva-cli normalize LAYOUT -o OUTPUT.lumeva
 Reads the layout as opening does (format check, conversion to 296 × 128) and
 writes it as saving does. -o - writes to standard output.
+</translation>
+    </message>
+    <message>
+        <source>Nicht gezeichnet; --force zeichnet einen Platzhalter statt des Barcodes.</source>
+        <translation>Not drawn; --force draws a placeholder instead of the barcode.</translation>
+    </message>
+    <message>
+        <source>Aufruf: lumeva-cli render LAYOUT -o AUSGABE.png [--tag] [--data DATEN.csv] [--force]
+Zeichnet das Layout auf das weiße 296 × 128-Bild des Tags und schreibt es als PNG.
+--tag schreibt stattdessen ein 1-Bit-PNG mit genau den Pixeln, die der Tag zeigt.
+-o - schreibt auf die Standardausgabe.
+--data DATEN.csv schreibt ein Bild je Datenzeile der Tabelle: Die Felder {{Name}}
+in Texten, QR-Codes und Barcodes werden mit den Werten der Spalte Name gefüllt.
+{row} im Namen der Ausgabe wird zur Nummer der Zeile (die erste nach der
+Kopfzeile ist 1), z. B. -o &apos;tag-{row}.png&apos;; bei mehr als einer Zeile ist es
+Pflicht. Ein Feld ohne Spalte bricht ab, bevor etwas geschrieben ist; eine Zeile,
+die sich nicht zeichnen lässt, bricht vor ihrer Datei ab.
+Ein EAN-Barcode mit 13 (EAN-8: 8) Ziffern, dessen letzte Ziffer nicht die richtige
+Prüfziffer ist, bricht ab, bevor etwas geschrieben ist (die Prüfziffer wird nie
+geändert: eine andere Ziffer könnte die falsche sein); --force zeichnet an seiner
+Stelle einen Platzhalter.
+</source>
+        <translation>Usage: lumeva-cli render LAYOUT -o OUTPUT.png [--tag] [--data DATA.csv] [--force]
+Draws the layout on the tag&apos;s white 296 × 128 picture and writes it as PNG.
+--tag writes a 1-bit PNG instead, with exactly the pixels the tag shows.
+-o - writes to standard output.
+--data DATA.csv writes one picture per data row of the table: the fields {{Name}}
+in texts, QR codes and barcodes are filled with the values of the column Name.
+{row} in the output name becomes the row number (the first row after the
+header is 1), e.g. -o &apos;tag-{row}.png&apos;; with more than one row it is required.
+A field without a column stops before anything is written; a row that cannot
+be drawn stops before its file.
+An EAN barcode with 13 (EAN-8: 8) digits whose last digit is not the right check
+digit stops before anything is written (the check digit is never changed: another
+digit may be the wrong one); --force draws a placeholder in its place.
+</translation>
+    </message>
+    <message>
+        <source>Aufruf: lumeva-cli bitmap LAYOUT -o AUSGABE.bin [--force]
+Schreibt das 1-Bit-Bild, wie es an den Tag gesendet wird (4736 Byte).
+-o - schreibt auf die Standardausgabe.
+Ein EAN-Barcode mit falscher Prüfziffer bricht ab wie bei render; --force
+zeichnet einen Platzhalter.
+</source>
+        <translation>Usage: lumeva-cli bitmap LAYOUT -o OUTPUT.bin [--force]
+Writes the 1-bit picture as it is sent to the tag (4736 bytes).
+-o - writes to standard output.
+An EAN barcode with a wrong check digit stops as with render; --force draws a
+placeholder.
 </translation>
     </message>
 </context>

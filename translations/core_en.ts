@@ -51,6 +51,10 @@
         <source>je Zeile gefüllt</source>
         <translation>filled per row</translation>
     </message>
+    <message>
+        <source>Prüfziffer falsch: %1, richtig wäre %2.</source>
+        <translation>Wrong check digit: %1, the right code would be %2.</translation>
+    </message>
 </context>
 <context>
     <name>CodeCheck</name>
@@ -97,6 +101,22 @@
     <message>
         <source>Der Barcode „%1“ enthält Felder, die nicht gefüllt sind; eine Serie füllt sie je Zeile.</source>
         <translation>The barcode “%1” holds fields that are not filled; a series fills them per row.</translation>
+    </message>
+    <message>
+        <source>Ruhezone nicht frei</source>
+        <translation>quiet zone not clear</translation>
+    </message>
+    <message>
+        <source>nicht dekodierbar</source>
+        <translation>not decodable</translation>
+    </message>
+    <message>
+        <source>unsichtbar: weiß auf weiß</source>
+        <translation>invisible: white on white</translation>
+    </message>
+    <message>
+        <source>Prüfziffer falsch</source>
+        <translation>wrong check digit</translation>
     </message>
 </context>
 <context>

@@ -349,7 +349,8 @@ PC/SC service is not running (pcscd)&quot;, exit code 1.
         <source>Aufruf: lumeva-cli send LAYOUT [--reader NAME] [--force] [--quiet]
 Zeichnet das Layout und prüft seine Codes wie lumeva-cli check: ist einer nicht
 lesbar oder enthält er Felder {{Name}}, die nur eine Serie füllt, wird ohne --force
-nicht gesendet (Meldung, Rückgabewert 1), und kein Reader wird angesprochen. Dann
+nicht gesendet (Meldung, Rückgabewert 1), und kein Reader wird angesprochen; ein
+EAN-Barcode mit falscher Prüfziffer sendet mit --force einen Platzhalter. Dann
 verbindet es sich mit dem Tag im Reader NAME (ohne --reader mit dem ersten
 gemeldeten Reader; bis zu drei Versuche) und sendet das Bild wie der
 Senden-Knopf des Editors. Dauert mindestens 3,65 Sekunden. Gesendet ist erst,
@@ -366,7 +367,8 @@ Fehler wie &quot;Kein Reader gefunden&quot;, &quot;Der PC/SC-Dienst läuft nicht
         <translation>Usage: lumeva-cli send LAYOUT [--reader NAME] [--force] [--quiet]
 Draws the layout and checks its codes like lumeva-cli check: if one is not
 readable or holds fields {{Name}} that only a series fills, nothing is sent without
---force (message, exit code 1), and no reader is contacted. Then it connects to the
+--force (message, exit code 1), and no reader is contacted; an EAN barcode with a
+wrong check digit sends a placeholder with --force. Then it connects to the
 tag in the reader NAME (without --reader to the first reported reader; up to three
 attempts) and sends the picture like the editor&apos;s Send button. Takes at least
 3.65 seconds. It is sent only when the tag has answered all 75 frames with 90 00:

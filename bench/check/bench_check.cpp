@@ -1,6 +1,7 @@
 // The readability check before a send or an export: a layout with a readable
 // barcode and QR code, and one whose barcode is covered (read twice: composed
-// and alone).
+// and alone). Checked again unchanged, and after each edit of both codes'
+// contents (nothing decoded before).
 #include "check/code_check.h"
 #include "render/scene.h"
 
@@ -32,11 +33,11 @@ LayoutObject code(const std::string& id, const std::string& type, const std::str
     return obj;
 }
 
-ObjectStore two_codes(bool covered)
+ObjectStore two_codes(bool covered, const std::string& suffix = "")
 {
     ObjectStore store;
-    store.add_front(code("0000b001", "barcode", "123456789012", 4, 140, 80));
-    store.add_front(code("0000q001", "qr", "https://example.org/etikett", 180, 100, 100));
+    store.add_front(code("0000b001", "barcode", "1234567890" + (suffix.empty() ? "12" : suffix), 4, 140, 80));
+    store.add_front(code("0000q001", "qr", "https://example.org/etikett" + suffix, 180, 100, 100));
     if (covered) {
         LayoutObject rect;
         rect.id = "0000r001";
@@ -59,6 +60,21 @@ void BM_CheckTwoCodes(benchmark::State& state)
     for (auto _ : state) benchmark::DoNotOptimize(check_codes(store, composed));
 }
 BENCHMARK(BM_CheckTwoCodes)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+void BM_CheckTwoCodesAfterAnEdit(benchmark::State& state)
+{
+    int edit = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        // Two other digits at the end of each content: codes of the same size, and
+        // more of them in turn than the check remembers.
+        const ObjectStore store = two_codes(state.range(0) != 0, std::to_string(10 + edit++ % 90));
+        const RgbImage composed = compose_scene(store);
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(check_codes(store, composed));
+    }
+}
+BENCHMARK(BM_CheckTwoCodesAfterAnEdit)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -109,10 +109,13 @@ TEST_F(BarcodePanel, ContentFilterByType)
     };
     const std::vector<Case> cases = {
         {"ean13", "12a3", "123", "9 fehlend"},
-        {"ean13", "1234567890123", "123456789012", ""},
-        {"ean13", "4006 3810 3330 1", "400638103330", ""},
+        // The typed check digit stays, a wrong one too (the check reports it).
+        {"ean13", "1234567890128", "1234567890128", ""},
+        {"ean13", "1234567890123", "1234567890123", ""},
+        {"ean13", "12345678901234", "1234567890123", ""},
+        {"ean13", "4006 3810 3330 1", "4006381033301", ""},
         {"ean13", QString::fromUtf8("١٢٣"), "١٢٣", "9 fehlend"},  // Arabic-Indic digits count
-        {"ean8", "12345678", "1234567", ""},
+        {"ean8", "12345678", "12345678", ""},
         {"ean8", "x1y2z3", "123", "4 fehlend"},
         {"itf", "12 34-56789", "123456789", ""},
         {"code39", "abc*-x", "ABC-X", ""},

@@ -6,6 +6,7 @@
 #include "app/preview_canvas.h"
 #include "model/display.h"
 
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -171,6 +172,62 @@ TEST_F(CodeCheckWindow, PanelLineShowsTheReasonAndFollowsUndo)
     EXPECT_EQ(qr_line(), QString::fromUtf8("Nicht lesbar – verdeckt"));
     a.undo();  // the rectangle goes
     a.document.select(qr_id);
+    EXPECT_EQ(qr_line(), "");
+}
+
+TEST_F(CodeCheckWindow, TheBarcodePanelKeepsAWrongCheckDigitAndNamesTheRightCode)
+{
+    h.set_readers({"Desk Reader"});
+    a.add_barcode_object();
+    QComboBox* menu = part<QComboBox>(a, "barcode_type_menu");
+    menu->setCurrentIndex(menu->findText("ean13"));
+    emit menu->activated(menu->findText("ean13"));
+    ContentEntry* entry = part<ContentEntry>(a, "barcode_content_entry");
+    const auto type = [&](const QString& text) {
+        entry->setFocus();
+        entry->setText(text);
+        QTest::keyClick(entry, Qt::Key_End);
+    };
+    struct Case {
+        QString typed;
+        QString line;
+    };
+    const Case cases[] = {
+        {"4006989353724", QString::fromUtf8("Prüfziffer falsch, richtig: 4006989353720")},
+        {"4006989353720", ""},
+        {"400698935372", ""},  // without its check digit the code gets it
+    };
+    for (const Case& c : cases) {
+        type(c.typed);
+        EXPECT_EQ(a.store.selected()->content, c.typed.toStdString());
+        EXPECT_EQ(entry->text(), c.typed);
+        EXPECT_EQ(barcode_line(), c.line) << c.typed.toStdString();
+    }
+    type("4006989353724");
+    h.dialogs->question_answers.push_back(false);
+    a.send_picksmart_ui();
+    ASSERT_EQ(questions().size(), 1u);
+    EXPECT_EQ(questions()[0].text,
+              QString::fromUtf8("Prüfziffer falsch: 4006989353724, richtig wäre 4006989353720.\nTrotzdem senden?"));
+    EXPECT_EQ(h.pcsc.count("connect Desk Reader"), 0u);
+}
+
+TEST_F(CodeCheckWindow, InvertWithoutABlackBackgroundWarnsThatTheCodeVanishes)
+{
+    const QString vanishes = QString::fromUtf8("Unsichtbar: weiß auf weiß – Hintergrund schwarz");
+    a.add_barcode_object();
+    part<QPushButton>(a, "btn_barcode_invert")->click();
+    EXPECT_EQ(barcode_line(), vanishes);
+    edit_selected([](LayoutObject& obj) { obj.background = "black"; });
+    EXPECT_NE(barcode_line(), vanishes);
+    edit_selected([](LayoutObject& obj) { obj.background = "transparent"; });
+    EXPECT_EQ(barcode_line(), vanishes);
+
+    a.add_qr_object();
+    EXPECT_EQ(qr_line(), "");
+    part<QPushButton>(a, "btn_qr_invert")->click();
+    EXPECT_EQ(qr_line(), vanishes);
+    part<QPushButton>(a, "btn_qr_invert")->click();
     EXPECT_EQ(qr_line(), "");
 }
 

@@ -352,6 +352,33 @@ TEST_F(SeriesWindow, ARowWithAnUnreadableCodeEndsTheSeriesBeforeAnyWrite)
     EXPECT_EQ(a.store.size(), 3u);
 }
 
+TEST_F(SeriesWindow, ARowWithAWrongCheckDigitEndsTheSeriesBeforeAnyWrite)
+{
+    a.add_barcode_object();
+    LayoutObject& ean = *a.store.selected();
+    ean.barcode_type = "ean13";
+    ean.content = "{{EAN}}";
+    ean.x = 10;
+    ean.y = 60;
+    ean.width = 140;
+    ean.height = 60;
+    a.update_preview();
+    SeriesDialog* d = open(write_csv("Name;Code;EAN\nAnna;A-1;4006989353720\nBernd;B-2;4006989353724\n"));
+    ASSERT_NE(d, nullptr);
+    TagHand hand{h.pcsc};
+    part<QPushButton>(a, "series_start")->click();
+    ASSERT_TRUE(hand.play(a, 3));
+    EXPECT_EQ(d->rows().state(0), SeriesRowState::open);
+    EXPECT_EQ(d->rows().state(1), SeriesRowState::failed);
+    const auto errors = h.dialogs->errors();
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_TRUE(errors[0].startsWith(QString::fromUtf8("Zeile 2: Prüfziffer falsch: 4006989353724, richtig wäre "
+                                                       "4006989353720.")))
+        << errors[0].toStdString();
+    EXPECT_TRUE(h.pcsc.transmitted.empty());
+    EXPECT_EQ(h.pcsc.count("connect " + READER), 0u);
+}
+
 TEST_F(SeriesWindow, ARowTooLongToFillNamesItsRowOnce)
 {
     const std::string huge(MAX_FILLED_TEXT_BYTES + 1, 'x');

@@ -36,7 +36,7 @@ protected:
 const char* NARROW = R"({"format": "lumeva-layout", "objects": [
   {"type": "rect", "x": 0, "y": 0, "width": 20, "height": 20, "fill": "black"},
   {"type": "barcode", "x": 10, "y": 10, "width": 140, "height": 60, "content": "123456789012", "barcode_type": "CODE128"},
-  {"type": "barcode", "x": 160, "y": 10, "width": 100, "height": 60, "content": "1234567890123", "barcode_type": "EAN13"},
+  {"type": "barcode", "x": 160, "y": 10, "width": 100, "height": 60, "content": "123456789012", "barcode_type": "EAN13"},
   {"type": "qr", "x": 200, "y": 60, "width": 60, "height": 60, "content": "Grüße"}
 ]})";
 
@@ -116,6 +116,67 @@ TEST_F(CliCheck, SendRefusesUnreadableCodesBeforeAnyReaderUnlessForced)
         EXPECT_EQ(r.code, 1) << ::testing::PrintToString(args);
         EXPECT_EQ(r.err, "Der PC/SC-Dienst läuft nicht (pcscd)\n") << ::testing::PrintToString(args);
     }
+}
+
+const char* WRONG_DIGIT = R"({"format": "lumeva-layout", "objects": [
+  {"type": "barcode", "x": 10, "y": 10, "width": 140, "height": 60, "content": "4006989353724", "barcode_type": "ean13"}
+]})";
+
+TEST_F(CliCheck, AWrongCheckDigitIsReportedAndNothingIsDrawnOrSentUnlessForced)
+{
+    const std::string message = "Prüfziffer falsch: 4006989353724, richtig wäre 4006989353720.\n";
+    const std::string layout = write("wrong.lumeva", WRONG_DIGIT);
+    const CliRun check = cli({"check", layout});
+    EXPECT_EQ(check.code, 1);
+    EXPECT_EQ(check.out, "{\"index\": 0, \"type\": \"barcode\", \"barcode_type\": \"ean13\", \"content\": "
+                         "\"4006989353724\", \"readable\": false, \"reason\": \"prüfziffer falsch\", \"module_px\": 0}\n");
+    EXPECT_EQ(check.err, message);
+
+    // render and bitmap write nothing; forced, they draw the placeholder and say so.
+    for (const char* command : {"render", "bitmap"}) {
+        SCOPED_TRACE(command);
+        const std::string out = path(std::string(command) + ".out");
+        const CliRun refused = cli({command, layout, "-o", out});
+        EXPECT_EQ(refused.code, 1);
+        EXPECT_EQ(refused.err, message + "Nicht gezeichnet; --force zeichnet einen Platzhalter statt des Barcodes.\n");
+        EXPECT_FALSE(std::filesystem::exists(out));
+        const CliRun forced = cli({command, layout, "-o", out, "--force"});
+        EXPECT_EQ(forced.code, 0) << forced.err;
+        EXPECT_EQ(forced.err, message + "Statt dieser Barcodes steht ein Platzhalter auf dem Bild.\n");
+        EXPECT_TRUE(std::filesystem::exists(out));
+    }
+    // A table row with a wrong digit stops render --data before the first file.
+    const std::string table = write("rows.csv", "EAN\n4006989353720\n4006989353724\n");
+    const std::string fielded = write("fielded.lumeva", R"({"format": "lumeva-layout", "objects": [
+      {"type": "barcode", "x": 10, "y": 10, "width": 140, "height": 60, "content": "{{EAN}}", "barcode_type": "ean13"}
+    ]})");
+    const CliRun rows = cli({"render", fielded, "--data", table, "-o", path("row-{row}.png")});
+    EXPECT_EQ(rows.code, 1);
+    EXPECT_EQ(rows.err.rfind("Zeile 2: " + message, 0), 0u) << rows.err;
+    EXPECT_FALSE(std::filesystem::exists(path("row-1.png")));
+
+    // send refuses before any reader is asked; forced it goes on to the readers.
+    const CliRun send = cli({"send", layout});
+    EXPECT_EQ(send.code, 1);
+    EXPECT_EQ(send.err, message + "Nicht gesendet; --force sendet trotzdem.\n");
+    EXPECT_EQ(cli({"send", layout, "--force"}).err,
+              message + "Statt dieser Barcodes steht ein Platzhalter auf dem Bild.\nKein Reader gefunden\n");
+    // series fails the row before any reader is asked.
+    const CliRun series = cli({"series", fielded, table});
+    EXPECT_EQ(series.code, 1);
+    EXPECT_EQ(series.err.rfind("Zeile 2: " + message, 0), 0u) << series.err;
+    EXPECT_EQ(series.err.find("Kein Reader"), std::string::npos) << series.err;
+}
+
+TEST_F(CliCheck, AnInvertedCodeOnWhiteIsReportedInvisible)
+{
+    const CliRun check = cli({"check", write("inverted.lumeva", R"({"format": "lumeva-layout", "objects": [
+      {"type": "qr", "x": 10, "y": 10, "width": 70, "height": 70, "content": "https://", "invert": true,
+       "background": "white"}
+    ]})")});
+    EXPECT_EQ(check.code, 1);
+    EXPECT_NE(check.out.find("\"reason\": \"unsichtbar\""), std::string::npos) << check.out;
+    EXPECT_EQ(check.err, "Der QR-Code „https://“ ist so nicht lesbar (unsichtbar: weiß auf weiß).\n");
 }
 
 }  // namespace

@@ -32,8 +32,9 @@ offered() {
 cases=(
   "re|readers render"
   "--v|--version"
-  "render --|--data --help --output --tag"
-  "bitmap --|--help --output"
+  "render --|--data --force --help --output --tag"
+  "bitmap --|--force --help --output"
+  "normalize --|--help --output"
   "send -|--force --help --quiet --reader"
   "ch|check"
   "boxes -|--help"

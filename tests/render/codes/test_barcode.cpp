@@ -206,7 +206,7 @@ TEST(BarcodeRenderer, EanLinesShowTheComputedCheckDigit)
     struct Case { const char* type; const char* content; const char* full; };
     const Case cases[] = {
         {"ean13", "123456789012", "1234567890128"},
-        {"ean13", "1234567890125", "1234567890128"},
+        {"ean13", "1234567890128", "1234567890128"},  // typed with its right check digit
         {"ean13", "12-3456-7890-12", "1234567890128"},
         {"ean8", "1234567", "12345670"},
     };
@@ -339,6 +339,32 @@ TEST(BarcodeRenderer, FieldsTheTypeCannotEncodeDrawAPlaceholderOthersDrawAsTyped
         if (c.placeholder) {
             EXPECT_EQ(r->layer.at(0, 0), OPAQUE_BLACK) << "the frame starts at the corner: " << c.type;
             EXPECT_TRUE(row_has_dark(r->layer, 45 + 3 + 6)) << "the typed line: " << c.type;
+        }
+    }
+}
+
+TEST(BarcodeRenderer, AWrongCheckDigitIsNeverReplacedTheCodeBecomesAPlaceholder)
+{
+    // Typed with a right check digit the bars are those of the code without it;
+    // with a wrong one no bars are drawn at all (another digit may be the wrong
+    // one), and the line shows the digits as typed.
+    struct Case { const char* type; const char* content; const char* without; bool placeholder; };
+    const Case cases[] = {
+        {"ean13", "4006989353720", "400698935372", false},
+        {"ean13", "4006989353724", "400698935372", true},
+        {"ean13", "400698935372", "400698935372", false},
+        {"ean8", "96385074", "9638507", false},
+        {"ean8", "96385071", "9638507", true},
+        {"ean8", "9638507", "9638507", false},
+    };
+    for (const Case& c : cases) {
+        const Layer typed = draw(barcode_object(c.type, c.content, 160, 60));
+        const Layer computed = draw(barcode_object(c.type, c.without, 160, 60));
+        EXPECT_EQ(bars_in_middle(typed, 45), !c.placeholder) << c.content;
+        EXPECT_EQ(typed == computed, !c.placeholder) << c.content;
+        if (c.placeholder) {
+            EXPECT_TRUE(rows_equal(typed, draw(barcode_object("code128", c.content, 160, 60)), 48, 60))
+                << "the line shows " << c.content;
         }
     }
 }

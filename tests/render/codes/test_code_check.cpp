@@ -81,6 +81,21 @@ TEST(CodeCheck, VerdictPerCodeWithItsReasonAndModuleWidth)
          "123456789012"},
         {"wholly off the tag", code("c1", "barcode", "123456789012", 300, 140, 60), std::nullopt,
          CodeStatus::CUT_OFF, 1, "123456789012"},
+        {"EAN typed with its right check digit", code("c1", "barcode", "4006381333931", 10, 120, 60, "ean13"),
+         std::nullopt, CodeStatus::READABLE, 1, "4006381333931"},
+        {"EAN typed with a wrong check digit", code("c1", "barcode", "4006989353724", 10, 120, 60, "ean13"),
+         std::nullopt, CodeStatus::WRONG_CHECK_DIGIT, 0, "4006989353724"},
+        {"EAN-8 typed with a wrong check digit", code("c1", "barcode", "96385071", 10, 120, 60, "ean8"),
+         std::nullopt, CodeStatus::WRONG_CHECK_DIGIT, 0, "96385071"},
+        // Bars scaled to 1.08 pixels a module read at the tag's own size, but no
+        // enlargement reads them: their widths are lost.
+        {"ITF scaled to its box", code("c1", "barcode", "12345678", 10, 100, 60, "itf"), std::nullopt,
+         CodeStatus::TOO_NARROW, 2.0 * 100 / 186, "12345678"},
+        // 1-pixel modules with whole quiet zones: a camera reads what a 1:1 read misses.
+        {"EAN-8 with 1-pixel modules", code("c1", "barcode", "7518086", 10, 81, 60, "ean8"), std::nullopt,
+         CodeStatus::READABLE, 1, "75180867"},
+        {"ink in the quiet zone", code("c1", "barcode", "123456789012", 10, 140, 60), black_rect(20, 30, 3, 30),
+         CodeStatus::QUIET_ZONE, 1, "123456789012"},
         {"EAN-13 without 12 digits", code("c1", "barcode", "12345", 10, 140, 60, "ean13"), std::nullopt,
          CodeStatus::NOT_DRAWN, 0, "12345"},
         {"new QR code", code("q1", "qr", "https://", 10, 70, 70), std::nullopt, CodeStatus::READABLE, 3,
@@ -167,3 +182,83 @@ TEST(CodeCheck, ContentTheEncoderRefusesIsTheDrawingFailure)
 }
 
 }  // namespace
+
+TEST(CodeCheck, AnInvertedCodeWithoutBlackBehindItIsInvisible)
+{
+    // Light bars show only on black: on a white or clear background over the
+    // white tag nothing is drawn, whatever else is wrong with the code.
+    struct Case {
+        const char* name;
+        LayoutObject obj;
+        const char* background;
+        bool black_behind;
+        bool invisible;
+    };
+    const Case cases[] = {
+        {"barcode on white", code("c1", "barcode", "123456789012", 10, 140, 60), "white", false, true},
+        {"barcode on clear", code("c1", "barcode", "123456789012", 10, 140, 60), "transparent", false, true},
+        {"too narrow on white", code("c1", "barcode", "123456789012", 10, 100, 60), "white", false, true},
+        {"QR code on white", code("q1", "qr", "https://", 10, 70, 70), "white", false, true},
+        {"barcode on black", code("c1", "barcode", "123456789012", 10, 140, 60), "black", false, false},
+        {"QR code on black", code("q1", "qr", "https://", 10, 70, 70), "black", false, false},
+        {"clear over a black rect", code("c1", "barcode", "123456789012", 10, 140, 60), "transparent", true, false},
+        // A white background hides what lies beneath.
+        {"white over a black rect", code("c1", "barcode", "123456789012", 10, 140, 60), "white", true, true},
+    };
+    for (const Case& c : cases) {
+        LayoutObject obj = c.obj;
+        obj.invert = true;
+        obj.background = c.background;
+        ObjectStore store;
+        if (c.black_behind) store.add_front(black_rect(0, 0, 296, 128));
+        store.add_front(obj);
+        const CodeVerdict v = check_codes(store).at(0);
+        EXPECT_EQ(v.status == CodeStatus::INVISIBLE, c.invisible) << c.name << ": " << code_status_text(v.status);
+        if (c.invisible) {
+            EXPECT_EQ(code_status_text(v.status), "unsichtbar");
+            EXPECT_NE(unreadable_message(v).find("(unsichtbar: weiß auf weiß)"), std::string::npos) << c.name;
+        } else {
+            // The quiet zone of a light-on-dark code is dark.
+            EXPECT_NE(v.status, CodeStatus::QUIET_ZONE) << c.name;
+        }
+    }
+}
+
+TEST(CodeCheck, AnEanIsReadAsTypedOrWithItsComputedCheckDigitAWrongOneIsReported)
+{
+    struct Case {
+        const char* type;
+        const char* typed;
+        CodeStatus status;
+        const char* content;
+        const char* right;
+    };
+    const Case cases[] = {
+        {"ean13", "4006989353720", CodeStatus::READABLE, "4006989353720", ""},
+        {"ean13", "4006989353724", CodeStatus::WRONG_CHECK_DIGIT, "4006989353724", "4006989353720"},
+        {"ean13", "400698935372", CodeStatus::READABLE, "4006989353720", ""},
+        {"ean8", "96385074", CodeStatus::READABLE, "96385074", ""},
+        {"ean8", "96385071", CodeStatus::WRONG_CHECK_DIGIT, "96385071", "96385074"},
+        {"ean8", "9638507", CodeStatus::READABLE, "96385074", ""},
+    };
+    for (const Case& c : cases) {
+        ObjectStore store;
+        store.add_front(code("c1", "barcode", c.typed, 10, 140, 60, c.type));
+        const CodeVerdict v = check_codes(store).at(0);
+        EXPECT_EQ(code_status_text(v.status), code_status_text(c.status)) << c.typed;
+        EXPECT_EQ(v.content, c.content) << c.typed;
+        EXPECT_EQ(v.right_content, c.right) << c.typed;
+    }
+}
+
+TEST(CodeCheck, AWrongCheckDigitNamesTheRightCode)
+{
+    ObjectStore store;
+    store.add_front(code("c1", "barcode", " 4006989353724 ", 10, 120, 60, "ean13"));
+    const CodeVerdict v = check_codes(store).at(0);
+    EXPECT_EQ(v.status, CodeStatus::WRONG_CHECK_DIGIT);
+    EXPECT_TRUE(v.unreadable());
+    EXPECT_EQ(v.right_content, "4006989353720");
+    EXPECT_EQ(code_status_text(v.status), "prüfziffer falsch");
+    EXPECT_EQ(unreadable_message(v), "Prüfziffer falsch: 4006989353724, richtig wäre 4006989353720.");
+}

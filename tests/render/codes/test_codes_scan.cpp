@@ -87,7 +87,7 @@ const ScanCase CASES[] = {
     {"Code128Raster", "barcode", "code128", "Lumeva-42", std::nullopt, std::nullopt, "Lumeva-42", "CODE-128", false},
     {"Code39", "barcode", "code39", "CODE39 TEST", 280.0, 70.0, "CODE39 TEST", "CODE-39", true},
     {"Ean13", "barcode", "ean13", "123456789012", 200.0, 70.0, "1234567890128", "EAN-13", true},
-    {"Ean13DropsTheTypedCheckDigit", "barcode", "ean13", "4006381333939", 200.0, 70.0, "4006381333931", "EAN-13",
+    {"Ean13WithItsTypedCheckDigit", "barcode", "ean13", "4006381333931", 200.0, 70.0, "4006381333931", "EAN-13",
      true},
     {"Ean8", "barcode", "ean8", "1234567", 150.0, 60.0, "12345670", "EAN-8", true},
     {"Itf", "barcode", "itf", "12345678", 160.0, 60.0, "12345678", "I2/5", true},
