@@ -155,12 +155,13 @@ TEST_F(CliCheck, AWrongCheckDigitIsReportedAndNothingIsDrawnOrSentUnlessForced)
     EXPECT_EQ(rows.err.rfind("Zeile 2: " + message, 0), 0u) << rows.err;
     EXPECT_FALSE(std::filesystem::exists(path("row-1.png")));
 
-    // send refuses before any reader is asked; forced it goes on to the readers.
+    // send refuses before any reader is asked; forced it goes on to the PC/SC
+    // service (none runs for these tests).
     const CliRun send = cli({"send", layout});
     EXPECT_EQ(send.code, 1);
     EXPECT_EQ(send.err, message + "Nicht gesendet; --force sendet trotzdem.\n");
     EXPECT_EQ(cli({"send", layout, "--force"}).err,
-              message + "Statt dieser Barcodes steht ein Platzhalter auf dem Bild.\nKein Reader gefunden\n");
+              message + "Statt dieser Barcodes steht ein Platzhalter auf dem Bild.\nDer PC/SC-Dienst läuft nicht (pcscd)\n");
     // series fails the row before any reader is asked.
     const CliRun series = cli({"series", fielded, table});
     EXPECT_EQ(series.code, 1);
