@@ -3,6 +3,7 @@
 #include "model/display.h"
 #include "render/dither.h"
 #include "render/picture_decoder.h"
+#include "render/shaded_picture.h"
 
 #include <benchmark/benchmark.h>
 
@@ -39,7 +40,7 @@ void BM_ShadedMaskCached(benchmark::State& state)
     const PictureGrey p = photo();
     const auto bytes = std::make_shared<const std::vector<std::uint8_t>>(std::vector<std::uint8_t>{1, 2, 3});
     for (auto _ : state)
-        benchmark::DoNotOptimize(cached_shaded_mask(bytes, p, DISPLAY_W, DISPLAY_H, Dither::FloydSteinberg, 128));
+        benchmark::DoNotOptimize(cached_shaded_mask(bytes, p, {DISPLAY_W, DISPLAY_H}, Dither::FloydSteinberg, 128));
 }
 BENCHMARK(BM_ShadedMaskCached)->Unit(benchmark::kMicrosecond);
 

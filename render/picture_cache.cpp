@@ -1,6 +1,7 @@
 // The masks and grey pictures of the pictures that records hold, kept while the
 // bytes live.
 #include "render/picture_decoder.h"
+#include "render/shaded_picture.h"
 
 #include <algorithm>
 #include <cstring>
@@ -16,7 +17,7 @@ namespace {
 using Bytes = std::vector<std::uint8_t>;
 
 struct _Shaded {
-    int width, height;
+    PicturePlacement placement;
     Dither mode;
     int threshold;
     std::shared_ptr<const PictureMask> mask;
@@ -34,7 +35,7 @@ struct _Slot {
     std::vector<_Shaded> shaded;  // the most recent last
 };
 
-// A picture drawn at a few sizes at once (copies of one photo) keeps each.
+// A picture drawn in a few places at once (copies of one photo) keeps each.
 constexpr std::size_t MAX_SHADED_PER_PICTURE = 4;
 
 struct _Entry {
@@ -116,22 +117,22 @@ std::shared_ptr<const PictureGrey> cached_picture_grey(const ImageBytes& bytes)
     return slot->grey;
 }
 
-std::shared_ptr<const PictureMask> cached_shaded_mask(const ImageBytes& bytes, const PictureGrey& picture, int w, int h,
-                                                      Dither mode, int threshold)
+std::shared_ptr<const PictureMask> cached_shaded_mask(const ImageBytes& bytes, const PictureGrey& picture,
+                                                      const PicturePlacement& placement, Dither mode, int threshold)
 {
-    if (!bytes || bytes->empty()) return shade_picture(picture, w, h, mode, threshold);
+    if (!bytes || bytes->empty()) return shade_picture(picture, placement, mode, threshold);
     const auto slot = _slot_of(bytes);
     std::lock_guard lock(slot->mutex);
     auto& list = slot->shaded;
     const auto found = std::find_if(list.begin(), list.end(), [&](const _Shaded& s) {
-        return s.width == w && s.height == h && s.mode == mode && s.threshold == threshold;
+        return s.placement == placement && s.mode == mode && s.threshold == threshold;
     });
     if (found != list.end()) {
         std::rotate(found, found + 1, list.end());
         return list.back().mask;
     }
     if (list.size() >= MAX_SHADED_PER_PICTURE) list.erase(list.begin());
-    list.push_back({w, h, mode, threshold, shade_picture(picture, w, h, mode, threshold)});
+    list.push_back({placement, mode, threshold, shade_picture(picture, placement, mode, threshold)});
     return list.back().mask;
 }
 

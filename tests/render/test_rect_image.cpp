@@ -69,7 +69,7 @@ TEST(RectRenderer, RotationTurnsTheLayerAndPositionIsTheTurnedBox)
     EXPECT_EQ(d->box, (DrawnBox{20, 20, 140, 80}));  // 120 × 60 at (20, 20)
 }
 
-TEST(ImageRenderer, ThresholdsLuminanceAt190IgnoringAlpha)
+TEST(ImageRenderer, ThresholdsLuminanceAt190AndTransparentTakesTheBackground)
 {
     // Columns: luminance 189, 190, black stored under full transparency, white.
     const auto bytes = picture_bytes(4, 1, [](int x, int) -> QRgb {
@@ -83,14 +83,14 @@ TEST(ImageRenderer, ThresholdsLuminanceAt190IgnoringAlpha)
     LayoutObject o = image_object(bytes);
     auto r = render_object(o);
     ASSERT_TRUE(r);
-    EXPECT_EQ(layer_art(r->layer), "#.#.\n");
+    EXPECT_EQ(layer_art(r->layer), "#...\n");
     EXPECT_EQ(r->box, (DrawnBox{0, 0, 4, 1}));
 
     o.invert = true;
     o.background = "white";
     EXPECT_EQ(layer_art(render_object(o)->layer), "oooo\n");
     o.background = "transparent";
-    EXPECT_EQ(layer_art(render_object(o)->layer), "o.o.\n");
+    EXPECT_EQ(layer_art(render_object(o)->layer), "o...\n");
     o.invert = false;
     o.background = "black";
     EXPECT_EQ(layer_art(render_object(o)->layer), "####\n");
