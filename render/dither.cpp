@@ -26,19 +26,30 @@ constexpr int ONE = 1 << FRACTION_BITS;
 // Two columns of margin either side take the shares that fall off the picture.
 constexpr int MARGIN = 2;
 
+// Shares of one pixel's error for the row below (left, straight, right) and
+// for the pixel two rows below.
+struct Below {
+    int left = 0, straight = 0, right = 0, two_below = 0;
+};
+
+// The kernels carry the shares for the pixels to the right of the current one
+// along the row, so the scan's critical path stays in registers.
+
 // Floyd-Steinberg: 7/16 right, 3/16 below left, 5/16 below, 1/16 below right.
 // The shares are rounded down and the last one takes what is left, so exactly
 // the whole error is passed on.
 struct FloydSteinberg {
-    static void spread(int error, int* here, int* below, int*)
+    int right = 0;
+
+    int carried() const { return right; }
+    // A pixel that takes no error: the share sent to it is lost.
+    void skip() { right = 0; }
+    Below spread(int error)
     {
-        const int right = (7 * error) >> 4;
-        const int below_left = (3 * error) >> 4;
-        const int straight_below = (5 * error) >> 4;
-        here[1] += right;
-        below[-1] += below_left;
-        below[0] += straight_below;
-        below[1] += error - right - below_left - straight_below;
+        right = (7 * error) >> 4;
+        const int left = (3 * error) >> 4;
+        const int straight = (5 * error) >> 4;
+        return {left, straight, error - right - left - straight, 0};
     }
 };
 
@@ -46,20 +57,27 @@ struct FloydSteinberg {
 // rows below; the other quarter is dropped. Five shares are rounded down and
 // the sixth makes the sum exactly 6/8 of the error (rounded down).
 struct Atkinson {
-    static void spread(int error, int* here, int* below, int* two_below)
+    int right = 0, second_right = 0;
+
+    int carried() const { return right; }
+    void skip()
+    {
+        right = second_right;
+        second_right = 0;
+    }
+    Below spread(int error)
     {
         const int eighth = error >> 3;
         const int passed = (6 * error) >> 3;
-        here[1] += eighth;
-        here[2] += eighth;
-        below[-1] += eighth;
-        below[0] += eighth;
-        below[1] += eighth;
-        two_below[0] += passed - 5 * eighth;
+        right = second_right + eighth;
+        second_right = eighth;
+        return {eighth, eighth, eighth, passed - 5 * eighth};
     }
 };
 
 // Error diffusion over three rolling rows of error, rows scanned left to right.
+// A cell of the row below takes shares from three pixels in turn; they are
+// summed in registers and the cell is written once, when the last has come.
 template <class Kernel>
 void _diffuse(const std::uint8_t* grey, const std::uint8_t* transparent, int w, int h, int threshold, std::uint8_t* out)
 {
@@ -70,18 +88,32 @@ void _diffuse(const std::uint8_t* grey, const std::uint8_t* transparent, int w, 
         int* row[3];
         for (int k = 0; k < 3; ++k) row[k] = rows.data() + static_cast<std::size_t>((y + k) % 3) * stride + MARGIN;
         const std::size_t base = static_cast<std::size_t>(y) * w;
+        const std::uint8_t* g = grey + base;
+        std::uint8_t* o = out + base;
+        const std::uint8_t* clear = transparent ? transparent + base : nullptr;
+        int* below = row[1];
+        int* two_below = row[2];
+        Kernel kernel;
+        int pending_left = 0;  // for the cell below x - 1
+        int pending = 0;       // for the cell below x
         for (int x = 0; x < w; ++x) {
-            const std::size_t i = base + x;
+            Below share;
             // A transparent pixel neither takes nor passes on error.
-            if (transparent && transparent[i]) {
-                out[i] = 0;
-                continue;
+            if (clear && clear[x]) {
+                o[x] = 0;
+                kernel.skip();
+            } else {
+                const int value = g[x] * ONE + row[0][x] + kernel.carried();
+                const bool dark = value < dark_below;
+                o[x] = dark;
+                share = kernel.spread(value - (dark ? 0 : 255 * ONE));
             }
-            const int value = grey[i] * ONE + row[0][x];
-            const bool dark = value < dark_below;
-            out[i] = dark;
-            Kernel::spread(value - (dark ? 0 : 255 * ONE), row[0] + x, row[1] + x, row[2] + x);
+            below[x - 1] += pending_left + share.left;
+            pending_left = pending + share.straight;
+            pending = share.right;
+            two_below[x] += share.two_below;
         }
+        below[w - 1] += pending_left;  // what falls right of the picture is lost
         // The row just done becomes the row two below. Shares that went past the
         // bottom row land in rows never read.
         std::fill(row[0] - MARGIN, row[0] - MARGIN + stride, 0);
