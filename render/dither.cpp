@@ -75,11 +75,36 @@ struct Atkinson {
     }
 };
 
+// The pixels to shade: a grey raster, with a transparency mask or without.
+template <bool WITH_TRANSPARENCY>
+struct GreySource {
+    const std::uint8_t* grey;
+    const std::uint8_t* transparent;
+
+    int grey_at(std::size_t i) const { return grey[i]; }
+    bool no_picture(std::size_t i) const
+    {
+        if constexpr (WITH_TRANSPARENCY) return transparent[i] != 0;
+        return false;
+    }
+    // The mask value of a pixel that is no picture.
+    std::uint8_t unshaded(std::size_t) const { return 0; }
+};
+
+// A placed picture carried in a layer (see dither_placed).
+struct LayerSource {
+    const Rgba* px;
+
+    int grey_at(std::size_t i) const { return px[i].r; }
+    bool no_picture(std::size_t i) const { return px[i].a != 255; }
+    std::uint8_t unshaded(std::size_t i) const { return px[i].a == 0 ? 2 : 0; }
+};
+
 // Error diffusion over three rolling rows of error, rows scanned left to right.
 // A cell of the row below takes shares from three pixels in turn; they are
 // summed in registers and the cell is written once, when the last has come.
-template <class Kernel>
-void _diffuse(const std::uint8_t* grey, const std::uint8_t* transparent, int w, int h, int threshold, std::uint8_t* out)
+template <class Kernel, class Source>
+void _diffuse(const Source& src, int w, int h, int threshold, std::uint8_t* out)
 {
     const std::size_t stride = static_cast<std::size_t>(w) + 2 * MARGIN;
     std::vector<int> rows(stride * 3, 0);
@@ -88,24 +113,22 @@ void _diffuse(const std::uint8_t* grey, const std::uint8_t* transparent, int w, 
         int* row[3];
         for (int k = 0; k < 3; ++k) row[k] = rows.data() + static_cast<std::size_t>((y + k) % 3) * stride + MARGIN;
         const std::size_t base = static_cast<std::size_t>(y) * w;
-        const std::uint8_t* g = grey + base;
-        std::uint8_t* o = out + base;
-        const std::uint8_t* clear = transparent ? transparent + base : nullptr;
         int* below = row[1];
         int* two_below = row[2];
         Kernel kernel;
         int pending_left = 0;  // for the cell below x - 1
         int pending = 0;       // for the cell below x
         for (int x = 0; x < w; ++x) {
+            const std::size_t i = base + x;
             Below share;
-            // A transparent pixel neither takes nor passes on error.
-            if (clear && clear[x]) {
-                o[x] = 0;
+            // A pixel that is no picture neither takes nor passes on error.
+            if (src.no_picture(i)) {
+                out[i] = src.unshaded(i);
                 kernel.skip();
             } else {
-                const int value = g[x] * ONE + row[0][x] + kernel.carried();
+                const int value = src.grey_at(i) * ONE + row[0][x] + kernel.carried();
                 const bool dark = value < dark_below;
-                o[x] = dark;
+                out[i] = dark;
                 share = kernel.spread(value - (dark ? 0 : 255 * ONE));
             }
             below[x - 1] += pending_left + share.left;
@@ -120,38 +143,49 @@ void _diffuse(const std::uint8_t* grey, const std::uint8_t* transparent, int w, 
     }
 }
 
+template <class Source>
+std::vector<std::uint8_t> _shade(const Source& src, int w, int h, Dither mode, int threshold)
+{
+    const std::size_t n = static_cast<std::size_t>(w) * static_cast<std::size_t>(h);
+    std::vector<std::uint8_t> out(n);
+    switch (mode) {
+    case Dither::Threshold:
+        for (std::size_t i = 0; i < n; ++i)
+            out[i] = src.no_picture(i) ? src.unshaded(i) : src.grey_at(i) < threshold;
+        break;
+    case Dither::FloydSteinberg:
+        _diffuse<FloydSteinberg>(src, w, h, threshold, out.data());
+        break;
+    case Dither::Atkinson:
+        _diffuse<Atkinson>(src, w, h, threshold, out.data());
+        break;
+    case Dither::Ordered:
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                const std::size_t i = static_cast<std::size_t>(y) * w + x;
+                out[i] = src.no_picture(i) ? src.unshaded(i)
+                                           : src.grey_at(i) + 128 - threshold < 4 * BAYER_8[y % 8][x % 8] + 2;
+            }
+        break;
+    }
+    return out;
+}
+
 }  // namespace
 
 std::vector<std::uint8_t> dither_grey(const std::vector<std::uint8_t>& grey, const std::vector<std::uint8_t>& transparent,
                                       int w, int h, Dither mode, int threshold)
 {
     const std::size_t n = static_cast<std::size_t>(w) * static_cast<std::size_t>(h);
-    std::vector<std::uint8_t> out(n, 0);
-    if (grey.size() < n) return out;
+    if (grey.size() < n) return std::vector<std::uint8_t>(n, 0);
     const std::uint8_t* clear = transparent.size() >= n ? transparent.data() : nullptr;
-    switch (mode) {
-    case Dither::Threshold:
-        if (clear)
-            for (std::size_t i = 0; i < n; ++i) out[i] = grey[i] < threshold && !clear[i];
-        else
-            for (std::size_t i = 0; i < n; ++i) out[i] = grey[i] < threshold;
-        break;
-    case Dither::FloydSteinberg:
-        _diffuse<FloydSteinberg>(grey.data(), clear, w, h, threshold, out.data());
-        break;
-    case Dither::Atkinson:
-        _diffuse<Atkinson>(grey.data(), clear, w, h, threshold, out.data());
-        break;
-    case Dither::Ordered:
-        for (int y = 0; y < h; ++y)
-            for (int x = 0; x < w; ++x) {
-                const std::size_t i = static_cast<std::size_t>(y) * w + x;
-                if (clear && clear[i]) continue;
-                out[i] = grey[i] + 128 - threshold < 4 * BAYER_8[y % 8][x % 8] + 2;
-            }
-        break;
-    }
-    return out;
+    if (!clear) return _shade(GreySource<false>{grey.data(), nullptr}, w, h, mode, threshold);
+    return _shade(GreySource<true>{grey.data(), clear}, w, h, mode, threshold);
+}
+
+std::vector<std::uint8_t> dither_placed(const Layer& placed, Dither mode, int threshold)
+{
+    return _shade(LayerSource{placed.row(0)}, placed.width(), placed.height(), mode, threshold);
 }
 
 }  // namespace lumeva

@@ -7,9 +7,9 @@ namespace lumeva {
 
 namespace {
 
-// A grey picture pixel carried through the flips and the turn as a layer pixel:
-// the grey value in red, alpha 255 for a picture pixel and 1 for a transparent
-// one. The turn fills its corners with alpha 0.
+// A grey picture pixel carried through the flips and the turn as a layer pixel
+// (as dither_placed reads it): the grey value in red, alpha 255 for a picture
+// pixel and 1 for a transparent one. The turn fills its corners with alpha 0.
 constexpr std::uint8_t PICTURE_ALPHA = 255;
 constexpr std::uint8_t TRANSPARENT_ALPHA = 1;
 constexpr Rgba OUTSIDE_PIXEL{0, 0, 0, 0};
@@ -59,27 +59,9 @@ std::shared_ptr<const PictureMask> shade_picture(const PictureGrey& picture, con
     if (placement.flip_v) flip_vertical(placed);
     if (placement.rotation != 0.0) placed = rotate_layer(placed, placement.rotation, OUTSIDE_PIXEL);
 
-    const int pw = placed.width();
-    const int ph = placed.height();
-    const std::size_t n = static_cast<std::size_t>(pw) * ph;
-    std::vector<std::uint8_t> placed_grey(n), no_picture(n);
-    for (int y = 0; y < ph; ++y) {
-        const Rgba* row = placed.row(y);
-        const std::size_t base = static_cast<std::size_t>(y) * pw;
-        for (int x = 0; x < pw; ++x) {
-            placed_grey[base + x] = row[x].r;
-            no_picture[base + x] = row[x].a != PICTURE_ALPHA;
-        }
-    }
-    mask->width = pw;
-    mask->height = ph;
-    mask->dark = dither_grey(placed_grey, no_picture, pw, ph, mode, threshold);
-    for (int y = 0; y < ph; ++y) {
-        const Rgba* row = placed.row(y);
-        std::uint8_t* out = mask->dark.data() + static_cast<std::size_t>(y) * pw;
-        for (int x = 0; x < pw; ++x)
-            if (row[x].a == OUTSIDE_PIXEL.a) out[x] = SHADED_OUTSIDE;
-    }
+    mask->width = placed.width();
+    mask->height = placed.height();
+    mask->dark = dither_placed(placed, mode, threshold);
     return mask;
 }
 
