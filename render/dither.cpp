@@ -88,7 +88,7 @@ struct GreySource {
         return false;
     }
     // The mask value of a pixel that is no picture.
-    std::uint8_t unshaded(std::size_t) const { return 0; }
+    std::uint8_t unshaded(std::size_t) const { return SHADED_LIGHT; }
 };
 
 // A placed picture carried in a layer (see dither_placed).
@@ -97,7 +97,7 @@ struct LayerSource {
 
     int grey_at(std::size_t i) const { return px[i].r; }
     bool no_picture(std::size_t i) const { return px[i].a != 255; }
-    std::uint8_t unshaded(std::size_t i) const { return px[i].a == 0 ? 2 : 0; }
+    std::uint8_t unshaded(std::size_t i) const { return px[i].a == 0 ? SHADED_OUTSIDE : SHADED_LIGHT; }
 };
 
 // Error diffusion over three rolling rows of error, rows scanned left to right.

@@ -8,6 +8,11 @@
 
 namespace lumeva {
 
+// What a pixel of a shaded mask shows.
+inline constexpr std::uint8_t SHADED_LIGHT = 0;    // the background: light or transparent
+inline constexpr std::uint8_t SHADED_DARK = 1;     // the foreground
+inline constexpr std::uint8_t SHADED_OUTSIDE = 2;  // outside the picture (a corner a turn adds)
+
 // Turns a w × h raster of grey values (0 black .. 255 white) into a dark mask: 1
 // where the tag shows the foreground, 0 elsewhere.
 //
@@ -28,7 +33,7 @@ std::vector<std::uint8_t> dither_grey(const std::vector<std::uint8_t>& grey, con
 // The same shading of a picture carried in a layer: red is the grey value;
 // alpha 255 marks a picture pixel, any other alpha no picture (treated as
 // transparent above), and alpha 0 a pixel outside the picture, which the mask
-// marks 2.
+// marks SHADED_OUTSIDE.
 std::vector<std::uint8_t> dither_placed(const Layer& placed, Dither mode, int threshold);
 
 }  // namespace lumeva

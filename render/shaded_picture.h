@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/picture_shading.h"
+#include "render/dither.h"
 #include "render/picture_decoder.h"
 
 #include <cstdint>
@@ -20,16 +21,12 @@ struct PicturePlacement {
     friend bool operator==(const PicturePlacement&, const PicturePlacement&) = default;
 };
 
-// What a pixel of a shaded mask shows.
-inline constexpr std::uint8_t SHADED_LIGHT = 0;    // the background: light or transparent
-inline constexpr std::uint8_t SHADED_DARK = 1;     // the foreground
-inline constexpr std::uint8_t SHADED_OUTSIDE = 2;  // a corner the turn adds, outside the picture
-
 // The grey picture brought to its place first (nearest resize to the drawn
 // size, the flips, and the turn on the enlarged canvas with rotate_layer's
 // sampling) and then shaded, so the pattern lies on the tag's own pixels.
 // Transparent pixels and the corners outside the turned picture are no
-// picture: they stay light or outside, and take and pass on no error.
+// picture: they stay SHADED_LIGHT or SHADED_OUTSIDE, and take and pass on no
+// error.
 std::shared_ptr<const PictureMask> shade_picture(const PictureGrey& picture, const PicturePlacement& placement,
                                                  Dither mode, int threshold);
 
