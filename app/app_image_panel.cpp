@@ -80,6 +80,9 @@ void App::image_set_dither(int index)
         // The default stays absent, so the record is as it was before a choice.
         if (mode == Dither::Threshold) obj->dither.reset();
         else obj->dither = std::string(dither_name(mode));
+        // A threshold left at the old mode's default takes the new mode's; one
+        // chosen by hand stays, unless it is the new mode's default anyway.
+        if (obj->threshold && threshold_of(obj->threshold, mode) == default_threshold(mode)) obj->threshold.reset();
     });
 }
 
@@ -89,8 +92,10 @@ void App::image_set_threshold(int value)
     // One slider drag is one undo step.
     _edit([&] {
         LayoutObject* obj = _selected_of(ObjectType::IMAGE);
-        if (!obj || threshold_of(obj->threshold) == threshold) return;
-        if (threshold == DEFAULT_THRESHOLD) obj->threshold.reset();
+        if (!obj) return;
+        const Dither mode = dither_of(obj->dither);
+        if (threshold_of(obj->threshold, mode) == threshold) return;
+        if (threshold == default_threshold(mode)) obj->threshold.reset();
         else obj->threshold = threshold;
     }, "image_threshold");
 }

@@ -50,7 +50,7 @@ void ImagePanel::refill(const LayoutObject& obj)
     flip_h_->setToolTip(toggle_tooltip(tr("Waagrecht spiegeln"), obj.flip_h.value_or(false)));
     flip_v_->setToolTip(toggle_tooltip(tr("Senkrecht spiegeln"), obj.flip_v.value_or(false)));
     const auto mode = dither_of(obj.dither);
-    const int threshold = threshold_of(obj.threshold);
+    const int threshold = threshold_of(obj.threshold, mode);
     const QSignalBlocker quiet_mode(dither_);
     const QSignalBlocker quiet_threshold(threshold_);
     for (std::size_t i = 0; i < ALL_DITHERS.size(); ++i)

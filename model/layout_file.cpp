@@ -117,16 +117,18 @@ std::optional<Json> object_to_schema(const LayoutObject& obj, const BaseSizeMeas
         e["text_color"] = _clean_text_color(obj.text_color);
         e["background"] = _clean_color(obj.background, "transparent");
         break;
-    case ObjectKind::image:
+    case ObjectKind::image: {
         e["image_base64"] = base64_encode(_image_bytes_from_obj(obj));
         e["background"] = _clean_color(obj.background, "transparent");
         e["invert"] = obj.invert.value_or(false);
         e["flip_h"] = obj.flip_h.value_or(false);
         e["flip_v"] = obj.flip_v.value_or(false);
         // Written only when not the default, so older files stay as they were.
-        if (const Dither d = dither_of(obj.dither); d != Dither::Threshold) e["dither"] = dither_name(d);
-        if (const int t = threshold_of(obj.threshold); t != DEFAULT_THRESHOLD) e["threshold"] = t;
+        const Dither d = dither_of(obj.dither);
+        if (d != Dither::Threshold) e["dither"] = dither_name(d);
+        if (const int t = threshold_of(obj.threshold, d); t != default_threshold(d)) e["threshold"] = t;
         break;
+    }
     case ObjectKind::rect:
         e["fill"] = _clean_color(obj.fill, "black");
         e["stroke"] = _clean_color(obj.stroke, "transparent");
@@ -208,8 +210,9 @@ std::optional<LayoutObject> _entry_to_object(Entry& entry)
         o.flip_v = _read_flag(entry, "flip_v", "flipVertical", false);
         if (const Json* d = _lookup(entry, "dither"); d && d->is_string())
             o.dither = std::string(dither_name(dither_of(d->get<std::string>())));
+        // A value that does not read as a number is no threshold: the mode's default.
         if (const Json* t = _lookup(entry, "threshold"))
-            o.threshold = Number(threshold_of(Number(read_whole(*t).value_or(DEFAULT_THRESHOLD))));
+            if (const auto v = read_whole(*t)) o.threshold = Number(threshold_of(Number(*v), dither_of(o.dither)));
         break;
     }
     case ObjectKind::rect:

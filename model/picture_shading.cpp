@@ -27,9 +27,14 @@ Dither dither_of(const std::optional<std::string>& name)
     return Dither::Threshold;
 }
 
-int threshold_of(const std::optional<Number>& value)
+int default_threshold(Dither d)
 {
-    const std::int64_t v = whole_value(value, DEFAULT_THRESHOLD);
+    return d == Dither::Threshold ? THRESHOLD_MODE_DEFAULT : DITHER_MODE_DEFAULT;
+}
+
+int threshold_of(const std::optional<Number>& value, Dither d)
+{
+    const std::int64_t v = whole_value(value, default_threshold(d));
     return static_cast<int>(std::clamp<std::int64_t>(v, MIN_THRESHOLD, MAX_THRESHOLD));
 }
 

@@ -14,7 +14,11 @@ enum class Dither { Threshold, FloydSteinberg, Atkinson, Ordered };
 
 inline constexpr std::array<Dither, 4> ALL_DITHERS = {Dither::Threshold, Dither::FloydSteinberg, Dither::Atkinson,
                                                       Dither::Ordered};
-inline constexpr int DEFAULT_THRESHOLD = 190;
+// The threshold when none is stored: the plain threshold mode keeps the
+// picture's long-standing 190; error diffusion and ordered shading centre on
+// mid-grey, so a flat grey keeps its darkness.
+inline constexpr int THRESHOLD_MODE_DEFAULT = 190;
+inline constexpr int DITHER_MODE_DEFAULT = 128;
 inline constexpr int MIN_THRESHOLD = 1;
 inline constexpr int MAX_THRESHOLD = 254;
 
@@ -22,7 +26,9 @@ inline constexpr int MAX_THRESHOLD = 254;
 std::string_view dither_name(Dither d);
 // A stored name, trimmed and case-folded; an unknown or absent one is Threshold.
 Dither dither_of(const std::optional<std::string>& name);
-// The stored threshold, rounded and held within 1..254; absent: 190.
-int threshold_of(const std::optional<Number>& value);
+// The threshold a mode takes when the record stores none.
+int default_threshold(Dither d);
+// The stored threshold, rounded and held within 1..254; absent: the mode's default.
+int threshold_of(const std::optional<Number>& value, Dither d);
 
 }  // namespace lumeva

@@ -5,6 +5,7 @@
 #include "model/translate.h"
 #include "render/layer_ops.h"
 #include "render/picture_decoder.h"
+#include "render/shaded_picture.h"
 
 #include <algorithm>
 
@@ -50,16 +51,20 @@ std::shared_ptr<const PictureMask> _threshold_mask(const LayoutObject& obj, cons
     return out;
 }
 
-// Other shadings work on the grey picture at the drawn size.
+// Other shadings work on the grey picture as it lies on the tag: resized,
+// flipped and turned.
 std::shared_ptr<const PictureMask> _shaded_mask(const LayoutObject& obj, const ImageBytes& bytes, Dither mode, int threshold)
 {
     const bool cached = obj.image_bytes != nullptr;
     const auto picture = cached ? cached_picture_grey(bytes) : decode_picture_grey(bytes->data(), bytes->size());
     if (!picture) return nullptr;
-    int w = 0, h = 0;
-    _drawn_size(obj, picture->width, picture->height, w, h);
-    return cached ? cached_shaded_mask(bytes, *picture, w, h, mode, threshold)
-                  : shade_picture(*picture, w, h, mode, threshold);
+    PicturePlacement placement;
+    _drawn_size(obj, picture->width, picture->height, placement.width, placement.height);
+    placement.flip_h = obj.flip_h.value_or(false);
+    placement.flip_v = obj.flip_v.value_or(false);
+    placement.rotation = obj.rotation.value_or(0.0);
+    return cached ? cached_shaded_mask(bytes, *picture, placement, mode, threshold)
+                  : shade_picture(*picture, placement, mode, threshold);
 }
 
 }  // namespace
@@ -71,20 +76,29 @@ std::optional<Rendered> render_image_object(const LayoutObject& obj)
 
     const Rgba background = colour_mode_fill(obj.background);
     const Rgba foreground = obj.invert.value_or(false) ? OPAQUE_WHITE : OPAQUE_BLACK;
+    const Rgba outside = colour_mode_rotation_fill(obj.background);
     const Dither mode = dither_of(obj.dither);
-    const int threshold = threshold_of(obj.threshold);
+    const int threshold = threshold_of(obj.threshold, mode);
 
-    // The long-standing threshold keeps its own path: the mask decoded once.
-    const auto mask = (mode == Dither::Threshold && threshold == PICTURE_THRESHOLD)
-        ? _threshold_mask(obj, bytes)
-        : _shaded_mask(obj, bytes, mode, threshold);
-    if (!mask) return std::nullopt;
-    Layer layer = two_colour_layer(mask->width, mask->height, mask->dark, foreground, background);
-
-    if (obj.flip_h.value_or(false)) flip_horizontal(layer);
-    if (obj.flip_v.value_or(false)) flip_vertical(layer);
-    const double rotation = obj.rotation.value_or(0.0);
-    if (rotation != 0.0) layer = rotate_layer(layer, rotation, colour_mode_rotation_fill(obj.background));
+    Layer layer;
+    if (mode == Dither::Threshold && threshold == PICTURE_THRESHOLD) {
+        // The long-standing threshold keeps its own path: the mask decoded once,
+        // its two-colour layer then flipped and turned.
+        const auto mask = _threshold_mask(obj, bytes);
+        if (!mask) return std::nullopt;
+        layer = two_colour_layer(mask->width, mask->height, mask->dark, foreground, background);
+        if (obj.flip_h.value_or(false)) flip_horizontal(layer);
+        if (obj.flip_v.value_or(false)) flip_vertical(layer);
+        const double rotation = obj.rotation.value_or(0.0);
+        if (rotation != 0.0) layer = rotate_layer(layer, rotation, outside);
+    } else {
+        // A threshold samples each pixel on its own, so shading after the turn
+        // gives the same pixels as before it; the dithers need it after.
+        const auto mask = _shaded_mask(obj, bytes, mode, threshold);
+        if (!mask) return std::nullopt;
+        static_assert(SHADED_LIGHT == 0 && SHADED_DARK == 1 && SHADED_OUTSIDE == 2);
+        layer = palette_layer(mask->width, mask->height, mask->dark, {background, foreground, outside});
+    }
     const DrawnBox box = drawn_box_for(obj, layer, 0, 0);
     return Rendered{std::move(layer), box};
 }

@@ -4,10 +4,11 @@
 
 namespace lumeva {
 
-// The picture of an image record as a two-colour layer (by default threshold 190
-// at the picture's own resolution, then resized; with another threshold or a
-// dither the grey picture resized and then shaded; then flipped and turned);
-// nothing when the record has no picture that opens.
+// The picture of an image record as a two-colour layer: by default threshold
+// 190 at the picture's own resolution, then resized, flipped and turned; with
+// another threshold or a dither the grey picture resized, flipped and turned,
+// then shaded. Transparent pixels take the background. Nothing when the record
+// has no picture that opens.
 std::optional<Rendered> render_image_object(const LayoutObject& obj);
 
 }  // namespace lumeva

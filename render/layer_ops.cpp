@@ -57,6 +57,17 @@ Layer two_colour_layer(int w, int h, const std::vector<std::uint8_t>& mask, Rgba
     return out;
 }
 
+Layer palette_layer(int w, int h, const std::vector<std::uint8_t>& mask, const std::array<Rgba, 3>& colours)
+{
+    Layer out = Layer::for_overwrite(w, h);
+    for (int y = 0; y < h; ++y) {
+        const std::uint8_t* m = mask.data() + static_cast<std::size_t>(y) * w;
+        Rgba* row = out.row(y);
+        for (int x = 0; x < w; ++x) row[x] = colours[m[x]];
+    }
+    return out;
+}
+
 Layer two_colour_layer(const GreyImage& grey, int threshold, Rgba foreground, Rgba background)
 {
     std::vector<std::uint8_t> mask(grey.px.size());

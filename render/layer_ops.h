@@ -2,6 +2,7 @@
 
 #include "render/layer.h"
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -10,6 +11,9 @@ namespace lumeva {
 // A two-colour layer of a w × h mask: mask value non-zero gives the foreground,
 // zero the background.
 Layer two_colour_layer(int w, int h, const std::vector<std::uint8_t>& mask, Rgba foreground, Rgba background);
+
+// A layer of a w × h mask of indices into colours (each value below 3).
+Layer palette_layer(int w, int h, const std::vector<std::uint8_t>& mask, const std::array<Rgba, 3>& colours);
 
 // The two-colour layer of a grey raster: values below the threshold are foreground.
 Layer two_colour_layer(const GreyImage& grey, int threshold, Rgba foreground, Rgba background);

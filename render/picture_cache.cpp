@@ -1,6 +1,7 @@
 // The masks and grey pictures of the pictures that records hold, kept while the
 // bytes live.
 #include "render/picture_decoder.h"
+#include "render/shaded_picture.h"
 
 #include "model/errors.h"
 #include "render/picture_budget.h"
@@ -21,7 +22,7 @@ namespace {
 using Bytes = std::vector<std::uint8_t>;
 
 struct _Shaded {
-    int width, height;
+    PicturePlacement placement;
     Dither mode;
     int threshold;
     std::shared_ptr<const PictureMask> mask;
@@ -63,7 +64,7 @@ void _count(_Slot& slot, std::int64_t bytes)
     g_decoded_bytes += bytes;
 }
 
-// A picture drawn at a few sizes at once (copies of one photo) keeps each.
+// A picture drawn in a few places at once (copies of one photo) keeps each.
 constexpr std::size_t MAX_SHADED_PER_PICTURE = 4;
 
 struct _Entry {
@@ -219,15 +220,15 @@ std::shared_ptr<const PictureGrey> cached_picture_grey(const ImageBytes& bytes)
     return grey;
 }
 
-std::shared_ptr<const PictureMask> cached_shaded_mask(const ImageBytes& bytes, const PictureGrey& picture, int w, int h,
-                                                      Dither mode, int threshold)
+std::shared_ptr<const PictureMask> cached_shaded_mask(const ImageBytes& bytes, const PictureGrey& picture,
+                                                      const PicturePlacement& placement, Dither mode, int threshold)
 {
-    if (!bytes || bytes->empty()) return shade_picture(picture, w, h, mode, threshold);
+    if (!bytes || bytes->empty()) return shade_picture(picture, placement, mode, threshold);
     const auto slot = _slot_of(bytes);
     std::lock_guard lock(slot->mutex);
     auto& list = slot->shaded;
     const auto found = std::find_if(list.begin(), list.end(), [&](const _Shaded& s) {
-        return s.width == w && s.height == h && s.mode == mode && s.threshold == threshold;
+        return s.placement == placement && s.mode == mode && s.threshold == threshold;
     });
     slot->last_use = ++g_clock;
     if (found != list.end()) {
@@ -238,9 +239,9 @@ std::shared_ptr<const PictureMask> cached_shaded_mask(const ImageBytes& bytes, c
         _count(*slot, -_size_of(*list.front().mask));
         list.erase(list.begin());
     }
-    auto mask = shade_picture(picture, w, h, mode, threshold);
+    auto mask = shade_picture(picture, placement, mode, threshold);
     _count(*slot, _size_of(*mask));
-    list.push_back({w, h, mode, threshold, mask});
+    list.push_back({placement, mode, threshold, mask});
     _trim(*slot);
     return mask;
 }

@@ -4,7 +4,6 @@
 #include "model/translate.h"
 #include "render/dither.h"
 #include "render/jpeg_mask.h"
-#include "render/layer_ops.h"
 #include "render/layer.h"
 #include "render/picture_budget.h"
 #include "render/picture_format.h"
@@ -114,7 +113,8 @@ std::shared_ptr<const PictureMask> _decode_mask(const std::uint8_t* data, std::s
     for (int y = 0; y < mask->height; ++y) {
         const auto* line = reinterpret_cast<const QRgb*>(img.constScanLine(y));
         std::uint8_t* out = mask->dark.data() + static_cast<std::size_t>(y) * mask->width;
-        for (int x = 0; x < mask->width; ++x) out[x] = is_dark_601(qRed(line[x]), qGreen(line[x]), qBlue(line[x]));
+        for (int x = 0; x < mask->width; ++x)
+            out[x] = qAlpha(line[x]) >= MIN_OPAQUE_ALPHA && is_dark_601(qRed(line[x]), qGreen(line[x]), qBlue(line[x]));
     }
     return mask;
 }
@@ -138,7 +138,7 @@ std::shared_ptr<const PictureGrey> _decode_grey(const std::uint8_t* data, std::s
         const std::size_t row = static_cast<std::size_t>(y) * picture->width;
         for (int x = 0; x < picture->width; ++x) {
             picture->grey[row + x] = static_cast<std::uint8_t>(luma_601(qRed(line[x]), qGreen(line[x]), qBlue(line[x])));
-            if (alpha) picture->transparent[row + x] = qAlpha(line[x]) < 128;
+            if (alpha) picture->transparent[row + x] = qAlpha(line[x]) < MIN_OPAQUE_ALPHA;
         }
     }
     return picture;
@@ -178,24 +178,6 @@ std::shared_ptr<const PictureMask> decode_picture_mask_uncounted(const std::uint
 std::shared_ptr<const PictureGrey> decode_picture_grey_uncounted(const std::uint8_t* data, std::size_t size)
 {
     return _decode_grey(data, size);
-}
-
-std::shared_ptr<const PictureMask> shade_picture(const PictureGrey& picture, int w, int h, Dither mode, int threshold)
-{
-    auto mask = std::make_shared<PictureMask>();
-    mask->width = w;
-    mask->height = h;
-    const bool same = w == picture.width && h == picture.height;
-    if (same) {
-        mask->dark = dither_grey(picture.grey, picture.transparent, w, h, mode, threshold);
-    } else {
-        const auto grey = resize_nearest(picture.grey, picture.width, picture.height, w, h);
-        const auto clear = picture.transparent.empty()
-            ? std::vector<std::uint8_t>{}
-            : resize_nearest(picture.transparent, picture.width, picture.height, w, h);
-        mask->dark = dither_grey(grey, clear, w, h, mode, threshold);
-    }
-    return mask;
 }
 
 }  // namespace lumeva

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "model/layout_object.h"
-#include "model/picture_shading.h"
 
 #include <cstdint>
 #include <memory>
@@ -11,8 +10,8 @@
 namespace lumeva {
 
 // A decoded picture reduced to what the image rasterizer needs: 1 where the
-// pixel's ITU-R 601-2 luminance (colour values only, alpha ignored) lies below
-// the threshold 190, else 0, at the picture's own resolution.
+// pixel's ITU-R 601-2 luminance lies below the threshold 190 and the pixel is
+// not transparent (alpha 128 or more), else 0, at the picture's own resolution.
 struct PictureMask {
     int width = 0;
     int height = 0;
@@ -20,6 +19,9 @@ struct PictureMask {
 };
 
 inline constexpr int PICTURE_THRESHOLD = 190;
+// A pixel with less alpha than this is transparent: it is never ink and takes
+// the object's background in every shading.
+inline constexpr int MIN_OPAQUE_ALPHA = 128;
 
 // A decoded picture's ITU-R 601-2 grey values at its own resolution, and which
 // pixels are transparent (alpha below 128): transparent is empty when none is.
@@ -68,13 +70,6 @@ std::shared_ptr<const PictureGrey> cached_picture_grey(const ImageBytes& bytes);
 // counts each picture itself.
 std::shared_ptr<const PictureMask> decode_picture_mask_uncounted(const std::uint8_t* data, std::size_t size);
 std::shared_ptr<const PictureGrey> decode_picture_grey_uncounted(const std::uint8_t* data, std::size_t size);
-
-// The dark mask of the grey picture resized (nearest) to w × h and dithered.
-std::shared_ptr<const PictureMask> shade_picture(const PictureGrey& picture, int w, int h, Dither mode, int threshold);
-// The same, remembered with the bytes for the last few sizes and modes asked for,
-// so it is worked out again only when the picture, its size or its shading change.
-std::shared_ptr<const PictureMask> cached_shaded_mask(const ImageBytes& bytes, const PictureGrey& picture, int w, int h,
-                                                      Dither mode, int threshold);
 
 struct PictureSize {
     int width = 0;

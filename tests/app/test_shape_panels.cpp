@@ -234,6 +234,9 @@ TEST_F(Panels, PictureShadingAndThresholdAreUndoableEdits)
 
     emit mode->activated(2);
     EXPECT_EQ(a.store.get_object(id)->dither, "atkinson");
+    // A dither centres on mid-grey: with no threshold chosen the slider shows 128.
+    EXPECT_EQ(slider->value(), 128);
+    EXPECT_TRUE(slider->toolTip().contains("128"));
     // A drag's steps merge into one edit.
     for (int v : {180, 150, 120}) slider->setValue(v);
     EXPECT_EQ(a.store.get_object(id)->threshold, Number(120));
@@ -241,15 +244,28 @@ TEST_F(Panels, PictureShadingAndThresholdAreUndoableEdits)
 
     a.undo();
     EXPECT_EQ(a.store.get_object(id)->threshold, std::nullopt);
-    EXPECT_EQ(slider->value(), 190);
+    EXPECT_EQ(slider->value(), 128);
     a.undo();
     EXPECT_EQ(a.store.get_object(id)->dither, std::nullopt);
     EXPECT_EQ(mode->currentText(), "Schwelle");
+    EXPECT_EQ(slider->value(), 190);
     a.redo();
     EXPECT_EQ(mode->currentText(), "Atkinson");
+
+    // A threshold set by hand stays when the mode changes; the mode's own
+    // default is not stored.
+    slider->setValue(190);
+    EXPECT_EQ(a.store.get_object(id)->threshold, Number(190));
+    emit mode->activated(3);
+    EXPECT_EQ(a.store.get_object(id)->threshold, Number(190));
+    EXPECT_EQ(slider->value(), 190);
+    slider->setValue(128);
+    EXPECT_EQ(a.store.get_object(id)->threshold, std::nullopt);
     // Back to the default leaves the record without the field.
     emit mode->activated(0);
     EXPECT_EQ(a.store.get_object(id)->dither, std::nullopt);
+    EXPECT_EQ(a.store.get_object(id)->threshold, std::nullopt);
+    EXPECT_EQ(slider->value(), 190);
 }
 
 TEST_F(Panels, HandlersLeaveObjectsOfOtherTypesAlone)

@@ -1,9 +1,11 @@
 // Feeds arbitrary bytes to the picture path of an imported image object: the
 // size probe, the cached decode into the dark mask, and the object drawn at an
-// import size, turned. Only LumevaError may come out (never a null result); a
-// decoded mask must have the size of its layer and hold only 0 and 1.
+// import size, turned, with the threshold and with a dither. Only LumevaError may
+// come out (never a null result); a decoded mask must have the size of its layer
+// and hold only 0 and 1.
 #include "model/errors.h"
 #include "model/layout_object.h"
+#include "model/picture_shading.h"
 #include "render/image_renderer.h"
 #include "render/picture_decoder.h"
 
@@ -11,6 +13,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
@@ -35,6 +38,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         obj.height = std::clamp(h, 1, 128);
         obj.rotation = 45.0;
         obj.flip_h = true;
+        if (!lumeva::render_image_object(obj)) __builtin_trap();
+        // The same, dithered after the turn in a mode the bytes choose.
+        obj.dither = std::string(lumeva::dither_name(lumeva::ALL_DITHERS[1 + data[size / 2] % 3]));
         if (!lumeva::render_image_object(obj)) __builtin_trap();
     } catch (const lumeva::LumevaError&) {
     }

@@ -492,6 +492,12 @@ TEST(LayoutFile, PictureShadingKeysAreWrittenOnlyAwayFromTheDefault)
         {R"(, "dither": "atkinson")", "\"dither\": \"atkinson\"", nullptr},
         {R"(, "dither": "ordered", "threshold": 999)", "\"dither\": \"ordered\"", "\"threshold\": 254"},
         {R"(, "dither": "sepia", "threshold": -5)", nullptr, "\"threshold\": 1"},
+        // The dithers centre on 128: a stored 190 stays, a stored 128 is their default.
+        {R"(, "dither": "atkinson", "threshold": 190)", "\"dither\": \"atkinson\"", "\"threshold\": 190"},
+        {R"(, "dither": "ordered", "threshold": 128)", "\"dither\": \"ordered\"", nullptr},
+        {R"(, "threshold": 128)", nullptr, "\"threshold\": 128"},
+        // A threshold that is no number is none: the mode's default.
+        {R"(, "dither": "floyd-steinberg", "threshold": "dunkel")", "\"dither\": \"floyd-steinberg\"", nullptr},
     };
     for (const Case& c : cases) {
         const std::string saved = layout_document_text(store_from_document(parse_layout_document(picture(c.extra))));

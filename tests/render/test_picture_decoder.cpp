@@ -27,7 +27,8 @@ using Bytes = std::vector<std::uint8_t>;
 
 ImageBytes shared(Bytes b) { return std::make_shared<const Bytes>(std::move(b)); }
 
-// The mask as the first version of the decoder made it.
+// The mask by the rule on the whole decoded picture: a dark colour on a pixel
+// that is not transparent.
 std::optional<PictureMask> reference_mask(const Bytes& bytes)
 {
     QByteArray raw(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size()));
@@ -44,7 +45,7 @@ std::optional<PictureMask> reference_mask(const Bytes& bytes)
     for (int y = 0; y < img.height(); ++y)
         for (int x = 0; x < img.width(); ++x) {
             const QRgb p = img.pixel(x, y);
-            m.dark.push_back(luma_601(qRed(p), qGreen(p), qBlue(p)) < PICTURE_THRESHOLD);
+            m.dark.push_back(luma_601(qRed(p), qGreen(p), qBlue(p)) < PICTURE_THRESHOLD && qAlpha(p) >= 128);
         }
     return m;
 }

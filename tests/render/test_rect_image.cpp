@@ -69,7 +69,7 @@ TEST(RectRenderer, RotationTurnsTheLayerAndPositionIsTheTurnedBox)
     EXPECT_EQ(d->box, (DrawnBox{20, 20, 140, 80}));  // 120 × 60 at (20, 20)
 }
 
-TEST(ImageRenderer, ThresholdsLuminanceAt190IgnoringAlpha)
+TEST(ImageRenderer, ThresholdsLuminanceAt190AndTransparentTakesTheBackground)
 {
     // Columns: luminance 189, 190, black stored under full transparency, white.
     const auto bytes = picture_bytes(4, 1, [](int x, int) -> QRgb {
@@ -83,14 +83,14 @@ TEST(ImageRenderer, ThresholdsLuminanceAt190IgnoringAlpha)
     LayoutObject o = image_object(bytes);
     auto r = render_object(o);
     ASSERT_TRUE(r);
-    EXPECT_EQ(layer_art(r->layer), "#.#.\n");
+    EXPECT_EQ(layer_art(r->layer), "#...\n");
     EXPECT_EQ(r->box, (DrawnBox{0, 0, 4, 1}));
 
     o.invert = true;
     o.background = "white";
     EXPECT_EQ(layer_art(render_object(o)->layer), "oooo\n");
     o.background = "transparent";
-    EXPECT_EQ(layer_art(render_object(o)->layer), "o.o.\n");
+    EXPECT_EQ(layer_art(render_object(o)->layer), "o...\n");
     o.invert = false;
     o.background = "black";
     EXPECT_EQ(layer_art(render_object(o)->layer), "####\n");
@@ -226,4 +226,75 @@ TEST(ImageRenderer, CachedDecodingGivesTheSamePixelsAsAFreshOne)
     LayoutObject copy = image_object(std::make_shared<const std::vector<std::uint8_t>>(*bytes));
     EXPECT_EQ(first, again);
     EXPECT_EQ(first, render_object(copy)->layer);
+}
+
+namespace {
+
+// FNV-1a over the layer's size and pixel bytes.
+std::uint64_t layer_digest(const Layer& layer)
+{
+    std::uint64_t h = 1469598103934665603ull;
+    const auto mix = [&](std::uint8_t b) { h = (h ^ b) * 1099511628211ull; };
+    for (int v : {layer.width(), layer.height()})
+        for (int s = 0; s < 32; s += 8) mix(static_cast<std::uint8_t>(v >> s));
+    for (int y = 0; y < layer.height(); ++y)
+        for (int x = 0; x < layer.width(); ++x) {
+            const Rgba p = layer.at(x, y);
+            for (std::uint8_t b : {p.r, p.g, p.b, p.a}) mix(b);
+        }
+    return h;
+}
+
+}  // namespace
+
+TEST(ImageRenderer, ThresholdModeDrawsOpaquePicturesAsItAlwaysHas)
+{
+    // Digests of layers drawn by the threshold mode before shading learnt to
+    // work after the turn: an opaque picture must keep every pixel.
+    const auto pixel = [](int x, int y) { return qRgb((x * 41 + y * 3) % 256, (y * 67 + x) % 256, (x * y * 29) % 256); };
+    const ImageBytes png = picture_bytes(37, 23, pixel);
+    const ImageBytes jpeg = picture_bytes(37, 23, pixel, "JPEG");
+    struct Case {
+        const char* name;
+        bool use_jpeg;
+        int w, h;
+        bool flip_h, flip_v;
+        double rotation;
+        std::optional<int> threshold;
+        bool invert;
+        const char* background;
+        std::uint64_t digest;
+    };
+    const Case cases[] = {
+        {"own size", false, 0, 0, false, false, 0, std::nullopt, false, "transparent", 0x1e8df5a5183c361},
+        {"enlarged and white", false, 80, 41, false, false, 0, std::nullopt, false, "white", 0x586c0502da86f24f},
+        {"reduced, inverted on black", false, 19, 9, false, false, 0, std::nullopt, true, "black", 0x5f6c754c0c6ac28c},
+        {"flipped both ways", false, 50, 30, true, true, 0, std::nullopt, false, "white", 0xf07204f8e83bcad7},
+        {"quarter turn", false, 50, 30, true, false, 90, std::nullopt, false, "transparent", 0xeb1473306f3e929f},
+        {"turned 30 degrees", false, 61, 40, false, true, 30, std::nullopt, false, "white", 0x4cd890bf26b58aa8},
+        {"turned 45 degrees on black", false, 40, 40, false, false, 45, std::nullopt, true, "black", 0x516187f3e4feaceb},
+        {"turned -17.5 degrees", false, 0, 0, true, false, -17.5, std::nullopt, false, "transparent", 0x37a52e6e2d2a4783},
+        {"own threshold", false, 60, 33, false, false, 0, 100, false, "white", 0x7269ee210a7c4f06},
+        {"own threshold turned", false, 60, 33, true, false, 200, 230, false, "transparent", 0x2f8bd084ecb02cda},
+        {"JPEG", true, 0, 0, false, false, 0, std::nullopt, false, "white", 0x398e7c354f9c533c},
+        {"JPEG turned", true, 70, 50, false, true, 12, std::nullopt, false, "black", 0x7c73caf55147c073},
+        {"JPEG own threshold", true, 70, 50, false, false, 300, 64, true, "white", 0x8817e0cf891f0725},
+    };
+    for (const Case& c : cases) {
+        LayoutObject o = image_object(c.use_jpeg ? jpeg : png);
+        if (c.w) o.width = c.w;
+        if (c.h) o.height = c.h;
+        o.flip_h = c.flip_h;
+        o.flip_v = c.flip_v;
+        o.rotation = c.rotation;
+        if (c.threshold) {
+            o.dither = "threshold";
+            o.threshold = *c.threshold;
+        }
+        o.invert = c.invert;
+        o.background = c.background;
+        const auto r = render_object(o);
+        ASSERT_TRUE(r) << c.name;
+        EXPECT_EQ(layer_digest(r->layer), c.digest) << c.name << " 0x" << std::hex << layer_digest(r->layer);
+    }
 }
