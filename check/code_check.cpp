@@ -41,7 +41,9 @@ std::vector<std::uint8_t> _tag_light(const RgbImage& picture)
 
 // The tag pixels around a code: its drawn box and the margin, as far as they
 // lie on the display.
-TagArea _read_area(const std::vector<std::uint8_t>& light, const DrawnBox& box)
+// The tag pixels around the box, as a scanner sees them: an inverted code (light
+// modules on dark) is read as its negative, as phone scanners read such codes.
+TagArea _read_area(const std::vector<std::uint8_t>& light, const DrawnBox& box, bool inverted)
 {
     const int x1 = std::max(box.x1 - READ_MARGIN, 0);
     const int y1 = std::max(box.y1 - READ_MARGIN, 0);
@@ -56,6 +58,8 @@ TagArea _read_area(const std::vector<std::uint8_t>& light, const DrawnBox& box)
         const std::uint8_t* row = light.data() + static_cast<std::size_t>(y) * DISPLAY_W;
         area.light.insert(area.light.end(), row + x1, row + x2);
     }
+    if (inverted)
+        for (std::uint8_t& l : area.light) l = !l;
     return area;
 }
 
@@ -171,10 +175,10 @@ CodeStatus _judge(const LayoutObject& obj, const _Drawing& d, const CodeVerdict&
         return CodeStatus::QUIET_ZONE;
     if (!code_decoder_available()) return CodeStatus::NOT_CHECKED;
     const CodeKind kind = _kind_of(v.symbology);
-    if (enlarged_area_reads(_read_area(light, rendered.box), kind, v.content)) return CodeStatus::READABLE;
+    if (enlarged_area_reads(_read_area(light, rendered.box, inverted), kind, v.content)) return CodeStatus::READABLE;
     ObjectStore alone;
     alone.add_front(obj);
-    if (enlarged_area_reads(_read_area(_tag_light(compose_scene(alone)), rendered.box), kind, v.content))
+    if (enlarged_area_reads(_read_area(_tag_light(compose_scene(alone)), rendered.box, inverted), kind, v.content))
         return CodeStatus::COVERED;
     return CodeStatus::UNDECODABLE;
 }

@@ -53,8 +53,9 @@ const Code CODES[] = {
 };
 
 // ZBar on the whole 1-bit tag picture, each pixel enlarged scale × scale; only
-// the code's own symbology is switched on.
-bool scanner_reads(const RgbImage& picture, int scale, const Code& code)
+// the code's own symbology is switched on. An inverted code is read from the
+// picture's negative, as phone scanners read light codes on dark.
+bool scanner_reads(const RgbImage& picture, int scale, const Code& code, bool inverted)
 {
     const int w = DISPLAY_W * scale;
     const int h = DISPLAY_H * scale;
@@ -62,7 +63,7 @@ bool scanner_reads(const RgbImage& picture, int scale, const Code& code)
     for (int y = 0; y < h; ++y) {
         for (int x = 0; x < w; ++x) {
             const std::uint8_t* p = picture.pixel(x / scale, y / scale);
-            grey[static_cast<std::size_t>(y) * w + x] = tag_pixel_light(p[0], p[1], p[2]) ? 255 : 0;
+            grey[static_cast<std::size_t>(y) * w + x] = tag_pixel_light(p[0], p[1], p[2]) != inverted ? 255 : 0;
         }
     }
     std::unique_ptr<zbar_image_scanner_t, void (*)(zbar_image_scanner_t*)> scanner(zbar_image_scanner_create(),
@@ -231,13 +232,14 @@ TEST(CodeAgreement, VerdictAgreesWithAScannerOnTheEnlargedTagPicture)
         for (const Code& c : CODES)
             if (*v.obj.content == c.content && (v.obj.barcode_type ? *v.obj.barcode_type : "qr") == c.type) code = &c;
         ASSERT_NE(code, nullptr);
-        const bool at4 = scanner_reads(picture, 4, *code);
+        const bool inverted = v.obj.invert.value_or(false);
+        const bool at4 = scanner_reads(picture, 4, *code, inverted);
         const bool readable = verdict.status == CodeStatus::READABLE;
         const std::string word = code_status_text(verdict.status);
         auto& row = counts[word];
         ++row[at4 ? 0 : 1];
-        if (scanner_reads(picture, 2, *code)) ++row[2];
-        if (scanner_reads(picture, 3, *code)) ++row[3];
+        if (scanner_reads(picture, 2, *code, inverted)) ++row[2];
+        if (scanner_reads(picture, 3, *code, inverted)) ++row[3];
         ++total;
         if (readable == at4) ++agree;
         // Never readable for a code the scanner does not read.

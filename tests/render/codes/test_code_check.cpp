@@ -1,6 +1,7 @@
 // The readability check reads each code back from the tag's 1-bit picture and
 // tells why one does not read.
 #include "check/code_check.h"
+#include "check/code_reader.h"
 
 #include "model/errors.h"
 #include "model/layout_fields.h"
@@ -217,9 +218,9 @@ TEST(CodeCheck, AnInvertedCodeWithoutBlackBehindItIsInvisible)
         if (c.invisible) {
             EXPECT_EQ(code_status_text(v.status), "unsichtbar");
             EXPECT_NE(unreadable_message(v).find("(unsichtbar: weiß auf weiß)"), std::string::npos) << c.name;
-        } else {
-            // The quiet zone of a light-on-dark code is dark.
-            EXPECT_NE(v.status, CodeStatus::QUIET_ZONE) << c.name;
+        } else if (code_decoder_available()) {
+            // Light on dark reads as a scanner reads it; its quiet zone is dark.
+            EXPECT_EQ(v.status, CodeStatus::READABLE) << c.name << ": " << code_status_text(v.status);
         }
     }
 }
