@@ -14,7 +14,9 @@ bool code_decoder_available();
 
 // The data of every symbol of the kind that the decoder finds in a grey picture
 // (one byte per pixel, row by row): QR data as its bytes, linear symbols as the
-// decoder gives them. Empty without the decoder.
+// decoder gives them. Empty without the decoder. May run in several threads at
+// once: each call makes its own scanner and image, and the decoder's functions
+// are found once.
 std::vector<std::string> read_codes(const std::vector<std::uint8_t>& grey, int width, int height, CodeKind kind);
 
 }  // namespace lumeva

@@ -241,11 +241,6 @@ std::optional<LayoutObject> _entry_to_object(Entry& entry)
 
 }  // namespace
 
-std::optional<LayoutObject> schema_to_object(const Json& entry)
-{
-    return _entry_to_object(entry);
-}
-
 LayoutObject _display_scaled_object(const LayoutObject& obj, int sw, int sh)
 {
     if (sw <= 0) sw = DISPLAY_W;

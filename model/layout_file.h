@@ -30,9 +30,6 @@ using BaseSizeMeasurer = std::function<std::optional<BaseSize>(const LayoutObjec
 
 // The file entry of a record, or none when its type is not one of the five.
 std::optional<Json> object_to_schema(const LayoutObject& obj, const BaseSizeMeasurer& measure = {});
-// A new record with a fresh id from a file entry, or none for a value that is
-// not an object or an unknown type.
-std::optional<LayoutObject> schema_to_object(const Json& entry);
 // The record rescaled from a display of sw × sh to 296 × 128 (the record itself
 // when the sizes agree).
 LayoutObject _display_scaled_object(const LayoutObject& obj, int sw, int sh);

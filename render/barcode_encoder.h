@@ -23,7 +23,8 @@ bool barcode_encoder_available();
 // Encodes data (UTF-8): Code 128 over Latin-1, Code 39 without its check
 // character, EAN-13 from 12 digits, EAN-8 from 7, ITF from an even count of
 // digits without a check digit. LumevaError with a German message when the
-// encoder refuses the data or is missing.
+// encoder refuses the data or is missing. May run in several threads at once
+// (each call has a symbol of its own and nothing is kept).
 std::shared_ptr<const BarcodeSymbol> encode_barcode(Symbology symbology, std::string_view data);
 
 }  // namespace lumeva

@@ -16,7 +16,10 @@ namespace lumeva {
 namespace {
 
 // One FreeType library for the process. It is never released, so that fonts held
-// by static caches can still be closed at exit.
+// by static caches can still be closed at exit. Faces of one library may be
+// used in several threads at once, each face by one thread at a time, and its
+// outline renderer keeps its work in the caller's memory; but faces are made and
+// closed one at a time, under _library_mutex().
 FT_Library _library()
 {
     static FT_Library lib = [] {
@@ -25,6 +28,12 @@ FT_Library _library()
         return l;
     }();
     return lib;
+}
+
+std::mutex& _library_mutex()
+{
+    static std::mutex mutex;
+    return mutex;
 }
 
 // Light hinting: vertical snapping only, so advances stay those HarfBuzz computes.
@@ -79,7 +88,10 @@ struct Font::Handles {
     {
         if (buffer) hb_buffer_destroy(buffer);
         if (hb_font) hb_font_destroy(hb_font);
-        if (face) FT_Done_Face(face);
+        if (face) {
+            const std::lock_guard lock(_library_mutex());
+            FT_Done_Face(face);
+        }
     }
 };
 
@@ -97,10 +109,11 @@ std::shared_ptr<Font> Font::open(std::span<const std::uint8_t> bytes, std::share
     std::shared_ptr<Font> font(new Font());
     font->h_ = std::make_unique<Handles>();
     Handles& h = *font->h_;
-    if (FT_New_Memory_Face(lib, bytes.data(), static_cast<FT_Long>(bytes.size()), 0, &h.face) != 0) {
-        h.face = nullptr;
-        return nullptr;
+    {
+        const std::lock_guard lock(_library_mutex());
+        if (FT_New_Memory_Face(lib, bytes.data(), static_cast<FT_Long>(bytes.size()), 0, &h.face) != 0) h.face = nullptr;
     }
+    if (!h.face) return nullptr;
     if (!FT_IS_SCALABLE(h.face) || h.face->units_per_EM == 0) return nullptr;
     if (FT_Set_Pixel_Sizes(h.face, 0, static_cast<FT_UInt>(pixel_size)) != 0) return nullptr;
 
@@ -122,8 +135,15 @@ std::shared_ptr<Font> Font::open(std::span<const std::uint8_t> bytes, std::share
     return font;
 }
 
+std::size_t Font::kept_bytes() const
+{
+    const std::lock_guard lock(mutex_);
+    return kept_bytes_;
+}
+
 ShapedLine Font::shape(std::string_view utf8) const
 {
+    const std::lock_guard lock(mutex_);
     ShapedLine out;
     hb_buffer_t* buf = h_->buffer;
     hb_buffer_clear_contents(buf);
@@ -192,6 +212,7 @@ bool Font::render_coverage(std::uint32_t id, const Glyph& g, int x0, int y0, int
 
 LineBox Font::line_box(const ShapedLine& line) const
 {
+    const std::lock_guard lock(mutex_);
     LineBox box{0, ascender_, line.advance, ascender_};
     box.right = std::max<std::int64_t>(box.right, 0);
     for (const PlacedGlyph& pg : line.glyphs) {
@@ -207,6 +228,7 @@ LineBox Font::line_box(const ShapedLine& line) const
 
 void Font::draw(Layer& layer, const ShapedLine& line, std::int64_t x, std::int64_t y, Rgba colour) const
 {
+    const std::lock_guard lock(mutex_);
     std::vector<std::uint8_t> scratch;
     const bool small = pixel_size_ <= _MAX_KEPT_GLYPH_SIZE;
     for (const PlacedGlyph& pg : line.glyphs) {

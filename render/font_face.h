@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <mutex>
 #include <span>
 #include <string_view>
 #include <unordered_map>
@@ -48,7 +49,10 @@ inline constexpr int MAX_FONT_PIXEL_SIZE = 0xFFFF;
 // A TrueType face opened at one pixel size: HarfBuzz shapes (kerning and
 // ligatures from GPOS/GSUB), FreeType gives outlines and anti-aliased coverage.
 // Glyph images of small sizes are kept once made, up to a byte budget per face.
-// Not thread-safe (the GUI thread only).
+// Safe to use from several threads: every call changes the face's glyph slot,
+// the shaping buffer or the kept glyphs, so each takes the font's own lock.
+// Threads drawing with different fonts (another size or face) do not wait for
+// each other.
 class Font {
 public:
     // Opens the first face of the font file bytes with an em square of
@@ -80,7 +84,7 @@ public:
     void draw(Layer& layer, const ShapedLine& line, std::int64_t x, std::int64_t y, Rgba colour) const;
 
     // The bytes of glyph images this face keeps.
-    std::size_t kept_bytes() const { return kept_bytes_; }
+    std::size_t kept_bytes() const;
 
 private:
     struct Glyph {
@@ -92,6 +96,7 @@ private:
     struct Handles;
 
     Font() = default;
+    // These two expect the font's lock to be held.
     Glyph& glyph(std::uint32_t id) const;
     // Renders the part of the glyph's ink box from column x0 and row y0 (relative
     // to the box), w × rows pixels, into out.
@@ -105,6 +110,7 @@ private:
     int ascender_ = 0;
     std::filesystem::path file_;
     bool builtin_ = false;
+    mutable std::mutex mutex_;
     mutable std::unordered_map<std::uint32_t, Glyph> glyphs_;
     mutable std::size_t kept_bytes_ = 0;
 };

@@ -127,11 +127,30 @@ std::optional<std::filesystem::path> FontCache::bundled_font_path(const std::opt
     return _first_existing(files_, fam, "regular");
 }
 
+std::size_t FontCache::size() const
+{
+    const std::lock_guard lock(mutex_);
+    return cache_.size();
+}
+
+bool FontCache::contains(const FontKey& key) const
+{
+    const std::lock_guard lock(mutex_);
+    return cache_.count(key) != 0;
+}
+
 std::shared_ptr<Font> FontCache::get_font(double size, const std::optional<std::string>& family, bool bold,
                                           bool italic)
 {
     const int n = std::max(1, trunc_whole(size).value_or(1));
-    FontKey key{false, normalize_font_family(family), n, bold, italic};
+    const std::string fam = normalize_font_family(family);
+    const std::lock_guard lock(mutex_);
+    return font_of_size(n, fam, bold, italic);
+}
+
+std::shared_ptr<Font> FontCache::font_of_size(int n, const std::string& family, bool bold, bool italic)
+{
+    FontKey key{false, family, n, bold, italic};
     if (auto cached = find(key)) return cached;
     std::shared_ptr<Font> font;
     if (const auto path = bundled_font_path(key.family, bold, italic)) {
@@ -150,8 +169,9 @@ std::shared_ptr<Font> FontCache::get_font_for_pixel_height(double pixel_height, 
 {
     const int n = std::max(1, round_whole(pixel_height).value_or(1));
     FontKey key{true, normalize_font_family(family), n, bold, italic};
+    const std::lock_guard lock(mutex_);
     if (auto cached = find(key)) return cached;
-    std::shared_ptr<Font> font = get_font(n, key.family, bold, italic);
+    std::shared_ptr<Font> font = font_of_size(n, key.family, bold, italic);
     store(key, font);
     return font;
 }

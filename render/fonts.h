@@ -7,6 +7,7 @@
 #include <list>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <utility>
@@ -45,6 +46,8 @@ struct FontKey {
 // that the least recently used key is dropped and opened again when next asked
 // for (the same file at the same size, so the same pixels). Font files are read
 // once and kept, with their shaping tables, for the life of the cache.
+// Safe to use from several threads: one lock guards the keys and the files
+// read, and the fonts it hands out guard themselves (see Font).
 class FontCache {
 public:
     static constexpr std::size_t DEFAULT_CAPACITY = 64;
@@ -66,8 +69,8 @@ public:
                                                     bool bold = false, bool italic = false);
 
     const BundledFontFiles& files() const { return files_; }
-    std::size_t size() const { return cache_.size(); }
-    bool contains(const FontKey& key) const { return cache_.count(key) != 0; }
+    std::size_t size() const;
+    bool contains(const FontKey& key) const;
 
 private:
     struct Entry {
@@ -81,20 +84,24 @@ private:
         std::shared_ptr<const std::string> bytes;
         std::shared_ptr<const ShapingFace> shaping;
     };
+    // These four expect mutex_ to be held.
     const FileFace* file_face(const std::filesystem::path& path);
     // The cached font of the key, now the most recently used; nullptr if none.
     std::shared_ptr<Font> find(const FontKey& key);
     void store(const FontKey& key, std::shared_ptr<Font> font);
+    std::shared_ptr<Font> font_of_size(int size, const std::string& family, bool bold, bool italic);
 
     std::filesystem::path base_dir_;
     BundledFontFiles files_;
     std::size_t capacity_;
+    mutable std::mutex mutex_;
     std::map<FontKey, Entry> cache_;
     std::list<FontKey> recent_;  // most recently used first
     std::map<std::filesystem::path, FileFace> files_read_;
 };
 
-// The built-in font, opened once, at BUILTIN_FONT_PIXEL_SIZE.
+// The built-in font, opened once (by whichever thread asks first), at
+// BUILTIN_FONT_PIXEL_SIZE.
 std::shared_ptr<Font> builtin_font();
 
 // The process-wide cache (_FONT_CACHE) over the executable's folder (installed:

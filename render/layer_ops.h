@@ -38,7 +38,9 @@ void flip_vertical(Layer& layer);
 // top-left pixel at (x, y); pixels outside the picture are dropped.
 void composite_over(RgbImage& dst, const Layer& layer, int x, int y);
 
-// Bicubic resampling (Keys kernel, a = -0.5, widened when shrinking).
+// Bicubic resampling (Keys kernel, a = -0.5, widened when shrinking). May run in
+// several threads at once: the weights of recent scalings and the scratch rows
+// it keeps are each thread's own.
 RgbImage resize_bicubic(const RgbImage& src, int w, int h);
 
 }  // namespace lumeva

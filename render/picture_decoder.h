@@ -54,7 +54,9 @@ std::shared_ptr<const PictureMask> decode_picture_mask(const std::uint8_t* data,
 // The same for a record's shared bytes. The mask is remembered for as long as
 // any record holds those bytes, or bytes equal to them, so a layout decodes each
 // picture once; so is a failure to decode. The result is identical to decoding
-// anew.
+// anew. Every function here may be used from several threads at once: the
+// remembered pictures have a lock for their list and one per picture, so a
+// picture is decoded once while other pictures go ahead.
 std::shared_ptr<const PictureMask> cached_picture_mask(const ImageBytes& bytes);
 
 // The cache keeps at most this many bytes of decoded masks and grey pictures

@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <deque>
+#include <mutex>
 #include <string>
 #include <unordered_map>
 
@@ -71,12 +72,21 @@ std::shared_ptr<const QrSymbol> encode_qr(std::string_view data)
 std::shared_ptr<const QrSymbol> cached_qr_symbol(std::string_view data)
 {
     constexpr std::size_t kept = 32;
+    static std::mutex mutex;
     static std::unordered_map<std::string, std::shared_ptr<const QrSymbol>> symbols;
     static std::deque<std::string> oldest_first;
     check_qr_length(data);
     const std::string key(data);
-    if (const auto it = symbols.find(key); it != symbols.end()) return it->second;
+    {
+        const std::lock_guard lock(mutex);
+        if (const auto it = symbols.find(key); it != symbols.end()) return it->second;
+    }
+    // Encoded outside the lock (the encoder may be used from several threads):
+    // a long content takes milliseconds, which other contents need not wait for.
     auto symbol = encode_qr(data);
+    const std::lock_guard lock(mutex);
+    // Another thread may have encoded the same content meanwhile.
+    if (const auto it = symbols.find(key); it != symbols.end()) return it->second;
     if (symbols.size() >= kept) {
         symbols.erase(oldest_first.front());
         oldest_first.pop_front();

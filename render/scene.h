@@ -41,6 +41,9 @@ inline constexpr std::int64_t MAX_SCENE_LAYER_PIXELS = 200'000'000;
 // (LumevaError) passes to the caller, and so does the refusal of a layout whose
 // layers exceed MAX_SCENE_LAYER_PIXELS or whose pictures decode into more than
 // MAX_SCENE_PICTURE_PIXELS; *boxes is then left as it was.
+// Several threads may compose at once, each its own store (or one that no one
+// changes meanwhile): the fonts, symbols and pictures kept between calls are
+// guarded.
 RgbImage compose_scene(const ObjectStore& store, DrawnBoxMap* boxes = nullptr);
 
 }  // namespace lumeva

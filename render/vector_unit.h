@@ -12,7 +12,8 @@ VectorUnit vector_unit();
 // The widest unit the processor has, ignoring the cap.
 VectorUnit detected_vector_unit();
 // Caps the unit, so that tests and benchmarks can run the narrower paths on a
-// wide machine; returns the previous cap.
+// wide machine; returns the previous cap. All three are safe from any thread
+// (the cap is atomic, the detection made once).
 VectorUnit limit_vector_unit(VectorUnit cap);
 
 }  // namespace lumeva

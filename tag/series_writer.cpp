@@ -78,18 +78,6 @@ void SeriesWriter::_cancel_all_waits()
     for (auto& worker : workers_) worker->client->cancel_waits();
 }
 
-std::vector<std::size_t> SeriesWriter::written_rows() const
-{
-    const std::lock_guard lock(mutex_);
-    return written_;
-}
-
-std::vector<std::size_t> SeriesWriter::unwritten_rows() const
-{
-    const std::lock_guard lock(mutex_);
-    return _outcome().unwritten;
-}
-
 SeriesOutcome SeriesWriter::_outcome() const
 {
     SeriesOutcome outcome;

@@ -87,10 +87,6 @@ public:
     // Blocks until every worker has ended. Not from an event callback.
     void wait();
 
-    std::vector<std::size_t> written_rows() const;
-    // The rows not yet written: the queue, with rows being written now in front.
-    std::vector<std::size_t> unwritten_rows() const;
-
 private:
     struct Worker;
     void _run(Worker& worker);

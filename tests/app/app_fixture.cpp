@@ -131,9 +131,9 @@ void Harness::set_readers(const std::vector<std::string>& names)
 
 bool wait_for_send(App& app)
 {
-    for (int i = 0; i < 60000 && app.sending(); ++i) QTest::qWait(1);
-    EXPECT_FALSE(app.sending()) << "the send did not end";
-    return !app.sending();
+    const bool ended = wait_until([&] { return !app.sending(); }, 60000);
+    EXPECT_TRUE(ended) << "the send did not end";
+    return ended;
 }
 
 void send_and_wait(App& app)

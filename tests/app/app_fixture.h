@@ -4,6 +4,7 @@
 #include "app/dialogs.h"
 #include "camera/played_camera.h"
 #include "tag/fake_pcsc.h"
+#include "wait_until.h"
 
 #include "app/entries.h"
 #include "app/preview_canvas.h"

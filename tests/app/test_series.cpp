@@ -119,8 +119,8 @@ struct TagHand {
 
     bool play(App& a, int tags, const std::function<void()>& on_event = {})
     {
-        for (int i = 0; i < 20000 && a.series_running(); ++i) {
-            QTest::qWait(1);
+        return wait_until([&] {
+            if (!a.series_running()) return true;
             for (const auto& reader : readers) {
                 const QString text = bar_text(a, reader);
                 const bool on = present.try_emplace(reader, true).first->second;
@@ -134,8 +134,8 @@ struct TagHand {
                 }
             }
             if (on_event) on_event();
-        }
-        return !a.series_running();
+            return !a.series_running();
+        });
     }
 };
 
@@ -453,13 +453,13 @@ TEST_F(SeriesWindow, ClosingDuringASeriesAsksAndEndsItCleanly)
     part<QPushButton>(a, "series_start")->click();
     // The first tag is written and taken away; the series waits for the next one.
     bool removed = false;
-    for (int i = 0; i < 20000 && (!removed || !bar_text(a).endsWith("Tag auflegen")); ++i) {
-        QTest::qWait(1);
+    ASSERT_TRUE(wait_until([&] {
         if (!removed && bar_text(a).endsWith("Tag abnehmen")) {
             h.pcsc.remove_card(READER);
             removed = true;
         }
-    }
+        return removed && bar_text(a).endsWith("Tag auflegen");
+    }));
     ASSERT_TRUE(a.series_running());
 
     // No: both windows stay and the series goes on.
@@ -473,7 +473,7 @@ TEST_F(SeriesWindow, ClosingDuringASeriesAsksAndEndsItCleanly)
     h.dialogs->question_answers = {true};
     a.close();
     ASSERT_EQ(h.dialogs->of_kind("question").size(), 2u);
-    for (int i = 0; i < 20000 && (a.series_running() || a.isVisible()); ++i) QTest::qWait(1);
+    EXPECT_TRUE(wait_until([&] { return !a.series_running() && !a.isVisible(); }));
     EXPECT_FALSE(a.series_running());
     EXPECT_FALSE(a.isVisible());
     EXPECT_FALSE(d->isVisible());

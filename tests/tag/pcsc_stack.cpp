@@ -19,6 +19,7 @@
 #include <termios.h>
 #include <netinet/in.h>
 #include <sched.h>
+#include <spawn.h>
 #include <sys/ioctl.h>
 #include <sys/mount.h>
 #include <sys/prctl.h>
@@ -27,6 +28,8 @@
 #include <unistd.h>
 
 #include <winscard.h>
+
+extern char** environ;
 
 namespace lumeva::test {
 
@@ -102,27 +105,33 @@ bool _service_answers()
 
 ChildProcess::ChildProcess(const std::vector<std::string>& argv, const fs::path& output)
 {
+    // Everything is made before the fork: the child of a process with threads may
+    // only make async-signal-safe calls (no allocation, no locks) before exec.
+    std::vector<char*> args;
+    for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+    args.push_back(nullptr);
+    const int out = ::open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    const int null = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
     const pid_t parent = getpid();
+    // posix_spawn cannot ask for a signal on the parent's death, so this forks.
     pid_ = fork();
-    if (pid_ < 0) throw std::runtime_error(std::string("fork: ") + std::strerror(errno));
     if (pid_ == 0) {
         setsid();
         prctl(PR_SET_PDEATHSIG, SIGTERM);
         if (getppid() != parent) _exit(127);
-        const int fd = ::open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        if (fd >= 0) {
-            dup2(fd, 1);
-            dup2(fd, 2);
-            ::close(fd);
+        // dup2 leaves the copies open across exec; the originals close there.
+        if (out >= 0) {
+            dup2(out, 1);
+            dup2(out, 2);
         }
-        const int null = ::open("/dev/null", O_RDONLY);
         if (null >= 0) dup2(null, 0);
-        std::vector<char*> args;
-        for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-        args.push_back(nullptr);
         execv(args[0], args.data());
         _exit(127);
     }
+    const int fork_error = errno;
+    if (out >= 0) ::close(out);
+    if (null >= 0) ::close(null);
+    if (pid_ < 0) throw std::runtime_error(std::string("fork: ") + std::strerror(fork_error));
 }
 
 ChildProcess::~ChildProcess()
@@ -353,20 +362,32 @@ CommandResult run_command(const std::vector<std::string>& argv, const fs::path& 
         mode.c_oflag &= ~static_cast<tcflag_t>(OPOST);
         tcsetattr(terminal_side, TCSANOW, &mode);
     }
+    // The child only opens and moves descriptors before it runs the program;
+    // posix_spawn does that without running code of ours in it.
+    std::vector<char*> args;
+    for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+    args.push_back(nullptr);
+    posix_spawn_file_actions_t files;
+    posix_spawn_file_actions_init(&files);
+    posix_spawn_file_actions_addopen(&files, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (stderr_on_terminal) {
+        // Both ends close at exec in the child; its stderr is a copy of the terminal side.
+        fcntl(terminal, F_SETFD, FD_CLOEXEC);
+        fcntl(terminal_side, F_SETFD, FD_CLOEXEC);
+        posix_spawn_file_actions_adddup2(&files, terminal_side, 2);
+    } else {
+        posix_spawn_file_actions_addopen(&files, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    }
     const double start = _now();
-    const pid_t pid = fork();
-    if (pid < 0) throw std::runtime_error("fork failed");
-    if (pid == 0) {
-        const int o = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        const int e = stderr_on_terminal ? terminal_side : ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        if (o >= 0) dup2(o, 1);
-        if (e >= 0) dup2(e, 2);
-        if (terminal >= 0) close(terminal);
-        std::vector<char*> args;
-        for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-        args.push_back(nullptr);
-        execv(args[0], args.data());
-        _exit(127);
+    pid_t pid = -1;
+    const int spawned = posix_spawn(&pid, args[0], &files, nullptr, args.data(), environ);
+    posix_spawn_file_actions_destroy(&files);
+    if (spawned != 0) {
+        if (terminal >= 0) {
+            close(terminal);
+            close(terminal_side);
+        }
+        throw std::runtime_error(argv.front() + " could not be started: " + std::strerror(spawned));
     }
     std::string terminal_text;
     if (stderr_on_terminal) {

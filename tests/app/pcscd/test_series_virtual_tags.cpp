@@ -85,7 +85,7 @@ TEST_F(WindowSeries, EachRowReachesItsTagAndATagTakenAwayEarlyGetsItsRowAgain)
     EXPECT_EQ(d->chosen_readers().front(), VIRTUAL_READER_0);
 
     part<QPushButton>(a, "series_start")->click();
-    for (int i = 0; i < 900 && a.series_running(); ++i) QTest::qWait(100);
+    wait_until([&] { return !a.series_running(); }, 90000);
     ASSERT_FALSE(a.series_running()) << read_text(dir_ / "tag.out");
     EXPECT_TRUE(dialogs_->errors().empty()) << dialogs_->errors()[0].toStdString();
     EXPECT_EQ(part<QLabel>(a, "series_count")->text(), "3 von 3 geschrieben");

@@ -8,6 +8,7 @@
 #include "app/facilities.h"
 #include "app/series_dialog.h"
 #include "tag/fake_pcsc.h"
+#include "tests/app/wait_until.h"
 
 #include <QApplication>
 #include <QProgressBar>
@@ -58,8 +59,8 @@ QString bar_text(const App& app)
 // Lays tags on and takes them off as the reader asks, until `done`.
 void play(FakePcsc& service, App& app, bool& present, const std::function<bool()>& done)
 {
-    for (int i = 0; i < 20000 && !done(); ++i) {
-        QTest::qWait(1);
+    test::wait_until([&] {
+        if (done()) return true;
         const QString text = bar_text(app);
         if (present && text.endsWith(QStringLiteral("Tag abnehmen"))) {
             service.remove_card(READER);
@@ -68,7 +69,8 @@ void play(FakePcsc& service, App& app, bool& present, const std::function<bool()
             service.present_card(READER);
             present = true;
         }
-    }
+        return done();
+    });
 }
 
 }  // namespace
