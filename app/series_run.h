@@ -22,9 +22,8 @@ class SeriesDialog;
 // read back, one row per turn of the event loop: a row that fails ends the series
 // before anything is written. Then the workers run beside the window, and each of
 // their events reaches the series window as a queued call on the GUI thread. The
-// pictures are drawn on the GUI thread too (the drawing code is not made for
-// several threads at once), a few rows ahead of the workers, which wait for
-// theirs. Going away stops the series and waits for its workers.
+// pictures are drawn on the GUI thread too, from the layout as the window holds
+// it, a few rows ahead of the workers, which wait for theirs. Going away stops the series and waits for its workers.
 class SeriesRun : public QObject {
     Q_OBJECT
 public:

@@ -98,7 +98,8 @@ std::atomic<void (*)(int)> _creation_observer{nullptr};
 
 std::string _random_suffix()
 {
-    static std::mt19937_64 engine = [] {
+    // One engine per thread: saves may run on several threads at once.
+    thread_local std::mt19937_64 engine = [] {
         std::uint64_t seed = static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
         try {
             seed ^= std::random_device{}();
