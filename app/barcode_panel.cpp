@@ -38,6 +38,7 @@ BarcodePanel::BarcodePanel(const IconSource& icons, QWidget* parent) : QWidget(p
     verdict_->setObjectName("barcode_verdict_label");
     verdict_->setGeometry(0, 44 + 2, 250, CONTENT_H - 44 - 2);
     verdict_->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    verdict_->setWordWrap(true);
 
     QWidget* row1 = panel_row(this, CONTENT_H + 6);
     type_menu_ = new QComboBox(row1);
@@ -115,6 +116,8 @@ void BarcodePanel::show_verdict(const QString& line, bool warning)
     const QString style = warning ? "color: #C62828;" : "color: #616161;";
     if (verdict_->styleSheet() != style) verdict_->setStyleSheet(style);
     verdict_->setText(line);
+    // A long reason (an object that cannot be drawn) wraps; the tooltip holds it whole.
+    verdict_->setToolTip(line);
 }
 
 QString BarcodePanel::text_size_text() const

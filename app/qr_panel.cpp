@@ -30,6 +30,7 @@ QrPanel::QrPanel(const IconSource& icons, QWidget* parent) : QWidget(parent)
     verdict_->setObjectName("qr_verdict_label");
     verdict_->setGeometry(104, 0, 340 - 104, 44);
     verdict_->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    verdict_->setWordWrap(true);
 
     connect(content_, &ContentEntry::apply_requested, this, &QrPanel::content_edited);
     connect(content_, &ContentEntry::focus_left, this, &QrPanel::content_left);
@@ -52,6 +53,8 @@ void QrPanel::show_verdict(const QString& line, bool warning)
     const QString style = warning ? "color: #C62828;" : "color: #616161;";
     if (verdict_->styleSheet() != style) verdict_->setStyleSheet(style);
     verdict_->setText(line);
+    // A long reason (an object that cannot be drawn) wraps; the tooltip holds it whole.
+    verdict_->setToolTip(line);
 }
 
 QString QrPanel::content_text() const
