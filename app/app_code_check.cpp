@@ -76,10 +76,13 @@ void App::_show_selected_code_verdict()
         codes_checked_ = true;
     }
     QString line;
+    QString tooltip;
     bool warning = true;
     if (const ObjectProblem* problem = _problem_of(obj->id)) {
-        // Why no code is drawn at all says more than that none reads.
-        line = QString::fromStdString(problem->message);
+        // Why no code is drawn at all says more than that none reads; the line
+        // is the panel's own code, so the reason alone, the whole message as tooltip.
+        line = QString::fromStdString(problem->reason);
+        tooltip = QString::fromStdString(problem->message);
     } else {
         for (const CodeVerdict& verdict : code_verdicts_)
             if (verdict.id == obj->id) {
@@ -88,9 +91,9 @@ void App::_show_selected_code_verdict()
             }
     }
     if (obj->is(ObjectType::QR))
-        qr_panel_->show_verdict(line, warning);
+        qr_panel_->show_verdict(line, warning, tooltip);
     else
-        barcode_panel_->show_verdict(line, warning);
+        barcode_panel_->show_verdict(line, warning, tooltip);
 }
 
 }  // namespace lumeva

@@ -110,14 +110,14 @@ void BarcodePanel::show_missing_digits(const LayoutObject* obj)
         QString::fromStdString(missing_barcode_digits_label(barcode_type_of(*obj), obj->content.value_or(""))));
 }
 
-void BarcodePanel::show_verdict(const QString& line, bool warning)
+void BarcodePanel::show_verdict(const QString& line, bool warning, const QString& tooltip)
 {
     // A warning in red; a note (a code filled per row) in the grey of the hints.
     const QString style = warning ? "color: #C62828;" : "color: #616161;";
     if (verdict_->styleSheet() != style) verdict_->setStyleSheet(style);
     verdict_->setText(line);
     // A long reason (an object that cannot be drawn) wraps; the tooltip holds it whole.
-    verdict_->setToolTip(line);
+    verdict_->setToolTip(tooltip.isEmpty() ? line : tooltip);
 }
 
 QString BarcodePanel::text_size_text() const

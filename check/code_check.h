@@ -65,7 +65,7 @@ std::string code_status_reason(CodeStatus status);
 // composition reports why); LumevaError when the layout itself cannot be
 // composed. Like compose_scene, it may run in several threads at once.
 std::vector<CodeVerdict> check_codes(const ObjectStore& store, const RgbImage& composed);
-// The same after composing the store.
+// The same after composing the store; LumevaError when an object cannot be drawn.
 std::vector<CodeVerdict> check_codes(const ObjectStore& store);
 
 // "Der Barcode „1234…“ ist so nicht lesbar (zu schmal)." (or "Der QR-Code …"),

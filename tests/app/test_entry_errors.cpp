@@ -59,15 +59,16 @@ TEST_F(EntryErrors, AContentThatCannotBeDrawnIsKeptAndNamedInTheVerdictLine)
         EXPECT_TRUE(h.dialogs->errors().empty());
         ASSERT_EQ(a.store.size(), 1u);
         EXPECT_EQ(a.store.selected()->content, (too_long + c.filler).toStdString());
-        const QString line = part<QLabel>(a, c.verdict)->text();
+        const QString line = part<QLabel>(a, c.verdict)->toolTip();
         EXPECT_TRUE(line.startsWith(c.message_start)) << line.toStdString();
+        EXPECT_TRUE(line.endsWith(part<QLabel>(a, c.verdict)->text()));  // the reason shown
         ASSERT_EQ(a.preview_problems().size(), 1u);
         EXPECT_TRUE(a.rendered_bboxes.find(a.store.selected()->id));  // the placeholder can be picked
 
         w->setText("12345678");
         type(w, Qt::Key_End);
         EXPECT_EQ(a.store.selected()->content, "12345678");
-        EXPECT_FALSE(part<QLabel>(a, c.verdict)->text().startsWith(c.message_start));
+        EXPECT_FALSE(part<QLabel>(a, c.verdict)->toolTip().startsWith(c.message_start));
         EXPECT_TRUE(a.preview_problems().empty());
         EXPECT_TRUE(h.dialogs->errors().empty());
     }
