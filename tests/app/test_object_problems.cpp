@@ -22,7 +22,10 @@ const std::string QR_TOO_LONG(3000, 'a');
 
 const char* const QR_MESSAGE = "QR-Code 1 kann nicht gezeichnet werden: Der QR-Code-Inhalt ist zu lang: 3000 Byte "
                                "passen in keine QR-Code-Version (höchstens Version 40, Fehlerkorrektur M).";
-const char* const PICTURE_MESSAGE = "Bild 1 kann nicht gelesen werden: die Daten sind beschädigt";
+std::string picture_message()
+{
+    return std::string("Bild 1 kann nicht gelesen werden: ") + damaged_pictures().front().reason;
+}
 
 struct ObjectProblemsWindow : ::testing::Test {
     QTemporaryDir dir;
@@ -110,7 +113,7 @@ TEST_F(ObjectProblemsWindow, APictureThatCannotBeReadIsNamedUnderItsPanel)
     EXPECT_TRUE(h.dialogs->errors().empty());
     ASSERT_EQ(a.store.selected_object_id(), id_of(ObjectKind::image));
     EXPECT_FALSE(part<QWidget>(a, "object_problem_frame")->isHidden());
-    EXPECT_EQ(part<QLabel>(a, "object_problem_label")->text(), PICTURE_MESSAGE);
+    EXPECT_EQ(part<QLabel>(a, "object_problem_label")->text().toStdString(), picture_message());
 
     // Another object has nothing to say; back on the picture, the line returns.
     a.document.select(id_of(ObjectKind::rect));
@@ -126,7 +129,7 @@ TEST_F(ObjectProblemsWindow, SendAndExportAskAndGoOnWithoutTheObjects)
 {
     ASSERT_TRUE(a.open_layout_file(write_layout("both.lumeva", true, true)));
     ASSERT_EQ(a.preview_problems().size(), 2u);
-    const QString question = QString("%1\n%2\n").arg(PICTURE_MESSAGE, QR_MESSAGE);
+    const QString question = QString("%1\n%2\n").arg(QString::fromStdString(picture_message()), QR_MESSAGE);
 
     // No: nothing is written, nothing is connected.
     h.dialogs->question_answers = {false};

@@ -9,7 +9,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
+#include <optional>
 
 using namespace lumeva;
 namespace fs = std::filesystem;
@@ -17,7 +19,30 @@ namespace fs = std::filesystem;
 namespace {
 
 using test::CliRun;
-using ObjectProblems = test::CliFolder;
+
+// The tool's PC/SC client talks to a service socket in the test's folder, where
+// no service listens: a send or series that goes on to the readers says "Der
+// PC/SC-Dienst läuft nicht (pcscd)", and the machine's pcscd stays untouched.
+class ObjectProblems : public test::CliFolder {
+protected:
+    void SetUp() override
+    {
+        CliFolder::SetUp();
+        if (const char* old = std::getenv("PCSCLITE_CSOCK_NAME")) old_socket_ = old;
+        ::setenv("PCSCLITE_CSOCK_NAME", path("no-service.comm").c_str(), 1);
+    }
+    void TearDown() override
+    {
+        if (old_socket_) ::setenv("PCSCLITE_CSOCK_NAME", old_socket_->c_str(), 1);
+        else ::unsetenv("PCSCLITE_CSOCK_NAME");
+        CliFolder::TearDown();
+    }
+
+private:
+    std::optional<std::string> old_socket_;
+};
+
+const std::string NO_SERVICE = "Der PC/SC-Dienst läuft nicht (pcscd)\n";
 
 std::string _base64(const std::vector<std::uint8_t>& bytes)
 {
@@ -62,7 +87,7 @@ std::vector<Broken> _broken_objects()
     std::vector<Broken> broken;
     for (const auto& d : test::damaged_pictures()) {
         broken.push_back({d.what, R"({"type": "image", "x": 60, "y": 0, "image_base64": ")" + _base64(*d.bytes) + "\"}",
-                          "Bild 2 kann nicht gelesen werden: die Daten sind beschädigt"});
+                          std::string("Bild 2 kann nicht gelesen werden: ") + d.reason});
     }
     // A picture's text mangled on its way (letters beyond ASCII in it), and one
     // that stops short of a whole group.
@@ -150,10 +175,10 @@ TEST_F(ObjectProblems, ForceDrawsAndSendsTheLayoutWithoutTheObject)
         // Forced, the send and the series go on to the readers (none here).
         const CliRun send = cli({"send", layout, "--force"});
         EXPECT_EQ(send.code, 1);
-        EXPECT_EQ(_own_lines(send.err), b.message + "\nKein Reader gefunden\n");
+        EXPECT_EQ(_own_lines(send.err), b.message + "\n" + NO_SERVICE);
         const CliRun series = cli({"series", layout, data, "--force"});
         EXPECT_EQ(series.code, 1);
-        EXPECT_EQ(_own_lines(series.err), "Zeile 1: " + b.message + "\nKein Reader gefunden\n");
+        EXPECT_EQ(_own_lines(series.err), "Zeile 1: " + b.message + "\n" + NO_SERVICE);
     }
 }
 
