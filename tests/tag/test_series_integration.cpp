@@ -237,7 +237,7 @@ TEST_F(SeriesStack, BadRowsFailBeforeAnyWrite)
          "Barcode-Typ nicht darstellen kann (Error 324: Invalid character in data (alphanumerics, space and "
          "\"-.$/+%\" only)).\nNichts geschrieben; --force schreibt ohne diese Objekte.\n"},
         {"a picture that cannot be read", "Name;Nr\nKäse;A1\n",
-         "Zeile 1: Bild 1 kann nicht gelesen werden: die Daten sind beschädigt\n"
+         "Zeile 1: Bild 1 kann nicht gelesen werden: die PNG-Daten sind beschädigt\n"
          "Nichts geschrieben; --force schreibt ohne diese Objekte.\n",
          with_picture},
     };
