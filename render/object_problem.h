@@ -16,13 +16,13 @@ namespace lumeva {
 struct ObjectProblem {
     std::string id;       // the record's id
     std::string name;     // "Bild 2": the kind and its place among the records of that kind, back to front
-    std::string message;  // "Bild 2 kann nicht gelesen werden: die Daten sind beschädigt"
-    std::string reason;   // the failure alone: "die Daten sind beschädigt"
+    std::string message;  // "Bild 2 kann nicht gelesen werden: die PNG-Daten sind beschädigt"
+    std::string reason;   // the failure alone: "die PNG-Daten sind beschädigt"
 };
 
 // A picture whose bytes are there but cannot be read (no picture format of ours,
 // damaged data, Base64 that does not decode). The message is the reason alone,
-// e.g. "die Daten sind beschädigt".
+// e.g. "die PNG-Daten sind beschädigt".
 class UnreadablePicture : public LumevaError {
 public:
     using LumevaError::LumevaError;
