@@ -147,8 +147,12 @@ public:
     QScrollBar* main_scrollbar() const;
 
     // --- preview (app_preview.cpp) ---------------------------------------------
-    RgbImage _build_current_image() const;
+    // The tag's picture of the shown layout. Objects that cannot be drawn are left
+    // out and listed in problems; without problems the first of them raises.
+    RgbImage _build_current_image(std::vector<ObjectProblem>* problems = nullptr) const;
     void update_preview();
+    // The objects the last preview update could not draw (shown as dashed frames).
+    const std::vector<ObjectProblem>& preview_problems() const { return preview_problems_; }
 
     // --- view of the preview: 1-bit view and zoom (app_view.cpp) -----------------
     PreviewZoom preview_zoom() const { return preview_zoom_; }
@@ -332,10 +336,12 @@ public:
 
     // --- readability of the codes (app_code_check.cpp) ---------------------------
     // Reads every QR code and barcode of the layout back from its tag picture
-    // (composed, or the layout composed now); when one does not read, asks
-    // Ja/Nein naming each such code, the question ending in question_tail
-    // ("Trotzdem senden?"). Whether to go on: true when all read or on Ja.
-    bool confirm_codes_readable(const QString& question_tail, const RgbImage* composed = nullptr);
+    // (composed, or the layout composed now); when one does not read, or when an
+    // object could not be drawn (problems, from that composition), asks Ja/Nein
+    // naming each, the question ending in question_tail ("Trotzdem senden?").
+    // Whether to go on: true when all is well or on Ja.
+    bool confirm_codes_readable(const QString& question_tail, const RgbImage* composed = nullptr,
+                                const std::vector<ObjectProblem>& problems = {});
 
     // --- the document's side of the window (app_document.cpp) --------------------
     void undo();
@@ -374,6 +380,11 @@ private:
     // release.
     void _check_codes_after(const ChangeReport& report);
     void _show_selected_code_verdict();
+    // The reason why the selected object cannot be drawn, under its panel
+    // (app_object_problem.cpp); nothing when it draws or has a verdict line.
+    void _build_object_problem_line();
+    void _show_selected_problem();
+    const ObjectProblem* _problem_of(const std::string& id) const;
     void _build_header(QVBoxLayout* column);
     void _build_reader_row(QVBoxLayout* column);
     void _build_toolbar(QVBoxLayout* column);
@@ -493,6 +504,8 @@ private:
     QWidget* barcode_only_frame = nullptr;
     QWidget* text_box_frame = nullptr;
     QWidget* text_only_frame = nullptr;
+    QWidget* object_problem_frame = nullptr;  // under the panel: why the object cannot be drawn
+    QLabel* object_problem_label_ = nullptr;
 
     // The panels, each in its frame; the shape panels share the rotation row.
     RotationRow* rotation_row_ = nullptr;
@@ -522,6 +535,7 @@ private:
     // line; no picture once a composition failed.
     std::optional<ObjectStore> preview_filled_;
     std::optional<RgbImage> preview_picture_;
+    std::vector<ObjectProblem> preview_problems_;
     // The verdicts of the last live check; valid while codes_checked_.
     std::vector<CodeVerdict> code_verdicts_;
     bool codes_checked_ = false;

@@ -9,7 +9,8 @@
 // window, and the verdict line of the QR and barcode panels.
 namespace lumeva {
 
-bool App::confirm_codes_readable(const QString& question_tail, const RgbImage* composed)
+bool App::confirm_codes_readable(const QString& question_tail, const RgbImage* composed,
+                                 const std::vector<ObjectProblem>& problems)
 {
     std::vector<CodeVerdict> verdicts;
     std::optional<ObjectStore> filled;
@@ -20,8 +21,10 @@ bool App::confirm_codes_readable(const QString& question_tail, const RgbImage* c
         show_error(tr("Die Codes konnten nicht geprüft werden: %1").arg(QString::fromUtf8(e.what())));
         return false;
     }
-    const QString question = unreadable_codes_question(verdicts, question_tail);
-    return question.isEmpty() || dialogs_->ask_yes_no(this, tr("Code nicht lesbar"), question);
+    const QString question = unreadable_codes_question(problems, verdicts, question_tail);
+    if (question.isEmpty()) return true;
+    const QString title = problems.empty() ? tr("Code nicht lesbar") : tr("Objekt nicht lesbar");
+    return dialogs_->ask_yes_no(this, title, question);
 }
 
 namespace {
@@ -73,16 +76,24 @@ void App::_show_selected_code_verdict()
         codes_checked_ = true;
     }
     QString line;
+    QString tooltip;
     bool warning = true;
-    for (const CodeVerdict& verdict : code_verdicts_)
-        if (verdict.id == obj->id) {
-            line = code_verdict_line(verdict);
-            warning = verdict.status != CodeStatus::FIELDS;
-        }
+    if (const ObjectProblem* problem = _problem_of(obj->id)) {
+        // Why no code is drawn at all says more than that none reads; the line
+        // is the panel's own code, so the reason alone, the whole message as tooltip.
+        line = QString::fromStdString(problem->reason);
+        tooltip = QString::fromStdString(problem->message);
+    } else {
+        for (const CodeVerdict& verdict : code_verdicts_)
+            if (verdict.id == obj->id) {
+                line = code_verdict_line(verdict);
+                warning = verdict.status != CodeStatus::FIELDS;
+            }
+    }
     if (obj->is(ObjectType::QR))
-        qr_panel_->show_verdict(line, warning);
+        qr_panel_->show_verdict(line, warning, tooltip);
     else
-        barcode_panel_->show_verdict(line, warning);
+        barcode_panel_->show_verdict(line, warning, tooltip);
 }
 
 }  // namespace lumeva

@@ -41,6 +41,7 @@ void App::_on_document_changed(const ChangeReport& report)
         _refill_selected_panel();
     update_history_controls();
     update_preview();
+    _show_selected_problem();
     _check_codes_after(report);
 }
 

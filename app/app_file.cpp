@@ -51,13 +51,14 @@ bool App::save_layout()
 void App::export_image()
 {
     RgbImage picture;
+    std::vector<ObjectProblem> problems;
     try {
-        picture = _build_current_image();
+        picture = _build_current_image(&problems);
     } catch (const std::exception& e) {
         show_error(tr("Export Fehler: %1").arg(_what(e)));
         return;
     }
-    if (!confirm_codes_readable(tr("Trotzdem exportieren?"), &picture)) return;
+    if (!confirm_codes_readable(tr("Trotzdem exportieren?"), &picture, problems)) return;
     // The second type writes the tag's own black and white pixels.
     const auto path = dialogs_->save_file(this, tr("Bild exportieren"),
                                           {{QStringLiteral("PNG"), {"*.png"}}, {tr("PNG (1 Bit, wie der Tag)"), {"*.png"}},
@@ -84,9 +85,11 @@ bool App::open_layout_file(const std::filesystem::path& path)
 {
     try {
         ObjectStore loaded = store_from_document(read_layout_file(path));
-        // Drawn once before the switch: a layout that cannot be drawn leaves the
-        // open one, its preview and its selection as they were.
-        compose_scene(loaded);
+        // Drawn once before the switch: a layout that cannot be composed at all
+        // leaves the open one, its preview and its selection as they were. Objects
+        // that cannot be drawn do not keep it closed: the preview marks them.
+        std::vector<ObjectProblem> problems;
+        compose_scene(loaded, nullptr, problems);
         document.reset(std::move(loaded), path);
         return true;
     } catch (const std::exception& e) {

@@ -63,8 +63,10 @@ void App::_build_editor_area(QVBoxLayout* column)
     _build_text_panel(text_box_holder);
     text_only_frame = _panel_frame(editor_area, "text_only_frame", 2, 4, text_panel_);
 
+    _build_object_problem_line();
+
     for (QWidget* frame : {common_frame, rect_only_frame, image_only_frame, qr_only_frame, barcode_only_frame,
-                           text_box_frame, text_only_frame})
+                           text_box_frame, text_only_frame, object_problem_frame})
         editor_layout_->addWidget(frame);
     editor_layout_->addStretch(1);
 

@@ -52,8 +52,10 @@ void App::send_picksmart_ui()
     // picture first, and an unreadable one is sent only when the user says so.
     std::vector<std::uint8_t> bitmap;
     try {
-        const RgbImage picture = _build_current_image();
-        if (!confirm_codes_readable(tr("Trotzdem senden?"), &picture)) return;
+        // An object that cannot be drawn is left out of the tag's picture, when the user agrees.
+        std::vector<ObjectProblem> problems;
+        const RgbImage picture = _build_current_image(&problems);
+        if (!confirm_codes_readable(tr("Trotzdem senden?"), &picture, problems)) return;
         bitmap = image_to_dmn_bytes(picture);
     } catch (const std::exception& e) {
         show_error(QString::fromUtf8(e.what()));

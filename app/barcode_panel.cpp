@@ -38,6 +38,7 @@ BarcodePanel::BarcodePanel(const IconSource& icons, QWidget* parent) : QWidget(p
     verdict_->setObjectName("barcode_verdict_label");
     verdict_->setGeometry(0, 44 + 2, 250, CONTENT_H - 44 - 2);
     verdict_->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    verdict_->setWordWrap(true);
 
     QWidget* row1 = panel_row(this, CONTENT_H + 6);
     type_menu_ = new QComboBox(row1);
@@ -109,12 +110,14 @@ void BarcodePanel::show_missing_digits(const LayoutObject* obj)
         QString::fromStdString(missing_barcode_digits_label(barcode_type_of(*obj), obj->content.value_or(""))));
 }
 
-void BarcodePanel::show_verdict(const QString& line, bool warning)
+void BarcodePanel::show_verdict(const QString& line, bool warning, const QString& tooltip)
 {
     // A warning in red; a note (a code filled per row) in the grey of the hints.
     const QString style = warning ? "color: #C62828;" : "color: #616161;";
     if (verdict_->styleSheet() != style) verdict_->setStyleSheet(style);
     verdict_->setText(line);
+    // A long reason (an object that cannot be drawn) wraps; the tooltip holds it whole.
+    verdict_->setToolTip(tooltip.isEmpty() ? line : tooltip);
 }
 
 QString BarcodePanel::text_size_text() const

@@ -31,8 +31,9 @@ public:
     void show_missing_digits(const LayoutObject* obj);
     // The readability line under the entry, left of the missing digits; empty
     // for a code that reads.
-    // The verdict of the code under its content: a warning, or a note when not.
-    void show_verdict(const QString& line, bool warning = true);
+    // The verdict of the code under its content: a warning, or a note when not;
+    // the tooltip holds more (the line itself when empty).
+    void show_verdict(const QString& line, bool warning = true, const QString& tooltip = {});
     ContentEntry* content_entry() const { return content_; }
     QString text_size_text() const;
     void show_text_size(int size);

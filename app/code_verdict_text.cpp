@@ -3,6 +3,8 @@
 #include <QCoreApplication>
 #include <QStringList>
 
+#include <algorithm>
+
 namespace lumeva {
 
 QString code_verdict_line(const CodeVerdict& verdict)
@@ -34,11 +36,17 @@ QString code_verdict_line(const CodeVerdict& verdict)
     return {};
 }
 
-QString unreadable_codes_question(const std::vector<CodeVerdict>& verdicts, const QString& tail)
+QString unreadable_codes_question(const std::vector<ObjectProblem>& problems, const std::vector<CodeVerdict>& verdicts,
+                                  const QString& tail)
 {
     QStringList lines;
+    for (const ObjectProblem& problem : problems) lines << QString::fromStdString(problem.message);
+    const auto failed = [&](const CodeVerdict& verdict) {
+        return std::any_of(problems.begin(), problems.end(), [&](const ObjectProblem& p) { return p.id == verdict.id; });
+    };
+    // A code that could not be drawn is named once, with its reason.
     for (const CodeVerdict& verdict : verdicts)
-        if (verdict.unreadable()) lines << QString::fromStdString(unreadable_message(verdict));
+        if (verdict.unreadable() && !failed(verdict)) lines << QString::fromStdString(unreadable_message(verdict));
     if (lines.empty()) return {};
     lines << tail;
     return lines.join('\n');

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "check/code_check.h"
+#include "render/object_problem.h"
 
 #include <QString>
 
@@ -13,9 +14,11 @@ namespace lumeva {
 // "Nicht lesbar – breiter machen".
 QString code_verdict_line(const CodeVerdict& verdict);
 
-// One line per unreadable code ("Der Barcode „…“ ist so nicht lesbar (zu
-// schmal).") and the tail ("Trotzdem exportieren?") on a line of its own;
-// empty when every code reads.
-QString unreadable_codes_question(const std::vector<CodeVerdict>& verdicts, const QString& tail);
+// One line per object that could not be drawn ("Bild 2 kann nicht gelesen
+// werden: …"), one per other unreadable code ("Der Barcode „…“ ist so nicht
+// lesbar (zu schmal).") and the tail ("Trotzdem exportieren?") on a line of its
+// own; empty when every object draws and every code reads.
+QString unreadable_codes_question(const std::vector<ObjectProblem>& problems, const std::vector<CodeVerdict>& verdicts,
+                                  const QString& tail);
 
 }  // namespace lumeva

@@ -30,6 +30,7 @@ QrPanel::QrPanel(const IconSource& icons, QWidget* parent) : QWidget(parent)
     verdict_->setObjectName("qr_verdict_label");
     verdict_->setGeometry(104, 0, 340 - 104, 44);
     verdict_->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    verdict_->setWordWrap(true);
 
     connect(content_, &ContentEntry::apply_requested, this, &QrPanel::content_edited);
     connect(content_, &ContentEntry::focus_left, this, &QrPanel::content_left);
@@ -46,12 +47,14 @@ void QrPanel::refill(const LayoutObject& obj)
     invert_->setToolTip(toggle_tooltip(tr("Farben umkehren"), obj.invert.value_or(false)));
 }
 
-void QrPanel::show_verdict(const QString& line, bool warning)
+void QrPanel::show_verdict(const QString& line, bool warning, const QString& tooltip)
 {
     // A warning in red; a note (a code filled per row) in the grey of the hints.
     const QString style = warning ? "color: #C62828;" : "color: #616161;";
     if (verdict_->styleSheet() != style) verdict_->setStyleSheet(style);
     verdict_->setText(line);
+    // A long reason (an object that cannot be drawn) wraps; the tooltip holds it whole.
+    verdict_->setToolTip(tooltip.isEmpty() ? line : tooltip);
 }
 
 QString QrPanel::content_text() const

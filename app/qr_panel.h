@@ -22,8 +22,9 @@ public:
     QString content_text() const;
     ContentEntry* content_entry() const { return content_; }
     // The readability line beside the buttons; empty for a code that reads.
-    // The verdict of the code under its content: a warning, or a note when not.
-    void show_verdict(const QString& line, bool warning = true);
+    // The verdict of the code under its content: a warning, or a note when not;
+    // the tooltip holds more (the line itself when empty).
+    void show_verdict(const QString& line, bool warning = true, const QString& tooltip = {});
 
 signals:
     void content_edited();

@@ -90,6 +90,7 @@ void App::_show_series_row()
     // The preview and the verdict of the selected code show the layout as filled now.
     codes_checked_ = false;
     run_guarded([this] { update_preview(); });
+    _show_selected_problem();
     _show_selected_code_verdict();
 }
 

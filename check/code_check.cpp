@@ -238,8 +238,19 @@ std::vector<CodeVerdict> check_codes(const ObjectStore& store, const RgbImage& c
             verdicts.push_back(std::move(v));
             continue;
         }
-        const _Drawing drawing = _describe(obj, v);
-        const auto rendered = drawing.symbol ? render_object(obj) : std::nullopt;
+        _Drawing drawing;
+        std::optional<Rendered> rendered;
+        try {
+            drawing = _describe(obj, v);
+            if (drawing.symbol) rendered = render_object(obj);
+        } catch (const LumevaError&) {
+            // The composition names the code and its reason; here it is a code not
+            // drawn, shown with its content as typed.
+            drawing = _Drawing{};
+            v.symbology = obj.is(ObjectType::QR) ? "qr" : _barcode_symbology(obj);
+            v.content = std::string(obj.content ? strip_unicode_space(*obj.content) : std::string_view());
+            v.right_content.clear();
+        }
         if (!v.right_content.empty()) {
             v.status = CodeStatus::WRONG_CHECK_DIGIT;
         } else if (!rendered) {

@@ -61,10 +61,11 @@ std::string code_status_reason(CodeStatus status);
 // (296 × 128, as compose_scene makes it), after the tag's 1-bit threshold,
 // enlarged, around the record's drawn box; a code that does not read back is
 // also read from the picture of itself alone to tell the reason. Verdicts in the
-// store's record order. LumevaError when a record cannot be drawn. Like
-// compose_scene, it may run in several threads at once.
+// store's record order. A code whose rasterizer fails is NOT_DRAWN (the
+// composition reports why); LumevaError when the layout itself cannot be
+// composed. Like compose_scene, it may run in several threads at once.
 std::vector<CodeVerdict> check_codes(const ObjectStore& store, const RgbImage& composed);
-// The same after composing the store.
+// The same after composing the store; LumevaError when an object cannot be drawn.
 std::vector<CodeVerdict> check_codes(const ObjectStore& store);
 
 // "Der Barcode „1234…“ ist so nicht lesbar (zu schmal)." (or "Der QR-Code …"),

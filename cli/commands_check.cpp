@@ -5,6 +5,7 @@
 #include "cli/standard_output.h"
 #include "model/translate.h"
 
+#include <algorithm>
 #include <iostream>
 
 namespace lumeva::cli {
@@ -18,9 +19,16 @@ int _check(const std::vector<std::string>& args)
     const LayoutDocument doc = load_layout_document(p.positional[0]);
     const ObjectStore store = store_from_document(doc);
     const std::string failure = tr_text("CheckCommands", "Zeichnen fehlgeschlagen: ");
-    const std::vector<CodeVerdict> verdicts = check_layout_codes(store, compose_store(store, failure), failure);
+    std::vector<ObjectProblem> failed;
+    const RgbImage picture = compose_store(store, failure, failed);
+    std::vector<CodeVerdict> verdicts = check_layout_codes(store, picture, failure);
     write_stdout(verdict_lines(doc, verdicts));
-    const std::string problems = unreadable_messages(verdicts) + fields_hint(verdicts) + unchecked_note(verdicts);
+    // A code that failed to draw is named once, with its reason.
+    std::erase_if(verdicts, [&](const CodeVerdict& v) {
+        return std::any_of(failed.begin(), failed.end(), [&](const ObjectProblem& f) { return f.id == v.id; });
+    });
+    const std::string problems = object_problem_lines(failed) + unreadable_messages(verdicts) +
+                                 fields_hint(verdicts) + unchecked_note(verdicts);
     if (problems.empty()) return EXIT_OK;
     std::cerr << problems;
     return EXIT_FAILURE_MESSAGE;
@@ -52,7 +60,8 @@ std::vector<Command> check_commands()
                  "{{Name}}, die erst eine Serie je Zeile füllt und prüft (C ist dann der Inhalt wie\n"
                  "eingegeben, M ist 0).\n"
                  "Rückgabewert 1, wenn ein Code nicht lesbar ist, Felder enthält oder nicht geprüft\n"
-                 "werden konnte;\n"
+                 "werden konnte, oder wenn sich ein Objekt nicht zeichnen lässt (\"Bild 2 kann nicht\n"
+                 "gelesen werden: …\"; ein solcher Code ist \"nicht gezeichnet\");\n"
                  "die Meldungen gehen auf die Standardfehlerausgabe.\n"),
          _check},
     };

@@ -30,8 +30,16 @@ struct _LayoutAndOutput {
     std::string layout;
     std::string output;
     bool tag = false;    // render --tag: the 1-bit picture the tag shows
-    bool force = false;  // --force: draw a placeholder for a barcode with a wrong check digit
+    // --force: draw a placeholder for a barcode with a wrong check digit, and
+    // draw without the objects that cannot be drawn
+    bool force = false;
 };
+
+FailedObjectsRule _drawing_rule(const _LayoutAndOutput& a, const std::string& forced_prefix = {})
+{
+    return {a.force, tr_text("LayoutCommands", "Nichts geschrieben; --force zeichnet ohne diese Objekte."),
+            forced_prefix};
+}
 
 _LayoutAndOutput _layout_and_output(const ParsedArgs& p)
 {
@@ -99,7 +107,7 @@ int _render_series(const _LayoutAndOutput& a, const std::string& data)
         const std::string row_prefix = row_prefix_of(row);
         const ObjectStore filled = fill_layout_fields(layout, table, row);
         if (a.force) _check_digits(filled, true, row_prefix);
-        const RgbImage picture = compose_store(filled, row_prefix + _export_failure());
+        const RgbImage picture = compose_store(filled, row_prefix + _export_failure(), _drawing_rule(a, row_prefix));
         try {
             _write_picture(row_file_name(a.output, row), _picture_bytes(picture, a.tag));
         } catch (const LumevaError& e) {
@@ -116,7 +124,7 @@ int _render(const std::vector<std::string>& args)
     if (const std::string* data = p.option("--data")) return _render_series(a, *data);
     const ObjectStore store = store_from_document(load_layout_document(a.layout));
     _check_digits(store, a.force);
-    const RgbImage picture = compose_store(store, _export_failure());
+    const RgbImage picture = compose_store(store, _export_failure(), _drawing_rule(a));
     _write_picture(a.output, _picture_bytes(picture, a.tag));
     return EXIT_OK;
 }
@@ -126,7 +134,8 @@ int _bitmap(const std::vector<std::string>& args)
     const auto a = _layout_and_output(parse_args(args, {"-o", "--output"}, {"--force"}));
     const ObjectStore store = store_from_document(load_layout_document(a.layout));
     _check_digits(store, a.force);
-    const auto bits = image_to_dmn_bytes(compose_store(store, tr_text("LayoutCommands", "Senden fehlgeschlagen: ")));
+    const auto bits =
+        image_to_dmn_bytes(compose_store(store, tr_text("LayoutCommands", "Senden fehlgeschlagen: "), _drawing_rule(a)));
     write_output(a.output, std::string(bits.begin(), bits.end()));
     return EXIT_OK;
 }
@@ -138,11 +147,8 @@ int _boxes(const std::vector<std::string>& args)
     const LayoutDocument doc = load_layout_document(p.positional[0]);
     const ObjectStore store = store_from_document(doc);
     DrawnBoxMap boxes;
-    try {
-        compose_scene(store, &boxes);
-    } catch (const LumevaError& e) {
-        throw LumevaError(tr_text("LayoutCommands", "Zeichnen fehlgeschlagen: ") + e.what());
-    }
+    std::vector<ObjectProblem> problems;
+    compose_store(store, tr_text("LayoutCommands", "Zeichnen fehlgeschlagen: "), problems, &boxes);
     // The store's records are the document's entries in file order.
     std::string out;
     for (const auto& [id, box] : boxes.entries()) {
@@ -153,7 +159,11 @@ int _boxes(const std::vector<std::string>& args)
                std::to_string(box.y1) + ", " + std::to_string(box.x2) + ", " + std::to_string(box.y2) + "]}\n";
     }
     write_stdout(out);
-    return EXIT_OK;
+    // The boxes of the objects that drew are listed; those that could not are
+    // named on stderr, and the layout does not pass.
+    if (problems.empty()) return EXIT_OK;
+    std::cerr << object_problem_lines(problems);
+    return EXIT_FAILURE_MESSAGE;
 }
 
 int _normalize(const std::vector<std::string>& args)
@@ -179,6 +189,10 @@ std::vector<Command> layout_commands()
                  "Zeichnet das Layout auf das weiße 296 × 128-Bild des Tags und schreibt es als PNG.\n"
                  "--tag schreibt stattdessen ein 1-Bit-PNG mit genau den Pixeln, die der Tag zeigt.\n"
                  "-o - schreibt auf die Standardausgabe.\n"
+                 "Lässt sich ein Objekt nicht zeichnen (ein Bild, das nicht gelesen werden kann, ein\n"
+                 "zu langer QR-Code-Inhalt, …), wird nichts geschrieben: Die Meldung nennt das Objekt\n"
+                 "(\"Bild 2 kann nicht gelesen werden: …\"), Rückgabewert 1. --force zeichnet ohne\n"
+                 "diese Objekte und nennt sie auf der Standardfehlerausgabe.\n"
                  "--data DATEN.csv schreibt ein Bild je Datenzeile der Tabelle: Die Felder {{Name}}\n"
                  "in Texten, QR-Codes und Barcodes werden mit den Werten der Spalte Name gefüllt.\n"
                  "{row} im Namen der Ausgabe wird zur Nummer der Zeile (die erste nach der\n"
@@ -196,14 +210,17 @@ std::vector<Command> layout_commands()
                  "Schreibt das 1-Bit-Bild, wie es an den Tag gesendet wird (4736 Byte).\n"
                  "-o - schreibt auf die Standardausgabe.\n"
                  "Ein EAN-Barcode mit falscher Prüfziffer bricht ab wie bei render; --force\n"
-                 "zeichnet einen Platzhalter.\n"),
+                 "zeichnet einen Platzhalter. Ebenso ein Objekt, das sich nicht zeichnen lässt;\n"
+                 "--force schreibt das Bild ohne dieses Objekt.\n"),
          _bitmap},
         {"boxes", tr_text("LayoutCommands", "die gezeichneten Rahmen der Objekte ausgeben"),
          tr_text("LayoutCommands",
                  "Aufruf: lumeva-cli boxes LAYOUT\n"
                  "Gibt für jedes gezeichnete Objekt, von hinten nach vorne, eine Zeile aus:\n"
                  "{\"index\": I, \"type\": T, \"box\": [x1, y1, x2, y2]}\n"
-                 "I ist die Stelle des Eintrags im Array \"objects\" der Datei.\n"),
+                 "I ist die Stelle des Eintrags im Array \"objects\" der Datei.\n"
+                 "Objekte, die sich nicht zeichnen lassen, fehlen in der Ausgabe und werden auf der\n"
+                 "Standardfehlerausgabe genannt; dann ist der Rückgabewert 1.\n"),
          _boxes},
         {"normalize", tr_text("LayoutCommands", "ein Layout so zurückschreiben, wie der Editor speichert"),
          tr_text("LayoutCommands",

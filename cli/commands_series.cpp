@@ -245,12 +245,19 @@ int _series(const std::vector<std::string>& args)
     const std::size_t first = _first_row(p, table.rows.size());
 
     // Every row is drawn, and its codes read back, before any reader is asked.
+    // An object that cannot be drawn fails its row like an unreadable code; with
+    // --force the row is written without it, and the check names it (and a
+    // barcode drawn as a placeholder) once.
+    const FailedObjectsRule refuse{
+        false, tr_text("SeriesCommand", "Nichts geschrieben; --force schreibt ohne diese Objekte."), ""};
     auto row_picture = [&](std::size_t row, bool check, bool force_note = false) {
         const std::string prefix = fill_text(tr_text("SeriesCommand", "Zeile %1: "), {std::to_string(row)});
         // The filling's own messages name the row already.
         const ObjectStore filled = fill_layout_fields(store, table, row - 1);
-        RgbImage picture = compose_store(filled, prefix);
+        std::vector<ObjectProblem> failed;
+        RgbImage picture = check ? compose_store(filled, prefix, refuse) : compose_store(filled, prefix, failed);
         if (force_note) {
+            std::cerr << object_problem_lines(failed, prefix);
             if (const std::string note = placeholder_note(filled); !note.empty()) std::cerr << prefix << note;
         }
         if (check) {
@@ -336,8 +343,10 @@ std::vector<Command> series_commands()
                  "Schreibt je Datenzeile der Tabelle einen Tag: Die Felder {{Name}} des Layouts werden\n"
                  "mit der Zeile gefüllt (die erste Zeile nach der Kopfzeile ist 1). Vor dem ersten Tag\n"
                  "wird jedes Feld gegen die Spalten der Tabelle geprüft und jede Zeile gezeichnet und\n"
-                 "ihre Codes wie bei lumeva-cli check gelesen: ist einer nicht lesbar, endet die Serie,\n"
-                 "bevor etwas geschrieben wird, und nennt die Zeile (--force schreibt trotzdem).\n"
+                 "ihre Codes wie bei lumeva-cli check gelesen: ist einer nicht lesbar oder lässt sich\n"
+                 "ein Objekt nicht zeichnen (\"Bild 2 kann nicht gelesen werden: …\"), endet die Serie,\n"
+                 "bevor etwas geschrieben wird, und nennt die Zeile (--force schreibt trotzdem, ohne\n"
+                 "die Objekte, die sich nicht zeichnen lassen).\n"
                  "Dann wartet es, bis ein Tag auf dem Reader liegt, schreibt die nächste Zeile, meldet\n"
                  "\"Zeile 3 von 50: geschrieben (READER, 3,7 s)\" und wartet, bis der Tag abgenommen\n"
                  "ist. Eine Zeile gilt nur als geschrieben, wenn alle 75 Rahmen mit 90 00 beantwortet\n"
@@ -350,7 +359,7 @@ std::vector<Command> series_commands()
                  "  --from ZEILE      mit dieser Zeile beginnen (zum Fortsetzen)\n"
                  "  --log DATEI       jedes Ergebnis als Zeile an diese CSV-Datei anhängen (Zeile,\n"
                  "                    Reader, Ergebnis, Zeit, Sekunden, Meldung)\n"
-                 "  --force           auch Zeilen mit nicht lesbaren Codes schreiben\n"
+                 "  --force           auch Zeilen mit nicht lesbaren Codes oder Objekten schreiben\n"
                  "  --quiet           keine Aufforderungen und keine Fortschrittszeile\n"
                  "\n"
                  "Die Ergebnisse gehen auf die Standardausgabe, Aufforderungen (\"Tag auf … legen …\")\n"

@@ -43,7 +43,8 @@ int _send(const std::vector<std::string>& args)
     if (p.positional.size() != 1) throw UsageError{tr_text("TagCommands", "Genau eine Layout-Datei erwartet")};
     // Composition failures carry no prefix, as in the editor's error box.
     const ObjectStore store = store_from_document(load_layout_document(p.positional[0]));
-    const RgbImage picture = compose_store(store, "");
+    const RgbImage picture = compose_store(
+        store, "", {p.flag("--force"), tr_text("TagCommands", "Nicht gesendet; --force sendet ohne diese Objekte."), ""});
     // The codes are read back before any reader is contacted.
     if (!p.flag("--force")) {
         const std::vector<CodeVerdict> verdicts = check_layout_codes(store, picture, "");
@@ -97,17 +98,18 @@ std::vector<Command> tag_commands()
         {"send", tr_text("TagCommands", "ein Layout an den Tag senden"),
          tr_text("TagCommands",
                  "Aufruf: lumeva-cli send LAYOUT [--reader NAME] [--force] [--quiet]\n"
-         "Zeichnet das Layout und prüft seine Codes wie lumeva-cli check: ist einer nicht\n"
-         "lesbar oder enthält er Felder {{Name}}, die nur eine Serie füllt, wird ohne --force\n"
-         "nicht gesendet (Meldung, Rückgabewert 1), und kein Reader wird angesprochen; ein\n"
-         "EAN-Barcode mit falscher Prüfziffer sendet mit --force einen Platzhalter. Dann\n"
-         "verbindet es sich mit dem Tag im Reader NAME (ohne --reader mit dem ersten\n"
-         "gemeldeten Reader; bis zu drei Versuche) und sendet das Bild wie der\n"
-         "Senden-Knopf des Editors. Dauert mindestens 3,65 Sekunden. Gesendet ist erst,\n"
-         "wenn der Tag alle 75 Rahmen mit 90 00 beantwortet hat: die erste andere Antwort\n"
-         "beendet die Übertragung (\"Der Tag antwortet 6A 82 auf Rahmen 3 von 75\"), ein zu\n"
-         "früh abgenommener Tag ebenso (\"Tag zu früh abgenommen: 11 von 75 Rahmen\n"
-         "übertragen\").\n"
+         "Zeichnet das Layout und prüft seine Codes wie lumeva-cli check: lässt sich ein Objekt\n"
+         "nicht zeichnen (\"Bild 2 kann nicht gelesen werden: …\"), ist ein Code nicht lesbar\n"
+         "oder enthält er Felder {{Name}}, die nur eine Serie füllt, wird ohne --force nicht\n"
+         "gesendet (Meldung, Rückgabewert 1), und kein Reader wird angesprochen; --force sendet\n"
+         "ohne die Objekte, die sich nicht zeichnen lassen, und für einen EAN-Barcode mit\n"
+         "falscher Prüfziffer einen Platzhalter. Dann verbindet es sich mit dem Tag im Reader\n"
+         "NAME (ohne --reader mit dem ersten gemeldeten Reader; bis zu drei Versuche) und\n"
+         "sendet das Bild wie der Senden-Knopf des Editors. Dauert mindestens 3,65 Sekunden.\n"
+         "Gesendet ist erst, wenn der Tag alle 75 Rahmen mit 90 00 beantwortet hat: die erste\n"
+         "andere Antwort beendet die Übertragung (\"Der Tag antwortet 6A 82 auf Rahmen 3 von\n"
+         "75\"), ein zu früh abgenommener Tag ebenso (\"Tag zu früh abgenommen: 11 von 75\n"
+         "Rahmen übertragen\").\n"
          "Ist die Standardfehlerausgabe ein Terminal, zeigt dort eine Zeile den Fortschritt\n"
          "(Verbindungsversuch, übertragene Rahmen, am Ende \"Gesendet an …\"); --quiet\n"
          "schaltet sie ab.\n"

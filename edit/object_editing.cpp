@@ -3,6 +3,7 @@
 #include "model/display.h"
 #include "model/unicode_text.h"
 #include "model/value_cleaning.h"
+#include "render/object_problem.h"
 #include "render/render_object.h"
 
 #include <algorithm>
@@ -10,6 +11,33 @@
 #include <limits>
 
 namespace lumeva {
+
+namespace {
+
+// Where the object lands on the display; for one that cannot be drawn, the box
+// its placeholder marks, so that it can still be moved, turned and sized.
+std::optional<DrawnBox> _drawn_box(const LayoutObject& obj)
+{
+    try {
+        const auto drawn = render_object(obj);
+        if (!drawn) return std::nullopt;
+        return drawn->box;
+    } catch (const LumevaError&) {
+        return placeholder_box(obj);
+    }
+}
+
+int _width(const DrawnBox& box)
+{
+    return box.x2 - box.x1;
+}
+
+int _height(const DrawnBox& box)
+{
+    return box.y2 - box.y1;
+}
+
+}  // namespace
 
 void place_drawn_box_at(LayoutObject& obj, int box_x, int box_y)
 {
@@ -21,11 +49,11 @@ void place_drawn_box_at(LayoutObject& obj, int box_x, int box_y)
 void set_object_rotation_keep_center_at(LayoutObject& obj, double rotation, double cx, double cy)
 {
     obj.rotation = _round_rotation(std::optional<double>(rotation));
-    const auto drawn = render_object(obj);
+    const auto drawn = _drawn_box(obj);
     if (!drawn) return;
     const Offset off = render_offset(obj.type);
-    const double w = drawn->layer.width();
-    const double h = drawn->layer.height();
+    const double w = _width(*drawn);
+    const double h = _height(*drawn);
     obj.x = _round_int(std::optional<double>(cx - off.dx - w / 2.0));
     obj.y = _round_int(std::optional<double>(cy - off.dy - h / 2.0));
 }
@@ -34,9 +62,9 @@ void set_object_rotation_keep_center(LayoutObject& obj, double rotation)
 {
     double cx = obj.x.value_or(0.0);
     double cy = obj.y.value_or(0.0);
-    if (const auto drawn = render_object(obj)) {
-        cx = (drawn->box.x1 + drawn->box.x2) / 2.0;
-        cy = (drawn->box.y1 + drawn->box.y2) / 2.0;
+    if (const auto drawn = _drawn_box(obj)) {
+        cx = (drawn->x1 + drawn->x2) / 2.0;
+        cy = (drawn->y1 + drawn->y2) / 2.0;
     }
     set_object_rotation_keep_center_at(obj, rotation, cx, cy);
 }
@@ -135,14 +163,14 @@ bool resize_object_from_start(LayoutObject& obj, const LayoutObject& start, cons
     LayoutObject probe = obj;
     probe.x = 0.0;
     probe.y = 0.0;
-    const auto drawn = render_object(probe);
+    const auto drawn = _drawn_box(probe);
     if (!drawn) return true;
-    const auto g2 = get_selection_geometry_for(&probe, &drawn->box);
+    const auto g2 = get_selection_geometry_for(&probe, &*drawn);
     const Point o2 = g2->corner(corners->fixed);
     const Point c{o.x + (g2->center.x - o2.x), o.y + (g2->center.y - o2.y)};
     const Offset off = render_offset(obj.type);
-    obj.x = _round(c.x - off.dx - drawn->layer.width() / 2.0);
-    obj.y = _round(c.y - off.dy - drawn->layer.height() / 2.0);
+    obj.x = _round(c.x - off.dx - _width(*drawn) / 2.0);
+    obj.y = _round(c.y - off.dy - _height(*drawn) / 2.0);
     return true;
 }
 
@@ -158,34 +186,34 @@ void align_top(LayoutObject& obj)
 
 bool align_right(LayoutObject& obj)
 {
-    const auto drawn = render_object(obj);
+    const auto drawn = _drawn_box(obj);
     if (!drawn) return false;
-    obj.x = static_cast<double>(std::max(0, DISPLAY_W - drawn->layer.width()) - render_offset(obj.type).dx);
+    obj.x = static_cast<double>(std::max(0, DISPLAY_W - _width(*drawn)) - render_offset(obj.type).dx);
     return true;
 }
 
 bool align_bottom(LayoutObject& obj)
 {
-    const auto drawn = render_object(obj);
+    const auto drawn = _drawn_box(obj);
     if (!drawn) return false;
-    obj.y = static_cast<double>(std::max(0, DISPLAY_H - drawn->layer.height()) - render_offset(obj.type).dy);
+    obj.y = static_cast<double>(std::max(0, DISPLAY_H - _height(*drawn)) - render_offset(obj.type).dy);
     return true;
 }
 
 bool center_horizontal(LayoutObject& obj)
 {
-    const auto drawn = render_object(obj);
+    const auto drawn = _drawn_box(obj);
     if (!drawn) return false;
     // Integer division truncates toward zero, also for a box wider than the display.
-    obj.x = static_cast<double>((DISPLAY_W - drawn->layer.width()) / 2 - render_offset(obj.type).dx);
+    obj.x = static_cast<double>((DISPLAY_W - _width(*drawn)) / 2 - render_offset(obj.type).dx);
     return true;
 }
 
 bool center_vertical(LayoutObject& obj)
 {
-    const auto drawn = render_object(obj);
+    const auto drawn = _drawn_box(obj);
     if (!drawn) return false;
-    obj.y = static_cast<double>((DISPLAY_H - drawn->layer.height()) / 2 - render_offset(obj.type).dy);
+    obj.y = static_cast<double>((DISPLAY_H - _height(*drawn)) / 2 - render_offset(obj.type).dy);
     return true;
 }
 

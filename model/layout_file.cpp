@@ -79,6 +79,19 @@ std::vector<std::uint8_t> _image_bytes_from_obj(const LayoutObject& obj)
     return {};
 }
 
+namespace {
+
+// The picture as the file stores it. Text that gives no picture bytes is written
+// back as it was read: it is the user's data, and an empty text would lose it.
+std::string _image_text_for_file(const LayoutObject& obj)
+{
+    std::vector<std::uint8_t> bytes = _image_bytes_from_obj(obj);
+    if (bytes.empty() && obj.image_base64 && !obj.image_base64->empty()) return *obj.image_base64;
+    return base64_encode(bytes);
+}
+
+}  // namespace
+
 std::optional<Json> object_to_schema(const LayoutObject& obj, const BaseSizeMeasurer& measure)
 {
     Json e = Json::object();
@@ -118,7 +131,7 @@ std::optional<Json> object_to_schema(const LayoutObject& obj, const BaseSizeMeas
         e["background"] = _clean_color(obj.background, "transparent");
         break;
     case ObjectKind::image: {
-        e["image_base64"] = base64_encode(_image_bytes_from_obj(obj));
+        e["image_base64"] = _image_text_for_file(obj);
         e["background"] = _clean_color(obj.background, "transparent");
         e["invert"] = obj.invert.value_or(false);
         e["flip_h"] = obj.flip_h.value_or(false);

@@ -3,6 +3,7 @@
 #include "model/unicode_text.h"
 #include "render/barcode_renderer.h"
 #include "render/blend.h"
+#include "render/dashed_frame.h"
 
 #include <algorithm>
 
@@ -10,31 +11,7 @@ namespace lumeva {
 
 namespace {
 
-constexpr int FRAME_PX = 2;
-constexpr int DASH_PX = 6;
-constexpr int GAP_PX = 4;
-
-bool _dash_at(int along)
-{
-    return along % (DASH_PX + GAP_PX) < DASH_PX;
-}
-
-// A dashed frame of FRAME_PX along the edges of the top bar_h rows; the dashes
-// start at each corner so the frame reads as a closed box.
-void _draw_dashed_frame(Layer& layer, int bar_h, Rgba colour)
-{
-    const int w = layer.width();
-    for (int y = 0; y < bar_h; ++y) {
-        Rgba* row = layer.row(y);
-        const bool top_or_bottom = y < FRAME_PX || y >= bar_h - FRAME_PX;
-        for (int x = 0; x < w; ++x) {
-            const bool side = x < FRAME_PX || x >= w - FRAME_PX;
-            const int from_corner_x = std::min(x, w - 1 - x);
-            const int from_corner_y = std::min(y, bar_h - 1 - y);
-            if ((top_or_bottom && _dash_at(from_corner_x)) || (side && _dash_at(from_corner_y))) row[x] = colour;
-        }
-    }
-}
+constexpr int FRAME_PX = 2;  // as draw_dashed_frame draws it
 
 }  // namespace
 
@@ -44,7 +21,7 @@ Rendered render_barcode_placeholder(const LayoutObject& obj)
     const BarcodeRows rows = barcode_rows(obj);
     const Rgba foreground = obj.invert.value_or(false) ? OPAQUE_WHITE : OPAQUE_BLACK;
     Layer layer(w, rows.height, colour_mode_fill(obj.background));
-    _draw_dashed_frame(layer, rows.bar_height, foreground);
+    draw_dashed_frame(layer, 0, 0, w, rows.bar_height, foreground);
 
     const std::string line(obj.content ? strip_unicode_space(*obj.content) : std::string_view());
     if (rows.show_text) {

@@ -4,6 +4,7 @@
 #include "model/errors.h"
 #include "model/translate.h"
 #include "render/layer_ops.h"
+#include "render/object_problem.h"
 #include "render/picture_decoder.h"
 #include "render/shaded_picture.h"
 
@@ -13,17 +14,34 @@ namespace lumeva {
 
 namespace {
 
+// Runs a decoder: its failure is a picture that cannot be read, with the
+// decoder's reason. (The decoders return no null; one would be no picture of ours.)
+template <class Decode>
+auto _read(Decode decode)
+{
+    try {
+        auto picture = decode();
+        if (!picture) throw UnreadablePicture(tr_text("Drawing", "unbekanntes Format (nur PNG, JPEG, GIF, BMP, WebP oder ICO)"));
+        return picture;
+    } catch (const UnreadablePicture&) {
+        throw;
+    } catch (const LumevaError& e) {
+        throw UnreadablePicture(e.what());
+    }
+}
+
+// The picture's bytes; null when the record holds no picture. Base64 text that
+// is there but gives no bytes (wrong padding, letters beyond ASCII, nothing of
+// the alphabet) is a picture that cannot be read: loading keeps such text beside
+// empty bytes. Only such a record decodes its text here, so the cost stays off
+// the path of a picture that draws.
 ImageBytes _bytes_of(const LayoutObject& obj)
 {
-    // A file's Base64 that does not decode leaves the bytes empty beside the text.
-    if (obj.image_bytes && obj.image_bytes->empty() && obj.image_base64 && !obj.image_base64->empty() &&
-        !base64_decode(*obj.image_base64))
-        throw LumevaError(tr_text("Drawing", "die Base64-Daten sind ungültig"));
-    if (obj.image_bytes) return obj.image_bytes;
+    if (obj.image_bytes && !obj.image_bytes->empty()) return obj.image_bytes;
     if (!obj.image_base64 || obj.image_base64->empty()) return nullptr;
     auto bytes = base64_decode(*obj.image_base64);
-    if (!bytes) throw LumevaError(tr_text("Drawing", "die Base64-Daten sind ungültig"));
-    if (bytes->empty()) return nullptr;
+    if (!bytes || bytes->empty()) throw UnreadablePicture(tr_text("Drawing", "die Base64-Daten sind ungültig"));
+    if (obj.image_bytes) return nullptr;  // present, if empty, they come before the text
     return std::make_shared<const std::vector<std::uint8_t>>(std::move(*bytes));
 }
 
@@ -39,8 +57,9 @@ void _drawn_size(const LayoutObject& obj, int picture_w, int picture_h, int& w, 
 // as resizing the two-colour layer.
 std::shared_ptr<const PictureMask> _threshold_mask(const LayoutObject& obj, const ImageBytes& bytes)
 {
-    auto picture = obj.image_bytes ? cached_picture_mask(bytes) : decode_picture_mask(bytes->data(), bytes->size());
-    if (!picture) return nullptr;
+    const auto picture = _read([&] {
+        return obj.image_bytes ? cached_picture_mask(bytes) : decode_picture_mask(bytes->data(), bytes->size());
+    });
     int w = 0, h = 0;
     _drawn_size(obj, picture->width, picture->height, w, h);
     if (w == picture->width && h == picture->height) return picture;
@@ -56,8 +75,9 @@ std::shared_ptr<const PictureMask> _threshold_mask(const LayoutObject& obj, cons
 std::shared_ptr<const PictureMask> _shaded_mask(const LayoutObject& obj, const ImageBytes& bytes, Dither mode, int threshold)
 {
     const bool cached = obj.image_bytes != nullptr;
-    const auto picture = cached ? cached_picture_grey(bytes) : decode_picture_grey(bytes->data(), bytes->size());
-    if (!picture) return nullptr;
+    const auto picture = _read([&] {
+        return cached ? cached_picture_grey(bytes) : decode_picture_grey(bytes->data(), bytes->size());
+    });
     PicturePlacement placement;
     _drawn_size(obj, picture->width, picture->height, placement.width, placement.height);
     placement.flip_h = obj.flip_h.value_or(false);
@@ -72,7 +92,7 @@ std::shared_ptr<const PictureMask> _shaded_mask(const LayoutObject& obj, const I
 std::optional<Rendered> render_image_object(const LayoutObject& obj)
 {
     const ImageBytes bytes = _bytes_of(obj);
-    if (!bytes || bytes->empty()) return std::nullopt;
+    if (!bytes) return std::nullopt;
 
     const Rgba background = colour_mode_fill(obj.background);
     const Rgba foreground = obj.invert.value_or(false) ? OPAQUE_WHITE : OPAQUE_BLACK;

@@ -8,7 +8,8 @@ namespace lumeva {
 // 190 at the picture's own resolution, then resized, flipped and turned; with
 // another threshold or a dither the grey picture resized, flipped and turned,
 // then shaded. Transparent pixels take the background. Nothing when the record
-// has no picture that opens.
+// holds no picture; bytes (or Base64 text) that are there but do not open as a
+// picture raise UnreadablePicture with the reason.
 std::optional<Rendered> render_image_object(const LayoutObject& obj);
 
 }  // namespace lumeva

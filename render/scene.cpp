@@ -7,6 +7,8 @@
 #include "render/picture_budget.h"
 #include "render/render_object.h"
 
+#include <array>
+#include <optional>
 #include <string>
 
 namespace lumeva {
@@ -23,18 +25,28 @@ const DrawnBox* DrawnBoxMap::find(const std::string& id) const
     return it == index_.end() ? nullptr : &entries_[it->second].second;
 }
 
-RgbImage compose_scene(const ObjectStore& store, DrawnBoxMap* boxes)
+RgbImage compose_scene(const ObjectStore& store, DrawnBoxMap* boxes, std::vector<ObjectProblem>& problems)
 {
     RgbImage picture(DISPLAY_W, DISPLAY_H, 255);
     // The pictures of one composition count against one bound of decoded pixels.
     PictureBudget pictures;
     DrawnBoxMap drawn;
+    std::vector<ObjectProblem> found;
+    std::array<int, 5> of_kind{};  // records of each kind so far, for their names
     std::int64_t drawn_pixels = 0;
     const auto& order = store.object_order();
     for (auto it = order.rbegin(); it != order.rend(); ++it) {
         const LayoutObject* obj = store.get_object(*it);
         if (!obj) continue;
-        const auto rendered = render_object(*obj);
+        const int number = ++of_kind[static_cast<std::size_t>(obj->type)];
+        std::optional<Rendered> rendered;
+        try {
+            rendered = render_object(*obj);
+        } catch (const LumevaError& e) {
+            const std::string name = object_name(obj->type, number);
+            found.push_back({obj->id, name, object_problem_message(name, e), e.what()});
+            continue;
+        }
         if (!rendered) continue;
         drawn_pixels += std::int64_t(rendered->layer.width()) * rendered->layer.height();
         if (drawn_pixels > MAX_SCENE_LAYER_PIXELS)
@@ -45,7 +57,30 @@ RgbImage compose_scene(const ObjectStore& store, DrawnBoxMap* boxes)
         drawn.add(obj->id, rendered->box);
     }
     if (boxes) *boxes = std::move(drawn);
+    problems = std::move(found);
     return picture;
+}
+
+RgbImage compose_scene(const ObjectStore& store, DrawnBoxMap* boxes)
+{
+    std::vector<ObjectProblem> problems;
+    DrawnBoxMap drawn;
+    RgbImage picture = compose_scene(store, boxes ? &drawn : nullptr, problems);
+    if (!problems.empty()) throw LumevaError(problems.front().message);
+    if (boxes) *boxes = std::move(drawn);
+    return picture;
+}
+
+void draw_problem_placeholders(RgbImage& picture, const ObjectStore& store, const std::vector<ObjectProblem>& problems,
+                               DrawnBoxMap* boxes)
+{
+    for (const ObjectProblem& problem : problems) {
+        const LayoutObject* obj = store.get_object(problem.id);
+        if (!obj) continue;
+        const DrawnBox box = placeholder_box(*obj);
+        draw_object_placeholder(picture, *obj, box);
+        if (boxes) boxes->add(obj->id, box);
+    }
 }
 
 }  // namespace lumeva

@@ -4,6 +4,7 @@
 
 #include "model/object_store.h"
 #include "render/layer.h"
+#include "render/object_problem.h"
 #include "render/rendered.h"
 
 #include <string>
@@ -37,13 +38,26 @@ inline constexpr std::int64_t MAX_SCENE_LAYER_PIXELS = 200'000'000;
 
 // Composes the store onto white 296 × 128: the object order from its last id to
 // its first, each layer blended source-over at its drawn box, clipped to the
-// display. Records each drawn box when boxes is given. A rasterizer failure
-// (LumevaError) passes to the caller, and so does the refusal of a layout whose
-// layers exceed MAX_SCENE_LAYER_PIXELS or whose pictures decode into more than
-// MAX_SCENE_PICTURE_PIXELS; *boxes is then left as it was.
+// display. Records each drawn box when boxes is given. An object whose rasterizer
+// fails (LumevaError) is left out and listed in problems, named and with its
+// reason, and the other objects are drawn: the picture is what a tag would get.
+// A picture beyond the composition's MAX_SCENE_PICTURE_PIXELS of decoded pixels
+// is such an object. The refusal of a layout whose layers exceed
+// MAX_SCENE_LAYER_PIXELS passes to the caller; *boxes and problems are then left
+// as they were.
 // Several threads may compose at once, each its own store (or one that no one
 // changes meanwhile): the fonts, symbols and pictures kept between calls are
 // guarded.
+RgbImage compose_scene(const ObjectStore& store, DrawnBoxMap* boxes, std::vector<ObjectProblem>& problems);
+
+// The same for a caller that takes no problems: the first object that fails to
+// draw raises LumevaError with its problem's message.
 RgbImage compose_scene(const ObjectStore& store, DrawnBoxMap* boxes = nullptr);
+
+// Marks each problem's object on a composed picture with the dashed frame of its
+// box, over everything, and adds that box to boxes (when given) so the object
+// can still be picked: the editor's preview shows what a tag would miss.
+void draw_problem_placeholders(RgbImage& picture, const ObjectStore& store, const std::vector<ObjectProblem>& problems,
+                               DrawnBoxMap* boxes);
 
 }  // namespace lumeva

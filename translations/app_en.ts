@@ -274,6 +274,10 @@
         <source>Serie: eine Tabelle Zeile für Zeile auf Tags schreiben</source>
         <translation>Series: write a table to tags, one row per tag</translation>
     </message>
+    <message>
+        <source>Objekt nicht lesbar</source>
+        <translation>Object not readable</translation>
+    </message>
 </context>
 <context>
     <name>lumeva::BarcodePanel</name>

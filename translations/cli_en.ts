@@ -35,7 +35,8 @@ C ist die Eingabe, gezeichnet wird ein Platzhalter), &quot;nicht gezeichnet&quot
 {{Name}}, die erst eine Serie je Zeile füllt und prüft (C ist dann der Inhalt wie
 eingegeben, M ist 0).
 Rückgabewert 1, wenn ein Code nicht lesbar ist, Felder enthält oder nicht geprüft
-werden konnte;
+werden konnte, oder wenn sich ein Objekt nicht zeichnen lässt (&quot;Bild 2 kann nicht
+gelesen werden: …&quot;; ein solcher Code ist &quot;nicht gezeichnet&quot;);
 die Meldungen gehen auf die Standardfehlerausgabe.
 </source>
         <translation>Usage: lumeva-cli check LAYOUT
@@ -57,7 +58,9 @@ last digit is wrong; C is the input, a placeholder is drawn), &quot;nicht gezeic
 (not drawn), &quot;nicht geprüft&quot; (not checked: no barcode decoder) or &quot;felder&quot; (fields:
 the content holds fields {{Name}} that only a series fills and checks, per row; C
 is then the content as typed, M is 0).
-Exit code 1 when a code is not readable, holds fields or could not be checked;
+Exit code 1 when a code is not readable, holds fields or could not be checked, or
+when an object cannot be drawn (&quot;Picture 2 cannot be read: …&quot;; such a code is
+&quot;nicht gezeichnet&quot;);
 the messages go to standard error.
 </translation>
     </message>
@@ -189,18 +192,6 @@ the messages go to standard error.
         <translation>print the drawn boxes of the objects</translation>
     </message>
     <message>
-        <source>Aufruf: lumeva-cli boxes LAYOUT
-Gibt für jedes gezeichnete Objekt, von hinten nach vorne, eine Zeile aus:
-{&quot;index&quot;: I, &quot;type&quot;: T, &quot;box&quot;: [x1, y1, x2, y2]}
-I ist die Stelle des Eintrags im Array &quot;objects&quot; der Datei.
-</source>
-        <translation>Usage: lumeva-cli boxes LAYOUT
-Prints one line for every drawn object, from back to front:
-{&quot;index&quot;: I, &quot;type&quot;: T, &quot;box&quot;: [x1, y1, x2, y2]}
-I is the position of the entry in the file&apos;s &quot;objects&quot; array.
-</translation>
-    </message>
-    <message>
         <source>ein Layout so zurückschreiben, wie der Editor speichert</source>
         <translation>write a layout back the way the editor saves it</translation>
     </message>
@@ -219,10 +210,18 @@ writes it as saving does. -o - writes to standard output.
         <translation>Not drawn; --force draws a placeholder instead of the barcode.</translation>
     </message>
     <message>
+        <source>Nichts geschrieben; --force zeichnet ohne diese Objekte.</source>
+        <translation>Nothing written; --force draws without these objects.</translation>
+    </message>
+    <message>
         <source>Aufruf: lumeva-cli render LAYOUT -o AUSGABE.png [--tag] [--data DATEN.csv] [--force]
 Zeichnet das Layout auf das weiße 296 × 128-Bild des Tags und schreibt es als PNG.
 --tag schreibt stattdessen ein 1-Bit-PNG mit genau den Pixeln, die der Tag zeigt.
 -o - schreibt auf die Standardausgabe.
+Lässt sich ein Objekt nicht zeichnen (ein Bild, das nicht gelesen werden kann, ein
+zu langer QR-Code-Inhalt, …), wird nichts geschrieben: Die Meldung nennt das Objekt
+(&quot;Bild 2 kann nicht gelesen werden: …&quot;), Rückgabewert 1. --force zeichnet ohne
+diese Objekte und nennt sie auf der Standardfehlerausgabe.
 --data DATEN.csv schreibt ein Bild je Datenzeile der Tabelle: Die Felder {{Name}}
 in Texten, QR-Codes und Barcodes werden mit den Werten der Spalte Name gefüllt.
 {row} im Namen der Ausgabe wird zur Nummer der Zeile (die erste nach der
@@ -238,6 +237,10 @@ Stelle einen Platzhalter.
 Draws the layout on the tag&apos;s white 296 × 128 picture and writes it as PNG.
 --tag writes a 1-bit PNG instead, with exactly the pixels the tag shows.
 -o - writes to standard output.
+If an object cannot be drawn (a picture that cannot be read, a QR content that is
+too long, …), nothing is written: the message names the object
+(&quot;Picture 2 cannot be read: …&quot;), exit code 1. --force draws without these
+objects and names them on standard error.
 --data DATA.csv writes one picture per data row of the table: the fields {{Name}}
 in texts, QR codes and barcodes are filled with the values of the column Name.
 {row} in the output name becomes the row number (the first row after the
@@ -254,13 +257,31 @@ digit may be the wrong one); --force draws a placeholder in its place.
 Schreibt das 1-Bit-Bild, wie es an den Tag gesendet wird (4736 Byte).
 -o - schreibt auf die Standardausgabe.
 Ein EAN-Barcode mit falscher Prüfziffer bricht ab wie bei render; --force
-zeichnet einen Platzhalter.
+zeichnet einen Platzhalter. Ebenso ein Objekt, das sich nicht zeichnen lässt;
+--force schreibt das Bild ohne dieses Objekt.
 </source>
         <translation>Usage: lumeva-cli bitmap LAYOUT -o OUTPUT.bin [--force]
 Writes the 1-bit picture as it is sent to the tag (4736 bytes).
 -o - writes to standard output.
 An EAN barcode with a wrong check digit stops as with render; --force draws a
-placeholder.
+placeholder. So does an object that cannot be drawn; --force writes the picture
+without that object.
+</translation>
+    </message>
+    <message>
+        <source>Aufruf: lumeva-cli boxes LAYOUT
+Gibt für jedes gezeichnete Objekt, von hinten nach vorne, eine Zeile aus:
+{&quot;index&quot;: I, &quot;type&quot;: T, &quot;box&quot;: [x1, y1, x2, y2]}
+I ist die Stelle des Eintrags im Array &quot;objects&quot; der Datei.
+Objekte, die sich nicht zeichnen lassen, fehlen in der Ausgabe und werden auf der
+Standardfehlerausgabe genannt; dann ist der Rückgabewert 1.
+</source>
+        <translation>Usage: lumeva-cli boxes LAYOUT
+Prints one line for every drawn object, from back to front:
+{&quot;index&quot;: I, &quot;type&quot;: T, &quot;box&quot;: [x1, y1, x2, y2]}
+I is the position of the entry in the file&apos;s &quot;objects&quot; array.
+Objects that cannot be drawn are missing from the output and are named on
+standard error; the exit code is then 1.
 </translation>
     </message>
 </context>

@@ -155,7 +155,7 @@
     </message>
     <message>
         <source>die Bilder des Layouts haben zusammen mehr als %1 Megapixel</source>
-        <translation>the layout's pictures have more than %1 megapixels in all</translation>
+        <translation>the layout&apos;s pictures have more than %1 megapixels in all</translation>
     </message>
     <message>
         <source>die %1-Daten sind beschädigt</source>
@@ -358,6 +358,45 @@
     <message>
         <source>,</source>
         <translation>.</translation>
+    </message>
+</context>
+<context>
+    <name>ObjectNames</name>
+    <message>
+        <source>Text</source>
+        <translation>Text</translation>
+    </message>
+    <message>
+        <source>Bild</source>
+        <translation>Picture</translation>
+    </message>
+    <message>
+        <source>Rechteck</source>
+        <translation>Rectangle</translation>
+    </message>
+    <message>
+        <source>QR-Code</source>
+        <translation>QR code</translation>
+    </message>
+    <message>
+        <source>Barcode</source>
+        <translation>Barcode</translation>
+    </message>
+    <message>
+        <source>Objekt</source>
+        <translation>Object</translation>
+    </message>
+    <message>
+        <source>%1 %2</source>
+        <translation>%1 %2</translation>
+    </message>
+    <message>
+        <source>%1 kann nicht gelesen werden: %2</source>
+        <translation>%1 cannot be read: %2</translation>
+    </message>
+    <message>
+        <source>%1 kann nicht gezeichnet werden: %2</source>
+        <translation>%1 cannot be drawn: %2</translation>
     </message>
 </context>
 <context>

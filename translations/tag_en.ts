@@ -238,13 +238,19 @@
         <translation>write a layout with the rows of a table onto a run of tags</translation>
     </message>
     <message>
+        <source>Nichts geschrieben; --force schreibt ohne diese Objekte.</source>
+        <translation>Nothing written; --force writes without these objects.</translation>
+    </message>
+    <message>
         <source>Aufruf: lumeva-cli series LAYOUT DATEN.csv [--reader NAME | --all-readers] [--from ZEILE]
                          [--log ERGEBNISSE.csv] [--force] [--quiet]
 Schreibt je Datenzeile der Tabelle einen Tag: Die Felder {{Name}} des Layouts werden
 mit der Zeile gefüllt (die erste Zeile nach der Kopfzeile ist 1). Vor dem ersten Tag
 wird jedes Feld gegen die Spalten der Tabelle geprüft und jede Zeile gezeichnet und
-ihre Codes wie bei lumeva-cli check gelesen: ist einer nicht lesbar, endet die Serie,
-bevor etwas geschrieben wird, und nennt die Zeile (--force schreibt trotzdem).
+ihre Codes wie bei lumeva-cli check gelesen: ist einer nicht lesbar oder lässt sich
+ein Objekt nicht zeichnen (&quot;Bild 2 kann nicht gelesen werden: …&quot;), endet die Serie,
+bevor etwas geschrieben wird, und nennt die Zeile (--force schreibt trotzdem, ohne
+die Objekte, die sich nicht zeichnen lassen).
 Dann wartet es, bis ein Tag auf dem Reader liegt, schreibt die nächste Zeile, meldet
 &quot;Zeile 3 von 50: geschrieben (READER, 3,7 s)&quot; und wartet, bis der Tag abgenommen
 ist. Eine Zeile gilt nur als geschrieben, wenn alle 75 Rahmen mit 90 00 beantwortet
@@ -257,7 +263,7 @@ dem nächsten Tag wiederholt.
   --from ZEILE      mit dieser Zeile beginnen (zum Fortsetzen)
   --log DATEI       jedes Ergebnis als Zeile an diese CSV-Datei anhängen (Zeile,
                     Reader, Ergebnis, Zeit, Sekunden, Meldung)
-  --force           auch Zeilen mit nicht lesbaren Codes schreiben
+  --force           auch Zeilen mit nicht lesbaren Codes oder Objekten schreiben
   --quiet           keine Aufforderungen und keine Fortschrittszeile
 
 Die Ergebnisse gehen auf die Standardausgabe, Aufforderungen (&quot;Tag auf … legen …&quot;)
@@ -273,8 +279,10 @@ Zeilen geschrieben und ausgegeben sind, sonst 1.
 Writes one tag per data row of the table: the layout&apos;s fields {{Name}} are
 filled with the row (the first row after the header is 1). Before the first tag
 every field is checked against the table&apos;s columns, and every row is drawn and
-its codes read back as lumeva-cli check does: if one is not readable, the series
-ends before anything is written and names the row (--force writes anyway).
+its codes read back as lumeva-cli check does: if one is not readable or an object
+cannot be drawn (&quot;Picture 2 cannot be read: …&quot;), the series ends before anything
+is written and names the row (--force writes anyway, without the objects that
+cannot be drawn).
 Then it waits until a tag lies on the reader, writes the next row, reports
 &quot;Row 3 of 50: written (READER, 3.7 s)&quot; and waits until the tag is taken off.
 A row only counts as written when all 75 frames were answered with 90 00; a
@@ -286,7 +294,7 @@ failed row (tag taken off too early, error status) is repeated on the next tag.
   --from ROW        begin with this row (to resume)
   --log FILE        append every result as a line to this CSV file (row,
                     reader, result, time, seconds, message)
-  --force           write rows with unreadable codes as well
+  --force           write rows with unreadable codes or objects as well
   --quiet           no prompts and no progress line
 
 The results go to standard output, prompts (&quot;Place a tag on … …&quot;) and the
@@ -346,18 +354,23 @@ PC/SC service is not running (pcscd)&quot;, exit code 1.
 </translation>
     </message>
     <message>
+        <source>Nicht gesendet; --force sendet ohne diese Objekte.</source>
+        <translation>Not sent; --force sends without these objects.</translation>
+    </message>
+    <message>
         <source>Aufruf: lumeva-cli send LAYOUT [--reader NAME] [--force] [--quiet]
-Zeichnet das Layout und prüft seine Codes wie lumeva-cli check: ist einer nicht
-lesbar oder enthält er Felder {{Name}}, die nur eine Serie füllt, wird ohne --force
-nicht gesendet (Meldung, Rückgabewert 1), und kein Reader wird angesprochen; ein
-EAN-Barcode mit falscher Prüfziffer sendet mit --force einen Platzhalter. Dann
-verbindet es sich mit dem Tag im Reader NAME (ohne --reader mit dem ersten
-gemeldeten Reader; bis zu drei Versuche) und sendet das Bild wie der
-Senden-Knopf des Editors. Dauert mindestens 3,65 Sekunden. Gesendet ist erst,
-wenn der Tag alle 75 Rahmen mit 90 00 beantwortet hat: die erste andere Antwort
-beendet die Übertragung (&quot;Der Tag antwortet 6A 82 auf Rahmen 3 von 75&quot;), ein zu
-früh abgenommener Tag ebenso (&quot;Tag zu früh abgenommen: 11 von 75 Rahmen
-übertragen&quot;).
+Zeichnet das Layout und prüft seine Codes wie lumeva-cli check: lässt sich ein Objekt
+nicht zeichnen (&quot;Bild 2 kann nicht gelesen werden: …&quot;), ist ein Code nicht lesbar
+oder enthält er Felder {{Name}}, die nur eine Serie füllt, wird ohne --force nicht
+gesendet (Meldung, Rückgabewert 1), und kein Reader wird angesprochen; --force sendet
+ohne die Objekte, die sich nicht zeichnen lassen, und für einen EAN-Barcode mit
+falscher Prüfziffer einen Platzhalter. Dann verbindet es sich mit dem Tag im Reader
+NAME (ohne --reader mit dem ersten gemeldeten Reader; bis zu drei Versuche) und
+sendet das Bild wie der Senden-Knopf des Editors. Dauert mindestens 3,65 Sekunden.
+Gesendet ist erst, wenn der Tag alle 75 Rahmen mit 90 00 beantwortet hat: die erste
+andere Antwort beendet die Übertragung (&quot;Der Tag antwortet 6A 82 auf Rahmen 3 von
+75&quot;), ein zu früh abgenommener Tag ebenso (&quot;Tag zu früh abgenommen: 11 von 75
+Rahmen übertragen&quot;).
 Ist die Standardfehlerausgabe ein Terminal, zeigt dort eine Zeile den Fortschritt
 (Verbindungsversuch, übertragene Rahmen, am Ende &quot;Gesendet an …&quot;); --quiet
 schaltet sie ab.
@@ -365,16 +378,17 @@ Fehler wie &quot;Kein Reader gefunden&quot;, &quot;Der PC/SC-Dienst läuft nicht
 &quot;Nicht verbunden: …&quot; gehen auf die Standardfehlerausgabe, Rückgabewert 1.
 </source>
         <translation>Usage: lumeva-cli send LAYOUT [--reader NAME] [--force] [--quiet]
-Draws the layout and checks its codes like lumeva-cli check: if one is not
-readable or holds fields {{Name}} that only a series fills, nothing is sent without
---force (message, exit code 1), and no reader is contacted; an EAN barcode with a
-wrong check digit sends a placeholder with --force. Then it connects to the
-tag in the reader NAME (without --reader to the first reported reader; up to three
-attempts) and sends the picture like the editor&apos;s Send button. Takes at least
-3.65 seconds. It is sent only when the tag has answered all 75 frames with 90 00:
-the first other answer ends the transfer (&quot;The tag answers 6A 82 to frame 3 of
-75&quot;), and so does a tag taken off too early (&quot;Tag taken off too early: 11 of 75
-frames transferred&quot;).
+Draws the layout and checks its codes like lumeva-cli check: if an object cannot
+be drawn (&quot;Picture 2 cannot be read: …&quot;), a code is not readable or holds fields
+{{Name}} that only a series fills, nothing is sent without --force (message, exit
+code 1), and no reader is contacted; --force sends without the objects that cannot
+be drawn, and a placeholder for an EAN barcode with a wrong check digit. Then it
+connects to the tag in the reader NAME (without --reader to the first reported
+reader; up to three attempts) and sends the picture like the editor&apos;s Send button.
+Takes at least 3.65 seconds. It is sent only when the tag has answered all 75
+frames with 90 00: the first other answer ends the transfer (&quot;The tag answers 6A 82
+to frame 3 of 75&quot;), and so does a tag taken off too early (&quot;Tag taken off too
+early: 11 of 75 frames transferred&quot;).
 If standard error is a terminal, a line there shows the progress (connection
 attempt, frames transferred, at the end &quot;Sent to …&quot;); --quiet turns it off.
 Errors such as &quot;No reader found&quot;, &quot;The PC/SC service is not running (pcscd)&quot; or

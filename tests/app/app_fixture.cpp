@@ -150,6 +150,19 @@ void type_key_text(QWidget* widget, const QString& text)
     QApplication::sendEvent(widget, &release);
 }
 
+void make_layout_too_costly(App& app)
+{
+    for (int i = 0; i < 6; ++i) {
+        LayoutObject rect;
+        rect.type = ObjectKind::rect;
+        rect.x = 0;
+        rect.y = 0;
+        rect.width = 6000;
+        rect.height = 6000;
+        app.store.add_front(rect);
+    }
+}
+
 std::filesystem::path write_picture(const QTemporaryDir& dir, const QString& name, int w, int h, const char* format)
 {
     QImage img(w, h, QImage::Format_RGB32);

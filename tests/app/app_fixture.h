@@ -143,6 +143,11 @@ void send_and_wait(App& app);
 // which QTest's key clicks cannot send) on widget.
 void type_key_text(QWidget* widget, const QString& text);
 
+// Makes the window's layout one that cannot be composed at all (six rectangles
+// of 6000 × 6000, beyond the composition's pixel budget), without an update;
+// the next preview update fails.
+void make_layout_too_costly(App& app);
+
 // Picture file of the given size with every pixel black.
 std::filesystem::path write_picture(const QTemporaryDir& dir, const QString& name, int w, int h,
                                     const char* format = "PNG");

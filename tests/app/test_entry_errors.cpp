@@ -1,7 +1,11 @@
-// An entry whose value cannot be drawn: the "Fehler" box comes once, and the key
-// that closed it applies nothing.
+// An entry whose value cannot be drawn: the layout keeps it and says why; when
+// the layout cannot be composed at all, the "Fehler" box comes once, and the
+// key that closed it applies nothing.
 #include "app_fixture.h"
 
+#include "app/entries.h"
+
+#include <QLabel>
 #include <QTest>
 
 namespace lumeva::test {
@@ -21,55 +25,82 @@ struct EntryErrors : ShownWindow {
     }
 };
 
-TEST_F(EntryErrors, AFailingValueIsReportedOnceAndClosingTheBoxAppliesNothing)
+TEST_F(EntryErrors, AContentThatCannotBeDrawnIsKeptAndNamedInTheVerdictLine)
 {
-    // Contents beyond what a QR code holds or a barcode line can draw.
+    // Contents beyond what a QR code holds or a barcode line can draw: the typed
+    // value stays in the layout, no box interrupts the typing, and the verdict
+    // line says why nothing is drawn until a value that draws replaces it.
     struct Case {
         const char* name;
         void (App::*add)();
-        std::function<QWidget*()> control;
-        std::function<void(QWidget*, const QString&)> set_text;
-        std::function<std::string()> stored;
+        const char* entry;
+        const char* verdict;
         QChar filler;  // 4,000 of it cannot be drawn
+        const char* message_start;
     };
-    const auto entry_text = [](QWidget* w, const QString& t) { static_cast<QLineEdit*>(w)->setText(t); };
     const std::vector<Case> cases = {
-        {"qr", &App::add_qr_object, [&] { return part<ContentEntry>(a, "qr_content_entry"); }, entry_text,
-         [&] { return a.store.selected()->content.value_or(""); }, 'a'},
-        {"barcode", &App::add_barcode_object, [&] { return part<ContentEntry>(a, "barcode_content_entry"); },
-         entry_text, [&] { return a.store.selected()->content.value_or(""); }, '1'},
+        {"qr", &App::add_qr_object, "qr_content_entry", "qr_verdict_label", 'a',
+         "QR-Code 1 kann nicht gezeichnet werden: Der QR-Code-Inhalt ist zu lang"},
+        {"barcode", &App::add_barcode_object, "barcode_content_entry", "barcode_verdict_label", '1',
+         "Barcode 1 kann nicht gezeichnet werden: "},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
+        h.dialogs->save_answers = {SaveChoice::Discard};
+        a.new_layout();
+        ASSERT_TRUE(a.store.empty());
         h.dialogs->calls.clear();
         (a.*c.add)();
-        QWidget* w = c.control();
+        auto* w = part<ContentEntry>(a, c.entry);
         w->setFocus();
-        c.set_text(w, QString(4000, c.filler));
+        const QString too_long(4000, c.filler);
+        w->setText(too_long + c.filler);
         type(w, Qt::Key_End);
-        ASSERT_EQ(h.dialogs->errors().size(), 1u);
+        EXPECT_TRUE(h.dialogs->errors().empty());
+        ASSERT_EQ(a.store.size(), 1u);
+        EXPECT_EQ(a.store.selected()->content, (too_long + c.filler).toStdString());
+        const QString line = part<QLabel>(a, c.verdict)->toolTip();
+        EXPECT_TRUE(line.startsWith(c.message_start)) << line.toStdString();
+        EXPECT_TRUE(line.endsWith(part<QLabel>(a, c.verdict)->text()));  // the reason shown
+        ASSERT_EQ(a.preview_problems().size(), 1u);
+        EXPECT_TRUE(a.rendered_bboxes.find(a.store.selected()->id));  // the placeholder can be picked
 
-        // The release of the Enter that closed the box applies nothing, not
-        // even a text that would draw; the failing value's next keys stay silent.
-        c.set_text(w, "999");
-        release_of_closing_enter(w);
-        EXPECT_NE(c.stored(), "999");
-        c.set_text(w, QString(4000, c.filler));
-        type(w, Qt::Key_1, "1");
-        type(w, Qt::Key_Left);
-        EXPECT_EQ(h.dialogs->errors().size(), 1u);
-
-        // A value that draws applies; the next failure is reported again.
-        c.set_text(w, "12345678");
+        w->setText("12345678");
         type(w, Qt::Key_End);
-        EXPECT_EQ(c.stored(), "12345678");
-        c.set_text(w, QString(4000, c.filler));
-        type(w, Qt::Key_End);
-        EXPECT_EQ(h.dialogs->errors().size(), 2u);
-        c.set_text(w, "12345678");
-        type(w, Qt::Key_End);
-        EXPECT_EQ(h.dialogs->errors().size(), 2u);
+        EXPECT_EQ(a.store.selected()->content, "12345678");
+        EXPECT_FALSE(part<QLabel>(a, c.verdict)->toolTip().startsWith(c.message_start));
+        EXPECT_TRUE(a.preview_problems().empty());
+        EXPECT_TRUE(h.dialogs->errors().empty());
     }
+}
+
+TEST_F(EntryErrors, AFailingValueIsReportedOnceAndClosingTheBoxAppliesNothing)
+{
+    // Behind the code, a layout that cannot be composed at all: every value
+    // typed fails.
+    a.add_qr_object();
+    make_layout_too_costly(a);
+    auto* w = part<ContentEntry>(a, "qr_content_entry");
+    w->setFocus();
+    w->setText("abc");
+    type(w, Qt::Key_End);
+    ASSERT_EQ(h.dialogs->errors().size(), 1u);
+
+    // The release of the Enter that closed the box applies nothing; the failing
+    // value's next keys stay silent.
+    w->setText("999");
+    release_of_closing_enter(w);
+    EXPECT_NE(a.store.selected()->content, "999");
+    w->setText("abcd");
+    type(w, Qt::Key_Left);
+    EXPECT_EQ(h.dialogs->errors().size(), 1u);
+
+    // Once the entry was left, the next failure is reported again.
+    w->clearFocus();
+    w->setFocus();
+    w->setText("abcde");
+    type(w, Qt::Key_End);
+    EXPECT_EQ(h.dialogs->errors().size(), 2u);
 }
 
 }  // namespace

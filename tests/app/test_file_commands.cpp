@@ -261,8 +261,7 @@ TEST_F(FileCommands, ExportAsOneBitWritesTheTagsPixels)
 TEST_F(FileCommands, ExportFailureOfTheCompositionComesBeforeTheDialog)
 {
     a.add_rectangle_object();
-    a.store.selected()->width = 1e6;
-    a.store.selected()->height = 1e6;
+    make_layout_too_costly(a);
     a.export_image();
     EXPECT_TRUE(h.dialogs->of_kind("save").empty());
     const auto errors = h.dialogs->errors();

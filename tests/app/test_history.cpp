@@ -315,9 +315,9 @@ TEST_F(History, NewAndLoadWithUnsavedChangesAskTheThreeWayQuestion)
 
 TEST_F(History, AFailedLoadChangesNothing)
 {
-    // A layout that reads but cannot be drawn: a QR code beyond any version.
-    a.add_qr_object();
-    a.store.selected()->content = std::string(4000, 'a');
+    // A layout that reads but cannot be composed: its objects are beyond the
+    // composition's pixel budget. (One object that cannot be drawn opens.)
+    make_layout_too_costly(a);
     h.dialogs->file_answers = {path("undrawable.lumeva")};
     ASSERT_TRUE(a.save_layout());
     QFile broken(path("broken.lumeva"));

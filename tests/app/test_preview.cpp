@@ -37,9 +37,8 @@ TEST(Preview, AFailedUpdateKeepsPictureAndMap)
     a.add_rectangle_object();
     const QImage before = a.preview_photo;
     const std::string id = a.store.selected_object_id().value();
-    a.store.selected()->width = 1e6;
-    a.store.selected()->height = 1e6;
     a.store.selected()->x = 0;
+    make_layout_too_costly(a);
     EXPECT_ANY_THROW(a.update_preview());
     EXPECT_EQ(*a.rendered_bboxes.find(id), (DrawnBox{60, 20, 180, 80}));
     EXPECT_EQ(a.preview_photo, before);
@@ -53,8 +52,7 @@ TEST(Preview, CommandFailuresFromControlsShowTheErrorBox)
     Harness h;
     App& a = *h.app;
     a.add_rectangle_object();
-    a.store.selected()->width = 1e6;
-    a.store.selected()->height = 1e6;
+    make_layout_too_costly(a);
     part<QPushButton>(a, "btn_nudge_right_main")->click();
     const auto errors = h.dialogs->errors();
     ASSERT_EQ(errors.size(), 1u);

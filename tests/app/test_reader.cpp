@@ -315,8 +315,7 @@ TEST(Send, CompositionFailureConnectsNothing)
 {
     Harness h(Harness::all_facilities(), Harness::built_assets(), {"R1"});
     h.app->add_rectangle_object();
-    h.app->store.selected()->width = 1e6;
-    h.app->store.selected()->height = 1e6;
+    make_layout_too_costly(*h.app);
     send_and_wait(*h.app);
     EXPECT_EQ(h.dialogs->errors().size(), 1u);
     EXPECT_EQ(count_prefix(h.pcsc.journal, "connect"), 0u);

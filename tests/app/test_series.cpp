@@ -2,6 +2,7 @@
 // row, and series written on the scripted PC/SC service with tags laid on and
 // taken off by the test.
 #include "app_fixture.h"
+#include "test_pictures.h"
 
 #include "app/series_dialog.h"
 #include "model/layout_fields.h"
@@ -374,6 +375,26 @@ TEST_F(SeriesWindow, ARowWithAWrongCheckDigitEndsTheSeriesBeforeAnyWrite)
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_TRUE(errors[0].startsWith(QString::fromUtf8("Zeile 2: Prüfziffer falsch: 4006989353724, richtig wäre "
                                                        "4006989353720.")))
+        << errors[0].toStdString();
+    EXPECT_TRUE(h.pcsc.transmitted.empty());
+    EXPECT_EQ(h.pcsc.count("connect " + READER), 0u);
+}
+
+TEST_F(SeriesWindow, ALayoutWithAPictureThatCannotBeReadEndsTheSeriesBeforeAnyWrite)
+{
+    LayoutObject picture = image_object(damaged_pictures().front().bytes);
+    picture.x = 120;
+    a.store.add_front(picture);
+    a.update_preview();
+    SeriesDialog* d = open_three_rows();
+    ASSERT_NE(d, nullptr);
+    TagHand hand{h.pcsc};
+    part<QPushButton>(a, "series_start")->click();
+    ASSERT_TRUE(hand.play(a, 3));
+    EXPECT_EQ(d->rows().state(0), SeriesRowState::failed);
+    const auto errors = h.dialogs->errors();
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_TRUE(errors[0].startsWith("Zeile 1: Bild 1 kann nicht gelesen werden: die PNG-Daten sind beschädigt"))
         << errors[0].toStdString();
     EXPECT_TRUE(h.pcsc.transmitted.empty());
     EXPECT_EQ(h.pcsc.count("connect " + READER), 0u);

@@ -69,8 +69,13 @@ TEST_F(CliCheck, CheckPrintsAVerdictPerCodeAndExitsOneWhenOneDoesNotRead)
 
     const CliRun refused = cli({"check", write("refused.lumeva", R"({"format": "lumeva-layout", "objects": [
       {"type": "barcode", "content": "a_b", "barcode_type": "CODE39"}]})")});
+    // A code the encoder refuses is named once, with the encoder's reason, and
+    // its line says it is not drawn.
     EXPECT_EQ(refused.code, 1);
-    EXPECT_EQ(refused.err.rfind("Zeichnen fehlgeschlagen: ", 0), 0u) << refused.err;
+    EXPECT_EQ(refused.err.rfind("Barcode 1 kann nicht gezeichnet werden: Der Barcode-Inhalt enthält Zeichen", 0), 0u)
+        << refused.err;
+    EXPECT_EQ(refused.err.find('\n'), refused.err.size() - 1) << refused.err;
+    EXPECT_NE(refused.out.find("\"reason\": \"nicht gezeichnet\""), std::string::npos) << refused.out;
 
     EXPECT_EQ(cli({"check"}).code, 2);
     EXPECT_EQ(cli({"check", path("narrow.lumeva"), "--force"}).code, 2);

@@ -23,7 +23,7 @@ using CliLayout = test::CliFolder;
 const char* SCENE = R"({"format": "lumeva-layout", "objects": [
   {"type": "rect", "x": 10, "y": 10, "width": 100, "height": 50, "fill": "white", "stroke": "black", "stroke_width": 3},
   {"type": "hexagon"},
-  {"type": "image", "x": 0, "y": 0, "image_base64": "!!"},
+  {"type": "image", "x": 0, "y": 0, "image_base64": ""},
   {"type": "rect", "x": 150, "y": 20, "width": 80, "height": 40, "rotation": 30, "fillMode": "black"}
 ]})";
 

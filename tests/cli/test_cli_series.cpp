@@ -98,7 +98,11 @@ TEST_F(CliSeries, ARowThatCannotBeDrawnStopsBeforeItsFile)
     const std::string data = write("preise.csv", "Artikel,Preis,Nr\nA,1,X-1\nB,2,mail@x\nC,3,X-3\n");
     const CliRun r = cli({"render", layout, "--data", data, "-o", path("tag-{row}.png")});
     EXPECT_EQ(r.code, 1);
-    EXPECT_EQ(r.err.rfind("Zeile 2: Export Fehler: Der Barcode-Inhalt enthält Zeichen", 0), 0u) << r.err;
+    EXPECT_EQ(r.err.rfind("Zeile 2: Export Fehler: Barcode 1 kann nicht gezeichnet werden: Der Barcode-Inhalt "
+                          "enthält Zeichen",
+                          0),
+              0u)
+        << r.err;
     EXPECT_TRUE(fs::exists(path("tag-1.png")));
     EXPECT_EQ(pictures(dir_).size(), 1u);
 }

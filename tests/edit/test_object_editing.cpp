@@ -1,5 +1,6 @@
 #include "edit/handle_hit.h"
 #include "edit/object_editing.h"
+#include "render/object_problem.h"
 #include "render/render_object.h"
 
 #include <gtest/gtest.h>
@@ -226,6 +227,42 @@ TEST(ObjectEditing, AlignAndCentreActOnTheDrawnBox)
     nudge(blank, -5, 2);
     EXPECT_EQ(blank.x, -2);
     EXPECT_EQ(blank.y, 2);
+}
+
+TEST(ObjectEditing, AnObjectThatCannotBeDrawnIsPlacedByItsPlaceholderBox)
+{
+    // A QR code beyond any capacity: its dashed box of 80 × 40 is what the user
+    // moves, aligns, turns and sizes.
+    LayoutObject qr;
+    qr.type = ObjectKind::qr;
+    qr.x = 10;
+    qr.y = 10;
+    qr.width = 80;
+    qr.height = 40;
+    qr.content = std::string(4000, 'a');
+    EXPECT_TRUE(align_right(qr));
+    EXPECT_EQ(qr.x, 296 - 80 - 2);
+    EXPECT_TRUE(center_vertical(qr));
+    EXPECT_EQ(qr.y, (128 - 40) / 2 + 2);
+
+    qr.x = 100;
+    qr.y = 50;  // box (102, 48)–(182, 88), centre (142, 68)
+    set_object_rotation_keep_center(qr, 90);
+    EXPECT_EQ(qr.rotation, 90);
+    EXPECT_EQ(qr.x, 142 - 2 - 20);  // the turned box is 40 wide
+    EXPECT_EQ(qr.y, 68 + 2 - 40);
+
+    // Dragging the top-left corner keeps the bottom-right one of the dashed box.
+    qr.rotation = 0;
+    qr.x = 20;
+    qr.y = 20;
+    const LayoutObject start = qr;
+    const DrawnBox start_box = placeholder_box(start);
+    ASSERT_EQ(start_box, (DrawnBox{22, 18, 102, 58}));
+    ASSERT_TRUE(resize_object_from_start(qr, start, start_box, "tl", 52, 28));
+    EXPECT_EQ(qr.width, qr.height);  // a QR code stays square
+    EXPECT_EQ(placeholder_box(qr).x2, 102);
+    EXPECT_EQ(placeholder_box(qr).y2, 58);
 }
 
 TEST(ObjectEditing, LayerOrderCommandsReportWhetherToRedraw)

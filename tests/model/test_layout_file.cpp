@@ -223,14 +223,21 @@ TEST(LayoutFile, EveryKindCrossesTheFileBoundaryWithItsTypeWord)
     }
 }
 
-TEST(LayoutFile, UndecodablePictureBecomesEmptyBytesAndIsWrittenBackEmpty)
+TEST(LayoutFile, UndecodablePictureBecomesEmptyBytesAndIsWrittenBackAsItWasRead)
 {
-    const auto o = read_one({{"type", "image"}, {"image_base64", "TWE"}});
-    EXPECT_EQ(o.image_base64, "TWE");
-    ASSERT_TRUE(o.image_bytes);
-    EXPECT_TRUE(o.image_bytes->empty());
-    EXPECT_TRUE(_image_bytes_from_obj(o).empty());
-    EXPECT_EQ((*object_to_schema(o))["image_base64"], "");
+    // Wrong padding, a letter beyond ASCII, nothing of the alphabet: the text is
+    // the user's data, so saving keeps it for them to mend.
+    for (const char* text : {"TWE", "TWFu\u00e4", "!!"}) {
+        SCOPED_TRACE(text);
+        const auto o = read_one({{"type", "image"}, {"image_base64", text}});
+        EXPECT_EQ(o.image_base64, text);
+        ASSERT_TRUE(o.image_bytes);
+        EXPECT_TRUE(o.image_bytes->empty());
+        EXPECT_TRUE(_image_bytes_from_obj(o).empty());
+        EXPECT_EQ((*object_to_schema(o))["image_base64"], text);
+    }
+    // A picture that decodes is written from its bytes, in standard Base64.
+    EXPECT_EQ((*object_to_schema(read_one({{"type", "image"}, {"image_base64", "TW\nFu"}})))["image_base64"], "TWFu");
 }
 
 TEST(LayoutFile, SkipsUnusableEntriesAndRemembersFileIndices)

@@ -1,6 +1,7 @@
 #include "model/errors.h"
 #include "render/dither.h"
 #include "render/image_renderer.h"
+#include "render/object_problem.h"
 #include "render/layer_ops.h"
 #include "render/picture_decoder.h"
 #include "render/shaded_picture.h"
@@ -119,10 +120,11 @@ TEST(Dither, ShadedMaskIsKeptPerPlacementAndShading)
     EXPECT_EQ(first->dark, shade_picture(*grey, at, Dither::Atkinson, 128)->dark);
 }
 
-TEST(Dither, PictureThatDoesNotOpenIsAnErrorAndNoBytesDrawNothing)
+TEST(Dither, PictureThatDoesNotOpenIsUnreadableInEveryShading)
 {
     const auto junk = std::make_shared<const std::vector<std::uint8_t>>(std::vector<std::uint8_t>{1, 2, 3});
-    EXPECT_THROW(shaded_art(junk, "floyd-steinberg", std::nullopt), LumevaError);
+    EXPECT_THROW(shaded_art(junk, "floyd-steinberg", std::nullopt), UnreadablePicture);
+    EXPECT_THROW(shaded_art(junk, "ordered", 5), UnreadablePicture);
     EXPECT_EQ(shaded_art(std::make_shared<const std::vector<std::uint8_t>>(), "ordered", 5), "none");
 }
 

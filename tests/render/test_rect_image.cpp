@@ -1,5 +1,6 @@
 #include "model/errors.h"
 #include "render/image_renderer.h"
+#include "render/object_problem.h"
 #include "render/rect_renderer.h"
 #include "render/render_object.h"
 #include "test_pictures.h"
@@ -156,6 +157,47 @@ TEST(ImageRenderer, ReadsTheCommonFormatsAndBase64)
     const auto r = render_object(o);
     ASSERT_TRUE(r);
     EXPECT_EQ(layer_art(r->layer), "#\n");
+}
+
+TEST(ImageRenderer, PictureDataThatIsThereButDoesNotDecodeIsUnreadable)
+{
+    // Damaged picture files, bytes of no format of ours, and Base64 text that
+    // gives no bytes (as loading leaves it: the text kept, the bytes empty): in
+    // every shading a picture that cannot be read, with the reason.
+    struct Case {
+        std::string what;
+        ImageBytes bytes;
+        std::optional<std::string> base64;
+        std::string reason;
+    };
+    const auto bytes = [](std::vector<std::uint8_t> b) {
+        return std::make_shared<const std::vector<std::uint8_t>>(std::move(b));
+    };
+    const std::string bad_base64 = "die Base64-Daten sind ungültig";
+    std::vector<Case> cases = {
+        {"three bytes", bytes({1, 2, 3}), std::nullopt, "unbekanntes Format (nur PNG, JPEG, GIF, BMP, WebP oder ICO)"},
+        {"Base64 with wrong padding", bytes({}), "TWE", bad_base64},
+        {"Base64 beyond ASCII", bytes({}), "TWFu\u00e4", bad_base64},
+        {"no letter of the alphabet", bytes({}), "!!", bad_base64},
+        {"Base64 with wrong padding, no bytes field", nullptr, "TWE", bad_base64},
+    };
+    for (const auto& d : test::damaged_pictures()) cases.push_back({d.what, d.bytes, std::nullopt, d.reason});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        LayoutObject o;
+        o.type = ObjectKind::image;
+        o.image_bytes = c.bytes;
+        o.image_base64 = c.base64;
+        for (const char* dither : {"threshold", "atkinson"}) {
+            o.dither = dither;
+            try {
+                render_object(o);
+                ADD_FAILURE() << "drawn as if nothing were wrong (" << dither << ")";
+            } catch (const UnreadablePicture& e) {
+                EXPECT_EQ(e.what(), c.reason);
+            }
+        }
+    }
 }
 
 TEST(ImageRenderer, NoBytesDrawNothingAndBytesThatDoNotDecodeAreAnError)

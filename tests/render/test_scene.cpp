@@ -197,3 +197,115 @@ TEST(Scene, DrawnBoxMapFindsTheFirstBoxOfAnId)
         EXPECT_EQ(m->find("c"), nullptr);
     }
 }
+
+namespace {
+
+LayoutObject picture_at(const std::string& id, double x, ImageBytes bytes)
+{
+    LayoutObject o = test::image_object(std::move(bytes));
+    o.id = id;
+    o.x = x;
+    o.y = 0;
+    return o;
+}
+
+LayoutObject qr_at(const std::string& id, double x, double y, std::string content)
+{
+    LayoutObject o;
+    o.id = id;
+    o.type = ObjectKind::qr;
+    o.x = x;
+    o.y = y;
+    o.width = 60;
+    o.height = 40;
+    o.content = std::move(content);
+    return o;
+}
+
+}  // namespace
+
+TEST(Scene, ObjectsThatCannotBeDrawnAreNamedAndTheRestIsDrawn)
+{
+    const auto gif = std::make_shared<const std::vector<std::uint8_t>>(test::tiny_gif());
+    const ImageBytes damaged = test::damaged_pictures().front().bytes;
+    // Added back to front: the names count each kind in that order.
+    ObjectStore store;
+    store.add_front(picture_at("pic00001", 0, gif));
+    store.add_front(rect_at("rect0001", 100, 10, 40, 40, "black"));
+    store.add_front(picture_at("pic00002", 20, damaged));
+    store.add_front(qr_at("qr000001", 150, 20, std::string(4000, 'a')));
+    store.add_front(picture_at("pic00003", 200, gif));
+
+    ObjectStore without = store;
+    without.remove("pic00002");
+    without.remove("qr000001");
+    DrawnBoxMap expected_boxes;
+    const RgbImage expected = compose_scene(without, &expected_boxes);
+
+    DrawnBoxMap boxes;
+    std::vector<ObjectProblem> problems;
+    const RgbImage picture = compose_scene(store, &boxes, problems);
+    EXPECT_EQ(picture, expected);
+    EXPECT_EQ(boxes.entries(), expected_boxes.entries());
+    ASSERT_EQ(problems.size(), 2u);
+    EXPECT_EQ(problems[0].id, "pic00002");
+    EXPECT_EQ(problems[0].name, "Bild 2");
+    EXPECT_EQ(problems[0].message, "Bild 2 kann nicht gelesen werden: die PNG-Daten sind beschädigt");
+    EXPECT_EQ(problems[0].reason, "die PNG-Daten sind beschädigt");
+    EXPECT_EQ(problems[1].name, "QR-Code 1");
+    EXPECT_EQ(problems[1].message.rfind("QR-Code 1 kann nicht gezeichnet werden: Der QR-Code-Inhalt ist zu lang", 0), 0u)
+        << problems[1].message;
+
+    // A caller that takes no problems gets the first one as its failure, and its
+    // map stays as it was.
+    DrawnBoxMap untouched;
+    untouched.add("old", {1, 2, 3, 4});
+    try {
+        compose_scene(store, &untouched);
+        ADD_FAILURE() << "composed as if nothing were wrong";
+    } catch (const LumevaError& e) {
+        EXPECT_EQ(std::string(e.what()), problems[0].message);
+    }
+    EXPECT_EQ(untouched.size(), 1u);
+    EXPECT_NE(untouched.find("old"), nullptr);
+}
+
+TEST(Scene, PlaceholderMarksTheBoxOfAnObjectThatCannotBeDrawn)
+{
+    ObjectStore store;
+    store.add_front(qr_at("qr000001", 10, 20, std::string(4000, 'a')));
+    DrawnBoxMap boxes;
+    std::vector<ObjectProblem> problems;
+    RgbImage picture = compose_scene(store, &boxes, problems);
+    ASSERT_EQ(problems.size(), 1u);
+    EXPECT_EQ(picture, RgbImage(DISPLAY_W, DISPLAY_H, 255));
+    EXPECT_TRUE(boxes.empty());
+
+    draw_problem_placeholders(picture, store, problems, &boxes);
+    // The QR code's box, moved by its render offset (2, −2), can be picked.
+    ASSERT_NE(boxes.find("qr000001"), nullptr);
+    EXPECT_EQ(*boxes.find("qr000001"), (DrawnBox{12, 18, 72, 58}));
+    // A dashed frame of 2 pixels along the inside of the box over its white
+    // background: dashes from each corner, gaps between, nothing inside or outside.
+    const auto dark = [&](int x, int y) { return picture.pixel(x, y)[0] == 0; };
+    for (auto [x, y] : {std::pair{12, 18}, {13, 19}, {17, 18}, {71, 57}, {70, 56}, {12, 57}, {71, 18}, {12, 23}})
+        EXPECT_TRUE(dark(x, y)) << x << "," << y;
+    for (auto [x, y] : {std::pair{18, 18}, {21, 18}, {14, 20}, {40, 38}, {11, 18}, {72, 58}, {12, 24}})
+        EXPECT_FALSE(dark(x, y)) << x << "," << y;
+
+    // A box far larger than the display, turned, draws only its part on the
+    // display and keeps its whole extent in the map.
+    LayoutObject huge = qr_at("qr000002", -5, -5, std::string(4000, 'b'));
+    huge.width = 1e9;
+    huge.height = 1e9;
+    huge.rotation = 30;
+    store.add_front(huge);
+    RgbImage second(DISPLAY_W, DISPLAY_H, 255);
+    DrawnBoxMap more;
+    compose_scene(store, nullptr, problems);
+    ASSERT_EQ(problems.size(), 2u);
+    draw_problem_placeholders(second, store, problems, &more);
+    ASSERT_NE(more.find("qr000002"), nullptr);
+    EXPECT_GT(more.find("qr000002")->x2, DISPLAY_W);
+    EXPECT_TRUE(second.pixel(0, 0)[0] == 255);  // the frame lies far outside: the display shows the inside
+}

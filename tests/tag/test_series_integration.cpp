@@ -215,10 +215,16 @@ TEST_F(SeriesStack, ATagTakenAwayMidWriteGetsItsRowWrittenOnTheNextTag)
 
 TEST_F(SeriesStack, BadRowsFailBeforeAnyWrite)
 {
+    // The badge with a picture cut off in the middle of its file.
+    std::string with_picture = _LAYOUT;
+    with_picture.insert(with_picture.find("    {\"type\": \"text\""),
+                        "    {\"type\": \"image\", \"x\": 200, \"y\": 4, \"image_base64\": "
+                        "\"iVBORw0KGgoAAAANSUhEUgAAACgAAAAoCAAAAACpleexAAAAIElEQVR4nGM=\"},\n");
     struct Case {
         const char* what;
         const char* data;
         std::string message;
+        std::string layout = _LAYOUT;
     };
     const std::vector<Case> cases = {
         {"a field without a column", "Name\nKäse\n",
@@ -226,15 +232,24 @@ TEST_F(SeriesStack, BadRowsFailBeforeAnyWrite)
         {"an unreadable code in row 2", "Name;Nr\nKäse;A1\nBrot;ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789\n",
          "Zeile 2: Der Barcode „ABCDEFGHIJKLMNOPQRST…“ ist so nicht lesbar (zu schmal).\n"
          "Nichts geschrieben; --force schreibt trotzdem.\n"},
+        {"a code the encoder refuses in row 2", "Name;Nr\nKäse;A1\nBrot;mail@x\n",
+         "Zeile 2: Barcode 1 kann nicht gezeichnet werden: Der Barcode-Inhalt enthält Zeichen, die dieser "
+         "Barcode-Typ nicht darstellen kann (Error 324: Invalid character in data (alphanumerics, space and "
+         "\"-.$/+%\" only)).\nNichts geschrieben; --force schreibt ohne diese Objekte.\n"},
+        {"a picture that cannot be read", "Name;Nr\nKäse;A1\n",
+         "Zeile 1: Bild 1 kann nicht gelesen werden: die PNG-Daten sind beschädigt\n"
+         "Nichts geschrieben; --force schreibt ohne diese Objekte.\n",
+         with_picture},
     };
-    std::ofstream(layout_) << _LAYOUT;
     start_tags(0, 1, "tag");
     for (const auto& k : cases) {
         SCOPED_TRACE(k.what);
+        std::ofstream(layout_) << k.layout;
         std::ofstream(data_) << k.data;
         const auto r = series({});
         EXPECT_EQ(r.exit_code, 1);
-        EXPECT_EQ(r.err, k.message);
+        // The picture library may say a word of its own ("libpng error: …").
+        EXPECT_EQ(std::regex_replace(r.err, std::regex("^libpng [^\n]*\n"), ""), k.message);
         EXPECT_EQ(r.out, "");
         EXPECT_EQ(test::read_text(dir_ / "tag.log"), "");
     }

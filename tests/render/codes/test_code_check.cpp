@@ -5,6 +5,7 @@
 
 #include "model/errors.h"
 #include "model/layout_fields.h"
+#include "render/scene.h"
 
 #include <gtest/gtest.h>
 
@@ -180,6 +181,17 @@ TEST(CodeCheck, ContentTheEncoderRefusesIsTheDrawingFailure)
     ObjectStore store;
     store.add_front(code("c1", "barcode", "a_b", 10, 140, 60, "code39"));
     EXPECT_THROW(check_codes(store), LumevaError);
+    // Checked on the picture drawn without it, the code is one not drawn (the
+    // composition names it), shown with its content as typed.
+    std::vector<ObjectProblem> problems;
+    const RgbImage picture = compose_scene(store, nullptr, problems);
+    ASSERT_EQ(problems.size(), 1u);
+    const auto verdicts = check_codes(store, picture);
+    ASSERT_EQ(verdicts.size(), 1u);
+    EXPECT_EQ(verdicts[0].status, CodeStatus::NOT_DRAWN);
+    EXPECT_EQ(verdicts[0].symbology, "code39");
+    EXPECT_EQ(verdicts[0].content, "a_b");
+    EXPECT_EQ(verdicts[0].module_px, 0);
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 #include <QBuffer>
 #include <QByteArray>
 
+#include <algorithm>
+
 namespace lumeva::test {
 
 ImageBytes picture_bytes(int w, int h, const std::function<QRgb(int, int)>& pixel, const char* format)
@@ -25,6 +27,47 @@ const std::vector<std::uint8_t>& tiny_gif()
         0x80, 0x00, 0x13, 0x26, 0x04, 0x08, 0x30, 0x61, 0x42, 0x80, 0x00, 0x13, 0x26, 0x04, 0x08, 0x30, 0x61, 0x42,
         0x80, 0x00, 0x13, 0x26, 0x04, 0x08, 0x30, 0x61, 0x42, 0x80, 0x00, 0x13, 0x26, 0x05, 0x00, 0x3b};
     return gif;
+}
+
+namespace {
+
+ImageBytes _shared(std::vector<std::uint8_t> bytes)
+{
+    return std::make_shared<const std::vector<std::uint8_t>>(std::move(bytes));
+}
+
+// The offset of a PNG chunk's type, or 0.
+std::size_t _png_chunk(const std::vector<std::uint8_t>& png, const char* type)
+{
+    for (std::size_t at = 8; at + 8 <= png.size();) {
+        const std::size_t length = (std::size_t(png[at]) << 24) | (std::size_t(png[at + 1]) << 16) |
+                                   (std::size_t(png[at + 2]) << 8) | png[at + 3];
+        if (std::equal(type, type + 4, png.begin() + static_cast<std::ptrdiff_t>(at + 4))) return at + 4;
+        at += 12 + length;
+    }
+    return 0;
+}
+
+}  // namespace
+
+const std::vector<DamagedPicture>& damaged_pictures()
+{
+    static const std::vector<DamagedPicture> pictures = [] {
+        const ImageBytes png = picture_bytes(40, 40, [](int x, int y) { return (x + y) % 3 ? qRgb(0, 0, 0) : qRgb(255, 255, 255); });
+        std::vector<std::uint8_t> cut(png->begin(), png->begin() + static_cast<std::ptrdiff_t>(png->size() / 2));
+        std::vector<std::uint8_t> bad_crc = *png;
+        const std::size_t idat = _png_chunk(bad_crc, "IDAT");
+        const std::size_t length = (std::size_t(bad_crc[idat - 4]) << 24) | (std::size_t(bad_crc[idat - 3]) << 16) |
+                                   (std::size_t(bad_crc[idat - 2]) << 8) | bad_crc[idat - 1];
+        bad_crc[idat + 4 + length] ^= 0xFF;  // the first byte of the chunk's CRC
+        const std::vector<std::uint8_t>& gif = tiny_gif();
+        std::vector<std::uint8_t> cut_gif(gif.begin(), gif.begin() + 31);
+        return std::vector<DamagedPicture>{
+            {"PNG cut in half", _shared(std::move(cut)), "die PNG-Daten sind beschädigt"},
+            {"PNG with a wrong CRC", _shared(std::move(bad_crc)), "die PNG-Daten sind beschädigt"},
+            {"GIF cut where its data begins", _shared(std::move(cut_gif)), "die GIF-Daten sind beschädigt"}};
+    }();
+    return pictures;
 }
 
 LayoutObject image_object(ImageBytes bytes)

@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace lumeva::test {
 
@@ -15,6 +16,16 @@ ImageBytes picture_bytes(int w, int h, const std::function<QRgb(int, int)>& pixe
 
 // A GIF (Qt writes none): 8 × 8, left half black, two-colour palette.
 const std::vector<std::uint8_t>& tiny_gif();
+
+// Picture files that do not decode, as a careless export or a cut-off download
+// leaves them: a PNG cut in half, a PNG whose image data fails its checksum (both
+// of a 40 × 40 picture), a GIF cut where its image data begins.
+struct DamagedPicture {
+    const char* what;
+    ImageBytes bytes;
+    const char* reason;  // what reading it says
+};
+const std::vector<DamagedPicture>& damaged_pictures();
 
 // An image record showing the picture.
 LayoutObject image_object(ImageBytes bytes);

@@ -1,0 +1,55 @@
+#include "app/app.h"
+
+#include <QLabel>
+#include <QVBoxLayout>
+
+// The line under the panel that says why the selected object cannot be drawn
+// (the QR and barcode panels say it in their verdict line instead).
+namespace lumeva {
+
+namespace {
+
+bool _has_verdict_line(const LayoutObject& obj)
+{
+    return obj.is(ObjectType::QR) || obj.is(ObjectType::BARCODE);
+}
+
+}  // namespace
+
+void App::_build_object_problem_line()
+{
+    object_problem_frame = new QWidget(editor_area);
+    object_problem_frame->setObjectName("object_problem_frame");
+    auto* layout = new QVBoxLayout(object_problem_frame);
+    layout->setContentsMargins(8, 4, 8, 4);
+    object_problem_label_ = new QLabel(object_problem_frame);
+    object_problem_label_->setObjectName("object_problem_label");
+    object_problem_label_->setFixedWidth(340);
+    object_problem_label_->setWordWrap(true);
+    object_problem_label_->setStyleSheet("color: #C62828;");
+    layout->addWidget(object_problem_label_, 0, Qt::AlignHCenter);
+    object_problem_frame->hide();
+}
+
+const ObjectProblem* App::_problem_of(const std::string& id) const
+{
+    for (const ObjectProblem& problem : preview_problems_)
+        if (problem.id == id) return &problem;
+    return nullptr;
+}
+
+void App::_show_selected_problem()
+{
+    if (!object_problem_frame) return;
+    const LayoutObject* obj = store.selected();
+    const ObjectProblem* problem = obj && !_has_verdict_line(*obj) ? _problem_of(obj->id) : nullptr;
+    if (!problem) {
+        if (!object_problem_frame->isHidden()) _hide_frame(object_problem_frame);
+        return;
+    }
+    object_problem_label_->setText(QString::fromStdString(problem->message));
+    // Under the panel, wherever the last switch of panels put it.
+    _show_frame(object_problem_frame);
+}
+
+}  // namespace lumeva
