@@ -7,6 +7,7 @@
 #include "render/layer.h"
 #include "render/picture_budget.h"
 #include "render/picture_format.h"
+#include "render/png_structure.h"
 
 #include <QBuffer>
 #include <QByteArray>
@@ -66,8 +67,12 @@ void _check_usable(const std::uint8_t* data, std::size_t size)
 // under transparent pixels).
 QImage _decode_whole(_PictureReader& r)
 {
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(r.raw.constData());
+    const auto size = static_cast<std::size_t>(r.raw.size());
+    if (r.format == PictureFormat::Png) check_png_structure(bytes, size, PngCheck::Header);
     QImageReader& reader = r.reader;
     if (const QSize s = reader.size(); s.isValid()) check_picture_pixels(s.width(), s.height(), MAX_LAYER_PIXELS);
+    if (r.format == PictureFormat::Png) check_png_structure(bytes, size, PngCheck::Whole);
     QImage img = reader.read();
     if (img.isNull()) r.fail();
     check_picture_pixels(img.width(), img.height(), MAX_LAYER_PIXELS);
@@ -83,6 +88,7 @@ PictureSize picture_pixel_size(const std::uint8_t* data, std::size_t size)
     _check_usable(data, size);
     _PictureReader r(data, size);
     QImageReader& reader = r.reader;
+    if (r.format == PictureFormat::Png) check_png_structure(data, size, PngCheck::Header);
     if (!reader.canRead()) r.fail();
     const QSize s = reader.size();
     if (s.isValid() && s.width() > 0 && s.height() > 0) return PictureSize{s.width(), s.height()};

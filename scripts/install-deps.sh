@@ -9,7 +9,7 @@ PACKAGES=(
   # core libraries
   qt6-base-dev qt6-svg-dev qt6-image-formats-plugins libqt6svg6
   nlohmann-json3-dev libsimdjson-dev libfreetype-dev libharfbuzz-dev
-  libqrencode-dev libzint-dev libzbar-dev libpcsclite-dev libjpeg62-turbo-dev
+  libqrencode-dev libzint-dev libzbar-dev libpcsclite-dev libjpeg62-turbo-dev zlib1g-dev
   libopencv-core-dev libopencv-imgproc-dev libopencv-videoio-dev libopencv-objdetect-dev
   # run-time assets
   fonts-noto-core breeze-icon-theme qt6-translations-l10n

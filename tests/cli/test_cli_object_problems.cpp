@@ -49,21 +49,6 @@ std::string _base64(const std::vector<std::uint8_t>& bytes)
     return base64_encode(bytes);
 }
 
-// stderr without the lines a picture library may print on its own
-// ("libpng error: …"): what the tool itself says.
-std::string _own_lines(const std::string& err)
-{
-    std::string own;
-    std::size_t at = 0;
-    while (at < err.size()) {
-        const std::size_t end = std::min(err.find('\n', at), err.size() - 1) + 1;
-        const std::string line = err.substr(at, end - at);
-        if (line.rfind("libpng ", 0) != 0) own += line;
-        at = end;
-    }
-    return own;
-}
-
 // A rectangle, a picture that draws, the object under test, a text: the object
 // is the second picture of the layout, or its first QR code.
 std::string _layout(const std::string& object)
@@ -136,7 +121,7 @@ TEST_F(ObjectProblems, EveryCommandNamesTheObjectAndFails)
             SCOPED_TRACE(c.args[0]);
             const CliRun r = cli(c.args);
             EXPECT_EQ(r.code, 1);
-            EXPECT_EQ(_own_lines(r.err), c.err);
+            EXPECT_EQ(r.err, c.err);
         }
         EXPECT_FALSE(fs::exists(path("out.png")));
         EXPECT_FALSE(fs::exists(path("out.bin")));
@@ -165,7 +150,7 @@ TEST_F(ObjectProblems, ForceDrawsAndSendsTheLayoutWithoutTheObject)
         const std::string layout = write("broken.lumeva", _layout(b.entry));
         const CliRun render = cli({"render", layout, "-o", path("out.png"), "--force"});
         EXPECT_EQ(render.code, 0);
-        EXPECT_EQ(_own_lines(render.err), b.message + "\n");
+        EXPECT_EQ(render.err, b.message + "\n");
         EXPECT_EQ(read_file_text(path("out.png"), 1 << 20), want_png);
 
         const CliRun bitmap = cli({"bitmap", layout, "-o", "-", "--force"});
@@ -175,10 +160,10 @@ TEST_F(ObjectProblems, ForceDrawsAndSendsTheLayoutWithoutTheObject)
         // Forced, the send and the series go on to the readers (none here).
         const CliRun send = cli({"send", layout, "--force"});
         EXPECT_EQ(send.code, 1);
-        EXPECT_EQ(_own_lines(send.err), b.message + "\n" + NO_SERVICE);
+        EXPECT_EQ(send.err, b.message + "\n" + NO_SERVICE);
         const CliRun series = cli({"series", layout, data, "--force"});
         EXPECT_EQ(series.code, 1);
-        EXPECT_EQ(_own_lines(series.err), "Zeile 1: " + b.message + "\n" + NO_SERVICE);
+        EXPECT_EQ(series.err, "Zeile 1: " + b.message + "\n" + NO_SERVICE);
     }
 }
 
@@ -194,7 +179,7 @@ TEST_F(ObjectProblems, NormalizeKeepsTheObjectAsItWasRead)
         const CliRun again = cli({"normalize", path("a.lumeva"), "-o", path("b.lumeva")});
         ASSERT_EQ(again.code, 0) << again.err;
         EXPECT_EQ(read_file_text(path("a.lumeva"), 1 << 20), read_file_text(path("b.lumeva"), 1 << 20));
-        EXPECT_EQ(_own_lines(cli({"render", path("a.lumeva"), "-o", "-"}).err),
+        EXPECT_EQ(cli({"render", path("a.lumeva"), "-o", "-"}).err,
                   "Export Fehler: " + b.message + "\nNichts geschrieben; --force zeichnet ohne diese Objekte.\n");
     }
 }

@@ -375,6 +375,10 @@ TEST(PictureFormat, AnythingElseOrDamagedDataIsRefusedWithItsReason)
         }
         return "(no error)";
     };
+    // Our words only: no decoding library prints its own to stderr (the toolkit's
+    // log messages, which the programs drop, are dropped here too).
+    const QtMessageHandler previous = qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
+    testing::internal::CaptureStderr();
     for (const auto& c : cases) {
         const std::uint8_t* p = c.bytes.data();
         const std::size_t n = c.bytes.size();
@@ -388,6 +392,34 @@ TEST(PictureFormat, AnythingElseOrDamagedDataIsRefusedWithItsReason)
             EXPECT_EQ(reason_of([&] { picture_pixel_size(p, n); }), mask) << c.name;
         }
     }
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    qInstallMessageHandler(previous);
+}
+
+TEST(PictureFormat, PngDamageThePngLibraryWouldPassOverStillDecodes)
+{
+    // As the PNG library does, a wrong checksum of an ancillary chunk (a text
+    // here) skips that chunk, and bytes after the end chunk are not read; only a
+    // critical chunk with a wrong checksum, a missing end or a cut is damage.
+    const Bytes png = qt_bytes(busy_image(40, 30, QImage::Format_RGB32), "PNG");
+    const std::size_t after_header = 8 + 25;
+    const Bytes text_chunk = {0, 0, 0, 3, 't', 'E', 'X', 't', 'a', 0, 'b', 0xDE, 0xAD, 0xBE, 0xEF};
+    Bytes bad_text = png;
+    bad_text.insert(bad_text.begin() + after_header, text_chunk.begin(), text_chunk.end());
+    Bytes trailing = png;
+    trailing.insert(trailing.end(), {'j', 'u', 'n', 'k'});
+    Bytes no_end(png.begin(), png.end() - 12);
+    Bytes bad_end = png;
+    bad_end.back() ^= 1;
+    const auto reference = decode_picture_mask(png.data(), png.size());
+    for (const Bytes* b : {&bad_text, &trailing})
+        EXPECT_EQ(decode_picture_mask(b->data(), b->size())->dark, reference->dark);
+    testing::internal::CaptureStderr();
+    for (const Bytes* b : {&no_end, &bad_end}) {
+        EXPECT_THROW(decode_picture_mask(b->data(), b->size()), LumevaError);
+        EXPECT_THROW(decode_picture_grey(b->data(), b->size()), LumevaError);
+    }
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
 }
 
 namespace {

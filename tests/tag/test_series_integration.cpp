@@ -248,8 +248,7 @@ TEST_F(SeriesStack, BadRowsFailBeforeAnyWrite)
         std::ofstream(data_) << k.data;
         const auto r = series({});
         EXPECT_EQ(r.exit_code, 1);
-        // The picture library may say a word of its own ("libpng error: …").
-        EXPECT_EQ(std::regex_replace(r.err, std::regex("^libpng [^\n]*\n"), ""), k.message);
+        EXPECT_EQ(r.err, k.message);
         EXPECT_EQ(r.out, "");
         EXPECT_EQ(test::read_text(dir_ / "tag.log"), "");
     }
