@@ -112,12 +112,7 @@ void BarcodePanel::show_missing_digits(const LayoutObject* obj)
 
 void BarcodePanel::show_verdict(const QString& line, bool warning, const QString& tooltip)
 {
-    // A warning in red; a note (a code filled per row) in the grey of the hints.
-    const QString style = warning ? "color: #C62828;" : "color: #616161;";
-    if (verdict_->styleSheet() != style) verdict_->setStyleSheet(style);
-    verdict_->setText(line);
-    // A long reason (an object that cannot be drawn) wraps; the tooltip holds it whole.
-    verdict_->setToolTip(tooltip.isEmpty() ? line : tooltip);
+    show_verdict_line(verdict_, line, warning, tooltip);
 }
 
 QString BarcodePanel::text_size_text() const

@@ -28,7 +28,7 @@ QString code_verdict_line(const CodeVerdict& verdict)
     case CodeStatus::UNDECODABLE:
         return QCoreApplication::translate("lumeva::CodeVerdict", "Nicht lesbar – der Decoder liest ihn nicht");
     case CodeStatus::INVISIBLE:
-        return QCoreApplication::translate("lumeva::CodeVerdict", "Unsichtbar: weiß auf weiß – Hintergrund schwarz");
+        return QCoreApplication::translate("lumeva::CodeVerdict", "Unsichtbar – Hintergrund schwarz wählen");
     case CodeStatus::WRONG_CHECK_DIGIT:
         return QCoreApplication::translate("lumeva::CodeVerdict", "Prüfziffer falsch, richtig: %1")
             .arg(QString::fromStdString(verdict.right_content));

@@ -2,7 +2,11 @@
 
 #include "app/entries.h"
 
+#include <QFontMetrics>
+#include <QLabel>
 #include <QPushButton>
+
+#include <climits>
 
 namespace lumeva {
 
@@ -36,6 +40,39 @@ ContentEntry* panel_content_entry(QWidget* row)
     auto* entry = new ContentEntry(row);
     entry->setGeometry(0, 0, 292, 44);
     return entry;
+}
+
+namespace {
+
+// The longest start of text, ended by "…", whose wrapped lines fit the label.
+QString _fitted(const QLabel* label, const QString& text)
+{
+    const QFontMetrics metrics(label->font());
+    const QRect box = label->contentsRect();
+    const auto fits = [&](const QString& t) {
+        return metrics.boundingRect(QRect(0, 0, box.width(), INT_MAX), Qt::TextWordWrap, t).height() <= box.height();
+    };
+    if (fits(text)) return text;
+    const QChar ellipsis(0x2026);
+    qsizetype low = 0, high = text.size();
+    while (low < high) {
+        const qsizetype mid = (low + high + 1) / 2;
+        if (fits(text.left(mid).trimmed() + ellipsis))
+            low = mid;
+        else
+            high = mid - 1;
+    }
+    return text.left(low).trimmed() + ellipsis;
+}
+
+}  // namespace
+
+void show_verdict_line(QLabel* label, const QString& line, bool warning, const QString& tooltip)
+{
+    const QString style = warning ? "color: #C62828;" : "color: #616161;";
+    if (label->styleSheet() != style) label->setStyleSheet(style);
+    label->setText(_fitted(label, line));
+    label->setToolTip(tooltip.isEmpty() ? line : tooltip);
 }
 
 }  // namespace lumeva

@@ -4,6 +4,7 @@
 
 #include <QString>
 
+class QLabel;
 class QPushButton;
 class QWidget;
 
@@ -20,5 +21,9 @@ QPushButton* panel_button(QWidget* row, int x, const IconSource& icons, const QS
 NumberEntry* panel_entry(QWidget* row, int x, const QString& initial);
 // The content entry of the QR and barcode panels: 292 pixels, the scan button beside it.
 ContentEntry* panel_content_entry(QWidget* row);
+// Shows a code's verdict line: a warning in red, a note (a code filled per row)
+// in the grey of the hints. A line longer than the label's lines ends in "…";
+// the tooltip (the line itself unless given) holds it whole.
+void show_verdict_line(QLabel* label, const QString& line, bool warning, const QString& tooltip);
 
 }  // namespace lumeva

@@ -1,10 +1,11 @@
 #!/bin/sh
 # Takes the window pictures in docs/ on a virtual X display at the window's start
-# size: empty, and with a text, a rectangle, a picture, a QR code, a barcode and a
-# layout with fields selected (each layout opened from the command line, which selects its
-# front-most object); then the 1-bit view, and the 1-bit view at 4× on a wider
-# screen; last the series window beside the editor, after a short series on the
-# scripted reader service. The window's settings come from a folder of the script's own.
+# size: empty, and with a text, a rectangle, a picture, a QR code, a barcode, a
+# layout with fields and a layout with a QR code too long to draw selected (each
+# layout opened from the command line, which selects its front-most object);
+# then the 1-bit view, and the 1-bit view at 4× on a wider screen; last the
+# series window beside the editor, after a short series on the scripted reader
+# service. The window's settings come from a folder of the script's own.
 # Needs xvfb-run and ImageMagick's import.  Usage: scripts/screenshots.sh [lumeva binary]
 set -eu
 # The pictures show the German texts, whatever the machine's language.
@@ -68,6 +69,13 @@ layout fields.lumeva '{"type": "text", "id": "text0001", "x": 4, "y": 4, "width"
   "content": "{{EAN}}", "barcode_type": "ean13", "show_text": true, "text_size": 19, "invert": false,
   "background": "white"}'
 shot "$root/docs/window-fields.png" "$work/fields.lumeva"
+long=$(printf 'x%.0s' $(seq 2400))
+layout problems.lumeva '{"type": "barcode", "id": "code0001", "x": 130, "y": 20, "width": 150, "height": 80, "rotation": 0,
+  "content": "4006989353724", "barcode_type": "ean13", "show_text": true, "text_size": 19, "invert": false,
+  "background": "white"},
+  {"type": "qr", "id": "qrco0001", "x": 8, "y": 8, "width": 100, "height": 100, "rotation": 0,
+  "content": "'"$long"'", "invert": false, "background": "white"}'
+shot "$root/docs/window-problems.png" "$work/problems.lumeva"
 settings true 0
 shot "$root/docs/window-tag-view.png" "$work/text.lumeva"
 settings true 4

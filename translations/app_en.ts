@@ -360,8 +360,8 @@
         <translation>Not readable – the decoder does not read it</translation>
     </message>
     <message>
-        <source>Unsichtbar: weiß auf weiß – Hintergrund schwarz</source>
-        <translation>Invisible: white on white – make the background black</translation>
+        <source>Unsichtbar – Hintergrund schwarz wählen</source>
+        <translation>Invisible – choose a black background</translation>
     </message>
     <message>
         <source>Prüfziffer falsch, richtig: %1</source>

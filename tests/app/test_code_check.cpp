@@ -214,7 +214,7 @@ TEST_F(CodeCheckWindow, TheBarcodePanelKeepsAWrongCheckDigitAndNamesTheRightCode
 
 TEST_F(CodeCheckWindow, InvertWithoutABlackBackgroundWarnsThatTheCodeVanishes)
 {
-    const QString vanishes = QString::fromUtf8("Unsichtbar: weiß auf weiß – Hintergrund schwarz");
+    const QString vanishes = QString::fromUtf8("Unsichtbar – Hintergrund schwarz wählen");
     a.add_barcode_object();
     part<QPushButton>(a, "btn_barcode_invert")->click();
     EXPECT_EQ(barcode_line(), vanishes);

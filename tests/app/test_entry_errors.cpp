@@ -61,7 +61,9 @@ TEST_F(EntryErrors, AContentThatCannotBeDrawnIsKeptAndNamedInTheVerdictLine)
         EXPECT_EQ(a.store.selected()->content, (too_long + c.filler).toStdString());
         const QString line = part<QLabel>(a, c.verdict)->toolTip();
         EXPECT_TRUE(line.startsWith(c.message_start)) << line.toStdString();
-        EXPECT_TRUE(line.endsWith(part<QLabel>(a, c.verdict)->text()));  // the reason shown
+        QString shown = part<QLabel>(a, c.verdict)->text();  // the reason, cut with "…" when long
+        if (shown.endsWith(QChar(0x2026))) shown.chop(1);
+        EXPECT_TRUE(line.contains(shown)) << shown.toStdString();
         ASSERT_EQ(a.preview_problems().size(), 1u);
         EXPECT_TRUE(a.rendered_bboxes.find(a.store.selected()->id));  // the placeholder can be picked
 

@@ -12,6 +12,7 @@
 
 #include <QComboBox>
 #include <QFile>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLayout>
 
@@ -80,8 +81,16 @@ TEST_F(ObjectProblemsWindow, ALayoutThatReadsOpensWithItsReasonShownAndSavesWhol
     // The QR code is the selected object (loaded in front): its verdict line says why.
     ASSERT_EQ(a.store.selected_object_id(), id_of(ObjectKind::qr));
     const auto* verdict = part<QLabel>(a, "qr_verdict_label");
-    EXPECT_EQ(verdict->text().toStdString(), a.preview_problems()[0].reason);
+    // The reason fills the label's lines, cut with "…" where it is longer; the
+    // tooltip holds the whole message.
     EXPECT_TRUE(verdict->text().startsWith("Der QR-Code-Inhalt ist zu lang: 3000 Byte"));
+    QString shown = verdict->text();
+    if (shown.endsWith(QChar(0x2026))) shown.chop(1);
+    EXPECT_TRUE(QString::fromStdString(a.preview_problems()[0].reason).startsWith(shown)) << verdict->text().toStdString();
+    const QFontMetrics metrics(verdict->font());
+    EXPECT_LE(metrics.boundingRect(QRect(0, 0, verdict->contentsRect().width(), 10000), Qt::TextWordWrap, verdict->text())
+                  .height(),
+              verdict->contentsRect().height());
     EXPECT_EQ(verdict->toolTip(), QR_MESSAGE);
     EXPECT_TRUE(part<QWidget>(a, "object_problem_frame")->isHidden());  // said once, in the verdict line
 
