@@ -52,6 +52,12 @@ TextAlign text_align_of(const std::optional<std::string>& align)
     return TextAlign::LEFT;
 }
 
+std::size_t shaped_text_bytes(const LayoutObject& obj)
+{
+    if (!obj.is(ObjectKind::text) || !obj.text || is_blank(*obj.text)) return 0;
+    return obj.text->size();
+}
+
 std::optional<TextLayout> layout_text(const LayoutObject& obj)
 {
     const std::string_view text = obj.text ? std::string_view(*obj.text) : std::string_view();

@@ -1,6 +1,11 @@
 // Texts no one types but anyone can put in a file: each is shaped in time linear
-// in its length, and either draws or is refused as too large.
+// in its length, and either draws or is refused as too large; the texts of one
+// layout are shaped up to a budget.
+#include "model/layout_file.h"
+#include "model/object_store.h"
+#include "render/base_size.h"
 #include "render/combining_runs.h"
+#include "render/scene.h"
 #include "render/text_layout.h"
 #include "render/text_renderer.h"
 #include "tests/render/codes/refusal.h"
@@ -9,6 +14,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 using namespace lumeva;
 
@@ -148,6 +154,56 @@ TEST(DegenerateText, TextsAtTheLengthLimitAreShapedAndDrawnOrRefused)
         if (c.fits) EXPECT_EQ(refusal, "");
         else EXPECT_NE(refusal.find("zu groß"), std::string::npos) << refusal;
     }
+}
+
+}  // namespace
+
+namespace {
+
+// Texts at the length limit in one layout: two are drawn and measured; a third is
+// an object that cannot be drawn, left out before it is shaped, and a save keeps
+// its stored size.
+TEST(DegenerateText, TheTextsOfOneLayoutHaveABudgetTogether)
+{
+    const std::string long_text(MAX_TEXT_BYTES, 'a');
+    const auto store_of = [&](int texts, bool with_blank) {
+        ObjectStore store;
+        for (int i = 0; i < texts; ++i) {
+            LayoutObject obj = text_object(long_text, 1);
+            obj.id = "text000" + std::to_string(i);
+            store.add_front(obj);
+        }
+        if (with_blank) {
+            LayoutObject blank = text_object(std::string(MAX_TEXT_BYTES, ' '), 1);
+            blank.id = "blank001";
+            store.add_front(blank);
+        }
+        return store;
+    };
+    // Blank text is never shaped and does not count.
+    EXPECT_NO_THROW(compose_scene(store_of(2, true)));
+    const std::string refusal = test::refusal_of([&] { compose_scene(store_of(3, false)); });
+    EXPECT_NE(refusal.find("die Texte des Layouts haben zusammen mehr als"), std::string::npos) << refusal;
+    std::vector<ObjectProblem> problems;
+    compose_scene(store_of(3, false), nullptr, problems);
+    ASSERT_EQ(problems.size(), 1u);
+    EXPECT_EQ(problems[0].id, "text0002");
+
+    LayoutObject third = text_object(long_text, 1);
+    third.width = 77;
+    third.height = 5;
+    const BaseSizeMeasurer measure = layout_measurer();
+    const auto first = measure(text_object(long_text, 1));
+    ASSERT_TRUE(first.has_value());
+    EXPECT_GT(first->width, 1000);
+    EXPECT_TRUE(measure(text_object(long_text, 1)).has_value());
+    EXPECT_FALSE(measure(third).has_value());
+    const auto entry = object_to_schema(third, measure);
+    ASSERT_TRUE(entry.has_value());
+    EXPECT_EQ((*entry)["width"], 77);
+    EXPECT_EQ((*entry)["height"], 5);
+    // Each save measures anew.
+    EXPECT_TRUE(layout_measurer()(third).has_value());
 }
 
 }  // namespace
