@@ -93,17 +93,18 @@ TEST(DegenerateText, ALongRunOfMarksDrawsAsItsFirstMarks)
 {
     struct Case {
         const char* what;
-        std::string run;  // the repeated part of the run
+        std::string run;         // the repeated part of the run
+        std::size_t code_points;  // in that part
     };
     const Case cases[] = {
-        {"accents on one letter", ACUTE},
-        {"accents above and below", ACUTE + GRAVE_BELOW},
-        {"accents between soft hyphens", ACUTE + SOFT_HYPHEN},
+        {"accents on one letter", ACUTE, 1},
+        {"accents above and below", ACUTE + GRAVE_BELOW, 2},
+        {"accents between soft hyphens", ACUTE + SOFT_HYPHEN, 2},
     };
     for (const Case& c : cases) {
         for (const std::string base : {"a", ""}) {
             const std::string text = filling(base, c.run);
-            const std::string kept = base + repeated(c.run, MAX_COMBINING_RUN / (c.run.size() / 2));
+            const std::string kept = base + repeated(c.run, MAX_COMBINING_RUN / c.code_points);
             const auto layout = layout_text(text_object(text));
             ASSERT_TRUE(layout.has_value()) << c.what;
             EXPECT_LE(glyph_count(*layout), MAX_COMBINING_RUN + 1) << c.what;
