@@ -146,12 +146,12 @@ std::size_t Font::kept_bytes() const
 
 ShapedLine Font::shape(std::string_view utf8) const
 {
-    const std::lock_guard lock(mutex_);
-    ShapedLine out;
     // Runs of marks longer than any script needs are cut first, which keeps the
     // shaper's work linear in the length of the text.
     const std::optional<std::string> cut = cut_combining_runs(utf8);
     const std::string_view text = cut ? std::string_view(*cut) : utf8;
+    const std::lock_guard lock(mutex_);
+    ShapedLine out;
     hb_buffer_t* buf = h_->buffer;
     hb_buffer_clear_contents(buf);
     const int len = static_cast<int>(std::min<std::size_t>(text.size(), INT_MAX));
