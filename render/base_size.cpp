@@ -2,9 +2,11 @@
 
 #include "model/errors.h"
 #include "render/rendered.h"
+#include "render/text_layout.h"
 #include "render/text_renderer.h"
 
 #include <algorithm>
+#include <memory>
 
 namespace lumeva {
 
@@ -26,7 +28,11 @@ BaseSize get_object_base_size(const LayoutObject& obj)
 
 BaseSizeMeasurer layout_measurer()
 {
-    return [](const LayoutObject& obj) -> std::optional<BaseSize> {
+    // Texts beyond the layout's text budget keep the size the record holds.
+    auto text_bytes = std::make_shared<std::size_t>(0);
+    return [text_bytes](const LayoutObject& obj) -> std::optional<BaseSize> {
+        *text_bytes += shaped_text_bytes(obj);
+        if (*text_bytes > MAX_LAYOUT_TEXT_BYTES) return std::nullopt;
         try {
             return get_object_base_size(obj);
         } catch (const LumevaError&) {

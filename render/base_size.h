@@ -9,8 +9,9 @@ namespace lumeva {
 // fails).
 BaseSize get_object_base_size(const LayoutObject& obj);
 
-// The measurer the layout file writer uses: the base size, or none when the
-// object cannot be measured.
+// The measurer the layout file writer uses for one layout: the base size, or none
+// when the object cannot be measured or its text would take the texts measured so
+// far beyond MAX_LAYOUT_TEXT_BYTES.
 BaseSizeMeasurer layout_measurer();
 
 }  // namespace lumeva

@@ -1,6 +1,7 @@
 #include "render/font_face.h"
 
 #include "render/blend.h"
+#include "render/combining_runs.h"
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
@@ -10,6 +11,8 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <optional>
+#include <string>
 
 namespace lumeva {
 
@@ -143,12 +146,16 @@ std::size_t Font::kept_bytes() const
 
 ShapedLine Font::shape(std::string_view utf8) const
 {
+    // Runs of marks longer than any script needs are cut first, which keeps the
+    // shaper's work linear in the length of the text.
+    const std::optional<std::string> cut = cut_combining_runs(utf8);
+    const std::string_view text = cut ? std::string_view(*cut) : utf8;
     const std::lock_guard lock(mutex_);
     ShapedLine out;
     hb_buffer_t* buf = h_->buffer;
     hb_buffer_clear_contents(buf);
-    const int len = static_cast<int>(std::min<std::size_t>(utf8.size(), INT_MAX));
-    hb_buffer_add_utf8(buf, utf8.data(), len, 0, len);
+    const int len = static_cast<int>(std::min<std::size_t>(text.size(), INT_MAX));
+    hb_buffer_add_utf8(buf, text.data(), len, 0, len);
     hb_buffer_guess_segment_properties(buf);
     hb_shape(h_->hb_font, buf, nullptr, 0);
 

@@ -6,6 +6,7 @@
 #include "render/layer_ops.h"
 #include "render/picture_budget.h"
 #include "render/render_object.h"
+#include "render/text_layout.h"
 
 #include <array>
 #include <optional>
@@ -34,6 +35,7 @@ RgbImage compose_scene(const ObjectStore& store, DrawnBoxMap* boxes, std::vector
     std::vector<ObjectProblem> found;
     std::array<int, 5> of_kind{};  // records of each kind so far, for their names
     std::int64_t drawn_pixels = 0;
+    std::size_t text_bytes = 0;  // of the texts drawn so far
     const auto& order = store.object_order();
     for (auto it = order.rbegin(); it != order.rend(); ++it) {
         const LayoutObject* obj = store.get_object(*it);
@@ -41,6 +43,12 @@ RgbImage compose_scene(const ObjectStore& store, DrawnBoxMap* boxes, std::vector
         const int number = ++of_kind[static_cast<std::size_t>(obj->type)];
         std::optional<Rendered> rendered;
         try {
+            // A text beyond the texts' budget is not shaped at all.
+            const std::size_t bytes = shaped_text_bytes(*obj);
+            if (bytes > MAX_LAYOUT_TEXT_BYTES - text_bytes)
+                throw LumevaError(fill_text(tr_text("Drawing", "die Texte des Layouts haben zusammen mehr als %1 Byte"),
+                                            {std::to_string(MAX_LAYOUT_TEXT_BYTES)}));
+            text_bytes += bytes;
             rendered = render_object(*obj);
         } catch (const LumevaError& e) {
             const std::string name = object_name(obj->type, number);

@@ -42,7 +42,8 @@ inline constexpr std::int64_t MAX_SCENE_LAYER_PIXELS = 200'000'000;
 // fails (LumevaError) is left out and listed in problems, named and with its
 // reason, and the other objects are drawn: the picture is what a tag would get.
 // A picture beyond the composition's MAX_SCENE_PICTURE_PIXELS of decoded pixels
-// is such an object. The refusal of a layout whose layers exceed
+// is such an object, and so is a text that would take the texts drawn before it
+// beyond MAX_LAYOUT_TEXT_BYTES. The refusal of a layout whose layers exceed
 // MAX_SCENE_LAYER_PIXELS passes to the caller; *boxes and problems are then left
 // as they were.
 // Several threads may compose at once, each its own store (or one that no one

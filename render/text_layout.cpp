@@ -52,6 +52,12 @@ TextAlign text_align_of(const std::optional<std::string>& align)
     return TextAlign::LEFT;
 }
 
+std::size_t shaped_text_bytes(const LayoutObject& obj)
+{
+    if (!obj.is(ObjectKind::text) || !obj.text || is_blank(*obj.text)) return 0;
+    return obj.text->size();
+}
+
 std::optional<TextLayout> layout_text(const LayoutObject& obj)
 {
     const std::string_view text = obj.text ? std::string_view(*obj.text) : std::string_view();
@@ -69,10 +75,17 @@ std::optional<TextLayout> layout_text(const LayoutObject& obj)
     const std::vector<std::string> lines = split_text_lines(text);
     out.lines.reserve(lines.size());
     std::int64_t content_w = 1;
+    // Every empty line is measured as one space: shaped once, copied after that.
+    std::optional<TextLine> empty_line;
     for (const std::string& line : lines) {
         TextLine tl;
-        tl.shaped = out.font->shape(line.empty() ? std::string_view(" ") : std::string_view(line));
-        tl.box = out.font->line_box(tl.shaped);
+        if (line.empty() && empty_line) {
+            tl = *empty_line;
+        } else {
+            tl.shaped = out.font->shape(line.empty() ? std::string_view(" ") : std::string_view(line));
+            tl.box = out.font->line_box(tl.shaped);
+            if (line.empty()) empty_line = tl;
+        }
         tl.width = std::max<std::int64_t>(1, tl.box.width());
         content_w = std::max(content_w, tl.width);
         out.glyph_h = std::max(out.glyph_h, tl.box.height());

@@ -32,6 +32,16 @@ struct TextLine {
 // layer shows at any usable size, and this bounds the memory a file can demand.
 inline constexpr std::size_t MAX_TEXT_BYTES = 1'000'000;
 
+// The texts of one layout together: a composition draws, and a save measures, at
+// most this many bytes of text. Shaping takes a quarter of a microsecond or more
+// per character, and a layout file may hold hundreds of texts at the limit; real
+// layouts hold a few kilobytes.
+inline constexpr std::size_t MAX_LAYOUT_TEXT_BYTES = 2'000'000;
+
+// The bytes layout_text shapes for the record: the length of its text, or 0 when
+// it is no text object or its text is blank.
+std::size_t shaped_text_bytes(const LayoutObject& obj);
+
 // The measured lines of a text record and the layer they need: one slot of
 // glyph_h rows per line, line_spacing rows between slots, a 1-pixel margin.
 struct TextLayout {

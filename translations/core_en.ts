@@ -155,7 +155,7 @@
     </message>
     <message>
         <source>die Bilder des Layouts haben zusammen mehr als %1 Megapixel</source>
-        <translation>the layout&apos;s pictures have more than %1 megapixels in all</translation>
+        <translation>the layout's pictures have more than %1 megapixels in all</translation>
     </message>
     <message>
         <source>die %1-Daten sind beschädigt</source>
@@ -176,6 +176,10 @@
     <message>
         <source>unbekanntes Format (nur PNG, JPEG, GIF, BMP, WebP oder ICO)</source>
         <translation>unknown format (only PNG, JPEG, GIF, BMP, WebP or ICO)</translation>
+    </message>
+    <message>
+        <source>die Texte des Layouts haben zusammen mehr als %1 Byte</source>
+        <translation>the layout's texts have more than %1 bytes in all</translation>
     </message>
 </context>
 <context>

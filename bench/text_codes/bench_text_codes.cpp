@@ -1,5 +1,6 @@
 // The text, QR and barcode rasterizers: each runs for its object on every preview
 // update, including every motion of a drag.
+#include "model/errors.h"
 #include "render/qr_encoder.h"
 #include "render/render_object.h"
 
@@ -76,6 +77,46 @@ void BM_TextThreeLinesSize33Turned(benchmark::State& state)
     run(state, obj);
 }
 BENCHMARK(BM_TextThreeLinesSize33Turned)->Unit(benchmark::kMicrosecond);
+
+// Texts built to make shaping slow: combining accents on one letter, a megabyte of
+// them, and a megabyte of line breaks.
+LayoutObject text_of(std::string text)
+{
+    LayoutObject obj = text_three_lines();
+    obj.text = std::move(text);
+    obj.font_size = 22;
+    obj.underline = false;
+    return obj;
+}
+
+std::string accents(std::size_t n)
+{
+    std::string out = "a";
+    for (std::size_t i = 0; i < n; ++i) out += "\u0301";
+    return out;
+}
+
+void BM_TextMarksOnOneLetter(benchmark::State& state)
+{
+    run(state, text_of(accents(static_cast<std::size_t>(state.range(0)))));
+}
+BENCHMARK(BM_TextMarksOnOneLetter)->Arg(30)->Arg(1000)->Arg(10000)->Arg(40000)->Unit(benchmark::kMillisecond);
+
+void BM_TextMegabyteOfMarks(benchmark::State& state) { run(state, text_of(accents(499'000))); }
+BENCHMARK(BM_TextMegabyteOfMarks)->Unit(benchmark::kMillisecond);
+
+void BM_TextMegabyteOfLineBreaks(benchmark::State& state)
+{
+    // Too tall to draw: measuring it is the work, and the refusal ends it.
+    const LayoutObject obj = text_of(std::string(999'999, '\n') + "a");
+    for (auto _ : state) {
+        try {
+            benchmark::DoNotOptimize(render_object(obj));
+        } catch (const LumevaError&) {
+        }
+    }
+}
+BENCHMARK(BM_TextMegabyteOfLineBreaks)->Unit(benchmark::kMillisecond);
 
 void BM_QrNewObject(benchmark::State& state) { run(state, qr()); }
 BENCHMARK(BM_QrNewObject)->Unit(benchmark::kMicrosecond);
