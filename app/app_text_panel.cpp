@@ -68,6 +68,8 @@ void App::update_style_buttons()
 
 void App::sync_free_text()
 {
+    // A locked box shows a note, not the text: there is nothing to take from it.
+    if (text_panel_->text_locked()) return;
     _edit([&] {
         LayoutObject* obj = _selected_text();
         if (!obj) return;

@@ -5,8 +5,10 @@
 #include "app/panel_parts.h"
 #include "app/panel_words.h"
 #include "app/rotation_row.h"
+#include "render/combining_runs.h"
 
 #include <QPushButton>
+#include <QTextDocument>
 
 namespace lumeva {
 
@@ -73,9 +75,38 @@ TextPanel::TextPanel(const IconSource& icons, QWidget* parent, QWidget* text_box
     clear();
 }
 
+namespace {
+
+// The toolkit's text box lays out a long line and a long run of combining marks
+// in time that grows with the square of their length: a hostile file's text would
+// hold the window for minutes. Real texts stay far below these bounds.
+constexpr std::size_t MAX_EDITED_LINE_BYTES = 20'000;
+
+bool _too_unwieldy_to_edit(const std::string& text)
+{
+    std::size_t line = 0;
+    for (const char c : text) {
+        line = c == '\n' ? 0 : line + 1;
+        if (line > MAX_EDITED_LINE_BYTES) return true;
+    }
+    return cut_combining_runs(text).has_value();
+}
+
+}  // namespace
+
 void TextPanel::refill(const LayoutObject& obj)
 {
-    show_text(text_box_, QString::fromStdString(obj.text.value_or("")));
+    const std::string& text = obj.text ? *obj.text : std::string();
+    text_locked_ = _too_unwieldy_to_edit(text);
+    text_box_->setReadOnly(text_locked_);
+    if (text_locked_) {
+        if (!text_box_->document()->isEmpty()) text_box_->clear();
+        text_box_->setPlaceholderText(
+            tr("Dieser Text ist zu lang zum Bearbeiten (%1 Byte); er bleibt, wie er ist.").arg(QString::number(text.size())));
+    } else {
+        if (!text_box_->placeholderText().isEmpty()) text_box_->setPlaceholderText({});
+        show_text(text_box_, QString::fromStdString(text));
+    }
     show_text(font_entry_, QString::number(font_size_of(obj)));
     show_text(gap_entry_, QString::number(line_spacing_of(obj)));
     rotation_->refill(obj);

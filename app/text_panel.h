@@ -27,6 +27,11 @@ public:
     FreeTextBox* text_box() const { return text_box_; }
     RotationRow* rotation_row() const { return rotation_; }
     QString text() const;
+    // True while the object's text is too unwieldy for the text box (a line of
+    // tens of thousands of characters, a run of combining marks longer than any
+    // script needs): the box then shows a note instead and is read-only, and the
+    // text stays as it is.
+    bool text_locked() const { return text_locked_; }
     QString font_size_text() const;
     QString line_spacing_text() const;
 
@@ -62,6 +67,7 @@ private:
     QPushButton* align_center_ = nullptr;
     QPushButton* align_right_ = nullptr;
     RotationRow* rotation_ = nullptr;
+    bool text_locked_ = false;
 };
 
 }  // namespace lumeva

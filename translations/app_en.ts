@@ -576,6 +576,10 @@
         <source>Rechtsbündig</source>
         <translation>Align right</translation>
     </message>
+    <message>
+        <source>Dieser Text ist zu lang zum Bearbeiten (%1 Byte); er bleibt, wie er ist.</source>
+        <translation>This text is too long to edit (%1 bytes); it stays as it is.</translation>
+    </message>
 </context>
 <context>
     <name>main</name>

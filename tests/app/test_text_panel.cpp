@@ -212,6 +212,43 @@ TEST_F(TextPanel, HandlersLeaveOtherTypesAlone)
     EXPECT_FALSE(r->text);
 }
 
+TEST_F(TextPanel, ATextTooUnwieldyForTheBoxIsShownAsANoteAndKeptAsItIs)
+{
+    // A file's text the box would take minutes to lay out: one line of 30,000
+    // letters, 1,000 accents on one letter. The box shows a note, typing into it
+    // changes nothing, and the record keeps its text.
+    const std::string accents = [] {
+        std::string s = "a";
+        for (int i = 0; i < 1000; ++i) s += "\u0301";
+        return s;
+    }();
+    const std::string cases[] = {std::string(30'000, 'a'), accents, "Zeile\n" + std::string(30'000, 'b')};
+    auto* box = part<FreeTextBox>(a, "text_box");
+    for (const std::string& text : cases) {
+        t->text = text;
+        a.show_editor_for_selected();
+        EXPECT_TRUE(box->isReadOnly());
+        EXPECT_TRUE(box->toPlainText().isEmpty());
+        EXPECT_TRUE(box->placeholderText().contains(QString::number(text.size()))) << box->placeholderText().toStdString();
+        box->setFocus();
+        QTest::keyClicks(box, "xy");
+        a.setFocus();
+        a.sync_free_text();
+        EXPECT_EQ(t->text, text);
+    }
+    // A long but ordinary line, and an ordinary text, are edited as always.
+    for (const std::string& text : {std::string(20'000, 'c'), std::string("Preis")}) {
+        t->text = text;
+        a.show_editor_for_selected();
+        EXPECT_FALSE(box->isReadOnly());
+        EXPECT_EQ(box->toPlainText().toStdString(), text);
+        EXPECT_TRUE(box->placeholderText().isEmpty());
+    }
+    box->setPlainText("Preis 2");
+    a.sync_free_text();
+    EXPECT_EQ(t->text, "Preis 2");
+}
+
 TEST_F(TextPanel, DeselectingEmptiesAndTheEditorComesBackInItsPlace)
 {
     QApplication::processEvents();
