@@ -3,6 +3,7 @@
 #include "app_fixture.h"
 
 #include "app/svg_import.h"
+#include "fifo_watch.h"
 #include "model/errors.h"
 #include "render/picture_decoder.h"
 
@@ -36,34 +37,6 @@ QByteArray svg_naming(const QString& href)
         .toUtf8();
 }
 
-// Notices whether anyone opens the FIFO for reading, and lets such a reader go on.
-class FifoWatch {
-public:
-    explicit FifoWatch(QString path) : path_(path.toStdString()), thread_([this] { run(); }) {}
-    ~FifoWatch()
-    {
-        stop_ = true;
-        thread_.join();
-    }
-    bool opened() const { return opened_; }
-
-private:
-    void run()
-    {
-        while (!stop_) {
-            const int fd = ::open(path_.c_str(), O_WRONLY | O_NONBLOCK);
-            if (fd >= 0) {
-                opened_ = true;
-                ::close(fd);
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
-    }
-    std::string path_;
-    std::atomic<bool> stop_{false};
-    std::atomic<bool> opened_{false};
-    std::thread thread_;
-};
 
 }  // namespace
 
@@ -146,7 +119,7 @@ TEST(SvgImport, HostileSvgsAreRefusedInTimeAndChangeNothing)
         h.app->add_rectangle_object();
         const auto before = h.app->store.object_order();
         h.dialogs->file_answers.push_back(write_text(dir, "picked.svg", c.svg));
-        FifoWatch watch(fifo);
+        FifoWatch watch(fifo.toStdString());
         QElapsedTimer timer;
         timer.start();
         h.app->load_image();

@@ -1,6 +1,7 @@
 // Pictures inside a layout from someone else: only raster formats are read, and
 // nothing inside the picture can make the tool open another file.
 #include "cli_run.h"
+#include "fifo_watch.h"
 
 #include "model/base64.h"
 
@@ -23,6 +24,7 @@ namespace fs = std::filesystem;
 namespace {
 
 using test::CliRun;
+using test::FifoWatch;
 using CliPictures = test::CliFolder;
 
 std::string layout_with_picture(const std::string& bytes)
@@ -51,36 +53,6 @@ std::string black_png()
     return data.toStdString();
 }
 
-// Watches a FIFO while the tool runs: opening it for writing without blocking
-// succeeds only while someone holds it open for reading, and that also lets a
-// reader waiting in open() go on, so the tool cannot hang on it.
-class FifoWatch {
-public:
-    explicit FifoWatch(std::string path) : path_(std::move(path)), thread_([this] { run(); }) {}
-    ~FifoWatch()
-    {
-        stop_ = true;
-        thread_.join();
-    }
-    bool opened() const { return opened_; }
-
-private:
-    void run()
-    {
-        while (!stop_) {
-            const int fd = ::open(path_.c_str(), O_WRONLY | O_NONBLOCK);
-            if (fd >= 0) {
-                opened_ = true;
-                ::close(fd);
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
-    }
-    std::string path_;
-    std::atomic<bool> stop_{false};
-    std::atomic<bool> opened_{false};
-    std::thread thread_;
-};
 
 }  // namespace
 
