@@ -78,7 +78,10 @@ int main(int argc, char** argv)
     std::signal(SIGXFSZ, SIG_IGN);
     _limit(RLIMIT_FSIZE, 0);
     _limit(RLIMIT_CPU, 10);
+#ifndef __SANITIZE_ADDRESS__
+    // (The address sanitizer's shadow memory alone is far larger than this.)
     _limit(RLIMIT_AS, rlim_t(2) * 1024 * 1024 * 1024);
+#endif
     _limit(RLIMIT_CORE, 0);
     QGuiApplication application(argc, argv);
     return _convert();
