@@ -70,24 +70,16 @@ Number _scaled(const std::optional<Number>& value, std::int64_t absent, double r
 
 }  // namespace
 
-std::vector<std::uint8_t> _image_bytes_from_obj(const LayoutObject& obj)
-{
-    if (obj.image_bytes && !obj.image_bytes->empty()) return *obj.image_bytes;
-    if (obj.image_base64 && !obj.image_base64->empty()) {
-        if (auto decoded = base64_decode(*obj.image_base64)) return std::move(*decoded);
-    }
-    return {};
-}
-
 namespace {
 
-// The picture as the file stores it. Text that gives no picture bytes is written
-// back as it was read: it is the user's data, and an empty text would lose it.
+// The picture as the file stores it: standard Base64 of its bytes; text that gave
+// no bytes is written back as it was read (it is the user's data, and an empty
+// text would lose it).
 std::string _image_text_for_file(const LayoutObject& obj)
 {
-    std::vector<std::uint8_t> bytes = _image_bytes_from_obj(obj);
-    if (bytes.empty() && obj.image_base64 && !obj.image_base64->empty()) return *obj.image_base64;
-    return base64_encode(bytes);
+    if (obj.image_bytes && !obj.image_bytes->empty()) return base64_encode(*obj.image_bytes);
+    if (obj.image_text_unread) return *obj.image_text_unread;
+    return {};
 }
 
 }  // namespace
@@ -208,13 +200,17 @@ std::optional<LayoutObject> _entry_to_object(Entry& entry)
     }
     case ObjectKind::image: {
         const Json* b64 = _lookup(entry, "image_base64", "imageBase64");
-        if (!b64 || !json_truthy(*b64)) o.image_base64 = "";
-        else if constexpr (!std::is_const_v<Entry>) {
-            // The entry is the caller's to change, so its text can be moved.
-            Json& movable = const_cast<Json&>(*b64);
-            o.image_base64 = movable.is_string() ? std::move(movable.get_ref<std::string&>()) : json_to_text(movable);
-        } else o.image_base64 = json_to_text(*b64);
-        auto decoded = o.image_base64->empty() ? std::nullopt : base64_decode(*o.image_base64);
+        std::string text;
+        if (b64 && json_truthy(*b64)) {
+            if constexpr (!std::is_const_v<Entry>) {
+                // The entry is the caller's to change, so its text can be moved.
+                Json& movable = const_cast<Json&>(*b64);
+                text = movable.is_string() ? std::move(movable.get_ref<std::string&>()) : json_to_text(movable);
+            } else text = json_to_text(*b64);
+        }
+        auto decoded = text.empty() ? std::nullopt : base64_decode(text);
+        if (decoded && decoded->empty()) decoded.reset();
+        if (!decoded && !text.empty()) o.image_text_unread = std::make_shared<const std::string>(std::move(text));
         o.image_bytes = std::make_shared<const std::vector<std::uint8_t>>(
             decoded ? std::move(*decoded) : std::vector<std::uint8_t>{});
         o.background = _read_color(entry, "background", "backgroundMode", "transparent");

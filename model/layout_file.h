@@ -33,8 +33,6 @@ std::optional<Json> object_to_schema(const LayoutObject& obj, const BaseSizeMeas
 // The record rescaled from a display of sw × sh to 296 × 128 (the record itself
 // when the sizes agree).
 LayoutObject _display_scaled_object(const LayoutObject& obj, int sw, int sh);
-// The picture file bytes of an image record, possibly empty.
-std::vector<std::uint8_t> _image_bytes_from_obj(const LayoutObject& obj);
 
 // The whole document for the store's objects, back to front.
 Json layout_document(const ObjectStore& store, const BaseSizeMeasurer& measure = {});

@@ -223,21 +223,36 @@ TEST(LayoutFile, EveryKindCrossesTheFileBoundaryWithItsTypeWord)
     }
 }
 
-TEST(LayoutFile, UndecodablePictureBecomesEmptyBytesAndIsWrittenBackAsItWasRead)
+TEST(LayoutFile, PictureTextIsDecodedWhenReadAndEncodedWhenWritten)
 {
-    // Wrong padding, a letter beyond ASCII, nothing of the alphabet: the text is
-    // the user's data, so saving keeps it for them to mend.
-    for (const char* text : {"TWE", "TWFu\u00e4", "!!"}) {
-        SCOPED_TRACE(text);
-        const auto o = read_one({{"type", "image"}, {"image_base64", text}});
-        EXPECT_EQ(o.image_base64, text);
+    struct Case {
+        const char* name;
+        Json text;  // null: no key
+        std::vector<std::uint8_t> bytes;
+        const char* unread;   // the text kept because it gave no bytes
+        const char* written;  // the text saving writes
+    };
+    // Text that gives no bytes is the user's data: saving keeps it for them to mend.
+    const Case cases[] = {
+        {"canonical", "TWFu", {'M', 'a', 'n'}, nullptr, "TWFu"},
+        {"line breaks and junk are skipped", "TW\nE=*", {'M', 'a'}, nullptr, "TWE="},
+        {"wrong padding", "TWE", {}, "TWE", "TWE"},
+        {"a letter beyond ASCII", "TWFu\u00e4", {}, "TWFu\u00e4", "TWFu\u00e4"},
+        {"nothing of the alphabet", "!!", {}, "!!", "!!"},
+        {"a number", 5, {}, "5", "5"},
+        {"empty", "", {}, nullptr, ""},
+        {"no key", nullptr, {}, nullptr, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Json entry = {{"type", "image"}};
+        if (!c.text.is_null()) entry["image_base64"] = c.text;
+        const auto o = read_one(entry);
         ASSERT_TRUE(o.image_bytes);
-        EXPECT_TRUE(o.image_bytes->empty());
-        EXPECT_TRUE(_image_bytes_from_obj(o).empty());
-        EXPECT_EQ((*object_to_schema(o))["image_base64"], text);
+        EXPECT_EQ(*o.image_bytes, c.bytes);
+        EXPECT_EQ(o.image_text_unread ? *o.image_text_unread : "-", c.unread ? c.unread : "-");
+        EXPECT_EQ((*object_to_schema(o))["image_base64"], c.written);
     }
-    // A picture that decodes is written from its bytes, in standard Base64.
-    EXPECT_EQ((*object_to_schema(read_one({{"type", "image"}, {"image_base64", "TW\nFu"}})))["image_base64"], "TWFu");
 }
 
 TEST(LayoutFile, SkipsUnusableEntriesAndRemembersFileIndices)
@@ -444,7 +459,7 @@ TEST(LayoutFile, ReadingAFileGivesWhatReadingItsTextGives)
             const LayoutDocument doc = read();
             Json shown = {{"display", {doc.display_width, doc.display_height}}, {"entries", Json::array()}};
             for (const auto& e : doc.entries) {
-                shown["entries"].push_back({e.index, *object_to_schema(e.object), e.object.image_base64.value_or("-")});
+                shown["entries"].push_back({e.index, *object_to_schema(e.object), e.object.image_text_unread ? *e.object.image_text_unread : "-"});
             }
             // A store built from the document, copied or moved, holds the same records.
             LayoutDocument copy = doc;
