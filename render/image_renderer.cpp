@@ -54,12 +54,7 @@ std::shared_ptr<const PictureMask> _threshold_mask(const LayoutObject& obj, cons
     const auto picture = _read([&] { return cached_picture_mask(bytes); });
     int w = 0, h = 0;
     _drawn_size(obj, picture->width, picture->height, w, h);
-    if (w == picture->width && h == picture->height) return picture;
-    auto out = std::make_shared<PictureMask>();
-    out->width = w;
-    out->height = h;
-    out->dark = resize_nearest(picture->dark, picture->width, picture->height, w, h);
-    return out;
+    return cached_sized_mask(bytes, w, h);
 }
 
 // Other shadings work on the grey picture as it lies on the tag: resized,
