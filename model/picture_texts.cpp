@@ -90,7 +90,7 @@ std::optional<std::string> lift_picture_texts(std::string_view text, LiftedPictu
     }
     if (found.empty()) return std::nullopt;
 
-    do lifted.marker_ = "@picture-" + _hex_id() + "-";
+    do lifted.marker_ = new_picture_marker();
     while (text.find(lifted.marker_) != std::string_view::npos);
     lifted.pictures_.clear();
     std::string reduced;
