@@ -614,7 +614,9 @@ TEST(LayoutFile, LongPictureTextsReadAsTheJsonReaderReadsThem)
             valid = false;
             EXPECT_EQ(outcome, std::string("Fehler: ") + e.what()) << "as the JSON reader says";
         }
-        if (valid) EXPECT_EQ(outcome, read_outcome(escaped));
+        if (valid) {
+            EXPECT_EQ(outcome, read_outcome(escaped));
+        }
         EXPECT_EQ(valid, outcome.rfind("Fehler", 0) != 0) << outcome.substr(0, 200);
     }
 }
