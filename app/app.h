@@ -66,8 +66,10 @@ struct AppOptions {
     Facilities facilities;
     std::filesystem::path base_dir;                 // Icons/ lies below it
     std::shared_ptr<Dialogs> dialogs;               // the toolkit's own when empty
-    std::unique_ptr<PcscApi> pcsc_api;              // pcsc-lite when empty
-    Sleeper pcsc_sleeper;                           // the reader client's pauses; real ones when empty
+    // The PC/SC connection of each reader client: the window's, which polls the
+    // readers, and the one each send makes for itself; pcsc-lite when empty.
+    std::function<std::unique_ptr<PcscApi>()> pcsc_api;
+    Sleeper pcsc_sleeper;                           // the reader clients' pauses; real ones when empty
     std::function<void(const QUrl&)> open_url;      // the default browser when empty
     bool poll_readers = true;                       // the once-a-second reader polling
     DelayedCall poll_timer;                         // the window's timers (polling, the send's message); QTimers when empty
@@ -114,7 +116,8 @@ public:
     int drag_dx = 0;
     int drag_dy = 0;
 
-    // The reader client, created with log() as its progress callback.
+    // The window's reader client (the reader polling), created with log() as its
+    // progress callback. A send uses a client of its own.
     std::unique_ptr<PcscClient> pcsc;
     // The reader names of the last refresh, in the service's order.
     const std::vector<std::string>& available_readers() const { return reader_selection_.available_readers; }
@@ -182,7 +185,8 @@ public:
     static constexpr int READER_POLL_FIRST_MS = 500;
     static constexpr int READER_POLL_INTERVAL_MS = 1000;
     // Lists the readers again into the combo box; true when the list changed.
-    // While a send runs the worker owns the client: nothing is listed then.
+    // While a send runs the reader choice is the send's (it may refresh the list
+    // and settle the choice itself): nothing is listed then.
     bool refresh();
     void refresh_readers_periodic();
 
@@ -550,6 +554,9 @@ private:
     std::unique_ptr<SeriesRun> series_run_;
     std::function<std::unique_ptr<PcscApi>()> series_pcsc_api_;
     Sleeper series_sleeper_;
+    // The connection and pauses of each reader client the window makes.
+    std::function<std::unique_ptr<PcscApi>()> pcsc_api_;
+    Sleeper pcsc_sleeper_;
     bool close_after_series_ = false;         // a close of the series window asked for during the series
     bool close_editor_after_series_ = false;  // a close of the editor asked for during the series
 };

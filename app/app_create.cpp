@@ -2,7 +2,6 @@
 
 #include "app/entries.h"
 #include "app/svg_import.h"
-#include "model/base64.h"
 #include "model/errors.h"
 #include "model/file_io.h"
 #include "model/layout_file.h"
@@ -144,7 +143,6 @@ void App::load_image()
         LayoutObject obj;
         obj.id = new_id();
         obj.type = ObjectType::IMAGE;
-        obj.image_base64 = base64_encode(*bytes);
         obj.image_bytes = std::move(bytes);
         obj.rotation = 0.0;
         obj.width = w;

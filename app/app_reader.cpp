@@ -31,7 +31,7 @@ void App::_combo_from_selection()
 
 bool App::refresh()
 {
-    // The send's worker owns the client until it has ended.
+    // The send's worker settles the reader choice until it has ended.
     if (sending_) return false;
     _selection_from_combo();
     const bool changed = reader_selection_.refresh(*pcsc);
@@ -42,8 +42,8 @@ bool App::refresh()
 
 void App::refresh_readers_periodic()
 {
-    // During a send the run is skipped (refresh leaves the client alone); the
-    // schedule goes on.
+    // During a send the run is skipped (refresh leaves the reader choice to the
+    // send); the schedule goes on.
     try {
         if (refresh()) {
             const QString name = reader_combo->currentText().trimmed();

@@ -12,7 +12,7 @@
 #include <exception>
 
 // The send: composed on the GUI thread, connected and transferred on a worker
-// thread that owns the reader client meanwhile. Progress and the outcome come back
+// thread with a reader client of the send's own. Progress and the outcome come back
 // as queued calls on the GUI thread.
 namespace lumeva {
 
@@ -66,28 +66,32 @@ void App::send_picksmart_ui()
     ++send_generation_;
     _show_send_progress(SendProgress{});
 
-    pcsc->set_progress([this](const SendProgress& progress) {
-        QMetaObject::invokeMethod(this, [this, progress] { _show_send_progress(progress); }, Qt::QueuedConnection);
-    });
     SendOutcome start{reader_selection_, {}, 0};
     try {
-        send_worker_ = std::thread([this, outcome = std::move(start), bitmap = std::move(bitmap)]() mutable {
+        // A client of its own, over a PC/SC context of its own, lives as long as
+        // the send; the window's client goes on serving the reader polling.
+        auto client = std::make_unique<PcscClient>([](const std::string&) {}, pcsc_api_(), pcsc_sleeper_);
+        client->set_progress([this](const SendProgress& progress) {
+            QMetaObject::invokeMethod(this, [this, progress] { _show_send_progress(progress); }, Qt::QueuedConnection);
+        });
+        send_worker_ = std::thread([this, client = std::move(client), outcome = std::move(start),
+                                    bitmap = std::move(bitmap)]() mutable {
             const auto began = std::chrono::steady_clock::now();
             try {
-                send_to_tag(*pcsc, outcome.selection, bitmap);
+                send_to_tag(*client, outcome.selection, bitmap);
             } catch (const std::exception& e) {
                 outcome.error = e.what();
                 if (outcome.error.empty()) outcome.error = tr("Unerwarteter Fehler").toStdString();
             } catch (...) {
                 outcome.error = tr("Unerwarteter Fehler").toStdString();
             }
-            pcsc->disconnect();
+            // Disconnects and releases the context before the window hears of the end.
+            client.reset();
             outcome.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
             QMetaObject::invokeMethod(this, [this, outcome] { _on_send_finished(outcome); }, Qt::QueuedConnection);
         });
     } catch (const std::exception&) {
-        // No thread to be had: nothing was connected.
-        pcsc->set_progress(nullptr);
+        // No client or no thread to be had: nothing was connected.
         send_progress->hide();
         _set_send_running(false);
         show_error(tr("Der Sendevorgang konnte nicht gestartet werden"));
@@ -107,7 +111,6 @@ void App::_show_send_progress(const SendProgress& progress)
 void App::_join_send_worker()
 {
     if (send_worker_.joinable()) send_worker_.join();
-    pcsc->set_progress(nullptr);
 }
 
 void App::_on_send_finished(const SendOutcome& outcome)

@@ -5,6 +5,7 @@
 #include "app/series_run.h"
 #include "app/settings.h"
 #include "app/title_badge.h"
+#include "tag/pcsc_lite_api.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -89,8 +90,11 @@ App::App(AppOptions options)
 
     series_pcsc_api_ = std::move(options.series_pcsc_api);
     series_sleeper_ = options.pcsc_sleeper;
-    pcsc = std::make_unique<PcscClient>([this](const std::string& message) { log(message); },
-                                        std::move(options.pcsc_api), std::move(options.pcsc_sleeper));
+    pcsc_api_ = options.pcsc_api ? std::move(options.pcsc_api)
+                                      : std::function<std::unique_ptr<PcscApi>()>([] { return make_pcsc_lite_api(); });
+    pcsc_sleeper_ = options.pcsc_sleeper;
+    pcsc = std::make_unique<PcscClient>([this](const std::string& message) { log(message); }, pcsc_api_(),
+                                        std::move(options.pcsc_sleeper));
     camera_scanner_ = std::make_unique<CameraScanner>(this, preferred_camera_index, options.cameras,
                                                       std::move(options.camera_chooser));
     camera_scanner_->set_libraries(facilities_.camera, facilities_.barcode_decoder);

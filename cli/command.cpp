@@ -68,4 +68,13 @@ void write_output(const std::string& path, const std::string& bytes)
     write_file_atomic(path, bytes);
 }
 
+void write_output(const std::string& path, const ContentPieces& pieces)
+{
+    if (path != "-") {
+        write_file_atomic(path, pieces);
+        return;
+    }
+    for (std::string_view piece = pieces(); !piece.empty(); piece = pieces()) write_stdout(piece);
+}
+
 }  // namespace lumeva::cli

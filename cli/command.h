@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/file_io.h"
+
 #include <functional>
 #include <string>
 #include <vector>
@@ -40,6 +42,8 @@ ParsedArgs parse_args(const std::vector<std::string>& args, const std::vector<st
 
 // Writes bytes to a file (atomically) or to stdout for "-"; a failure raises LumevaError.
 void write_output(const std::string& path, const std::string& bytes);
+// The same for content made in pieces.
+void write_output(const std::string& path, const ContentPieces& pieces);
 
 std::vector<Command> layout_commands();
 std::vector<Command> tag_commands();

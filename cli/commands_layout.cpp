@@ -171,7 +171,7 @@ int _normalize(const std::vector<std::string>& args)
     const auto a = _layout_and_output(parse_args(args, {"-o", "--output"}));
     const ObjectStore store = store_from_document(load_layout_document(a.layout));
     try {
-        write_output(a.output, layout_document_text(store, layout_measurer()));
+        write_output(a.output, layout_document_pieces(store, layout_measurer()));
     } catch (const LumevaError& e) {
         throw LumevaError(tr_text("LayoutCommands", "Layout konnte nicht gespeichert werden: ") + e.what());
     }

@@ -7,7 +7,7 @@ void Document::_report(const ChangeReport& report)
     if (listener_ && report.any()) listener_(report);
 }
 
-void Document::_push_undo(KeptState state)
+void Document::_push_undo(ObjectStore state)
 {
     undo_.push_back(std::move(state));
     if (undo_.size() <= MAX_UNDO_STEPS) return;
@@ -22,18 +22,18 @@ bool Document::apply(const std::function<void(ObjectStore&)>& edit, std::string_
         edit(store_);
         return false;
     }
-    KeptState before = keeper_.keep(store_);
+    ObjectStore before = store_;
     ++depth_;
     try {
         edit(store_);
     } catch (...) {
         --depth_;
-        store_ = keeper_.restore(before);
+        store_ = std::move(before);
         throw;
     }
     --depth_;
 
-    ChangeReport report = keeper_.changes(before, store_);
+    ChangeReport report = compare_stores(before, store_);
     if (report.order || !report.objects.empty()) {
         const bool joins = !merge_key.empty() && merge_key_ && *merge_key_ == merge_key && !undo_.empty();
         if (!joins) {
@@ -72,9 +72,9 @@ bool Document::undo()
 {
     if (undo_.empty() || depth_ > 0) return false;
     merge_key_.reset();
-    ObjectStore state = keeper_.restore(undo_.back());
+    ObjectStore state = std::move(undo_.back());
     undo_.pop_back();
-    redo_.push_back(keeper_.keep(store_));
+    redo_.push_back(store_);
     _switch_to(std::move(state));
     return true;
 }
@@ -83,9 +83,9 @@ bool Document::redo()
 {
     if (redo_.empty() || depth_ > 0) return false;
     merge_key_.reset();
-    ObjectStore state = keeper_.restore(redo_.back());
+    ObjectStore state = std::move(redo_.back());
     redo_.pop_back();
-    _push_undo(keeper_.keep(store_));
+    _push_undo(store_);
     _switch_to(std::move(state));
     return true;
 }

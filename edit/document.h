@@ -1,7 +1,6 @@
 #pragma once
 
 #include "edit/change_report.h"
-#include "edit/kept_state.h"
 #include "model/object_store.h"
 
 #include <cstddef>
@@ -70,13 +69,14 @@ public:
 private:
     void _switch_to(ObjectStore state);
     void _report(const ChangeReport& report);
-    void _push_undo(KeptState state);
+    void _push_undo(ObjectStore state);
 
     ObjectStore store_;
     std::filesystem::path path_;
-    StateKeeper keeper_;
-    std::vector<KeptState> undo_;  // the states before each step, oldest first
-    std::vector<KeptState> redo_;
+    // The states before each step, oldest first. A state is a copy of the store,
+    // which shares every picture's bytes with the live records.
+    std::vector<ObjectStore> undo_;
+    std::vector<ObjectStore> redo_;
     std::optional<std::string> merge_key_;  // the key of the step the next command may join
     std::optional<std::size_t> clean_ = 0;  // the undo depth of the saved state; none when lost
     int depth_ = 0;                         // nesting of apply()

@@ -34,25 +34,30 @@ constexpr std::array<std::array<std::uint32_t, 256>, 4> _group_tables()
 constexpr auto GROUP = _group_tables();
 }  // namespace
 
-std::string base64_encode(const std::vector<std::uint8_t>& bytes)
+void base64_encode_append(const std::uint8_t* bytes, std::size_t size, std::string& out)
 {
-    std::string out;
-    out.reserve((bytes.size() + 2) / 3 * 4);
+    out.reserve(out.size() + (size + 2) / 3 * 4);
     std::size_t i = 0;
-    for (; i + 3 <= bytes.size(); i += 3) {
+    for (; i + 3 <= size; i += 3) {
         const std::uint32_t v = (bytes[i] << 16) | (bytes[i + 1] << 8) | bytes[i + 2];
         out += ALPHABET[(v >> 18) & 63];
         out += ALPHABET[(v >> 12) & 63];
         out += ALPHABET[(v >> 6) & 63];
         out += ALPHABET[v & 63];
     }
-    if (const std::size_t rest = bytes.size() - i; rest > 0) {
+    if (const std::size_t rest = size - i; rest > 0) {
         const std::uint32_t v = (bytes[i] << 16) | (rest == 2 ? bytes[i + 1] << 8 : 0);
         out += ALPHABET[(v >> 18) & 63];
         out += ALPHABET[(v >> 12) & 63];
         out += rest == 2 ? ALPHABET[(v >> 6) & 63] : '=';
         out += '=';
     }
+}
+
+std::string base64_encode(const std::vector<std::uint8_t>& bytes)
+{
+    std::string out;
+    base64_encode_append(bytes.data(), bytes.size(), out);
     return out;
 }
 

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -36,6 +37,16 @@ std::string read_file_text(const std::filesystem::path& path, std::uintmax_t max
 // Failures raise LumevaError with a German message naming the file or folder; no
 // other exception leaves the function except std::bad_alloc.
 void write_file_atomic(const std::filesystem::path& path, std::string_view bytes);
+
+// A file's content made piece by piece while it is written, so that it never has
+// to lie in memory whole: each call gives the next piece, which stays valid until
+// the next call; an empty piece ends the content.
+using ContentPieces = std::function<std::string_view()>;
+// The same save for content made in pieces. A piece that cannot be made (no
+// memory) fails the save as a failed write does.
+void write_file_atomic(const std::filesystem::path& path, const ContentPieces& pieces);
+// All pieces joined.
+std::string join_pieces(const ContentPieces& pieces);
 
 // Opens the file that saving at path writes, found as write_file_atomic finds it
 // (links followed by the same rule), with the open flags, say O_WRONLY | O_CREAT |

@@ -76,6 +76,22 @@ int _write_all(int fd, const char* data, std::size_t size, off_t offset)
     return 0;
 }
 
+// Writes every piece in turn from offset 0 and sets written; returns 0 or the errno
+// of the failure (ENOMEM when a piece cannot be made).
+int _write_pieces(int fd, const ContentPieces& pieces, off_t& written)
+{
+    written = 0;
+    try {
+        for (std::string_view piece = pieces(); !piece.empty(); piece = pieces()) {
+            if (const int e = _write_all(fd, piece.data(), piece.size(), written)) return e;
+            written += static_cast<off_t>(piece.size());
+        }
+    } catch (...) {
+        return ENOMEM;
+    }
+    return 0;
+}
+
 // Copies the whole content of from into to, both from offset 0, through a small
 // buffer; returns 0 or the errno of the failure and sets copied.
 int _copy_all(int from, int to, off_t& copied)
@@ -149,7 +165,7 @@ void _sync_folder(const SavePlace& place)
 }
 
 // Writes a temporary file and renames it over the place's file, if there is one.
-void _replace(const SavePlace& place, std::string_view bytes)
+void _replace(const SavePlace& place, const ContentPieces& pieces)
 {
     const fs::path& target = place.shown;
     const struct stat* old = place.exists ? &place.status : nullptr;
@@ -168,7 +184,8 @@ void _replace(const SavePlace& place, std::string_view bytes)
         }
         if (::fchmod(f.get(), old->st_mode & 07777) != 0) _write_failed(target, errno);
     }
-    if (const int e = _write_all(f.get(), bytes.data(), bytes.size(), 0)) _write_failed(target, e);
+    off_t written = 0;
+    if (const int e = _write_pieces(f.get(), pieces, written)) _write_failed(target, e);
     if (::fsync(f.get()) != 0) _write_failed(target, errno);
     if (::close(f.release()) != 0) _write_failed(target, errno);
     if (::renameat(place.folder.get(), temp.name.c_str(), place.folder.get(), place.name.c_str()) != 0)
@@ -179,7 +196,7 @@ void _replace(const SavePlace& place, std::string_view bytes)
 
 // Rewrites a file with several names in place, so all of them keep seeing it. The
 // old content waits in a copy beside it until the new one is on the disk.
-void _rewrite_in_place(const SavePlace& place, std::string_view bytes)
+void _rewrite_in_place(const SavePlace& place, const ContentPieces& pieces)
 {
     const fs::path& target = place.shown;
     const FileDescriptor f(::openat(place.folder.get(), place.name.c_str(), O_RDWR | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK));
@@ -194,8 +211,9 @@ void _rewrite_in_place(const SavePlace& place, std::string_view bytes)
     if (const int e = _copy_all(f.get(), b.get(), old_size)) _write_failed(target, e);
     if (::fsync(b.get()) != 0) _write_failed(target, errno);
 
-    int error = _write_all(f.get(), bytes.data(), bytes.size(), 0);
-    if (!error && ::ftruncate(f.get(), static_cast<off_t>(bytes.size())) != 0) error = errno;
+    off_t written = 0;
+    int error = _write_pieces(f.get(), pieces, written);
+    if (!error && ::ftruncate(f.get(), written) != 0) error = errno;
     if (!error && ::fsync(f.get()) != 0) error = errno;
     if (!error) return;
 
@@ -218,7 +236,7 @@ void observe_created_files(void (*observer)(int fd))
     _creation_observer.store(observer);
 }
 
-void write_file_atomic(const std::filesystem::path& path, std::string_view bytes)
+void write_file_atomic(const std::filesystem::path& path, const ContentPieces& pieces)
 {
     if (path.empty()) _fail(tr_text("Files", "Kein Dateiname angegeben"));
     SavePlace place;
@@ -235,10 +253,27 @@ void write_file_atomic(const std::filesystem::path& path, std::string_view bytes
                                          "ersetzt"),
                         {target.string()}));
     if (place.exists && st.st_nlink > 1) {
-        _rewrite_in_place(place, bytes);
+        _rewrite_in_place(place, pieces);
         return;
     }
-    _replace(place, bytes);
+    _replace(place, pieces);
+}
+
+void write_file_atomic(const std::filesystem::path& path, std::string_view bytes)
+{
+    bool given = false;
+    write_file_atomic(path, ContentPieces([&]() -> std::string_view {
+        if (given) return {};
+        given = true;
+        return bytes;
+    }));
+}
+
+std::string join_pieces(const ContentPieces& pieces)
+{
+    std::string all;
+    for (std::string_view piece = pieces(); !piece.empty(); piece = pieces()) all += piece;
+    return all;
 }
 
 int open_for_saving(const std::filesystem::path& path, int flags)

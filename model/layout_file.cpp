@@ -6,6 +6,7 @@
 #include "model/file_io.h"
 #include "model/json_reader.h"
 #include "model/picture_shading.h"
+#include "model/picture_texts.h"
 #include "model/translate.h"
 #include "model/unicode_text.h"
 #include "model/value_cleaning.h"
@@ -70,29 +71,20 @@ Number _scaled(const std::optional<Number>& value, std::int64_t absent, double r
 
 }  // namespace
 
-std::vector<std::uint8_t> _image_bytes_from_obj(const LayoutObject& obj)
+namespace {
+
+// The picture as the file stores it: standard Base64 of its bytes; text that gave
+// no bytes is written back as it was read (it is the user's data, and an empty
+// text would lose it).
+std::string _image_text_for_file(const LayoutObject& obj)
 {
-    if (obj.image_bytes && !obj.image_bytes->empty()) return *obj.image_bytes;
-    if (obj.image_base64 && !obj.image_base64->empty()) {
-        if (auto decoded = base64_decode(*obj.image_base64)) return std::move(*decoded);
-    }
+    if (obj.image_bytes && !obj.image_bytes->empty()) return base64_encode(*obj.image_bytes);
+    if (obj.image_text_unread) return *obj.image_text_unread;
     return {};
 }
 
-namespace {
-
-// The picture as the file stores it. Text that gives no picture bytes is written
-// back as it was read: it is the user's data, and an empty text would lose it.
-std::string _image_text_for_file(const LayoutObject& obj)
-{
-    std::vector<std::uint8_t> bytes = _image_bytes_from_obj(obj);
-    if (bytes.empty() && obj.image_base64 && !obj.image_base64->empty()) return *obj.image_base64;
-    return base64_encode(bytes);
-}
-
-}  // namespace
-
-std::optional<Json> object_to_schema(const LayoutObject& obj, const BaseSizeMeasurer& measure)
+// The file entry; a non-empty picture's text is picture_text when given.
+std::optional<Json> _entry_of(const LayoutObject& obj, const BaseSizeMeasurer& measure, const std::string* picture_text)
 {
     Json e = Json::object();
     e["type"] = std::string(kind_word(obj.type));
@@ -131,7 +123,8 @@ std::optional<Json> object_to_schema(const LayoutObject& obj, const BaseSizeMeas
         e["background"] = _clean_color(obj.background, "transparent");
         break;
     case ObjectKind::image: {
-        e["image_base64"] = _image_text_for_file(obj);
+        if (picture_text && obj.image_bytes && !obj.image_bytes->empty()) e["image_base64"] = *picture_text;
+        else e["image_base64"] = _image_text_for_file(obj);
         e["background"] = _clean_color(obj.background, "transparent");
         e["invert"] = obj.invert.value_or(false);
         e["flip_h"] = obj.flip_h.value_or(false);
@@ -164,12 +157,19 @@ std::optional<Json> object_to_schema(const LayoutObject& obj, const BaseSizeMeas
     return e;
 }
 
+}  // namespace
+
+std::optional<Json> object_to_schema(const LayoutObject& obj, const BaseSizeMeasurer& measure)
+{
+    return _entry_of(obj, measure, nullptr);
+}
+
 namespace {
 
 // The record of a file entry; an entry that may change gives up its picture text
-// instead of having it copied.
+// once decoded. A picture text may stand in the entry as a placeholder of lifted.
 template <class Entry>
-std::optional<LayoutObject> _entry_to_object(Entry& entry)
+std::optional<LayoutObject> _entry_to_object(Entry& entry, LiftedPictureTexts* lifted)
 {
     if (!entry.is_object()) return std::nullopt;
     const Json* type_value = _lookup(entry, "type");
@@ -208,13 +208,31 @@ std::optional<LayoutObject> _entry_to_object(Entry& entry)
     }
     case ObjectKind::image: {
         const Json* b64 = _lookup(entry, "image_base64", "imageBase64");
-        if (!b64 || !json_truthy(*b64)) o.image_base64 = "";
-        else if constexpr (!std::is_const_v<Entry>) {
-            // The entry is the caller's to change, so its text can be moved.
-            Json& movable = const_cast<Json&>(*b64);
-            o.image_base64 = movable.is_string() ? std::move(movable.get_ref<std::string&>()) : json_to_text(movable);
-        } else o.image_base64 = json_to_text(*b64);
-        auto decoded = o.image_base64->empty() ? std::nullopt : base64_decode(*o.image_base64);
+        std::string text;
+        std::optional<std::vector<std::uint8_t>> decoded;
+        bool from_file_text = false;
+        if (b64 && json_truthy(*b64)) {
+            if (lifted && b64->is_string()) {
+                // Decoded from the file's text already.
+                if (auto picture = lifted->take(b64->template get_ref<const std::string&>())) {
+                    from_file_text = true;
+                    if (picture->bytes.empty()) text = std::move(picture->unread);
+                    else decoded = std::move(picture->bytes);
+                }
+            }
+            if (!from_file_text) {
+                if constexpr (!std::is_const_v<Entry>) {
+                    // The entry is the caller's to change, so its text can be moved.
+                    Json& movable = const_cast<Json&>(*b64);
+                    text = movable.is_string() ? std::move(movable.get_ref<std::string&>()) : json_to_text(movable);
+                } else text = json_to_text(*b64);
+            }
+        }
+        if (!from_file_text) {
+            if (!text.empty()) decoded = base64_decode(text);
+            if (decoded && decoded->empty()) decoded.reset();
+        }
+        if (!decoded && !text.empty()) o.image_text_unread = std::make_shared<const std::string>(std::move(text));
         o.image_bytes = std::make_shared<const std::vector<std::uint8_t>>(
             decoded ? std::move(*decoded) : std::vector<std::uint8_t>{});
         o.background = _read_color(entry, "background", "backgroundMode", "transparent");
@@ -281,7 +299,12 @@ LayoutObject _display_scaled_object(const LayoutObject& obj, int sw, int sh)
     return r;
 }
 
-Json layout_document(const ObjectStore& store, const BaseSizeMeasurer& measure)
+namespace {
+
+// The document; with a marker, each non-empty picture's text is the marker and
+// its number in pictures.
+Json _document_of(const ObjectStore& store, const BaseSizeMeasurer& measure, const std::string* marker,
+                  std::vector<ImageBytes>* pictures)
 {
     Json doc = Json::object();
     doc["format"] = LAYOUT_FORMAT_ID;
@@ -294,15 +317,48 @@ Json layout_document(const ObjectStore& store, const BaseSizeMeasurer& measure)
     for (auto it = order.rbegin(); it != order.rend(); ++it) {
         const LayoutObject* obj = store.get_object(*it);
         if (!obj) continue;
-        if (auto entry = object_to_schema(*obj, measure)) objects.push_back(std::move(*entry));
+        std::string placeholder;
+        const bool held = marker && obj->is(ObjectKind::image) && obj->image_bytes && !obj->image_bytes->empty();
+        if (held) placeholder = *marker + std::to_string(pictures->size());
+        if (auto entry = _entry_of(*obj, measure, held ? &placeholder : nullptr)) {
+            objects.push_back(std::move(*entry));
+            if (held) pictures->push_back(obj->image_bytes);
+        }
     }
     doc["objects"] = std::move(objects);
     return doc;
 }
 
+std::string _file_text(const Json& doc)
+{
+    return doc.dump(2, ' ', false, Json::error_handler_t::replace);
+}
+
+}  // namespace
+
+Json layout_document(const ObjectStore& store, const BaseSizeMeasurer& measure)
+{
+    return _document_of(store, measure, nullptr, nullptr);
+}
+
+ContentPieces layout_document_pieces(const ObjectStore& store, const BaseSizeMeasurer& measure)
+{
+    const std::string marker = new_picture_marker();
+    std::vector<ImageBytes> pictures;
+    std::string skeleton = _file_text(_document_of(store, measure, &marker, &pictures));
+    if (auto pieces = fill_picture_texts(std::move(skeleton), marker, std::move(pictures))) return std::move(*pieces);
+    // A text of the layout holds the marker itself: the document is written whole.
+    auto text = std::make_shared<const std::string>(_file_text(layout_document(store, measure)));
+    return [text, given = false]() mutable -> std::string_view {
+        if (given) return {};
+        given = true;
+        return *text;
+    };
+}
+
 std::string layout_document_text(const ObjectStore& store, const BaseSizeMeasurer& measure)
 {
-    return layout_document(store, measure).dump(2, ' ', false, Json::error_handler_t::replace);
+    return join_pieces(layout_document_pieces(store, measure));
 }
 
 namespace {
@@ -319,7 +375,7 @@ int _display_side(const Json& display, const char* key, int fallback)
 
 namespace {
 
-LayoutDocument _layout_from_json(Json data)
+LayoutDocument _layout_from_json(Json data, LiftedPictureTexts* lifted)
 {
     if (!data.is_object()) throw LumevaError(tr_text("Layout", "Kein gültiges Layout: die Datei enthält kein JSON-Objekt"));
 
@@ -338,7 +394,7 @@ LayoutDocument _layout_from_json(Json data)
     const bool rescale = doc.display_width != DISPLAY_W || doc.display_height != DISPLAY_H;
     doc.entries.reserve(objects->size());
     for (std::size_t i = 0; i < objects->size(); ++i) {
-        auto obj = _entry_to_object((*objects)[i]);
+        auto obj = _entry_to_object((*objects)[i], lifted);
         if (!obj) continue;
         doc.entries.push_back({i, rescale ? _display_scaled_object(*obj, doc.display_width, doc.display_height)
                                           : std::move(*obj)});
@@ -348,9 +404,39 @@ LayoutDocument _layout_from_json(Json data)
 
 }  // namespace
 
+namespace {
+
+// The document of a file's text: long picture texts are decoded from the text
+// itself, the rest read as JSON. read gives the JSON of a text.
+template <class Read>
+LayoutDocument _read_document(std::string_view text, Read read, const std::function<void()>& text_done)
+{
+    LiftedPictureTexts lifted;
+    std::optional<std::string> reduced = lift_picture_texts(text, lifted);
+    if (!reduced) {
+        Json data = read(text);
+        text_done();
+        return _layout_from_json(std::move(data), nullptr);
+    }
+    std::optional<Json> data;
+    try {
+        data = read_json_text(*reduced);
+    } catch (const LumevaError&) {
+        // The reason, with its line and column, as the whole text gives it.
+        Json whole = read(text);
+        text_done();
+        return _layout_from_json(std::move(whole), nullptr);
+    }
+    reduced.reset();
+    text_done();
+    return _layout_from_json(std::move(*data), &lifted);
+}
+
+}  // namespace
+
 LayoutDocument parse_layout_document(std::string_view text)
 {
-    return _layout_from_json(read_json_text(text));
+    return _read_document(text, [](std::string_view t) { return read_json_text(t); }, [] {});
 }
 
 LayoutDocument read_layout_file(const std::filesystem::path& path)
@@ -359,12 +445,15 @@ LayoutDocument read_layout_file(const std::filesystem::path& path)
     const std::size_t size = text.size();
     // The padding the fast reader reads past the end, in the room reserved for it.
     text.append(JSON_PADDING, ' ');
-    return _layout_from_json(read_json_text_padded(std::string_view(text).substr(0, size)));
+    const std::string_view content = std::string_view(text).substr(0, size);
+    // The text goes as soon as it is read, before the records are built.
+    return _read_document(content, [](std::string_view t) { return read_json_text_padded(t); },
+                          [&text] { std::string().swap(text); });
 }
 
 void save_layout_file(const std::filesystem::path& path, const ObjectStore& store, const BaseSizeMeasurer& measure)
 {
-    write_file_atomic(path, layout_document_text(store, measure));
+    write_file_atomic(path, layout_document_pieces(store, measure));
 }
 
 namespace {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/file_io.h"
 #include "model/json.h"
 #include "model/layout_object.h"
 #include "model/object_store.h"
@@ -33,13 +34,14 @@ std::optional<Json> object_to_schema(const LayoutObject& obj, const BaseSizeMeas
 // The record rescaled from a display of sw × sh to 296 × 128 (the record itself
 // when the sizes agree).
 LayoutObject _display_scaled_object(const LayoutObject& obj, int sw, int sh);
-// The picture file bytes of an image record, possibly empty.
-std::vector<std::uint8_t> _image_bytes_from_obj(const LayoutObject& obj);
 
 // The whole document for the store's objects, back to front.
 Json layout_document(const ObjectStore& store, const BaseSizeMeasurer& measure = {});
 // The document as the file holds it: two-space indentation, UTF-8 as it is.
 std::string layout_document_text(const ObjectStore& store, const BaseSizeMeasurer& measure = {});
+// The same text in pieces, each picture's Base64 text encoded a part at a time as
+// the pieces are taken (they hold the pictures' bytes until then).
+ContentPieces layout_document_pieces(const ObjectStore& store, const BaseSizeMeasurer& measure = {});
 
 struct LoadedEntry {
     std::size_t index = 0;  // position of the entry in the file's "objects" array

@@ -63,10 +63,15 @@ struct LayoutObject {
     // text, image, qr, barcode
     std::optional<std::string> background;   // also background_mode
 
-    // image: the picture file's bytes exactly as read; shared between copies,
-    // never changed in place.
+    // image: the picture file's bytes exactly as read; shared between copies and
+    // undo states, never changed in place. The file's Base64 text is decoded when
+    // loading and encoded again when saving; it is not kept.
     ImageBytes image_bytes;
-    std::optional<std::string> image_base64;
+    // The file's picture text when it gave no bytes (wrong padding, letters
+    // beyond ASCII, nothing of the alphabet): drawing reports the picture as
+    // unreadable, and saving writes the text back as it was read, for the user
+    // to mend. Shared between copies like the bytes, and compared as they are.
+    std::shared_ptr<const std::string> image_text_unread;
     std::optional<bool> invert;               // image, qr, barcode
     std::optional<bool> flip_h, flip_v;
     std::optional<std::string> dither;        // see model/picture_shading.h

@@ -2,7 +2,9 @@
 
 #include "model/errors.h"
 #include "model/translate.h"
+#include "render/recent_symbols.h"
 
+#include <atomic>
 #include <climits>
 
 #ifdef LUMEVA_HAVE_ZINT
@@ -62,9 +64,19 @@ std::string _refusal_message(int error, const char* detail)
 }  // namespace
 #endif
 
+namespace {
+std::atomic<std::uint64_t> g_encodings{0};
+}  // namespace
+
+std::uint64_t _barcode_encodings()
+{
+    return g_encodings.load();
+}
+
 std::shared_ptr<const BarcodeSymbol> encode_barcode(Symbology symbology, std::string_view data)
 {
 #ifdef LUMEVA_HAVE_ZINT
+    ++g_encodings;
     if (data.size() > static_cast<std::size_t>(INT_MAX)) throw LumevaError(_refusal_message(ZINT_ERROR_TOO_LONG, ""));
     zint_symbol* z = ZBarcode_Create();
     if (!z) throw LumevaError(tr_text("Barcode", "Der Barcode konnte nicht erzeugt werden (kein Speicher)."));
@@ -91,6 +103,14 @@ std::shared_ptr<const BarcodeSymbol> encode_barcode(Symbology symbology, std::st
     (void)data;
     throw LumevaError(tr_text("Barcode", "Der Barcode-Encoder ist nicht installiert."));
 #endif
+}
+
+std::shared_ptr<const BarcodeSymbol> cached_barcode_symbol(Symbology symbology, std::string_view data)
+{
+    static RecentSymbols<BarcodeSymbol> symbols(32);
+    std::string key(1, static_cast<char>(symbology));
+    key += data;
+    return symbols.get(key, [symbology, data] { return encode_barcode(symbology, data); });
 }
 
 }  // namespace lumeva

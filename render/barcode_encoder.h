@@ -24,7 +24,17 @@ bool barcode_encoder_available();
 // character, EAN-13 from 12 digits, EAN-8 from 7, ITF from an even count of
 // digits without a check digit. LumevaError with a German message when the
 // encoder refuses the data or is missing. May run in several threads at once
-// (each call has a symbol of its own and nothing is kept).
+// (each call has an encoder symbol of its own).
 std::shared_ptr<const BarcodeSymbol> encode_barcode(Symbology symbology, std::string_view data);
+
+// encode_barcode through a small cache of the most recent symbols by type and
+// data: every draw of an unchanged barcode (each drag motion, the preview, the
+// verdict line, a send) gets the symbol made once. The symbol is the same either
+// way; a refusal is not kept. May be used from several threads at once; the
+// cache has a lock of its own.
+std::shared_ptr<const BarcodeSymbol> cached_barcode_symbol(Symbology symbology, std::string_view data);
+
+// How many symbols encode_barcode has made in this process (for tests).
+std::uint64_t _barcode_encodings();
 
 }  // namespace lumeva

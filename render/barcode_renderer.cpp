@@ -115,7 +115,7 @@ std::optional<BarcodePlan> plan_barcode(const LayoutObject& obj)
 
     BarcodePlan plan;
     plan.symbology = _symbology_of(type);
-    plan.symbol = encode_barcode(plan.symbology, _encoder_input(*prepared));
+    plan.symbol = cached_barcode_symbol(plan.symbology, _encoder_input(*prepared));
     const std::int64_t n = std::int64_t(plan.symbol->modules.size());
     const int raster_module_px = barcode_module_pixels(type);
     const std::int64_t raster_w = 2 * BARCODE_QUIET_PIXELS + n * raster_module_px;

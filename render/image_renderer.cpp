@@ -1,6 +1,5 @@
 #include "render/image_renderer.h"
 
-#include "model/base64.h"
 #include "model/errors.h"
 #include "model/translate.h"
 #include "render/layer_ops.h"
@@ -31,18 +30,13 @@ auto _read(Decode decode)
 }
 
 // The picture's bytes; null when the record holds no picture. Base64 text that
-// is there but gives no bytes (wrong padding, letters beyond ASCII, nothing of
-// the alphabet) is a picture that cannot be read: loading keeps such text beside
-// empty bytes. Only such a record decodes its text here, so the cost stays off
-// the path of a picture that draws.
+// gave no bytes when the file was read (wrong padding, letters beyond ASCII,
+// nothing of the alphabet) is a picture that cannot be read.
 ImageBytes _bytes_of(const LayoutObject& obj)
 {
     if (obj.image_bytes && !obj.image_bytes->empty()) return obj.image_bytes;
-    if (!obj.image_base64 || obj.image_base64->empty()) return nullptr;
-    auto bytes = base64_decode(*obj.image_base64);
-    if (!bytes || bytes->empty()) throw UnreadablePicture(tr_text("Drawing", "die Base64-Daten sind ungültig"));
-    if (obj.image_bytes) return nullptr;  // present, if empty, they come before the text
-    return std::make_shared<const std::vector<std::uint8_t>>(std::move(*bytes));
+    if (obj.image_text_unread) throw UnreadablePicture(tr_text("Drawing", "die Base64-Daten sind ungültig"));
+    return nullptr;
 }
 
 // The drawn size: the record's, else the picture's own.
@@ -57,34 +51,23 @@ void _drawn_size(const LayoutObject& obj, int picture_w, int picture_h, int& w, 
 // as resizing the two-colour layer.
 std::shared_ptr<const PictureMask> _threshold_mask(const LayoutObject& obj, const ImageBytes& bytes)
 {
-    const auto picture = _read([&] {
-        return obj.image_bytes ? cached_picture_mask(bytes) : decode_picture_mask(bytes->data(), bytes->size());
-    });
+    const auto picture = _read([&] { return cached_picture_mask(bytes); });
     int w = 0, h = 0;
     _drawn_size(obj, picture->width, picture->height, w, h);
-    if (w == picture->width && h == picture->height) return picture;
-    auto out = std::make_shared<PictureMask>();
-    out->width = w;
-    out->height = h;
-    out->dark = resize_nearest(picture->dark, picture->width, picture->height, w, h);
-    return out;
+    return cached_sized_mask(bytes, w, h);
 }
 
 // Other shadings work on the grey picture as it lies on the tag: resized,
 // flipped and turned.
 std::shared_ptr<const PictureMask> _shaded_mask(const LayoutObject& obj, const ImageBytes& bytes, Dither mode, int threshold)
 {
-    const bool cached = obj.image_bytes != nullptr;
-    const auto picture = _read([&] {
-        return cached ? cached_picture_grey(bytes) : decode_picture_grey(bytes->data(), bytes->size());
-    });
+    const auto picture = _read([&] { return cached_picture_grey(bytes); });
     PicturePlacement placement;
     _drawn_size(obj, picture->width, picture->height, placement.width, placement.height);
     placement.flip_h = obj.flip_h.value_or(false);
     placement.flip_v = obj.flip_v.value_or(false);
     placement.rotation = obj.rotation.value_or(0.0);
-    return cached ? cached_shaded_mask(bytes, *picture, placement, mode, threshold)
-                  : shade_picture(*picture, placement, mode, threshold);
+    return cached_shaded_mask(bytes, *picture, placement, mode, threshold);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "render/shaded_picture.h"
 
 #include "model/errors.h"
+#include "render/layer_ops.h"
 #include "render/picture_budget.h"
 
 #include <algorithm>
@@ -41,6 +42,7 @@ struct _Slot {
     std::string grey_error;
     std::int64_t declared_pixels = -1;  // from the header, once read
     std::vector<_Shaded> shaded;  // the most recent last
+    std::vector<std::shared_ptr<const PictureMask>> sized;  // the mask at drawn sizes, the most recent last
     // Of mask, grey and shaded masks, as counted in g_decoded_bytes; read by other
     // threads' trimming without the lock.
     std::atomic<std::int64_t> decoded_bytes{0};
@@ -167,6 +169,7 @@ void _trim(const _Slot& keep)
         slot->grey.reset();
         slot->has_grey = !slot->grey_error.empty();
         slot->shaded.clear();
+        slot->sized.clear();
         _count(*slot, -slot->decoded_bytes);
     }
 }
@@ -244,6 +247,35 @@ std::shared_ptr<const PictureMask> cached_shaded_mask(const ImageBytes& bytes, c
     list.push_back({placement, mode, threshold, mask});
     _trim(*slot);
     return mask;
+}
+
+std::shared_ptr<const PictureMask> cached_sized_mask(const ImageBytes& bytes, int width, int height)
+{
+    auto picture = cached_picture_mask(bytes);
+    if (width == picture->width && height == picture->height) return picture;
+    const auto slot = _slot_of(bytes);
+    std::lock_guard lock(slot->mutex);
+    auto& list = slot->sized;
+    const auto found = std::find_if(list.begin(), list.end(), [&](const auto& m) {
+        return m->width == width && m->height == height;
+    });
+    slot->last_use = ++g_clock;
+    if (found != list.end()) {
+        std::rotate(found, found + 1, list.end());
+        return list.back();
+    }
+    if (list.size() >= MAX_SHADED_PER_PICTURE) {
+        _count(*slot, -_size_of(*list.front()));
+        list.erase(list.begin());
+    }
+    auto out = std::make_shared<PictureMask>();
+    out->width = width;
+    out->height = height;
+    out->dark = resize_nearest(picture->dark, picture->width, picture->height, width, height);
+    _count(*slot, _size_of(*out));
+    list.push_back(out);
+    _trim(*slot);
+    return out;
 }
 
 void set_picture_cache_memory_limit(std::int64_t bytes) { g_memory_limit = bytes; }

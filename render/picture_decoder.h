@@ -58,6 +58,10 @@ std::shared_ptr<const PictureMask> decode_picture_mask(const std::uint8_t* data,
 // remembered pictures have a lock for their list and one per picture, so a
 // picture is decoded once while other pictures go ahead.
 std::shared_ptr<const PictureMask> cached_picture_mask(const ImageBytes& bytes);
+// That mask resized (nearest) to width × height, remembered with the bytes for
+// the last few sizes asked for: a drag draws every picture at its unchanged size
+// on each motion.
+std::shared_ptr<const PictureMask> cached_sized_mask(const ImageBytes& bytes, int width, int height);
 
 // The cache keeps at most this many bytes of decoded masks and grey pictures
 // (1 GiB unless set): beyond it, the pictures asked for longest ago are let go

@@ -2,12 +2,10 @@
 
 #include "model/errors.h"
 #include "model/translate.h"
+#include "render/recent_symbols.h"
 
 #include <cerrno>
-#include <deque>
-#include <mutex>
 #include <string>
-#include <unordered_map>
 
 #ifdef LUMEVA_HAVE_QRENCODE
 #include <qrencode.h>
@@ -71,29 +69,9 @@ std::shared_ptr<const QrSymbol> encode_qr(std::string_view data)
 
 std::shared_ptr<const QrSymbol> cached_qr_symbol(std::string_view data)
 {
-    constexpr std::size_t kept = 32;
-    static std::mutex mutex;
-    static std::unordered_map<std::string, std::shared_ptr<const QrSymbol>> symbols;
-    static std::deque<std::string> oldest_first;
+    static RecentSymbols<QrSymbol> symbols(32);
     check_qr_length(data);
-    const std::string key(data);
-    {
-        const std::lock_guard lock(mutex);
-        if (const auto it = symbols.find(key); it != symbols.end()) return it->second;
-    }
-    // Encoded outside the lock (the encoder may be used from several threads):
-    // a long content takes milliseconds, which other contents need not wait for.
-    auto symbol = encode_qr(data);
-    const std::lock_guard lock(mutex);
-    // Another thread may have encoded the same content meanwhile.
-    if (const auto it = symbols.find(key); it != symbols.end()) return it->second;
-    if (symbols.size() >= kept) {
-        symbols.erase(oldest_first.front());
-        oldest_first.pop_front();
-    }
-    symbols.emplace(key, symbol);
-    oldest_first.push_back(key);
-    return symbol;
+    return symbols.get(std::string(data), [data] { return encode_qr(data); });
 }
 
 }  // namespace lumeva

@@ -31,10 +31,11 @@ bool qr_encoder_available();
 // German message when no version up to 40 holds them or the encoder is missing.
 std::shared_ptr<const QrSymbol> encode_qr(std::string_view data);
 
-// encode_qr through a small cache of the most recent symbols: a drag re-renders
-// the same contents on every motion, and long contents take milliseconds to
-// encode. The symbol is the same either way. Both may be used from several
-// threads at once; the cache has a lock of its own.
+// encode_qr through a small cache of the most recent symbols (see
+// render/recent_symbols.h): a drag re-renders the same contents on every motion,
+// and long contents take milliseconds to encode. The symbol is the same either
+// way. Both may be used from several threads at once; the cache has a lock of
+// its own.
 std::shared_ptr<const QrSymbol> cached_qr_symbol(std::string_view data);
 
 }  // namespace lumeva

@@ -4,7 +4,9 @@
 #include "app/app.h"
 #include "app/facilities.h"
 #include "app/preview_canvas.h"
+#include "model/base64.h"
 #include "model/display.h"
+#include "model/layout_file.h"
 #include "render/layer_ops.h"
 #include "render/render_object.h"
 
@@ -17,6 +19,7 @@
 #include <benchmark/benchmark.h>
 
 #include <stdexcept>
+#include <string>
 
 using namespace lumeva;
 
@@ -163,6 +166,80 @@ void BM_DragAmongPictures(benchmark::State& state)
     drag_picture(state, s);
 }
 BENCHMARK(BM_DragAmongPictures)->Arg(8)->Arg(9)->Unit(benchmark::kMillisecond);
+
+// A grey photograph-like JPEG of 16000 × 12480 (200 megapixels), made row by row.
+ImageBytes make_big_grey_jpeg()
+{
+    const int w = 16000, h = 12480;
+    QImage img(w, h, QImage::Format_Grayscale8);
+    for (int y = 0; y < h; ++y) {
+        uchar* row = img.scanLine(y);
+        for (int x = 0; x < w; ++x) row[x] = static_cast<uchar>((x / 61 + y / 47 + ((x ^ y) & 15)) & 0xFF);
+    }
+    QByteArray data;
+    QBuffer buffer(&data);
+    buffer.open(QIODevice::WriteOnly);
+    img.save(&buffer, "JPG", 90);
+    return std::make_shared<const std::vector<std::uint8_t>>(data.begin(), data.end());
+}
+
+// A window whose layout was loaded from a file holding the given pictures (each
+// at its place and size, as x, y, width, height), with a black rectangle in
+// front of them; the rectangle is dragged. Loading gives the pictures as a file
+// does, whatever form the records hold them in.
+struct PlacedPicture {
+    ImageBytes bytes;
+    int x, y, w, h;
+};
+void drag_over_loaded_pictures(benchmark::State& state, const std::vector<PlacedPicture>& pictures)
+{
+    std::string text = R"({"format": "lumeva-layout", "version": 2, "objects": [)";
+    for (const PlacedPicture& p : pictures) {
+        text += R"({"type": "image", "x": )" + std::to_string(p.x) + R"(, "y": )" + std::to_string(p.y) +
+                R"(, "width": )" + std::to_string(p.w) + R"(, "height": )" + std::to_string(p.h) +
+                R"(, "image_base64": ")" + base64_encode(*p.bytes) + R"("}, )";
+    }
+    text += R"({"type": "rect", "x": 100, "y": 30, "width": 80, "height": 60, "fill": "black"}]})";
+    ObjectStore loaded = store_from_document(parse_layout_document(text));
+    text.clear();
+    text.shrink_to_fit();
+
+    AppOptions options;
+    options.base_dir = LUMEVA_RUNTIME_DIR;
+    options.settings_file = g_settings.filePath("lumeva.ini");
+    options.poll_readers = false;
+    options.facilities = g_facilities;
+    Scene s;
+    s.app = std::make_unique<App>(std::move(options));
+    App& a = *s.app;
+    s.picture_id = loaded.object_order().front();
+    a.document.reset(std::move(loaded));
+    a.store.select(s.picture_id);
+    a.update_preview();
+    if (a.rendered_bboxes.size() != pictures.size() + 1) {
+        state.SkipWithError("the scene does not draw every object");
+        return;
+    }
+    drag_picture(state, s);
+}
+
+// A rectangle dragged over N different 1000 × 1000 photos, each fitted into a
+// ninth of the display.
+void BM_DragOverLoadedPictures(benchmark::State& state)
+{
+    std::vector<PlacedPicture> pictures;
+    for (int i = 0; i < state.range(0); ++i)
+        pictures.push_back({make_jpeg(1000, 1000, i), (i % 9 % 3) * 99, (i % 9 / 3) * 43, 98, 42});
+    drag_over_loaded_pictures(state, pictures);
+}
+BENCHMARK(BM_DragOverLoadedPictures)->Arg(0)->Arg(9)->Arg(50)->Unit(benchmark::kMillisecond);
+
+// A rectangle dragged over one 200-megapixel photo fitted into the display.
+void BM_DragOverLoadedBigPhoto(benchmark::State& state)
+{
+    drag_over_loaded_pictures(state, {{make_big_grey_jpeg(), 66, 0, 164, 128}});
+}
+BENCHMARK(BM_DragOverLoadedBigPhoto)->Unit(benchmark::kMillisecond)->Iterations(2000);
 
 void BM_RenderPictureObject(benchmark::State& state)
 {

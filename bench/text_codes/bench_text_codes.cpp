@@ -1,6 +1,7 @@
 // The text, QR and barcode rasterizers: each runs for its object on every preview
 // update, including every motion of a drag.
 #include "model/errors.h"
+#include "render/barcode_encoder.h"
 #include "render/qr_encoder.h"
 #include "render/render_object.h"
 
@@ -160,6 +161,20 @@ BENCHMARK(BM_BarcodeNewObject)->Unit(benchmark::kMicrosecond);
 
 void BM_BarcodeEan13(benchmark::State& state) { run(state, barcode("ean13")); }
 BENCHMARK(BM_BarcodeEan13)->Unit(benchmark::kMicrosecond);
+
+// A long Code 128 text, the encoder's slowest case among the usual ones.
+void BM_BarcodeCode128With40Characters(benchmark::State& state)
+{
+    run(state, barcode("code128", "LUMEVA-2026-12-21-ETIKETT-000123-LAGER-B"));
+}
+BENCHMARK(BM_BarcodeCode128With40Characters)->Unit(benchmark::kMicrosecond);
+
+// The encoder alone, without the symbol cache the rasterizer uses.
+void BM_BarcodeEncodeUncached(benchmark::State& state)
+{
+    for (auto _ : state) benchmark::DoNotOptimize(encode_barcode(Symbology::CODE128, "LUMEVA-2026-12-21-ETIKETT-000123-LAGER-B"));
+}
+BENCHMARK(BM_BarcodeEncodeUncached)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -104,7 +104,7 @@ Harness::Harness(Facilities facilities, std::filesystem::path base_dir, std::vec
     options.facilities = facilities;
     options.base_dir = std::move(base_dir);
     options.dialogs = dialogs;
-    options.pcsc_api = pcsc.make_api();
+    options.pcsc_api = [this] { return pcsc.make_api(); };
     options.pcsc_sleeper = pcsc.sleeper();
     options.series_pcsc_api = [this] { return pcsc.make_api(); };
     options.open_url = [this](const QUrl& url) { opened_urls.push_back(url); };

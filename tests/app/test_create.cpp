@@ -150,7 +150,6 @@ TEST(Create, PicturesFitTheDisplayWithoutEnlarging)
         EXPECT_EQ(o->height, c.eh);
         EXPECT_EQ(pos(o), std::make_pair(double(c.ex), double(c.ey)));
         ASSERT_TRUE(o->image_bytes);
-        EXPECT_EQ(o->image_base64, base64_encode(*o->image_bytes));
         EXPECT_EQ(o->background, "transparent");
         EXPECT_FALSE(part<QWidget>(*h.app, "image_only_frame")->isHidden());
     }

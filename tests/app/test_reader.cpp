@@ -117,7 +117,7 @@ TEST(Reader, PollingRunsAfterHalfASecondThenEverySecond)
     options.settings_file = settings.filePath("lumeva.ini");
     options.base_dir = Harness::built_assets();
     options.dialogs = std::make_shared<ScriptedDialogs>();
-    options.pcsc_api = service.make_api();
+    options.pcsc_api = [&service] { return service.make_api(); };
     options.pcsc_sleeper = service.sleeper();
     options.poll_timer = clock.timer();
     App a(std::move(options));
@@ -173,6 +173,26 @@ TEST(Send, NoTagFailsAfterThreeAttemptsWithThePcscText)
     EXPECT_FALSE(h.app->pcsc->connected());
     EXPECT_TRUE(part<QPushButton>(*h.app, "btn_send_top")->isEnabled());
     EXPECT_EQ(App::button_background(part<QPushButton>(*h.app, "btn_send_top")), "white");
+}
+
+TEST(Send, TheSendHasAReaderClientOfItsOwnReleasedAfterIt)
+{
+    Harness h(Harness::all_facilities(), Harness::built_assets(), {"R1"});
+    App& a = *h.app;
+    a.refresh();  // the window's client holds its context from here on
+    ASSERT_EQ(h.pcsc.open_contexts(), 1u);
+    const std::size_t established = h.pcsc.count("establish");
+    const std::size_t released = h.pcsc.count("release");
+    a.add_rectangle_object();
+    send_and_wait(a);
+    EXPECT_TRUE(h.dialogs->errors().empty());
+    EXPECT_EQ(h.pcsc.transmitted.size(), 75u);
+    EXPECT_EQ(h.pcsc.count("establish"), established + 1);
+    EXPECT_EQ(h.pcsc.count("release"), released + 1);
+    EXPECT_EQ(h.pcsc.open_contexts(), 1u);  // the window's, still usable
+    h.set_readers({"R1", "R2"});
+    EXPECT_TRUE(a.refresh());
+    EXPECT_EQ(h.pcsc.count("establish"), established + 1);
 }
 
 TEST(Send, ReaderGoneSinceThePollIsNotFound)
@@ -253,7 +273,7 @@ TEST(Send, InputQueuedDuringTheSendDoesNotStartAnother)
         options.settings_file = settings.filePath("lumeva.ini");
         options.base_dir = Harness::built_assets();
         options.dialogs = std::make_shared<ScriptedDialogs>();
-        options.pcsc_api = service.make_api();
+        options.pcsc_api = [&service] { return service.make_api(); };
         const Sleeper record = service.sleeper();
         options.pcsc_sleeper = [&](double seconds) {
             record(seconds);

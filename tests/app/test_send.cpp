@@ -77,7 +77,7 @@ struct SendWindow {
         AppOptions options;
         options.base_dir = Harness::built_assets();
         options.dialogs = dialogs;
-        options.pcsc_api = service.make_api();
+        options.pcsc_api = [this] { return service.make_api(); };
         const Sleeper record = service.sleeper();
         const Sleeper wait = real_sleeper();
         options.pcsc_sleeper = gate.wrap([record, wait, hook, real_pauses](double seconds) {

@@ -309,6 +309,35 @@ TEST_F(FileIo, FailedWriteKeepsTheEarlierContent)
     }
 }
 
+TEST_F(FileIo, ContentInPiecesIsWrittenWholeOrAPieceThatCannotBeMadeKeepsTheEarlierContent)
+{
+    for (const bool hard_linked : {false, true}) {
+        SCOPED_TRACE(hard_linked ? "hard-linked" : "single name");
+        const fs::path d = dir_ / (hard_linked ? "linked" : "single");
+        fs::create_directory(d);
+        put(d / "x.lumeva", "old content");
+        if (hard_linked) fs::create_hard_link(d / "x.lumeva", d / "y.lumeva");
+
+        // Three pieces, then the end.
+        const std::vector<std::string> parts = {"first ", std::string(100000, 'm'), " last"};
+        std::size_t next = 0;
+        write_file_atomic(d / "x.lumeva", ContentPieces([&]() -> std::string_view {
+            return next < parts.size() ? std::string_view(parts[next++]) : std::string_view();
+        }));
+        EXPECT_EQ(content(d / "x.lumeva"), parts[0] + parts[1] + parts[2]);
+
+        // The second piece cannot be made: the file keeps what it held.
+        int calls = 0;
+        const ContentPieces failing = [&]() -> std::string_view {
+            if (++calls == 2) throw std::bad_alloc();
+            return "new";
+        };
+        EXPECT_THROW(write_file_atomic(d / "x.lumeva", failing), LumevaError);
+        EXPECT_EQ(content(d / "x.lumeva"), parts[0] + parts[1] + parts[2]);
+        EXPECT_EQ(leftovers(d), std::vector<std::string>{});
+    }
+}
+
 TEST_F(FileIo, ReadingAFifoWithoutWriterEndsAtOnce)
 {
     ASSERT_EQ(::mkfifo((dir_ / "fifo").c_str(), 0644), 0);

@@ -1,9 +1,12 @@
+#include "model/base64.h"
 #include "model/errors.h"
+#include "model/json_reader.h"
 #include "model/layout_file.h"
 #include "model/value_cleaning.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -223,21 +226,36 @@ TEST(LayoutFile, EveryKindCrossesTheFileBoundaryWithItsTypeWord)
     }
 }
 
-TEST(LayoutFile, UndecodablePictureBecomesEmptyBytesAndIsWrittenBackAsItWasRead)
+TEST(LayoutFile, PictureTextIsDecodedWhenReadAndEncodedWhenWritten)
 {
-    // Wrong padding, a letter beyond ASCII, nothing of the alphabet: the text is
-    // the user's data, so saving keeps it for them to mend.
-    for (const char* text : {"TWE", "TWFu\u00e4", "!!"}) {
-        SCOPED_TRACE(text);
-        const auto o = read_one({{"type", "image"}, {"image_base64", text}});
-        EXPECT_EQ(o.image_base64, text);
+    struct Case {
+        const char* name;
+        Json text;  // null: no key
+        std::vector<std::uint8_t> bytes;
+        const char* unread;   // the text kept because it gave no bytes
+        const char* written;  // the text saving writes
+    };
+    // Text that gives no bytes is the user's data: saving keeps it for them to mend.
+    const Case cases[] = {
+        {"canonical", "TWFu", {'M', 'a', 'n'}, nullptr, "TWFu"},
+        {"line breaks and junk are skipped", "TW\nE=*", {'M', 'a'}, nullptr, "TWE="},
+        {"wrong padding", "TWE", {}, "TWE", "TWE"},
+        {"a letter beyond ASCII", "TWFu\u00e4", {}, "TWFu\u00e4", "TWFu\u00e4"},
+        {"nothing of the alphabet", "!!", {}, "!!", "!!"},
+        {"a number", 5, {}, "5", "5"},
+        {"empty", "", {}, nullptr, ""},
+        {"no key", nullptr, {}, nullptr, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Json entry = {{"type", "image"}};
+        if (!c.text.is_null()) entry["image_base64"] = c.text;
+        const auto o = read_one(entry);
         ASSERT_TRUE(o.image_bytes);
-        EXPECT_TRUE(o.image_bytes->empty());
-        EXPECT_TRUE(_image_bytes_from_obj(o).empty());
-        EXPECT_EQ((*object_to_schema(o))["image_base64"], text);
+        EXPECT_EQ(*o.image_bytes, c.bytes);
+        EXPECT_EQ(o.image_text_unread ? *o.image_text_unread : "-", c.unread ? c.unread : "-");
+        EXPECT_EQ((*object_to_schema(o))["image_base64"], c.written);
     }
-    // A picture that decodes is written from its bytes, in standard Base64.
-    EXPECT_EQ((*object_to_schema(read_one({{"type", "image"}, {"image_base64", "TW\nFu"}})))["image_base64"], "TWFu");
 }
 
 TEST(LayoutFile, SkipsUnusableEntriesAndRemembersFileIndices)
@@ -444,7 +462,7 @@ TEST(LayoutFile, ReadingAFileGivesWhatReadingItsTextGives)
             const LayoutDocument doc = read();
             Json shown = {{"display", {doc.display_width, doc.display_height}}, {"entries", Json::array()}};
             for (const auto& e : doc.entries) {
-                shown["entries"].push_back({e.index, *object_to_schema(e.object), e.object.image_base64.value_or("-")});
+                shown["entries"].push_back({e.index, *object_to_schema(e.object), e.object.image_text_unread ? *e.object.image_text_unread : "-"});
             }
             // A store built from the document, copied or moved, holds the same records.
             LayoutDocument copy = doc;
@@ -518,4 +536,119 @@ TEST(LayoutFile, PictureShadingKeysAreWrittenOnlyAwayFromTheDefault)
     const std::string plain = layout_document_text(store_from_document(parse_layout_document(picture(""))));
     const std::string defaults = layout_document_text(store_from_document(parse_layout_document(picture(cases[1].extra))));
     EXPECT_EQ(plain, defaults);
+}
+
+namespace {
+
+// What reading a layout text gives: each entry as saving writes it, with its
+// picture's state, or the error.
+std::string read_outcome(const std::string& text)
+{
+    try {
+        const LayoutDocument doc = parse_layout_document(text);
+        std::string out;
+        for (const auto& e : doc.entries)
+            out += std::to_string(e.index) + (e.object.image_text_unread ? " unread " : " ") +
+                   object_to_schema(e.object)->dump() + "\n";
+        return out;
+    } catch (const LumevaError& e) {
+        return std::string("Fehler: ") + e.what();
+    }
+}
+
+}  // namespace
+
+TEST(LayoutFile, LongPictureTextsReadAsTheJsonReaderReadsThem)
+{
+    std::vector<std::uint8_t> raw(6000);
+    for (std::size_t i = 0; i < raw.size(); ++i) raw[i] = static_cast<std::uint8_t>(i * 7 + i / 300);
+    const std::string a = base64_encode(raw);  // long enough to be read beside the JSON reader
+    raw.resize(4500);
+    const std::string b = base64_encode(raw);
+    const std::string head = R"({"format": "lumeva-layout", "objects": [)";
+    const std::string tail = "]}";
+    const std::string cases[] = {
+        head + R"({"type": "image", "image_base64": ")" + a + R"("})" + tail,
+        head + R"({"type": "image", "x": 3, "image_base64": ")" + a.substr(0, 3000) + " **	" + a.substr(3000) + R"("})" + tail,
+        head + R"({"type": "image", "image_base64": ")" + a.substr(0, a.size() - 1) + R"("})" + tail,  // wrong padding
+        head + R"({"type": "image", "imageBase64": ")" + a + R"("})" + tail,
+        head + R"({"type": "image", "imageBase64": ")" + a + R"(", "image_base64": "TWFu"})" + tail,
+        head + R"({"type": "image", "image_base64": ")" + a + R"(", "flip_h": true, "image_base64": ")" + b + R"("})" + tail,
+        head + "{\"type\": \"image\", \"image_base64\"\n\t :\r\n \"" + b + "\"}" + tail,
+        // Where no picture is read, the text is not looked at.
+        head + R"({"type": "rect", "image_base64": ")" + a + R"("}, {"type": "image", "meta": {"image_base64": ")" + b +
+            R"("}}], "image_base64": ")" + a + R"("})",
+        // The key and its text inside a text are only text.
+        head + R"({"type": "text", "text": "\"image_base64\": \")" + a + R"(\""}, {"type": "image", "image_base64": ")" +
+            b + R"("})" + tail,
+        // Escapes and other characters than ASCII are left to the JSON reader.
+        head + R"({"type": "image", "image_base64": "\u0054)" + a.substr(1) + R"("})" + tail,
+        head + R"({"type": "image", "image_base64": ")" + a.substr(0, 2000) + "\xC3\xA9" + a.substr(2000) + R"("})" + tail,
+        // A display of another size: the picture is rescaled with its bytes.
+        R"({"format": "lumeva-layout", "display": {"width": 592, "height": 256}, "objects": [{"type": "image", "width": 40, "image_base64": ")" +
+            a + R"("}]})",
+        // Broken files: the reason and its place are those of the whole text.
+        head + R"({"type": "image", "image_base64": ")" + a + R"(" x}, {"type": "image", "image_base64": ")" + b + R"("})" + tail,
+        head + R"({"type": "image", "image_base64": ")" + a + R"("}, {"type": "image", "image_base64": ")" + b,
+        head + R"({"type": "image", "image_base64": ")" + a + R"("})" + tail + R"( "x)",
+    };
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(i);
+        const std::string& text = cases[i];
+        // The same document with each long text's first letter written as an
+        // escape, which the JSON reader reads alone.
+        std::string escaped = text;
+        for (const std::string& t : {a, b}) {
+            for (std::size_t at = escaped.find("\"" + t.substr(0, 40)); at != std::string::npos;
+                 at = escaped.find("\"" + t.substr(0, 40), at + 7)) {
+                char hex[8];
+                std::snprintf(hex, sizeof hex, "\\u%04X", static_cast<unsigned char>(escaped[at + 1]));
+                escaped.replace(at + 1, 1, hex);
+            }
+        }
+        const std::string outcome = read_outcome(text);
+        bool valid = true;
+        try {
+            _read_json_text_stepwise(text);
+        } catch (const LumevaError& e) {
+            valid = false;
+            EXPECT_EQ(outcome, std::string("Fehler: ") + e.what()) << "as the JSON reader says";
+        }
+        if (valid) {
+            EXPECT_EQ(outcome, read_outcome(escaped));
+        }
+        EXPECT_EQ(valid, outcome.rfind("Fehler", 0) != 0) << outcome.substr(0, 200);
+    }
+}
+
+TEST(LayoutFile, SavedPicturesAreTheirWholeBase64Text)
+{
+    // Pictures of several encoding parts and of none, between other objects.
+    ObjectStore store;
+    const std::size_t sizes[] = {0, 1, 2, 3, (3u << 20) * 2 + 1, 5000};
+    for (std::size_t i = 0; i < std::size(sizes); ++i) {
+        LayoutObject picture;
+        picture.type = ObjectKind::image;
+        std::vector<std::uint8_t> bytes(sizes[i]);
+        for (std::size_t k = 0; k < bytes.size(); ++k) bytes[k] = static_cast<std::uint8_t>(k * 31 + i);
+        picture.image_bytes = std::make_shared<const std::vector<std::uint8_t>>(std::move(bytes));
+        store.add_front(std::move(picture));
+        LayoutObject text;
+        text.type = ObjectKind::text;
+        text.text = "@picture-";
+        store.add_front(std::move(text));
+    }
+    const std::string saved = layout_document_text(store);
+    EXPECT_EQ(saved, layout_document(store).dump(2, ' ', false, Json::error_handler_t::replace));
+
+    const auto dir = std::filesystem::temp_directory_path() / ("lumeva-test-" + new_id());
+    std::filesystem::create_directories(dir);
+    save_layout_file(dir / "a.lumeva", store);
+    std::ifstream in(dir / "a.lumeva", std::ios::binary);
+    const std::string on_disk((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_TRUE(on_disk == saved);
+    // Read again, the pictures are the same bytes.
+    const ObjectStore back = store_from_document(read_layout_file(dir / "a.lumeva"));
+    EXPECT_TRUE(layout_document_text(back) == saved);
+    std::filesystem::remove_all(dir);
 }

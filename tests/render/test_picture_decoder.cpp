@@ -4,6 +4,7 @@
 #include "render/picture_decoder.h"
 
 #include "model/errors.h"
+#include "render/layer_ops.h"
 #include "render/picture_budget.h"
 #include "render/picture_format.h"
 #include "render/scene.h"
@@ -472,6 +473,25 @@ TEST(PictureBudget, OneCompositionDecodesAtMostItsBoundOfPicturePixels)
     std::vector<ImageBytes> copies;
     for (int i = 0; i < 9; ++i) copies.push_back(shared(*photos[0]));
     EXPECT_EQ(composition_error(store_of(copies)), "");
+}
+
+TEST(PictureCache, TheMaskAtADrawnSizeIsResizedOnceAndEqualsAFreshResize)
+{
+    const ImageBytes picture = picture_bytes(9, 7, [](int x, int y) { return (x * y) % 3 ? qRgb(0, 0, 0) : qRgb(255, 255, 255); });
+    const auto whole = cached_picture_mask(picture);
+    EXPECT_EQ(cached_sized_mask(picture, 9, 7), whole);  // its own size: the mask itself
+
+    const std::pair<int, int> sizes[] = {{4, 3}, {20, 2}, {1, 1}, {9, 30}, {5, 5}};
+    std::vector<std::shared_ptr<const PictureMask>> first;
+    for (const auto& [w, h] : sizes) {
+        const auto sized = cached_sized_mask(picture, w, h);
+        ASSERT_EQ(std::make_pair(sized->width, sized->height), std::make_pair(w, h));
+        EXPECT_EQ(sized->dark, resize_nearest(whole->dark, 9, 7, w, h)) << w << "x" << h;
+        first.push_back(sized);
+    }
+    // The last few sizes are kept: drawn again, the same masks come back.
+    for (std::size_t i = 1; i < first.size(); ++i)
+        EXPECT_EQ(cached_sized_mask(picture, sizes[i].first, sizes[i].second), first[i]) << i;
 }
 
 TEST(PictureCache, BeyondItsMemoryLimitThePicturesUsedLongestAgoAreLetGo)

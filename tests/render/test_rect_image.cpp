@@ -1,4 +1,5 @@
 #include "model/errors.h"
+#include "model/layout_file.h"
 #include "render/image_renderer.h"
 #include "render/object_problem.h"
 #include "render/rect_renderer.h"
@@ -13,6 +14,18 @@ using lumeva::test::layer_art;
 using lumeva::test::picture_bytes;
 
 namespace {
+// A picture record as loading a layout file with this Base64 text gives it, drawn
+// at the picture's own size.
+LayoutObject picture_from_file_text(const std::string& base64)
+{
+    LayoutDocument doc = parse_layout_document(R"({"format": "lumeva-layout", "objects": [{"type": "image", "image_base64": ")" +
+                                               base64 + R"("}]})");
+    LayoutObject o = doc.entries.at(0).object;
+    o.width.reset();
+    o.height.reset();
+    return o;
+}
+
 LayoutObject rect(double w, double h, std::string fill, std::string stroke, double stroke_width)
 {
     LayoutObject o;
@@ -150,11 +163,9 @@ TEST(ImageRenderer, ReadsTheCommonFormatsAndBase64)
         EXPECT_EQ(r->layer.at(1, 4), OPAQUE_BLACK) << format;
         EXPECT_EQ(r->layer.at(6, 4).a, 0) << format;
     }
-    // Without bytes the Base64 text is decoded.
-    LayoutObject o;
-    o.type = ObjectKind::image;
-    o.image_base64 = "iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAAAAAA6fptVAAAACklEQVR4nGNgAAAAAgABSK+kcQAAAABJRU5ErkJggg==";
-    const auto r = render_object(o);
+    // A file's Base64 text is the picture.
+    const auto r = render_object(picture_from_file_text(
+        "iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAAAAAA6fptVAAAACklEQVR4nGNgAAAAAgABSK+kcQAAAABJRU5ErkJggg=="));
     ASSERT_TRUE(r);
     EXPECT_EQ(layer_art(r->layer), "#\n");
 }
@@ -179,7 +190,6 @@ TEST(ImageRenderer, PictureDataThatIsThereButDoesNotDecodeIsUnreadable)
         {"Base64 with wrong padding", bytes({}), "TWE", bad_base64},
         {"Base64 beyond ASCII", bytes({}), "TWFu\u00e4", bad_base64},
         {"no letter of the alphabet", bytes({}), "!!", bad_base64},
-        {"Base64 with wrong padding, no bytes field", nullptr, "TWE", bad_base64},
     };
     for (const auto& d : test::damaged_pictures()) cases.push_back({d.what, d.bytes, std::nullopt, d.reason});
     for (const Case& c : cases) {
@@ -187,7 +197,7 @@ TEST(ImageRenderer, PictureDataThatIsThereButDoesNotDecodeIsUnreadable)
         LayoutObject o;
         o.type = ObjectKind::image;
         o.image_bytes = c.bytes;
-        o.image_base64 = c.base64;
+        if (c.base64) o = picture_from_file_text(*c.base64);
         for (const char* dither : {"threshold", "atkinson"}) {
             o.dither = dither;
             try {
@@ -205,22 +215,23 @@ TEST(ImageRenderer, NoBytesDrawNothingAndBytesThatDoNotDecodeAreAnError)
     const auto bytes = [](std::vector<std::uint8_t> b) { return std::make_shared<const std::vector<std::uint8_t>>(std::move(b)); };
     const struct {
         const char* name;
-        std::optional<std::string> base64;
+        const char* base64;  // read from a layout file; nullptr: the record holds bytes
         ImageBytes bytes;
         const char* reason;  // nullptr: nothing is drawn, without an error
     } cases[] = {
-        {"no picture", std::nullopt, nullptr, nullptr},
+        {"no picture", nullptr, nullptr, nullptr},
         {"empty Base64", "", nullptr, nullptr},
-        {"empty bytes", std::nullopt, bytes({}), nullptr},
+        {"Base64 of nothing but skipped characters", "!!", nullptr, "Base64"},
+        {"empty bytes", nullptr, bytes({}), nullptr},
         {"Base64 of no picture", "not a picture at all", nullptr, "unbekanntes Format"},
-        {"Base64 cut inside a group, as a file leaves it", "iVBORw0KGgoAA", bytes({}), "Base64"},
-        {"GIF header only", std::nullopt, bytes({'G', 'I', 'F', '8', '9', 'a', 1}), "die GIF-Daten sind beschädigt"},
+        {"Base64 cut inside a group, as a file leaves it", "iVBORw0KGgoAA", nullptr, "Base64"},
+        {"GIF header only", nullptr, bytes({'G', 'I', 'F', '8', '9', 'a', 1}), "die GIF-Daten sind beschädigt"},
     };
     for (const auto& c : cases) {
         LayoutObject o;
         o.type = ObjectKind::image;
-        o.image_base64 = c.base64;
         o.image_bytes = c.bytes;
+        if (c.base64) o = picture_from_file_text(c.base64);
         if (!c.reason) {
             EXPECT_FALSE(render_object(o)) << c.name;
             continue;

@@ -91,7 +91,7 @@ int main(int argc, char** argv)
     options.facilities = probe_facilities();
     options.base_dir = LUMEVA_RUNTIME_DIR;
     options.dialogs = std::make_shared<TableDialogs>(QString::fromLocal8Bit(argv[2]));
-    options.pcsc_api = service.make_api();
+    options.pcsc_api = [&service] { return service.make_api(); };
     options.pcsc_sleeper = service.sleeper();
     options.series_pcsc_api = [&service] { return service.make_api(); };
     options.poll_readers = false;

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -427,3 +428,43 @@ TEST(BarcodeRenderer, ASeriesRowFillsTheFieldAndDrawsTheRealCode)
 }
 
 }  // namespace
+
+TEST(BarcodeRenderer, AnUnchangedCodeIsEncodedOnceHoweverOftenItIsDrawn)
+{
+    if (!barcode_encoder_available()) GTEST_SKIP() << "no barcode encoder";
+    // Contents no other test draws, so none is kept from before.
+    const std::string digits = "90417" + std::to_string(::testing::UnitTest::GetInstance()->random_seed() % 1000000);
+    LayoutObject code = barcode_object("code128", "cache " + digits);
+    const Layer first = draw(code);
+
+    struct Step {
+        const char* name;
+        std::function<void(LayoutObject&)> change;
+        std::uint64_t encodings;  // new symbols the draw makes
+    };
+    const Step steps[] = {
+        {"drawn again", [](LayoutObject&) {}, 0},
+        {"moved and resized", [](LayoutObject& o) { o.x = 40; o.width = 150; o.rotation = 90.0; }, 0},
+        {"line hidden", [](LayoutObject& o) { o.show_text = false; }, 0},
+        {"other content", [&](LayoutObject& o) { o.content = "cache2 " + digits; }, 1},
+        {"first content again", [&](LayoutObject& o) { o.content = "cache " + digits; }, 0},
+        {"same content as Code 39", [](LayoutObject& o) { o.barcode_type = "code39"; }, 1},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.name);
+        s.change(code);
+        const std::uint64_t before = _barcode_encodings();
+        for (int i = 0; i < 3; ++i) draw(code);
+        EXPECT_EQ(_barcode_encodings() - before, s.encodings);
+    }
+    // The kept symbol draws the same pixels as a fresh one.
+    EXPECT_TRUE(draw(barcode_object("code128", "cache " + digits)) == first);
+
+    // A refusal is not kept: the encoder refuses it again on every draw.
+    const LayoutObject refused = barcode_object("code39", "a_b" + digits);
+    for (int i = 0; i < 2; ++i) {
+        const std::uint64_t before = _barcode_encodings();
+        EXPECT_THROW(draw(refused), LumevaError);
+        EXPECT_EQ(_barcode_encodings() - before, 1u);
+    }
+}

@@ -1,0 +1,63 @@
+#pragma once
+
+#include "model/file_io.h"
+#include "model/layout_object.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace lumeva {
+
+// A layout file is mostly the Base64 text of its pictures. Reading and writing
+// keep those texts out of the JSON document, so that a file never lies in memory
+// more than once beside its pictures' bytes: a long picture text is decoded
+// straight from the file's text and stands in the document as a short
+// placeholder; when writing, the document holds placeholders and each picture's
+// text is encoded a part at a time while the file is written.
+
+// Picture texts shorter than this go through the JSON reader as they are.
+inline constexpr std::size_t LIFTED_PICTURE_TEXT_MIN = 4096;
+
+// One picture text as reading takes it: its bytes, or, when it gives none, the
+// text itself (kept to be written back as it was read).
+struct LiftedPicture {
+    std::vector<std::uint8_t> bytes;
+    std::string unread;
+};
+
+// The pictures a file's text held, by placeholder.
+class LiftedPictureTexts {
+public:
+    // The picture a string stands for, given up to the caller; none when the
+    // string is no placeholder of these texts (or was taken already).
+    std::optional<LiftedPicture> take(std::string_view placeholder);
+
+private:
+    friend std::optional<std::string> lift_picture_texts(std::string_view text, LiftedPictureTexts& lifted);
+
+    std::string marker_;  // found nowhere in the file's text
+    std::vector<std::optional<LiftedPicture>> pictures_;
+};
+
+// The text with each long string value of an "image_base64" or "imageBase64" key
+// that the JSON reader would take as it stands (printable ASCII, no escapes)
+// replaced by a placeholder, its decoding kept in lifted; none when there is no
+// such value. The JSON reader reads the shorter text as it would the whole one,
+// but for the placeholders; a text it refuses must be read whole for the reason.
+std::optional<std::string> lift_picture_texts(std::string_view text, LiftedPictureTexts& lifted);
+
+// A placeholder prefix for writing: random, and absent from every string of the
+// document as long as the document is checked with fill_picture_texts.
+std::string new_picture_marker();
+// The pieces of the written document: skeleton, in which the i-th picture's text
+// is the string marker + i, with each such string replaced by the Base64 text of
+// pictures[i], encoded as it is written. None when the skeleton does not hold each
+// placeholder exactly once, in order (then the caller writes the texts itself).
+std::optional<ContentPieces> fill_picture_texts(std::string skeleton, const std::string& marker,
+                                                std::vector<ImageBytes> pictures);
+
+}  // namespace lumeva
