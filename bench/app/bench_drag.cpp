@@ -58,15 +58,21 @@ struct Scene {
 // The windows' settings, never the user's.
 QTemporaryDir g_settings;
 
-Scene make_scene()
+// A window for measuring: its own settings, no reader polling.
+std::unique_ptr<App> _bench_window()
 {
     AppOptions options;
     options.base_dir = LUMEVA_RUNTIME_DIR;
     options.settings_file = g_settings.filePath("lumeva.ini");
     options.poll_readers = false;
     options.facilities = g_facilities;
+    return std::make_unique<App>(std::move(options));
+}
+
+Scene make_scene()
+{
     Scene s;
-    s.app = std::make_unique<App>(std::move(options));
+    s.app = _bench_window();
     App& a = *s.app;
     for (int i = 0; i < 3; ++i) a.add_textfield();
     a.add_qr_object();
@@ -138,13 +144,8 @@ BENCHMARK(BM_DragPictureMotionEvent)->Unit(benchmark::kMillisecond);
 void BM_DragAmongPictures(benchmark::State& state)
 {
     const int n = static_cast<int>(state.range(0));
-    AppOptions options;
-    options.base_dir = LUMEVA_RUNTIME_DIR;
-    options.settings_file = g_settings.filePath("lumeva.ini");
-    options.poll_readers = false;
-    options.facilities = g_facilities;
     Scene s;
-    s.app = std::make_unique<App>(std::move(options));
+    s.app = _bench_window();
     App& a = *s.app;
     for (int i = 0; i < n; ++i) {
         LayoutObject picture;
@@ -204,13 +205,8 @@ void drag_over_loaded_pictures(benchmark::State& state, const std::vector<Placed
     text.clear();
     text.shrink_to_fit();
 
-    AppOptions options;
-    options.base_dir = LUMEVA_RUNTIME_DIR;
-    options.settings_file = g_settings.filePath("lumeva.ini");
-    options.poll_readers = false;
-    options.facilities = g_facilities;
     Scene s;
-    s.app = std::make_unique<App>(std::move(options));
+    s.app = _bench_window();
     App& a = *s.app;
     s.picture_id = loaded.object_order().front();
     a.document.reset(std::move(loaded));
