@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // lumeva-cli: headless commands on layout files.
 #include "cli/command.h"
 #include "cli/standard_output.h"

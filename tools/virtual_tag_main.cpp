@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // lumeva-virtual-tag: an e-paper tag on the virtual reader of pcscd, for tests and
 // for trying a send without hardware.
 #include "model/errors.h"

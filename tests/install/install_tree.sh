@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the build into a temporary prefix with DESTDIR, moves the installed
 # tree to another place (so nothing of the build's bin/ lies beside the
 # programs) and runs the installed programs from there.
