@@ -1,11 +1,11 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/app.h"
 #include "app/facilities.h"
 #include "model/install_paths.h"
 #include "model/language.h"
 #include "model/qt_messages.h"
 #include "model/translate.h"
-
-#include "lumeva_version.h"
+#include "model/version_text.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -52,10 +52,10 @@ int main(int argc, char** argv)
 {
     // Answered before the toolkit starts, so it works without a display.
     if (argc == 2 && (std::strcmp(argv[1], "--version") == 0 || std::strcmp(argv[1], "--help") == 0)) {
+        lumeva::load_translations();
         if (std::strcmp(argv[1], "--version") == 0) {
-            std::printf("lumeva %s\n", LUMEVA_VERSION);
+            std::fputs(lumeva::version_text("lumeva").c_str(), stdout);
         } else {
-            lumeva::load_translations();
             std::fputs(lumeva::tr_text("main",
                                        "Aufruf: lumeva [LAYOUT.lumeva]\n"
                                        "Öffnet den Editor, mit LAYOUT.lumeva geladen, wenn angegeben.\n"

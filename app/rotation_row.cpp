@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/rotation_row.h"
 
 #include "app/entries.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // lumeva-svg-convert: draws the SVG read from stdin as a PNG on stdout, fitted
 // into the display (296 × 128, aspect kept), transparent where the SVG draws
 // nothing. The editor runs it in a process of its own for a picture import, so

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # lumeva_find_icon_theme(<var> <theme>): the folder of the icon theme, looked up
 # like the desktop does: icons/<theme> below each of XDG_DATA_DIRS (default
 # /usr/local/share:/usr/share), the first holding an index.theme.

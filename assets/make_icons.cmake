@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Fills OUT_DIR with one NAME.svg per line of ICON_MAP, made from the theme's
 # 22-pixel action icon with its text colour #232629 turned into #00378A, and
 # copies the logo. A theme icon that is missing is skipped: its button then

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Dithering a tag-sized grey picture in each mode, the cached path a drag of
 // another object takes, and a dithered picture drawn while it is being turned.
 #include "model/display.h"

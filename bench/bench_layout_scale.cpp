@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Layouts with very many objects: every step from file text to file text must
 // grow linearly with the number of objects.
 #include "model/layout_file.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Loading a layout of about 5 MB that is mostly one photo's base64 text, next to
 // the floors it is measured against: reading the file and decoding the base64.
 #include "model/base64.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The bicubic scaling to the preview and the tag bitmap, each beside its plain
 // double-precision form in the same run when the test support is built. The
 // argument caps the vector unit (0 baseline, 1 AVX2).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Composition and tag bitmap: the work every preview update and every send does.
 #include "render/scene.h"
 #include "render/tag_bitmap.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The plugin's side of the camera stack: forwards to the camera access, the
 // chooser and the capture loop built into the plugin.
 #include "camera/camera_access.h"

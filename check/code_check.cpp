@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "check/code_check.h"
 
 #include "check/code_reader.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "check/code_reader.h"
 
 #ifdef LUMEVA_CHECK_HAVE_ZBAR

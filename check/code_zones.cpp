@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "check/code_zones.h"
 
 #include "model/display.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The readability check of a layout's QR codes and barcodes.
 #include "cli/code_report.h"
 #include "cli/command.h"

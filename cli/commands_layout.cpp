@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The commands on layout files: render, bitmap, boxes, normalize.
 #include "cli/code_report.h"
 #include "cli/command.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The series command: one layout, a data table, one row per tag.
 #include "cli/code_report.h"
 #include "cli/command.h"

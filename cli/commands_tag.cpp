@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The commands on the tag: readers, send (series has a file of its own).
 #include "cli/code_report.h"
 #include "cli/command.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // lumeva-cli: headless commands on layout files.
 #include "cli/command.h"
 #include "cli/standard_output.h"
@@ -6,8 +7,7 @@
 #include "model/language.h"
 #include "model/qt_messages.h"
 #include "model/translate.h"
-
-#include "lumeva_version.h"
+#include "model/version_text.h"
 
 #include <QtGlobal>
 
@@ -52,7 +52,7 @@ int _run(const std::vector<Command>& commands, std::vector<std::string> args)
         return EXIT_OK;
     }
     if (args[0] == "--version") {
-        write_stdout(std::string("lumeva-cli ") + LUMEVA_VERSION + "\n");
+        write_stdout(lumeva::version_text("lumeva-cli"));
         return EXIT_OK;
     }
     const Command* command = nullptr;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Saving a file without ever destroying the earlier one; see write_file_atomic.
 #include "model/file_io.h"
 

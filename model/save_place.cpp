@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Finding the file a save writes to without following a planted link.
 #include "model/save_place.h"
 

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # bash completion for lumeva-cli: commands, their options, layout files and the
 # names of the readers the PC/SC service lists.
 

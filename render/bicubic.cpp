@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Bicubic resampling, one channel plane at a time.
 //
 // Every output value is the same sequence of double operations as the plain

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "render/builtin_font.h"
 
 // The font file is assembled straight into read-only data; the build passes its

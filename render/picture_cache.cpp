@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The masks and grey pictures of the pictures that records hold, kept while the
 // bytes live.
 #include "render/picture_decoder.h"

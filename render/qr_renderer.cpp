@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "render/qr_renderer.h"
 
 #include "model/unicode_text.h"

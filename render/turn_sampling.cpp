@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The inner loop of the free-angle turn. The vector path performs the same
 // double operations per sample as TurnRow (multiply, then add: no fused
 // multiply-add, so no rounding step is skipped) and truncates the same way.

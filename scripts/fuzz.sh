@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds a libFuzzer target with clang (address and undefined-behaviour checks,
 # no recovery, so every fault is saved as a crash input) and runs it for the
 # given number of seconds.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs every Debian 12 package that building, running and testing Lumeva needs.
 # Idempotent: packages already present are left alone. Must run as root (or via sudo).
 set -euo pipefail

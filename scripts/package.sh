@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the Debian package lumeva_<version>_amd64.deb into build/ (or
 # $LUMEVA_BUILD_DIR). Install it with: apt-get install ./build/lumeva_*.deb
 set -euo pipefail

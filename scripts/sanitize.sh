@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds Lumeva with AddressSanitizer and UndefinedBehaviorSanitizer into
 # build-asan/ (or $LUMEVA_ASAN_BUILD_DIR) and runs the test suite without the
 # tests that start and stop pcscd. Extra arguments go to ctest.

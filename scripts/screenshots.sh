@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Takes the window pictures in docs/ on a virtual X display at the window's start
 # size: empty, and with a text, a rectangle, a picture, a QR code, a barcode, a
 # layout with fields and a layout with a QR code too long to draw selected (each

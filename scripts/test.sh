@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs what is missing, builds, and runs the whole test suite. Tests that need
 # the PC/SC service start pcscd and the virtual tag themselves (as root).
 set -euo pipefail

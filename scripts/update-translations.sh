@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Refreshes the English catalogues translations/<name>_en.ts from the code with
 # lupdate: new texts come in unfinished, texts gone from the code go out, the
 # translations already made stay. Fill in every new <translation> afterwards

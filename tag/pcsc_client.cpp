@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "tag/pcsc_client.h"
 
 #include "tag/pcsc_error.h"

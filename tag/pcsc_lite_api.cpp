@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "tag/pcsc_lite_api.h"
 
 #include <winscard.h>

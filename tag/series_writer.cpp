@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "tag/series_writer.h"
 
 #include "model/errors.h"

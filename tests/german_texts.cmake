@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Read by ctest in every test folder before the folder's tests are added: each
 # test (the discovered GoogleTest cases as well as plain add_test ones) runs
 # with German texts, whatever the machine's language. The locale name stays

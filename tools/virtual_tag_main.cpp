@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // lumeva-virtual-tag: an e-paper tag on the virtual reader of pcscd, for tests and
 // for trying a send without hardware.
 #include "model/errors.h"
@@ -5,12 +6,11 @@
 #include "model/language.h"
 #include "model/qt_messages.h"
 #include "model/translate.h"
+#include "model/version_text.h"
 #include "render/png.h"
 #include "tag/picksmart.h"
 #include "tools/tag_receiver.h"
 #include "tools/vpcd_link.h"
-
-#include "lumeva_version.h"
 
 #include <cctype>
 #include <cerrno>
@@ -139,7 +139,7 @@ int _parse(int argc, char** argv, _Options& o)
             return -1;
         }
         if (a == "--version") {
-            std::cout << "lumeva-virtual-tag " << LUMEVA_VERSION << "\n";
+            std::cout << version_text("lumeva-virtual-tag");
             return -1;
         }
         if (a == "--once") {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A drag of a picture across a full layout, measured per motion event: each
 // event renders every object, composes, scales to the preview, draws the
 // selection overlay and paints the canvas. The parts are measured alone beside it.

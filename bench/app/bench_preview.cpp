@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // update_preview against its parts: composition alone and the bicubic scaling alone.
 #include "app/app.h"
 #include "model/display.h"

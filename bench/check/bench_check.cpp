@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The readability check before a send or an export: a layout with a readable
 // barcode and QR code, and one whose barcode is covered (read twice: composed
 // and alone). Checked again unchanged, and after each edit of both codes'

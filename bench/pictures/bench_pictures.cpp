@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Pictures on the render path. The photos are generated here: gradients with
 // shapes, so the decoder and the threshold see varied pixels.
 #include "render/picture_decoder.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How long the steps of a series take: parsing the table, filling a layout from a
 // row, composing the filled layout. Figures are compared as ratios in one run.
 #include "model/data_table.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Starts build/bin/lumeva on the offscreen platform as a child process, which
 // writes "painted" once its window has been painted (LUMEVA_FIRST_PAINT).
 // BM_StartToFirstPaint: wall time from the start of the process to that line.

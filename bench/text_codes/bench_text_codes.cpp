@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The text, QR and barcode rasterizers: each runs for its object on every preview
 // update, including every motion of a drag.
 #include "model/errors.h"

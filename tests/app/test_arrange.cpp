@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Arrangement: aligning, centring, nudging, turning and restacking the selected object.
 #include "app_fixture.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The barcode panel: its controls, the content filter with the missing-digits
 // label, the type menu and the human-readable line.
 #include "app_fixture.h"

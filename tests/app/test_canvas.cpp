@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Direct manipulation on the preview, driven with mouse events in canvas pixels
 // through the real preview update.
 #include "app_fixture.h"

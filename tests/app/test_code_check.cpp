@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The readability of the layout's codes in the window: the question before an
 // export, and the verdict line of the QR and barcode panels.
 #include "app_fixture.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Creating, duplicating and deleting objects, and the keyboard shortcuts.
 #include "app_fixture.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // An entry whose value cannot be drawn: the layout keeps it and says why; when
 // the layout cannot be composed at all, the "Fehler" box comes once, and the
 // key that closed it applies nothing.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // New, load, save and export, with the dialogs answered by script.
 #include "app_fixture.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Undo and redo through the keys and the buttons, the unsaved marker, the
 // question about unsaved changes, and loading that fails or starts the editor.
 #include "app_fixture.h"

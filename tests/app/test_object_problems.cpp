@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A layout with objects that cannot be drawn, in the window: it opens, the
 // objects show as dashed frames with their reason, and what leaves the window
 // (a send, an exported PNG) is asked for first and goes without them.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The preview update: composition, scaling, the drawn-box map, failures.
 #include "app_fixture.h"
 

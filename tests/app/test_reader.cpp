@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reader list, polling title and the send command, on the scripted PC/SC service.
 #include "app_fixture.h"
 

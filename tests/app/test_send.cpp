@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The send beside the window: the worker, the locked controls, the progress bar
 // and closing during a send, on the scripted PC/SC service.
 #include "app_fixture.h"

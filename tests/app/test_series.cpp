@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The series window: the table from a CSV, the preview filled with the current
 // row, and series written on the scripted PC/SC service with tags laid on and
 // taken off by the test.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The rectangle, picture and QR panels: their controls and handlers.
 #include "app_fixture.h"
 

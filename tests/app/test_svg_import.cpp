@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The picture import of an SVG the user picks: drawn into a PNG in a process of
 // its own, with a time bound, from the SVG's own bytes only.
 #include "app_fixture.h"

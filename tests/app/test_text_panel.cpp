@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The text panel, the rotation row and the panel switch.
 #include "app_fixture.h"
 

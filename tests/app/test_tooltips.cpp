@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The buttons' tooltips: every button names its action (and its shortcut), the
 // on/off buttons show their state.
 #include "app_fixture.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The preview's 1-bit view and zoom: the pixels each view shows, the controls
 // that switch them, and direct manipulation at more than one zoom.
 #include "app_fixture.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window as it starts: sections, buttons, icons, scrolling, logo.
 #include "app_fixture.h"
 

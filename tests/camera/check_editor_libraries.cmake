@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The editor starts without the camera libraries: none of them is among the
 # libraries the executable needs, while the camera plugin needs them.
 # Called with EDITOR and PLUGIN set to the two files.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The English tests' program: it is the English user, so the language is set
 // before the toolkit reads the system's languages.
 #include <QApplication>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Opening and probing cameras, on simulated cameras.
 #include "camera_frames.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The camera chooser, driven like a user would.
 #include "camera_frames.h"
 #include "dialog_driver.h"

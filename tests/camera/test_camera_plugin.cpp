@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Loading the camera plugin: the real one gives the stack the scans use, and
 // anything else makes the scan report the camera library as missing.
 #include "camera/camera_environment.h"

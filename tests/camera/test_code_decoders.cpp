@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The decoders on frames of our own rendered codes, as a camera sees them.
 #include "camera_frames.h"
 

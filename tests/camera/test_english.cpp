@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The core libraries' messages and the camera texts with the English catalogues
 // loaded as a program loads them (the process asks for English, see english_main).
 #include "camera/camera_environment.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A build without OpenCV or ZBar reports the missing library and scans nothing.
 #include "camera/camera_environment.h"
 #include "camera/camera_scanner.h"

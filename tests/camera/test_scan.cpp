@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Whole scans: simulated cameras play frames of our own rendered codes through
 // the real decoders, the real capture loop and the scan window. The scans run on
 // a played clock, so every wait of the loop is exact and takes no real time.

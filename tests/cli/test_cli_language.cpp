@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The tool speaks the system's language: English catalogues unless it is German.
 #include "cli_run.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Layouts with an object that cannot be drawn: every command names it and fails,
 // and --force draws or sends the rest.
 #include "cli_run.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Pictures inside a layout from someone else: only raster formats are read, and
 // nothing inside the picture can make the tool open another file.
 #include "cli_run.h"

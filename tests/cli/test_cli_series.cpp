@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // render --data: one picture per row of a data table.
 #include "cli_run.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // lumeva-cli series without a reader: the calls refused before any reader is
 // asked, and the results log it appends to.
 #include "cli_run.h"

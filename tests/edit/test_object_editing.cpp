@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "edit/handle_hit.h"
 #include "edit/object_editing.h"
 #include "render/object_problem.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reads arbitrary bytes as a data table and fills a small layout from every row;
 // the same bytes also serve as a text with fields. Only LumevaError may come out,
 // and a table that parses keeps its shape: every row as wide as the header, one

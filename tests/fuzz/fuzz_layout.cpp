@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reads arbitrary bytes as a layout file, composes the scene, converts it to the tag
 // bitmap and writes the layout back. Only LumevaError may come out.
 #include "model/errors.h"

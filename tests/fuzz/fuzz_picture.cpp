@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Feeds arbitrary bytes to the picture path of an imported image object: the
 // size probe, the cached decode into the dark mask, and the object drawn at an
 // import size, turned, with the threshold and with a dither. Only LumevaError may

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Each fuzz target built as a plain program that replays its stored corpus
 # (corpus/<target>/), so every input the fuzzer found stays in the regular suite.
 foreach(target layout picture data_table)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Runs the fuzz target once on every file given (or every file in the given
 // folders), so inputs the fuzzer found stay in the regular test suite.
 #include <cstdint>

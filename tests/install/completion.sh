@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The bash completion of lumeva-cli: what it offers after each kind of word.
 # Arguments: SOURCE_DIR BIN_DIR
 set -uo pipefail

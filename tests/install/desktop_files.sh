@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The menu entry, the AppStream metainfo and the layout file type, checked with
 # the desktop's own tools, and the file type as a program sees it.
 # Arguments: SOURCE_DIR METAINFO MIME_TYPE_OF

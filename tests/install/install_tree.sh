@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the build into a temporary prefix with DESTDIR, moves the installed
 # tree to another place (so nothing of the build's bin/ lies beside the
 # programs) and runs the installed programs from there.
@@ -29,9 +30,18 @@ if [ -e "$build/bin/lumeva-svg-convert" ]; then
   [ -x "$prefix/lib/lumeva/lumeva-svg-convert" ] || fail "the SVG converter was not installed"
 fi
 
+# --version: the version, then the licence in the language of the messages.
+licence_de="Lizenz GPLv3+: GNU GPL Version 3 oder neuer <https://gnu.org/licenses/gpl.html>.
+Dies ist freie Software: Sie dürfen sie ändern und weitergeben.
+Es gibt KEINE GARANTIE, soweit gesetzlich zulässig."
+licence_en="License GPLv3+: GNU GPL version 3 or later <https://gnu.org/licenses/gpl.html>.
+This is free software: you are free to change and redistribute it.
+There is NO WARRANTY, to the extent permitted by law."
 for program in lumeva lumeva-cli lumeva-virtual-tag; do
   got=$("$prefix/bin/$program" --version)
-  [ "$got" = "$program $version" ] || fail "$program --version printed '$got', not '$program $version'"
+  [ "$got" = "$program $version"$'\n'"$licence_de" ] || fail "$program --version printed '$got'"
+  got=$(env -u LANGUAGE LC_ALL=en_US.UTF-8 "$prefix/bin/$program" --version)
+  [ "$got" = "$program $version"$'\n'"$licence_en" ] || fail "$program --version under English printed '$got'"
 done
 
 # The installed lumeva-cli draws the text with the installed fonts: the same

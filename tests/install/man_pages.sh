@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The manual pages format without a warning and name every command and option
 # the programs' own help lists.
 # Arguments: BIN_DIR MAN_PAGE...

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Prints the type the shared-mime-info database (as found through
 // XDG_DATA_DIRS) gives each file named on the command line, one per line.
 #include <QMimeDatabase>

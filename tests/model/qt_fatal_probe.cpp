@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Installs the programs' handler of toolkit messages, then sends a warning and a
 // fatal message, as a library might: the test reads what comes out.
 #include "model/qt_messages.h"

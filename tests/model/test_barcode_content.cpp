@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The barcode content filter and the missing-digits count.
 #include "model/barcode_content.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The fast composition steps against their plain per-pixel forms: every byte
 // of every layer and picture must match.
 #include "reference_compose.h"

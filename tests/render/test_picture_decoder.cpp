@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The picture mask against the plain rule it implements: decode the whole
 // picture as 32-bit colour, then 601-2 luminance below 190. Every fast path
 // (JPEG rows, integer test, the cache) must give the same mask.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The fast bicubic scaling and tag bitmap against their plain double-precision
 // forms: every byte must match, on every size path and on content that drives
 // the kernel's overshoot into the clamping.

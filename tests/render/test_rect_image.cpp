@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "model/errors.h"
 #include "model/layout_file.h"
 #include "render/image_renderer.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "tests/tag/pcsc_stack.h"
 
 #include "render/png.h"

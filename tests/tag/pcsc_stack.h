@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // The real PC/SC stack for integration tests: pcscd with the virtual reader driver,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The integration tests run in a PC/SC namespace of their own, entered before
 // anything else happens in the process.
 #include "tests/tag/pcsc_stack.h"

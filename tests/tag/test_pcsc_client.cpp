@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The reader client's own behaviour: listing, connecting, the PC/SC context.
 #include "tag/fake_pcsc.h"
 #include "tag/pcsc_client.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The tag frames and the transfer sequence, against the scripted PC/SC service.
 #include "tag/fake_pcsc.h"
 #include "tag/pcsc_client.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The reader row's logic: refreshing the list and connecting with retries.
 #include "model/errors.h"
 #include "tag/fake_pcsc.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The progress a send reports, in its place among the calls and pauses, and its texts.
 #include "model/errors.h"
 #include "tag/fake_pcsc.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // lumeva-cli series through the real PC/SC stack: pcscd with the virtual reader
 // driver and virtual tags that are laid on and taken off, one picture per tag.
 #include "model/data_table.h"

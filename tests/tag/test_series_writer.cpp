@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The series writer on the scripted PC/SC service: tags laid on and taken off by
 // the event callbacks, several readers at once, failed rows, stop.
 #include "tag/fake_pcsc.h"

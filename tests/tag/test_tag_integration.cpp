@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Sends through the real PC/SC stack: pcscd with the virtual reader driver and
 // the virtual tag, all started and stopped by these tests.
 #include "model/layout_file.h"

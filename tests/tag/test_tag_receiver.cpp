@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The virtual tag's reassembly of a picture from the frames it receives.
 #include "render/tag_bitmap.h"
 #include "tag/picksmart.h"

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Fails when a catalogue lacks the English of a text: one that is marked
 # unfinished, or one in the code that the catalogue does not hold yet (found by
 # refreshing copies of the catalogues from the code in a temporary folder).

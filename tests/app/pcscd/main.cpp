@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window's tests against the real pcscd run in a PC/SC namespace of their
 // own, entered before the toolkit starts any thread.
 #include "tests/tag/pcsc_stack.h"

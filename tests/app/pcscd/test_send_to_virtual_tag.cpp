@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The send button of the real window, through the real pcscd, to the virtual tag.
 #include "app/app.h"
 #include "render/png.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The series window through the real pcscd to virtual tags laid on one after the other.
 #include "app/app.h"
 #include "app/series_dialog.h"

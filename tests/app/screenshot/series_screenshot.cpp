@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The editor with its series window for the pictures in docs/: a layout with
 // fields, its table opened, a series on the scripted PC/SC service in which the
 // first row is written and the second fails, then stopped with the third row

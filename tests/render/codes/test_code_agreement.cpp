@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The readability verdict against a scanner: a table of codes of every type,
 // size, turn and place, each verdict compared with ZBar reading the tag's 1-bit
 // picture enlarged 2, 3 and 4 times (nearest), as a camera sees the tag.

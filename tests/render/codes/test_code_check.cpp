@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The readability check reads each code back from the tag's 1-bit picture and
 // tells why one does not read.
 #include "check/code_check.h"

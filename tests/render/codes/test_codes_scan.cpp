@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Our QR codes and barcodes are only right if an independent decoder reads what
 // we drew: every case is rendered through render_object and read back with ZBar,
 // from the layer alone and from the composed 296 × 128 picture.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Drawing and reading codes back from several threads at once: the fonts, the
 // QR symbols and the decoded pictures are kept in caches every thread shares.
 #include "check/code_check.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Texts no one types but anyone can put in a file: each is shaped in time linear
 // in its length, and either draws or is refused as too large; the texts of one
 // layout are shaped up to a budget.

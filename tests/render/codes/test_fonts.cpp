@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "render/builtin_font.h"
 #include "render/fonts.h"
 #include "render/layer.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "model/errors.h"
 #include "render/base_size.h"
 #include "render/layer_ops.h"
