@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/app.h"
+#include "app/editor_arguments.h"
 #include "app/facilities.h"
 #include "model/install_paths.h"
 #include "model/language.h"
@@ -14,9 +15,12 @@
 #include <QTimer>
 #include <QTranslator>
 
+#include <algorithm>
 #include <cstdio>
-#include <cstring>
+#include <cstdlib>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -51,27 +55,39 @@ private:
 int main(int argc, char** argv)
 {
     // Answered before the toolkit starts, so it works without a display.
-    if (argc == 2 && (std::strcmp(argv[1], "--version") == 0 || std::strcmp(argv[1], "--help") == 0)) {
+    const std::vector<std::string> words(argv + std::min(argc, 1), argv + argc);
+    lumeva::EditorArguments arguments = lumeva::parse_editor_arguments(words);
+    using Action = lumeva::EditorArguments::Action;
+    if (arguments.action != Action::Open) {
+        // Only what is printed here needs the catalogues; the window loads its own.
         lumeva::load_translations();
-        if (std::strcmp(argv[1], "--version") == 0) {
-            std::fputs(lumeva::version_text("lumeva").c_str(), stdout);
-        } else {
-            std::fputs(lumeva::tr_text("main",
-                                       "Aufruf: lumeva [LAYOUT.lumeva]\n"
-                                       "Öffnet den Editor, mit LAYOUT.lumeva geladen, wenn angegeben.\n"
-                                       "  --version  die Version ausgeben\n")
-                           .c_str(),
-                       stdout);
-        }
-        return 0;
+        arguments = lumeva::parse_editor_arguments(words);
     }
+    switch (arguments.action) {
+    case Action::Help: std::fputs(lumeva::editor_usage().c_str(), stdout); return 0;
+    case Action::Version: std::fputs(lumeva::version_text("lumeva").c_str(), stdout); return 0;
+    case Action::Misuse:
+        std::fprintf(stderr, "lumeva: %s\n%s", arguments.problem.c_str(), lumeva::editor_usage().c_str());
+        return 2;
+    case Action::Open: break;
+    }
+    if (lumeva::editor_display_missing(std::getenv("QT_QPA_PLATFORM"), std::getenv("DISPLAY"),
+                                       std::getenv("WAYLAND_DISPLAY"))) {
+        lumeva::load_translations();
+        std::fprintf(stderr, "lumeva: %s\n",
+                     lumeva::tr_text("main", "Keine grafische Anzeige erreichbar (DISPLAY ist nicht gesetzt); der Editor "
+                                             "braucht eine. Für Layouts ohne Fenster gibt es lumeva-cli.")
+                         .c_str());
+        return 1;
+    }
+    // A fatal message of the toolkit (a display that does not answer) is printed
+    // and ends the editor with exit code 1, from the start on.
+    lumeva::install_qt_message_handler();
     // The probe runs before the toolkit and the camera library are started.
     const lumeva::Facilities facilities = lumeva::probe_facilities();
     QApplication application(argc, argv);
     // The editor writes no log: decoder warnings about a broken picture and the
-    // like are dropped, the user sees the outcome in the window. A fatal message
-    // of the toolkit is printed and ends the editor with exit code 1.
-    lumeva::install_qt_message_handler();
+    // like are dropped, the user sees the outcome in the window.
 
     // Our texts in English when the system language is not German. In German
     // the toolkit's own texts (file dialogs, message box buttons) are German
@@ -95,7 +111,6 @@ int main(int argc, char** argv)
     }
     window.show();
     // A layout named on the command line is opened at once.
-    const QStringList arguments = QCoreApplication::arguments();
-    if (arguments.size() > 1) window.open_layout_file(arguments.at(1).toStdString());
+    if (!arguments.layout.empty()) window.open_layout_file(arguments.layout);
     return application.exec();
 }

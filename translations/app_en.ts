@@ -584,14 +584,28 @@
 <context>
     <name>main</name>
     <message>
+        <source>Unbekannte Option „%1“.</source>
+        <translation>Unknown option “%1”.</translation>
+    </message>
+    <message>
+        <source>Der Editor öffnet höchstens ein Layout.</source>
+        <translation>The editor opens one layout at most.</translation>
+    </message>
+    <message>
         <source>Aufruf: lumeva [LAYOUT.lumeva]
 Öffnet den Editor, mit LAYOUT.lumeva geladen, wenn angegeben.
-  --version  die Version ausgeben
+  -h, --help  diese Hilfe ausgeben
+  --version   die Version und die Lizenz ausgeben
 </source>
         <translation>Usage: lumeva [LAYOUT.lumeva]
 Opens the editor, with LAYOUT.lumeva loaded if given.
-  --version  print the version
+  -h, --help  print this help
+  --version   print the version and the licence
 </translation>
+    </message>
+    <message>
+        <source>Keine grafische Anzeige erreichbar (DISPLAY ist nicht gesetzt); der Editor braucht eine. Für Layouts ohne Fenster gibt es lumeva-cli.</source>
+        <translation>No graphical display can be reached (DISPLAY is not set); the editor needs one. For layouts without a window there is lumeva-cli.</translation>
     </message>
 </context>
 </TS>

@@ -62,6 +62,18 @@ got=$(env -u LANGUAGE LC_ALL=en_US.UTF-8 "$prefix/bin/lumeva" --help | head -n 1
 got=$(LC_ALL=C.UTF-8 LANGUAGE=de "$prefix/bin/lumeva" --help | head -n 1)
 [ "$got" = "Aufruf: lumeva [LAYOUT.lumeva]" ] || fail "the installed editor's help under German was '$got'"
 
+# The editor's own misuse and a missing display end with a message, not a crash.
+set +e
+err=$(LC_ALL=C.UTF-8 LANGUAGE=de "$prefix/bin/lumeva" --bogus 2>&1 >/dev/null); code=$?
+set -e
+[ "$code" = 2 ] || fail "an unknown option of the editor ended with $code instead of 2"
+[ "$(printf '%s\n' "$err" | head -n 1)" = "lumeva: Unbekannte Option „--bogus“." ] || fail "the editor said '$err' to an unknown option"
+set +e
+err=$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM LC_ALL=C.UTF-8 LANGUAGE=de timeout 60 "$prefix/bin/lumeva" 2>&1); code=$?
+set -e
+[ "$code" = 1 ] || fail "the editor without a display ended with $code instead of 1"
+case "$err" in "lumeva: Keine grafische Anzeige erreichbar"*) ;; *) fail "the editor without a display said '$err'" ;; esac
+
 # The installed editor opens the layout and paints its window.
 out=$(cd "$tmp" && QT_QPA_PLATFORM=offscreen LUMEVA_FIRST_PAINT=exit timeout 60 "$prefix/bin/lumeva" "$layout")
 [ "$out" = "painted" ] || fail "the installed editor printed '$out' instead of 'painted'"
