@@ -157,24 +157,28 @@ std::int64_t _declared_pixels(const std::uint8_t* data, std::size_t size)
     return std::int64_t(s.width) * s.height;
 }
 
+// A decode counted against the composition's picture budget: the declared size
+// before decoding, the real size after.
+template <typename Decode>
+auto _counted(const std::uint8_t* data, std::size_t size, PictureUse use, Decode decode)
+{
+    const PictureKey key{data, use};
+    charge_picture_pixels(key, [&] { return _declared_pixels(data, size); });
+    auto picture = decode(data, size);
+    charge_decoded_pixels(key, picture->width, picture->height);
+    return picture;
+}
+
 }  // namespace
 
 std::shared_ptr<const PictureMask> decode_picture_mask(const std::uint8_t* data, std::size_t size)
 {
-    const PictureKey key{data, PictureUse::Mask};
-    charge_picture_pixels(key, [&] { return _declared_pixels(data, size); });
-    auto mask = _decode_mask(data, size);
-    charge_decoded_pixels(key, mask->width, mask->height);
-    return mask;
+    return _counted(data, size, PictureUse::Mask, _decode_mask);
 }
 
 std::shared_ptr<const PictureGrey> decode_picture_grey(const std::uint8_t* data, std::size_t size)
 {
-    const PictureKey key{data, PictureUse::Grey};
-    charge_picture_pixels(key, [&] { return _declared_pixels(data, size); });
-    auto grey = _decode_grey(data, size);
-    charge_decoded_pixels(key, grey->width, grey->height);
-    return grey;
+    return _counted(data, size, PictureUse::Grey, _decode_grey);
 }
 
 std::shared_ptr<const PictureMask> decode_picture_mask_uncounted(const std::uint8_t* data, std::size_t size)
