@@ -320,8 +320,6 @@ public:
     // --- the document's side of the window (app_document.cpp) --------------------
     void undo();
     void redo();
-    // The undo and redo buttons and the unsaved marker, from the document.
-    void update_history_controls();
     // The title as the window shows it: the unsaved marker "*" in its place.
     QString shown_title() const;
     // Ctrl+Z, Ctrl+Shift+Z and Ctrl+Y; an entry with its own step takes them first.

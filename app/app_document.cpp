@@ -40,17 +40,9 @@ void App::_on_document_changed(const ChangeReport& report)
         show_editor_for_selected();
     else if (obj && report.touches(obj->id))
         _refill_selected_panel();
-    update_history_controls();
     update_preview();
     _show_selected_problem();
     _check_codes_after(report);
-}
-
-void App::update_history_controls()
-{
-    if (btn_undo) btn_undo->setEnabled(document().can_undo());
-    if (btn_redo) btn_redo->setEnabled(document().can_redo());
-    setWindowModified(document().modified());
 }
 
 QString App::shown_title() const

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/app.h"
+#include "app/history_view.h"
 
 #include "edit/commands.h"
 
@@ -107,7 +108,7 @@ App::App(AppOptions options)
     _read_view_settings();
     create_ui();
     connect(&events_, &DocumentEvents::changed, this, [this](const ChangeReport& report) { _on_document_changed(report); });
-    update_history_controls();
+    new HistoryView(events_, btn_undo, btn_redo, this);
     refresh();
     update_style_buttons();
     run_guarded([this] { update_preview(); });

@@ -39,6 +39,9 @@ TEST_F(History, UndoAndRedoThroughTheKeysAndTheButtons)
     key(Qt::Key_Right);
     EXPECT_EQ(x(), x0 + 2);
     EXPECT_TRUE(part<QPushButton>(a, "btn_undo")->isEnabled());
+    // The buttons name the step they take back or do again.
+    EXPECT_EQ(part<QPushButton>(a, "btn_undo")->toolTip(), QString::fromUtf8("Rückgängig: Verschieben (Strg+Z)"));
+    EXPECT_EQ(part<QPushButton>(a, "btn_redo")->toolTip(), "Wiederholen (Strg+Umschalt+Z oder Strg+Y)");
 
     // Each key press is one step; every redo key takes it back.
     struct Step {
@@ -58,8 +61,10 @@ TEST_F(History, UndoAndRedoThroughTheKeysAndTheButtons)
         EXPECT_EQ(x(), s.x);
     }
     EXPECT_TRUE(part<QPushButton>(a, "btn_redo")->isEnabled());
+    EXPECT_EQ(part<QPushButton>(a, "btn_redo")->toolTip(), "Wiederholen: Verschieben (Strg+Umschalt+Z oder Strg+Y)");
 
     QTest::mouseClick(part<QPushButton>(a, "btn_undo"), Qt::LeftButton);
+    EXPECT_EQ(part<QPushButton>(a, "btn_undo")->toolTip(), QString::fromUtf8("Rückgängig: Rechteck einfügen (Strg+Z)"));
     QTest::mouseClick(part<QPushButton>(a, "btn_undo"), Qt::LeftButton);
     EXPECT_TRUE(a.document().store().empty());
     EXPECT_TRUE(part<QWidget>(a, "editor_area")->isHidden());
