@@ -59,16 +59,6 @@ void App::changeEvent(QEvent* event)
     QMainWindow::changeEvent(event);
 }
 
-void App::undo()
-{
-    document().undo();
-}
-
-void App::redo()
-{
-    document().redo();
-}
-
 namespace {
 
 // Whether the focused entry or text box takes the undo (or redo) key itself.
@@ -91,9 +81,9 @@ bool App::on_history_key(QKeyEvent* event)
     const bool redo_key = event->key() == Qt::Key_Y || (event->modifiers() & Qt::ShiftModifier);
     if (_entry_takes_history_key(redo_key)) return false;
     if (redo_key)
-        redo();
+        document().redo();
     else
-        undo();
+        document().undo();
     return true;
 }
 

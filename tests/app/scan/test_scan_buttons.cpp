@@ -54,7 +54,7 @@ TEST(ScanButtons, BarcodeScanSwitchesTheTypeAndCutsTheCheckDigit)
     EXPECT_EQ(part<QComboBox>(*h.app, "barcode_type_menu")->currentText(), "ean13");
     EXPECT_EQ(part<ContentEntry>(*h.app, "barcode_content_entry")->text(), "400638133393");
     EXPECT_TRUE(part<QLabel>(*h.app, "barcode_missing_label")->text().isEmpty());
-    EXPECT_EQ(h.app->preferred_camera_index, 2);  // the only camera, taken without asking
+    EXPECT_EQ(h.app->preferred_camera_index(), 2);  // the only camera, taken without asking
 }
 
 TEST(ScanButtons, FailuresShowTheirMessageAndChangeNothing)
