@@ -37,10 +37,10 @@ TEST_F(CliLanguage, EnglishSystemGetsEnglishHelpAndMessagesGermanGetsGerman)
         const char* bad_row;
     };
     const Case cases[] = {
-        {"en_US.UTF-8", "Usage: lumeva-cli render LAYOUT -o OUTPUT.png",
+        {"en_US.UTF-8", "Usage: lumeva-cli render LAYOUT -o OUTPUT.png|OUTPUT.pbm",
          "The field {{Nr}} has no column in the table (columns: Artikel, Preis)\n",
          "The table could not be read: Line 2 of the file has 1 field(s); the header line has 2\n"},
-        {"de_DE.UTF-8", "Aufruf: lumeva-cli render LAYOUT -o AUSGABE.png",
+        {"de_DE.UTF-8", "Aufruf: lumeva-cli render LAYOUT -o AUSGABE.png|AUSGABE.pbm",
          "Das Feld {{Nr}} hat keine Spalte in der Tabelle (Spalten: Artikel, Preis)\n",
          "Die Tabelle konnte nicht gelesen werden: Zeile 2 der Datei: Anzahl der Felder 1, in der Kopfzeile 2\n"},
     };
