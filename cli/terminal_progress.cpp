@@ -92,8 +92,13 @@ ReaderProgressLines::~ReaderProgressLines()
 void ReaderProgressLines::show(const std::string& reader, const std::string& state)
 {
     if (!active_) return;
+    // A line break or tab inside a state would move the cursor out of the block.
+    std::string line = state;
+    for (char& c : line) {
+        if (static_cast<unsigned char>(c) < 0x20) c = ' ';
+    }
     for (std::size_t i = 0; i < readers_.size(); ++i) {
-        if (readers_[i] == reader) states_[i] = state;
+        if (readers_[i] == reader) states_[i] = line;
     }
     _draw();
 }
