@@ -15,10 +15,8 @@
 #include "model/translate.h"
 #include "model/layout_file.h"
 #include "render/base_size.h"
-#include "render/png.h"
 #include "render/scene.h"
 #include "render/tag_bitmap.h"
-#include "render/tag_png.h"
 
 #include <iostream>
 #include <map>
