@@ -38,7 +38,7 @@ TEST(Window, StartsEmptyWithTitleSizeAndHiddenEditor)
 {
     Harness h;
     App& a = *h.app;
-    EXPECT_EQ(a.shown_title(), "Lumeva by Orvanto");
+    EXPECT_EQ(a.shown_title(), QString::fromUtf8("Unbenannt – Lumeva by Orvanto"));
     EXPECT_EQ(a.size(), QSize(430, 800));
     EXPECT_EQ(a.minimumSize(), QSize(430, 1));
     EXPECT_TRUE(a.document().store().empty());
