@@ -3,6 +3,8 @@
 // every kind of object, its settings changed through the panels' commands.
 #include "app_fixture.h"
 
+#include "model/file_io.h"
+
 #include <QImage>
 #include <QProcess>
 
@@ -46,9 +48,16 @@ TEST(SavedLayoutSchema, EveryKindWithChangedSettingsFollowsTheSchema)
     h.dialogs->file_answers.push_back(dir.filePath("all.lumeva"));
     ASSERT_TRUE(a.save_layout());
     ASSERT_EQ(a.store.size(), 7u);
+    // The changed settings reached the file, so the schema sees them.
+    const std::string text = read_file_text(dir.filePath("all.lumeva").toStdString(), 1 << 20);
+    for (const char* written : {"\"align\": \"center\"", "\"font_family\": \"serif\"", "\"rotation\": 359",
+                                "\"barcode_type\": \"EAN13\"", "\"dither\": \"atkinson\"", "\"threshold\": 77",
+                                "\"x\": -40"})
+        EXPECT_NE(text.find(written), std::string::npos) << written;
 
     QProcess check;
     check.start(LUMEVA_SCHEMA_PYTHON, {LUMEVA_SCHEMA_SCRIPT, "validate", LUMEVA_LAYOUT_SCHEMA, dir.filePath("all.lumeva")});
+    if (!check.waitForStarted()) GTEST_SKIP() << "no python3 to run the schema check";
     ASSERT_TRUE(check.waitForFinished(60000));
     if (check.exitCode() == 77) GTEST_SKIP() << "python3-jsonschema is missing";
     EXPECT_EQ(check.exitCode(), 0) << check.readAllStandardError().toStdString();
