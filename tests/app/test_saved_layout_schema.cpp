@@ -23,11 +23,11 @@ TEST(SavedLayoutSchema, EveryKindWithChangedSettingsFollowsTheSchema)
     a.toggle_font_family();
     a.toggle_text_color();
     a.add_textfield();
-    a.store.selected()->text = "";  // an empty text still has a size of at least 1
+    change_selected(a, [](LayoutObject& o) { o.text = ""; });  // an empty text still has a size of at least 1
     a.add_rectangle_object();
     a.rect_toggle_fill();
     a.rect_stroke_change(-2);
-    a.common_rotate_fine(-1);
+    click(a, "btn_common_rotate_left");
     a.add_qr_object();
     a.qr_toggle_invert();
     a.add_barcode_object();
@@ -43,11 +43,11 @@ TEST(SavedLayoutSchema, EveryKindWithChangedSettingsFollowsTheSchema)
     a.image_set_threshold(77);
     a.image_flip_vertical();
     a.add_rectangle_object();
-    a.store.selected()->x = -40;
+    change_selected(a, [](LayoutObject& o) { o.x = -40; });
 
     h.dialogs->file_answers.push_back(dir.filePath("all.lumeva"));
     ASSERT_TRUE(a.save_layout());
-    ASSERT_EQ(a.store.size(), 7u);
+    ASSERT_EQ(a.document().store().size(), 7u);
     // The changed settings reached the file, so the schema sees them.
     const std::string text = read_file_text(dir.filePath("all.lumeva").toStdString(), 1 << 20);
     for (const char* written : {"\"align\": \"center\"", "\"font_family\": \"serif\"", "\"rotation\": 359",
