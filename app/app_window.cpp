@@ -220,7 +220,10 @@ void App::_build_reader_row(QVBoxLayout* column)
     reader_combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     reader_combo->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     reader_combo->setMinimumWidth(0);
-    reader_combo->setStyleSheet("QComboBox { background: white; }");
+    // The field white; the open list keeps the style's own highlight.
+    reader_combo->setStyleSheet("QComboBox { background: white; } "
+                                "QComboBox QAbstractItemView { background: white; color: black; "
+                                "selection-background-color: #00378A; selection-color: white; }");
     layout->addWidget(reader_combo, 1);
     layout->addSpacing(4);
     btn_send_top = make_icon_button(row, "SEND", [this] { send_picksmart_ui(); });
