@@ -52,6 +52,8 @@ class QScrollBar;
 class QSettings;
 class QVBoxLayout;
 class QCloseEvent;
+class QDragEnterEvent;
+class QDropEvent;
 class QKeyEvent;
 class QWheelEvent;
 
@@ -272,6 +274,13 @@ public:
     void load_image();
     void delete_selected_object();
 
+    // --- clipboard and dropped files (app_clipboard.cpp) ------------------------
+    // Ctrl+C and Ctrl+X: the selected objects onto the clipboard (cut also removes
+    // them); false when nothing is selected.
+    bool copy_selection(bool cut = false);
+    // Ctrl+V: objects of a layout, a picture or a text from the clipboard.
+    bool paste();
+
     // --- file commands (app_file.cpp) --------------------------------------------
     // "Neu" and "Laden" ask about unsaved changes only.
     void new_layout();
@@ -309,6 +318,8 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
     void changeEvent(QEvent* event) override;
 
 private:
@@ -398,6 +409,13 @@ private:
     // Refills the panel of the selected object's type.
     void _refill_selected_panel();
     void _add_record(LayoutObject obj);
+    // A picture file as a new picture object (centred on the display point, or on
+    // the display); a failure is shown and gives false.
+    bool _import_picture_file(const QString& path, std::optional<std::pair<int, int>> centre);
+    // Picture bytes (an SVG is converted first) as a new picture object; raises on a bad picture.
+    void _add_picture(ImageBytes bytes, std::optional<std::pair<int, int>> centre);
+    // The ids the clipboard and group commands act on.
+    std::vector<std::string> _selected_ids() const;
     // Arrangement of the selected object (app_arrange.cpp).
     void _nudge_selected(int dx, int dy);
     void _turn_selected_by(int delta);

@@ -91,6 +91,7 @@ App::App(AppOptions options)
 {
     setStyleSheet("QMainWindow, QWidget#main_content { background: white; }");
     resize(430, 800);
+    setAcceptDrops(true);
     setMinimumSize(430, 1);
     // Clicks never move the focus (as on buttons); the window takes it only
     // when a command gives it.
