@@ -70,8 +70,8 @@ TEST_F(FileCommands, SaveAndLoadReproduceThePictureAndSelectTheFrontMost)
     a.add_rectangle_object();
     a.add_rectangle_object();
     a.store.selected()->x = 150;
-    a.store.selected()->fill = "white";
-    a.store.selected()->stroke = "black";
+    a.store.selected()->fill = Colour::white;
+    a.store.selected()->stroke = Colour::black;
     a.add_textfield();
     a.add_rectangle_object();
     a.store.selected()->y = 90;

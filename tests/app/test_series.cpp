@@ -358,7 +358,7 @@ TEST_F(SeriesWindow, ARowWithAWrongCheckDigitEndsTheSeriesBeforeAnyWrite)
 {
     a.add_barcode_object();
     LayoutObject& ean = *a.store.selected();
-    ean.barcode_type = "ean13";
+    ean.barcode_type = BarcodeType::ean13;
     ean.content = "{{EAN}}";
     ean.x = 10;
     ean.y = 60;

@@ -79,24 +79,21 @@ TEST_F(Panels, RectangleFillOutlineAndWidth)
 {
     a.add_rectangle_object();
     LayoutObject* r = a.store.selected();
-    for (const char* expected : {"white", "transparent", "black", "white"}) {
+    for (const Colour expected : {Colour::white, Colour::transparent, Colour::black, Colour::white}) {
         click(part<QPushButton>(a, "btn_rect_fill"));
         EXPECT_EQ(r->fill, expected);
     }
-    r->fill = "grey";
-    click(part<QPushButton>(a, "btn_rect_fill"));
-    EXPECT_EQ(r->fill, "black");
     r->fill.reset();
     click(part<QPushButton>(a, "btn_rect_fill"));  // absent counts as black
-    EXPECT_EQ(r->fill, "white");
+    EXPECT_EQ(r->fill, Colour::white);
 
-    for (const char* expected : {"black", "white", "transparent", "black"}) {
+    for (const Colour expected : {Colour::black, Colour::white, Colour::transparent, Colour::black}) {
         click(part<QPushButton>(a, "btn_rect_stroke"));
         EXPECT_EQ(r->stroke, expected);
     }
     r->stroke.reset();
     click(part<QPushButton>(a, "btn_rect_stroke"));
-    EXPECT_EQ(r->stroke, "black");
+    EXPECT_EQ(r->stroke, Colour::black);
 
     r->stroke_width = 1.7;
     click(part<QPushButton>(a, "btn_rect_stroke_thinner"));
@@ -119,8 +116,8 @@ TEST_F(Panels, RectangleFillOutlineAndWidth)
         EXPECT_EQ(part<NumberEntry>(a, "rect_stroke_entry")->text(), QString::number(c.expected));
     }
     // The outline width is drawn: a 12-pixel white outline on the black fill.
-    r->fill = "black";
-    r->stroke = "white";
+    r->fill = Colour::black;
+    r->stroke = Colour::white;
     a.update_preview();
     EXPECT_EQ(a.preview_photo.pixel(80, 30), qRgb(255, 255, 255));  // display (62, 23)
 
@@ -147,7 +144,7 @@ TEST_F(Panels, PictureInvertBackgroundAndFlips)
     EXPECT_EQ(p->invert, true);
     click(part<QPushButton>(a, "btn_image_invert"));
     EXPECT_EQ(p->invert, false);
-    for (const char* expected : {"white", "black", "transparent", "white"}) {
+    for (const Colour expected : {Colour::white, Colour::black, Colour::transparent, Colour::white}) {
         click(part<QPushButton>(a, "btn_image_background"));
         EXPECT_EQ(p->background, expected);
     }
@@ -183,7 +180,7 @@ TEST_F(Panels, PictureInvertBackgroundAndFlips)
 
     // Inverted, the dark quarter is drawn white and the rest takes the black background.
     p->invert = true;
-    p->background = "black";
+    p->background = Colour::black;
     a.update_preview();
     EXPECT_EQ(black_quarter(), "top left, bottom left, bottom right");
 }
@@ -212,7 +209,7 @@ TEST_F(Panels, QrContentIsStoredExactlyAsTypedOnEveryKeyRelease)
     EXPECT_EQ(a.rendered_bboxes.find(q->id), nullptr);
     a.setFocus();
 
-    for (const char* expected : {"black", "transparent", "white", "black"}) {
+    for (const Colour expected : {Colour::black, Colour::transparent, Colour::white, Colour::black}) {
         click(part<QPushButton>(a, "btn_qr_background"));
         EXPECT_EQ(q->background, expected);
     }
@@ -234,7 +231,7 @@ TEST_F(Panels, PictureShadingAndThresholdAreUndoableEdits)
     EXPECT_TRUE(slider->toolTip().contains("190"));
 
     emit mode->activated(2);
-    EXPECT_EQ(a.store.get_object(id)->dither, "atkinson");
+    EXPECT_EQ(a.store.get_object(id)->dither, Dither::Atkinson);
     // A dither centres on mid-grey: with no threshold chosen the slider shows 128.
     EXPECT_EQ(slider->value(), 128);
     EXPECT_TRUE(slider->toolTip().contains("128"));

@@ -43,12 +43,12 @@ LayoutObject object_of(const ScanCase& c)
     obj.content = c.content;
     obj.width = c.width;
     obj.height = c.height;
-    obj.background = "white";
+    obj.background = Colour::white;
     obj.x = 4;
     obj.y = 4;
     obj.rotation = c.rotation;
     if (std::string(c.type) == "barcode") {
-        obj.barcode_type = c.barcode_type;
+        obj.barcode_type = barcode_type_of_key(c.barcode_type).value();
         obj.text_size = 12;
         obj.show_text = true;
     }
@@ -168,13 +168,13 @@ TEST(CodesScan, EveryBoxWidthFromOnePixelPerModuleReadsOnTheTag)
             LayoutObject obj;
             obj.id = "0000beef";
             obj.type = ObjectType::BARCODE;
-            obj.barcode_type = s.barcode_type;
+            obj.barcode_type = barcode_type_of_key(s.barcode_type).value();
             obj.content = s.content;
             obj.width = width;
             obj.height = 60;
             obj.text_size = 12;
             obj.show_text = true;
-            obj.background = "white";
+            obj.background = Colour::white;
             obj.x = 2;
             obj.y = 30;
             if (width == s.smallest) {
@@ -213,7 +213,7 @@ TEST(CodesScan, EveryQrSideFromTwoPixelsPerModuleReadsOnTheTag)
             obj.content = s.content;
             obj.width = side;
             obj.height = side;
-            obj.background = "white";
+            obj.background = Colour::white;
             obj.x = 2;
             obj.y = 0;
             ObjectStore store;
