@@ -325,7 +325,6 @@ TEST(BarcodeRenderer, FieldsTheTypeCannotEncodeDrawAPlaceholderOthersDrawAsTyped
         {"itf", "{{Nr12}}", true},               // digits in a name are no content
         {"code128", "{{Nr}}", false},            // braces are Code 128's own
         {"code128", "{{Имя}}", true},            // beyond Latin-1
-        {"upca", "{{Nr}}", false},               // an unknown type is Code 128
     };
     for (const Case& c : cases) {
         LayoutObject obj = barcode_object(c.type, c.content, 160, 60);

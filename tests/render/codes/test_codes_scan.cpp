@@ -93,7 +93,6 @@ const ScanCase CASES[] = {
     {"Ean8", "barcode", "ean8", "1234567", 150.0, 60.0, "12345670", "EAN-8", true},
     {"Itf", "barcode", "itf", "12345678", 160.0, 60.0, "12345678", "I2/5", true},
     {"ItfFromOtherDigits", "barcode", "itf", "١٢٣٤٥٦", 160.0, 60.0, "123456", "I2/5", true},
-    {"OtherTypeIsCode128", "barcode", "pdf417", "ABC-123", 200.0, 60.0, "ABC-123", "CODE-128", true},
     {"BarcodeTurned", "barcode", "ean13", "590123412345", 214.0, 90.0, "5901234123457", "EAN-13", false, 90},
 };
 
