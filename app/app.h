@@ -4,10 +4,13 @@
 #include "app/button_look.h"
 #include "app/delayed_call.h"
 #include "app/dialogs.h"
+#include "app/document_events.h"
+#include "app/drag_state.h"
 #include "app/facilities.h"
 #include "check/code_check.h"
 #include "app/preview_zoom.h"
 #include "camera/camera_scanner.h"
+#include "edit/commands.h"
 #include "edit/document.h"
 #include "model/layout_object.h"
 #include "model/object_store.h"
@@ -99,23 +102,17 @@ public:
     ~App() override;
 
     // --- state --------------------------------------------------------------
-    // The open layout. Every change runs as one of its commands; its report
-    // refills the panel and redraws the preview.
-    Document document;
-    // The document's store, for reading (and for test setups).
-    ObjectStore& store = document.raw_store();
+    // The open layout. Every change runs as one of the commands of
+    // edit/commands.h; the views observe events().changed.
+    Document& document() { return events_.document(); }
+    const Document& document() const { return events_.document(); }
+    DocumentEvents& events() { return events_; }
     DrawnBoxMap rendered_bboxes;
     QImage preview_photo;
     std::optional<int> preferred_camera_index;
 
-    // Drag state of the preview's mouse handling.
-    std::optional<std::string> dragging_object_id;
-    std::optional<std::string> drag_mode;
-    std::optional<std::string> active_handle;
-    std::optional<DrawnBox> drag_start_bbox;
-    std::optional<LayoutObject> drag_start_object;
-    int drag_dx = 0;
-    int drag_dy = 0;
+    // The preview's mouse drag, as the last press started it.
+    const DragState& drag() const { return drag_; }
 
     // The window's reader client (the reader polling), created with log() as its
     // progress callback. A send uses a client of its own.
@@ -174,8 +171,7 @@ public:
     // The selection geometry of the object on its drawn box of the last preview.
     std::optional<SelectionGeometry> get_selection_geometry(const std::string& object_id) const;
     // The selected object's handle within reach of the canvas point, or none.
-    std::optional<std::string> get_preview_handle_hit(double px, double py) const;
-    void resize_selected_object(int mx, int my);
+    std::optional<Handle> get_preview_handle_hit(double px, double py) const;
     void on_preview_down(QPointF canvas_pos);
     void on_preview_double(QPointF canvas_pos);
     void on_preview_drag(QPointF canvas_pos);
@@ -302,33 +298,6 @@ public:
     // True while an entry, the text box or the reader combo box has the focus.
     bool _focus_blocks_shortcuts() const;
 
-    // --- arrangement (app_arrange.cpp) -------------------------------------------
-    // The common_* commands pass a rectangle, picture, QR code or barcode to the
-    // shape variant and a text to the text variant; each variant acts only on
-    // its own kinds.
-    void common_nudge(int dx, int dy);
-    void nudge_image(int dx, int dy);
-    void nudge_free(int dx, int dy);
-    void common_rotate_fine(int delta);
-    void image_rotate_fine(int delta);
-    void free_rotate_fine(int delta);
-    void apply_common_rotation_entry();
-    void apply_free_rotation_entry();
-    void align_selected_left();
-    void common_center_horizontal();
-    void center_image_horizontal();
-    void center_free_horizontal();
-    void align_selected_right();
-    void align_selected_top();
-    void common_center_vertical();
-    void center_image_vertical();
-    void center_free_vertical();
-    void align_selected_bottom();
-    void bring_selected_to_front();
-    void move_selected_forward();
-    void move_selected_backward();
-    void send_selected_to_back();
-
     // --- file commands (app_file.cpp) --------------------------------------------
     void new_layout();
     void load_layout();
@@ -351,8 +320,6 @@ public:
     // --- the document's side of the window (app_document.cpp) --------------------
     void undo();
     void redo();
-    // The undo and redo buttons and the unsaved marker, from the document.
-    void update_history_controls();
     // The title as the window shows it: the unsaved marker "*" in its place.
     QString shown_title() const;
     // Ctrl+Z, Ctrl+Shift+Z and Ctrl+Y; an entry with its own step takes them first.
@@ -423,6 +390,12 @@ private:
     // Refills the panel of the selected object's type.
     void _refill_selected_panel();
     void _add_record(LayoutObject obj);
+    // Arrangement of the selected object (app_arrange.cpp).
+    void _nudge_selected(int dx, int dy);
+    void _turn_selected_by(int delta);
+    void _apply_rotation_entry(const RotationRow& row);
+    void _place_selected(Placement placement);
+    void _restack_selected(Restack restack);
     void _show_editor_area();
     void _show_frame(QWidget* frame);
     void _hide_frame(QWidget* frame);
@@ -431,7 +404,6 @@ private:
     void _selection_from_combo();
     void _combo_from_selection();
     LayoutObject* _selected_text();
-    LayoutObject* _selected_shape();
     // What the send's worker hands back to the window.
     struct SendOutcome {
         ReaderSelection selection;
@@ -455,6 +427,10 @@ private:
     void _end_series_at_once();
     // Whether the event is input that a running send drops.
     bool _locked_while_sending(QObject* watched, QEvent* event) const;
+
+    DocumentEvents events_;
+    // The document's store, for the window's own reading.
+    ObjectStore& store = events_.document().raw_store();
 
     // --- controls (each named by its objectName) ------------------------------
     QScrollArea* main_canvas = nullptr;
@@ -547,6 +523,7 @@ private:
     bool code_check_on_release_ = false;  // a drag changed the layout
     std::unique_ptr<QSettings> settings_;
     PreviewZoom preview_zoom_;
+    DragState drag_;
     bool tag_view_ = false;
     int fitted_window_w_ = 0;  // the window width the last zoom asked for
     // The series window (made at the first "Serie…") and its running writer.

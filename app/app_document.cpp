@@ -17,7 +17,7 @@ namespace lumeva {
 
 bool App::_edit(const std::function<void()>& command, std::string_view merge_key)
 {
-    return document.apply([&](ObjectStore&) { command(); }, merge_key);
+    return document().apply([&](ObjectStore&) { command(); }, merge_key);
 }
 
 QWidget* App::_panel_frame_of(const LayoutObject& obj) const
@@ -40,17 +40,9 @@ void App::_on_document_changed(const ChangeReport& report)
         show_editor_for_selected();
     else if (obj && report.touches(obj->id))
         _refill_selected_panel();
-    update_history_controls();
     update_preview();
     _show_selected_problem();
     _check_codes_after(report);
-}
-
-void App::update_history_controls()
-{
-    if (btn_undo) btn_undo->setEnabled(document.can_undo());
-    if (btn_redo) btn_redo->setEnabled(document.can_redo());
-    setWindowModified(document.modified());
 }
 
 QString App::shown_title() const
@@ -69,12 +61,12 @@ void App::changeEvent(QEvent* event)
 
 void App::undo()
 {
-    document.undo();
+    document().undo();
 }
 
 void App::redo()
 {
-    document.redo();
+    document().redo();
 }
 
 namespace {
@@ -107,7 +99,7 @@ bool App::on_history_key(QKeyEvent* event)
 
 bool App::confirm_discard(const QString& title, const QString& question)
 {
-    if (!document.modified()) return store.empty() || dialogs_->ask_yes_no(this, title, question);
+    if (!document().modified()) return store.empty() || dialogs_->ask_yes_no(this, title, question);
     switch (dialogs_->ask_save_changes(this, title, tr("Änderungen speichern?"))) {
     case SaveChoice::Save:
         return save_layout();
@@ -122,7 +114,7 @@ bool App::confirm_discard(const QString& title, const QString& question)
 void App::closeEvent(QCloseEvent* event)
 {
     bool close = true;
-    if (document.modified() && !close_confirmed_) {
+    if (document().modified() && !close_confirmed_) {
         close = false;
         run_guarded([&] { close = confirm_discard(tr("Beenden"), {}); });
     }

@@ -31,7 +31,7 @@ QString _what(const std::exception& e)
 void App::new_layout()
 {
     if (!confirm_discard(tr("Neu"), tr("Aktuelles Layout wirklich verwerfen?"))) return;
-    document.reset(ObjectStore{});
+    document().reset(ObjectStore{});
 }
 
 bool App::save_layout()
@@ -44,8 +44,7 @@ bool App::save_layout()
         show_error(tr("Layout konnte nicht gespeichert werden: %1").arg(_what(e)));
         return false;
     }
-    document.mark_saved(_to_path(*path));
-    update_history_controls();
+    events_.mark_saved(_to_path(*path));
     return true;
 }
 
@@ -91,7 +90,7 @@ bool App::open_layout_file(const std::filesystem::path& path)
         // that cannot be drawn do not keep it closed: the preview marks them.
         std::vector<ObjectProblem> problems;
         compose_scene(loaded, nullptr, problems);
-        document.reset(std::move(loaded), path);
+        document().reset(std::move(loaded), path);
         return true;
     } catch (const std::exception& e) {
         show_error(tr("Layout konnte nicht geladen werden: %1").arg(_what(e)));

@@ -1,5 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/app.h"
+#include "app/history_view.h"
+
+#include "edit/commands.h"
 
 #include "app/icons.h"
 #include "app/preview_canvas.h"
@@ -104,8 +107,8 @@ App::App(AppOptions options)
                     : std::make_unique<QSettings>(options.settings_file, QSettings::IniFormat);
     _read_view_settings();
     create_ui();
-    document.set_listener([this](const ChangeReport& report) { _on_document_changed(report); });
-    update_history_controls();
+    connect(&events_, &DocumentEvents::changed, this, [this](const ChangeReport& report) { _on_document_changed(report); });
+    new HistoryView(events_, btn_undo, btn_redo, this);
     refresh();
     update_style_buttons();
     run_guarded([this] { update_preview(); });
@@ -322,33 +325,33 @@ void App::_build_action_card(QVBoxLayout* column)
     };
     const std::vector<std::vector<ButtonDef>> rows = {
         {{&btn_align_left_main, "btn_align_left_main", QT_TR_NOOP("Am linken Rand ausrichten"), "L", "align_left",
-          [this] { align_selected_left(); }, false},
+          [this] { _place_selected(Placement::left); }, false},
          {&btn_align_center_main, "btn_align_center_main", QT_TR_NOOP("Waagrecht zentrieren"), "M", "align_center",
-          [this] { common_center_horizontal(); }, false},
+          [this] { _place_selected(Placement::centre_horizontal); }, false},
          {&btn_align_right_main, "btn_align_right_main", QT_TR_NOOP("Am rechten Rand ausrichten"), "R", "align_right",
-          [this] { align_selected_right(); }, false},
+          [this] { _place_selected(Placement::right); }, false},
          {&btn_nudge_left_main, "btn_nudge_left_main", QT_TR_NOOP("1 Pixel nach links (Pfeil links)"), "←", "nudge_left",
-          [this] { common_nudge(-1, 0); }, true},
+          [this] { _nudge_selected(-1, 0); }, true},
          {&btn_nudge_right_main, "btn_nudge_right_main", QT_TR_NOOP("1 Pixel nach rechts (Pfeil rechts)"), "→", "nudge_right",
-          [this] { common_nudge(1, 0); }, false},
+          [this] { _nudge_selected(1, 0); }, false},
          {&btn_nudge_up_main, "btn_nudge_up_main", QT_TR_NOOP("1 Pixel nach oben (Pfeil hoch)"), "↑", "nudge_up",
-          [this] { common_nudge(0, -1); }, false},
+          [this] { _nudge_selected(0, -1); }, false},
          {&btn_nudge_down_main, "btn_nudge_down_main", QT_TR_NOOP("1 Pixel nach unten (Pfeil runter)"), "↓", "nudge_down",
-          [this] { common_nudge(0, 1); }, false}},
+          [this] { _nudge_selected(0, 1); }, false}},
         {{&btn_valign_top_main, "btn_valign_top_main", QT_TR_NOOP("Am oberen Rand ausrichten"), "O", "valign_top",
-          [this] { align_selected_top(); }, false},
+          [this] { _place_selected(Placement::top); }, false},
          {&btn_valign_middle_main, "btn_valign_middle_main", QT_TR_NOOP("Senkrecht zentrieren"), "M", "valign_middle",
-          [this] { common_center_vertical(); }, false},
+          [this] { _place_selected(Placement::centre_vertical); }, false},
          {&btn_valign_bottom_main, "btn_valign_bottom_main", QT_TR_NOOP("Am unteren Rand ausrichten"), "U", "valign_bottom",
-          [this] { align_selected_bottom(); }, false},
+          [this] { _place_selected(Placement::bottom); }, false},
          {&btn_layer_front_main, "btn_layer_front_main", QT_TR_NOOP("Ganz nach vorne"), "VF", "layer_front",
-          [this] { bring_selected_to_front(); }, true},
+          [this] { _restack_selected(Restack::to_front); }, true},
          {&btn_layer_up_main, "btn_layer_up_main", QT_TR_NOOP("Eine Ebene nach vorne"), "+1", "layer_forward",
-          [this] { move_selected_forward(); }, false},
+          [this] { _restack_selected(Restack::forward); }, false},
          {&btn_layer_down_main, "btn_layer_down_main", QT_TR_NOOP("Eine Ebene nach hinten"), "-1", "layer_back",
-          [this] { move_selected_backward(); }, false},
+          [this] { _restack_selected(Restack::backward); }, false},
          {&btn_layer_back_main, "btn_layer_back_main", QT_TR_NOOP("Ganz nach hinten"), "HG", "layer_backward",
-          [this] { send_selected_to_back(); }, false}},
+          [this] { _restack_selected(Restack::to_back); }, false}},
     };
     for (const auto& specs : rows) {
         auto* row = _centred_row(layout);

@@ -40,7 +40,7 @@ TEST_F(FileCommands, NewAsksOnlyWhenObjectsExist)
     a.add_rectangle_object();
     h.dialogs->save_answers = {SaveChoice::Cancel};
     a.new_layout();
-    EXPECT_EQ(a.store.size(), 1u);
+    EXPECT_EQ(a.document().store().size(), 1u);
     ASSERT_EQ(h.dialogs->calls.size(), 1u);
     EXPECT_EQ(h.dialogs->calls[0].kind, "save_question");
     EXPECT_EQ(h.dialogs->calls[0].title, "Neu");
@@ -51,7 +51,7 @@ TEST_F(FileCommands, NewAsksOnlyWhenObjectsExist)
     h.dialogs->calls.clear();
     h.dialogs->question_answers = {false};
     a.new_layout();
-    EXPECT_EQ(a.store.size(), 1u);
+    EXPECT_EQ(a.document().store().size(), 1u);
     ASSERT_EQ(h.dialogs->calls.size(), 1u);
     EXPECT_EQ(h.dialogs->calls[0].kind, "question");
     EXPECT_EQ(h.dialogs->calls[0].title, "Neu");
@@ -59,7 +59,7 @@ TEST_F(FileCommands, NewAsksOnlyWhenObjectsExist)
 
     h.dialogs->question_answers = {true};
     a.new_layout();
-    EXPECT_TRUE(a.store.empty());
+    EXPECT_TRUE(a.document().store().empty());
     EXPECT_TRUE(part<QWidget>(a, "editor_area")->isHidden());
     EXPECT_TRUE(a.rendered_bboxes.empty());
     EXPECT_EQ(a.preview_photo.pixel(190, 80), qRgb(255, 255, 255));
@@ -69,17 +69,17 @@ TEST_F(FileCommands, SaveAndLoadReproduceThePictureAndSelectTheFrontMost)
 {
     a.add_rectangle_object();
     a.add_rectangle_object();
-    a.store.selected()->x = 150;
-    a.store.selected()->fill = Colour::white;
-    a.store.selected()->stroke = Colour::black;
+    change_selected(a, [&](LayoutObject& o) { o.x = 150; });
+    change_selected(a, [&](LayoutObject& o) { o.fill = Colour::white; });
+    change_selected(a, [&](LayoutObject& o) { o.stroke = Colour::black; });
     a.add_textfield();
     a.add_rectangle_object();
-    a.store.selected()->y = 90;
-    a.store.selected()->width = 30;
+    change_selected(a, [&](LayoutObject& o) { o.y = 90; });
+    change_selected(a, [&](LayoutObject& o) { o.width = 30; });
     const RgbImage before = a._build_current_image();
     const auto order_types = [&] {
         std::vector<ObjectKind> t;
-        for (const auto& id : a.store.object_order()) t.push_back(a.store.get_object(id)->type);
+        for (const auto& id : a.document().store().object_order()) t.push_back(a.document().store().get_object(id)->type);
         return t;
     };
     const auto types_before = order_types();
@@ -110,18 +110,18 @@ TEST_F(FileCommands, SaveAndLoadReproduceThePictureAndSelectTheFrontMost)
     EXPECT_EQ(open[0].title, "Layout laden");
     EXPECT_EQ(open[0].filters, LAYOUT_FILTERS);
 
-    EXPECT_EQ(a.store.size(), 4u);
+    EXPECT_EQ(a.document().store().size(), 4u);
     EXPECT_EQ(order_types(), types_before);
     EXPECT_EQ(a._build_current_image(), before);
-    EXPECT_EQ(a.store.selected_object_id(), a.store.object_order().front());
-    EXPECT_EQ(a.store.selected()->y, 90);
+    EXPECT_EQ(a.document().store().selected_object_id(), a.document().store().object_order().front());
+    EXPECT_EQ(a.document().store().selected()->y, 90);
     EXPECT_FALSE(part<QWidget>(a, "rect_only_frame")->isHidden());
 }
 
 TEST_F(FileCommands, LoadFailuresKeepTheLayout)
 {
     a.add_rectangle_object();
-    const std::string id = a.store.selected_object_id().value();
+    const std::string id = a.document().store().selected_object_id().value();
     write_text("wrong.lumeva", R"({"format": "other", "version": 2, "objects": []})");
     write_text("broken.lumeva", "{ not json");
     struct Case {
@@ -146,8 +146,8 @@ TEST_F(FileCommands, LoadFailuresKeepTheLayout)
         else
             EXPECT_TRUE(errors[0].startsWith("Layout konnte nicht geladen werden: ") &&
                         errors[0].size() > 37) << errors[0].toStdString();
-        EXPECT_EQ(a.store.size(), 1u);
-        EXPECT_EQ(a.store.selected_object_id(), id);
+        EXPECT_EQ(a.document().store().size(), 1u);
+        EXPECT_EQ(a.document().store().selected_object_id(), id);
     }
 }
 
@@ -160,7 +160,7 @@ TEST_F(FileCommands, CancellingChangesNothingAndNoLeavesTheLayout)
     h.dialogs->save_answers = {SaveChoice::Discard};
     cancel();
     a.load_layout();
-    EXPECT_EQ(a.store.size(), 1u);
+    EXPECT_EQ(a.document().store().size(), 1u);
     cancel();
     a.save_layout();
     cancel();
@@ -178,7 +178,7 @@ TEST_F(FileCommands, LoadingAnEmptyLayoutHidesTheEditor)
     answer(path("empty.lumeva"));
     a.load_layout();
     ASSERT_TRUE(h.dialogs->errors().empty()) << h.dialogs->errors()[0].toStdString();
-    EXPECT_TRUE(a.store.empty());
+    EXPECT_TRUE(a.document().store().empty());
     EXPECT_TRUE(part<QWidget>(a, "editor_area")->isHidden());
 }
 
@@ -236,7 +236,7 @@ TEST_F(FileCommands, ExportWritesThePictureAsPngWhateverTheExtension)
 TEST_F(FileCommands, ExportAsOneBitWritesTheTagsPixels)
 {
     a.add_textfield();  // anti-aliased edges: grey pixels the tag turns black or white
-    const RgbImage composed = compose_scene(a.store);
+    const RgbImage composed = compose_scene(a.document().store());
     h.dialogs->chosen_save_filter = 1;
     answer(path("tag.png"));
     a.export_image();

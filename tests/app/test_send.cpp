@@ -149,7 +149,7 @@ TEST(SendWorker, ControlsAreLockedWhileItRunsAndUnlockedOnEveryPath)
         App& a = *w.app;
         if (c.setup) c.setup(w);
         a.add_rectangle_object();
-        const std::size_t objects = a.store.size();
+        const std::size_t objects = a.document().store().size();
         const int chosen = part<QComboBox>(a, "reader_combo")->currentIndex();
 
         a.send_picksmart_ui();
@@ -167,7 +167,7 @@ TEST(SendWorker, ControlsAreLockedWhileItRunsAndUnlockedOnEveryPath)
             post_key(&a, Qt::Key_Delete);
             post_click(part<QPushButton>(a, "btn_send_top"));
             QCoreApplication::processEvents();
-            EXPECT_EQ(a.store.size(), objects);
+            EXPECT_EQ(a.document().store().size(), objects);
             EXPECT_EQ(part<QComboBox>(a, "reader_combo")->currentIndex(), chosen);
             // The polling keeps its schedule but leaves the client to the worker.
             w.clock.advance(App::READER_POLL_INTERVAL_MS);
@@ -203,7 +203,7 @@ TEST(SendWorker, ControlsAreLockedWhileItRunsAndUnlockedOnEveryPath)
         // Unlocked: the same input acts again.
         post_click(part<QPushButton>(a, "btn_add_rect"));
         QCoreApplication::processEvents();
-        EXPECT_EQ(a.store.size(), objects + 1);
+        EXPECT_EQ(a.document().store().size(), objects + 1);
     }
 }
 

@@ -5,6 +5,7 @@
 #include "app/entries.h"
 
 #include <QKeyEvent>
+#include <QTextCursor>
 #include <QPushButton>
 #include <QTest>
 
@@ -12,14 +13,14 @@ namespace lumeva::test {
 namespace {
 
 struct TextPanel : ShownWindow {
-    LayoutObject* t = nullptr;
+    const LayoutObject* t = nullptr;
 
     void SetUp() override
     {
         ShownWindow::SetUp();
         if (HasFatalFailure()) return;
         a.add_textfield();
-        t = a.store.selected();
+        t = a.document().store().selected();
     }
     // Types into an entry and applies with Return, or with focus loss.
     void type_into(NumberEntry* entry, const QString& text, bool with_return = true)
@@ -47,7 +48,7 @@ TEST_F(TextPanel, PanelShowsTheObjectAndItsFramesInOrder)
 
     // A rectangle after the text: its frame with the rotation row right below.
     a.add_rectangle_object();
-    a.store.selected()->rotation = -90;
+    change_selected(a, [&](LayoutObject& o) { o.rotation = -90; });
     a.show_editor_for_selected();
     QApplication::processEvents();
     EXPECT_TRUE(part<QWidget>(a, "text_box_frame")->isHidden());
@@ -58,9 +59,9 @@ TEST_F(TextPanel, PanelShowsTheObjectAndItsFramesInOrder)
     EXPECT_EQ(part<NumberEntry>(a, "common_rotation_entry")->text(), "270");
 
     // Back to the text: the refill rounds its rotation into 0…359.
-    t = a.store.get_object(a.store.object_order()[1]);
-    t->rotation = 361.6;
-    a.store.select(t->id);
+    t = a.document().store().get_object(a.document().store().object_order()[1]);
+    change_layout(a, [&](ObjectStore& s) { s.get_object(t->id)->rotation = 361.6; });
+    select_object(a.document(), t->id);
     a.show_editor_for_selected();
     EXPECT_EQ(t->rotation, 2);
     EXPECT_EQ(part<NumberEntry>(a, "free_rotation_entry")->text(), "2");
@@ -89,7 +90,7 @@ TEST_F(TextPanel, FontSizeEntryAppliesWholeNumbersOnReturnAndFocusLoss)
 
 TEST_F(TextPanel, FontSizeAndLineSpacingButtons)
 {
-    t->font_size = 1.9;
+    change_layout(a, [&](ObjectStore& s) { s.get_object(t->id)->font_size = 1.9; });
     QTest::mouseClick(part<QPushButton>(a, "btn_font_smaller"), Qt::LeftButton);
     EXPECT_EQ(t->font_size, 0);
     QTest::mouseClick(part<QPushButton>(a, "btn_font_smaller"), Qt::LeftButton);
@@ -97,11 +98,11 @@ TEST_F(TextPanel, FontSizeAndLineSpacingButtons)
     QTest::mouseClick(part<QPushButton>(a, "btn_font_larger"), Qt::LeftButton);
     EXPECT_EQ(t->font_size, 1);
     EXPECT_EQ(part<NumberEntry>(a, "free_font_entry")->text(), "1");
-    t->font_size.reset();
+    change_layout(a, [&](ObjectStore& s) { s.get_object(t->id)->font_size.reset(); });
     QTest::mouseClick(part<QPushButton>(a, "btn_font_larger"), Qt::LeftButton);
     EXPECT_EQ(t->font_size, 23);  // absent counts as 22
 
-    t->line_spacing.reset();
+    change_layout(a, [&](ObjectStore& s) { s.get_object(t->id)->line_spacing.reset(); });
     QTest::mouseClick(part<QPushButton>(a, "btn_gap_larger"), Qt::LeftButton);
     EXPECT_EQ(t->line_spacing, 9);
     QTest::mouseClick(part<QPushButton>(a, "btn_gap_smaller"), Qt::LeftButton);
@@ -117,13 +118,13 @@ TEST_F(TextPanel, FontSizeAndLineSpacingButtons)
 TEST_F(TextPanel, TogglesAndCycles)
 {
     const auto click = [&](QPushButton* b) { QTest::mouseClick(b, Qt::LeftButton); };
-    t->font_family.reset();
+    change_layout(a, [&](ObjectStore& s) { s.get_object(t->id)->font_family.reset(); });
     click(part<QPushButton>(a, "btn_font_family"));
     EXPECT_EQ(t->font_family, FontFamily::serif);
     click(part<QPushButton>(a, "btn_font_family"));
     EXPECT_EQ(t->font_family, FontFamily::sans);
 
-    t->text_color.reset();  // absent counts as black
+    change_layout(a, [&](ObjectStore& s) { s.get_object(t->id)->text_color.reset(); });  // absent counts as black
     click(part<QPushButton>(a, "btn_text_color"));
     EXPECT_EQ(t->text_color, TextColour::white);
     click(part<QPushButton>(a, "btn_text_color"));
@@ -131,7 +132,7 @@ TEST_F(TextPanel, TogglesAndCycles)
     click(part<QPushButton>(a, "btn_text_color"));
     EXPECT_EQ(t->text_color, TextColour::white);
 
-    t->background = Colour::black;
+    change_layout(a, [&](ObjectStore& s) { s.get_object(t->id)->background = Colour::black; });
     for (const Colour next : {Colour::transparent, Colour::white, Colour::black, Colour::transparent}) {
         click(part<QPushButton>(a, "btn_text_background"));
         EXPECT_EQ(t->background, next);
@@ -148,7 +149,7 @@ TEST_F(TextPanel, TogglesAndCycles)
     // The button of the text's alignment shows it as on, whether it was chosen
     // here or read from a file.
     for (const auto &[btn, word] : aligns) {
-        t->align = word;
+        change_layout(a, [&](ObjectStore& s) { s.get_object(t->id)->align = word; });
         a.show_editor_for_selected();
         for (const auto &[other, other_word] : aligns)
             EXPECT_EQ(other->toolTip().endsWith("(an)"), other_word == word) << other->toolTip().toStdString();
@@ -173,8 +174,8 @@ TEST_F(TextPanel, StyleButtonsAreSunkenWhileActive)
     const std::string id = t->id;
     a.add_textfield();
     for (const auto& s : styles) EXPECT_EQ(App::button_relief(s.first), "flat");
-    t = a.store.get_object(id);
-    a.store.select(id);
+    t = a.document().store().get_object(id);
+    select_object(a.document(), id);
     a.show_editor_for_selected();
     for (const auto& s : styles) EXPECT_EQ(App::button_relief(s.first), "sunken");
     QTest::mouseClick(part<QPushButton>(a, "btn_italic"), Qt::LeftButton);
@@ -195,20 +196,22 @@ TEST_F(TextPanel, TextBoxStoresEveryKeyReleaseAndKeepsATrailingLineBreak)
     QApplication::sendEvent(part<FreeTextBox>(a, "text_box"), &press);
     QApplication::sendEvent(part<FreeTextBox>(a, "text_box"), &release);
     EXPECT_EQ(t->text, "Hi\nö");
-    // A key that changes nothing still stores (and redraws).
-    t->text = "changed elsewhere";
+    // A change made elsewhere shows in the box; a key that changes nothing keeps it.
+    change_layout(a, [&](ObjectStore& s) { s.get_object(t->id)->text = "changed elsewhere"; });
+    EXPECT_EQ(part<FreeTextBox>(a, "text_box")->toPlainText(), "changed elsewhere");
+    part<FreeTextBox>(a, "text_box")->moveCursor(QTextCursor::End);
     QTest::keyClick(part<FreeTextBox>(a, "text_box"), Qt::Key_Shift);
-    EXPECT_EQ(t->text, "Hi\nö");
+    EXPECT_EQ(t->text, "changed elsewhere");
     // Keys typed in the text box never reach the shortcuts.
     QTest::keyClick(part<FreeTextBox>(a, "text_box"), Qt::Key_Backspace);
-    EXPECT_EQ(t->text, "Hi\n");
-    EXPECT_EQ(a.store.size(), 1u);
+    EXPECT_EQ(t->text, "changed elsewher");
+    EXPECT_EQ(a.document().store().size(), 1u);
 }
 
 TEST_F(TextPanel, HandlersLeaveOtherTypesAlone)
 {
     a.add_rectangle_object();
-    LayoutObject* r = a.store.selected();
+    const LayoutObject* r = selected_object(a);
     const LayoutObject before = *r;
     a.toggle_bold();
     a.free_font_larger();
@@ -236,7 +239,7 @@ TEST_F(TextPanel, ATextTooUnwieldyForTheBoxIsShownAsANoteAndKeptAsItIs)
     const std::string cases[] = {std::string(30'000, 'a'), accents, "Zeile\n" + std::string(30'000, 'b')};
     auto* box = part<FreeTextBox>(a, "text_box");
     for (const std::string& text : cases) {
-        t->text = text;
+        change_layout(a, [&](ObjectStore& s) { s.get_object(t->id)->text = text; });
         a.show_editor_for_selected();
         EXPECT_TRUE(box->isReadOnly());
         EXPECT_TRUE(box->toPlainText().isEmpty());
@@ -249,7 +252,7 @@ TEST_F(TextPanel, ATextTooUnwieldyForTheBoxIsShownAsANoteAndKeptAsItIs)
     }
     // A long but ordinary line, and an ordinary text, are edited as always.
     for (const std::string& text : {std::string(20'000, 'c'), std::string("Preis")}) {
-        t->text = text;
+        change_layout(a, [&](ObjectStore& s) { s.get_object(t->id)->text = text; });
         a.show_editor_for_selected();
         EXPECT_FALSE(box->isReadOnly());
         EXPECT_EQ(box->toPlainText().toStdString(), text);
@@ -267,7 +270,7 @@ TEST_F(TextPanel, DeselectingEmptiesAndTheEditorComesBackInItsPlace)
     a.on_escape_key();
     EXPECT_TRUE(part<QWidget>(a, "editor_area")->isHidden());
     EXPECT_TRUE(part<FreeTextBox>(a, "text_box")->toPlainText().isEmpty());
-    a.store.select(t->id);
+    select_object(a.document(), t->id);
     a.show_editor_for_selected();
     QApplication::processEvents();
     EXPECT_FALSE(part<QWidget>(a, "editor_area")->isHidden());

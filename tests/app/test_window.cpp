@@ -41,8 +41,8 @@ TEST(Window, StartsEmptyWithTitleSizeAndHiddenEditor)
     EXPECT_EQ(a.shown_title(), "Lumeva by Orvanto");
     EXPECT_EQ(a.size(), QSize(430, 800));
     EXPECT_EQ(a.minimumSize(), QSize(430, 1));
-    EXPECT_TRUE(a.store.empty());
-    EXPECT_FALSE(a.store.selected_object_id());
+    EXPECT_TRUE(a.document().store().empty());
+    EXPECT_FALSE(a.document().store().selected_object_id());
     EXPECT_TRUE(part<QWidget>(a, "editor_area")->isHidden());
     EXPECT_TRUE(a.rendered_bboxes.empty());
     ASSERT_EQ(a.preview_photo.size(), QSize(380, 165));

@@ -88,8 +88,8 @@ TEST_F(WindowSend, TheTagShowsTheComposedLayout)
     EXPECT_EQ(part<QComboBox>(a, "reader_combo")->currentText().toStdString(), VIRTUAL_READER_0);
     a.add_rectangle_object();
     a.add_rectangle_object();
-    a.store.selected()->x = 200;
-    a.store.selected()->rotation = 30;
+    change_selected(a, [&](LayoutObject& o) { o.x = 200; });
+    change_selected(a, [&](LayoutObject& o) { o.rotation = 30; });
     a.add_textfield();
     a.update_preview();
     const RgbImage composed = a._build_current_image();
