@@ -223,14 +223,14 @@ public:
     void free_gap_larger();
     void apply_free_gap_entry();
     void toggle_font_family();
-    void change_font_family(const std::string& value);
+    void change_font_family(FontFamily value);
     void toggle_bold();
     void toggle_italic();
     void toggle_underline();
     void toggle_strike();
     void toggle_text_color();
     void toggle_text_background();
-    void set_free_align(const std::string& align);
+    void set_free_align(TextAlign align);
 
     // --- rectangle panel (app_rect_panel.cpp) ------------------------------------
     void rect_toggle_fill();
@@ -255,7 +255,7 @@ public:
 
     // --- barcode panel (app_barcode_panel.cpp) -----------------------------------
     void apply_barcode_content();
-    void apply_barcode_type(const QString& value);
+    void apply_barcode_type(BarcodeType value);
     void apply_barcode_show_text();
     void barcode_font_change(int delta);
     void apply_barcode_font_entry();

@@ -33,7 +33,7 @@ void App::_build_barcode_panel()
     });
     _on_edit(p, &BarcodePanel::scan_requested, [this] { scan_barcode_with_camera(); });
     connect(p, &BarcodePanel::type_chosen, this,
-            [this](const QString& type) { run_guarded([&] { apply_barcode_type(type); }); });
+            [this](BarcodeType type) { run_guarded([&] { apply_barcode_type(type); }); });
     _on_edit(p, &BarcodePanel::show_text_toggled, [this] { apply_barcode_show_text(); });
     connect(p, &BarcodePanel::text_size_stepped, this,
             [this](int delta) { run_guarded([&] { barcode_font_change(delta); }); });
@@ -65,7 +65,7 @@ void App::apply_barcode_content()
         ContentEntry* entry = barcode_panel_->content_entry();
         const QString typed = entry->text();
         const int cursor = entry->cursorPosition();
-        const std::string type = barcode_type_of(*obj);
+        const BarcodeType type = barcode_type_of(*obj);
         // A field being typed ("{{EA" before the cursor) stays in the entry until
         // it is whole, though the type cannot encode its braces; the content
         // holds the text without it meanwhile.
@@ -94,12 +94,12 @@ void App::apply_barcode_content()
     }, "barcode_content");
 }
 
-void App::apply_barcode_type(const QString& value)
+void App::apply_barcode_type(BarcodeType value)
 {
     _edit([&] {
         LayoutObject* obj = _selected_of(ObjectType::BARCODE);
         if (!obj) return;
-        obj->barcode_type = value.toLower().toStdString();
+        obj->barcode_type = value;
         apply_barcode_content();
     }, "barcode_content");
 }

@@ -49,15 +49,15 @@ void App::add_textfield()
     obj.height = 60;
     obj.font_size = 33;
     obj.line_spacing = 8;
-    obj.font_family = "sans";
+    obj.font_family = FontFamily::sans;
     obj.bold = false;
     obj.underline = false;
     obj.rotation = 0.0;
-    obj.align = "left";
+    obj.align = TextAlign::left;
     obj.italic = false;
     obj.strike = false;
-    obj.text_color = "black";
-    obj.background = "transparent";
+    obj.text_color = TextColour::black;
+    obj.background = Colour::transparent;
     _add_record(std::move(obj));
 }
 
@@ -71,8 +71,8 @@ void App::add_rectangle_object()
     obj.width = 120;
     obj.height = 60;
     obj.rotation = 0.0;
-    obj.fill = "black";
-    obj.stroke = "transparent";
+    obj.fill = Colour::black;
+    obj.stroke = Colour::transparent;
     obj.stroke_width = 2;
     _add_record(std::move(obj));
 }
@@ -91,7 +91,7 @@ void App::add_qr_object()
     obj.width = 70;
     obj.height = 70;
     obj.invert = false;
-    obj.background = "white";
+    obj.background = Colour::white;
     obj.x = 48;
     obj.y = 16;
     _add_record(std::move(obj));
@@ -107,14 +107,14 @@ void App::add_barcode_object()
     obj.id = new_id();
     obj.type = ObjectType::BARCODE;
     obj.content = "123456789012";
-    obj.barcode_type = "code128";
+    obj.barcode_type = BarcodeType::code128;
     obj.rotation = 0.0;
     obj.width = 140;
     obj.height = 80;
     obj.show_text = true;
     obj.text_size = 19;
     obj.invert = false;
-    obj.background = "white";
+    obj.background = Colour::white;
     obj.x = 24;
     obj.y = 20;
     _add_record(std::move(obj));
@@ -165,7 +165,7 @@ void App::_add_picture(ImageBytes bytes, std::optional<std::pair<int, int>> cent
     obj.width = w;
     obj.height = h;
     obj.invert = false;
-    obj.background = "transparent";
+    obj.background = Colour::transparent;
     obj.flip_h = false;
     obj.flip_v = false;
     obj.x = static_cast<int>(std::floor((2 * cx - w) / 2.0));

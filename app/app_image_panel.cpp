@@ -77,10 +77,10 @@ void App::image_set_dither(int index)
     const Dither mode = ALL_DITHERS[static_cast<std::size_t>(index)];
     _edit([&] {
         LayoutObject* obj = _selected_of(ObjectType::IMAGE);
-        if (!obj || dither_of(obj->dither) == mode) return;
+        if (!obj || obj->dither.value_or(Dither::Threshold) == mode) return;
         // The default stays absent, so the record is as it was before a choice.
         if (mode == Dither::Threshold) obj->dither.reset();
-        else obj->dither = std::string(dither_name(mode));
+        else obj->dither = mode;
         // A threshold left at the old mode's default takes the new mode's; one
         // chosen by hand stays, unless it is the new mode's default anyway.
         if (obj->threshold && threshold_of(obj->threshold, mode) == default_threshold(mode)) obj->threshold.reset();
@@ -94,7 +94,7 @@ void App::image_set_threshold(int value)
     _edit([&] {
         LayoutObject* obj = _selected_of(ObjectType::IMAGE);
         if (!obj) return;
-        const Dither mode = dither_of(obj->dither);
+        const Dither mode = obj->dither.value_or(Dither::Threshold);
         if (threshold_of(obj->threshold, mode) == threshold) return;
         if (threshold == default_threshold(mode)) obj->threshold.reset();
         else obj->threshold = threshold;

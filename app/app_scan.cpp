@@ -36,7 +36,7 @@ void App::scan_barcode_with_camera()
     LayoutObject* obj = _selected_of(ObjectType::BARCODE);
     if (!obj) return;
     const BarcodeScanApplication a =
-        barcode_scan_application(outcome.text, outcome.barcode_type, fold_lower(obj->barcode_type.value_or("code128")));
+        barcode_scan_application(outcome.text, outcome.barcode_type, obj->barcode_type.value_or(BarcodeType::code128));
     // One step: the content and type as read, then filtered as if typed.
     _edit([&] {
         ++panel_switching_;

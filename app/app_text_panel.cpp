@@ -36,7 +36,7 @@ void App::_build_text_panel(QWidget* text_box_holder)
     _on_edit(p, &TextPanel::colour_toggled, [this] { toggle_text_color(); });
     _on_edit(p, &TextPanel::background_toggled, [this] { toggle_text_background(); });
     connect(p, &TextPanel::align_chosen, this,
-            [this](const QString& align) { run_guarded([&] { set_free_align(align.toStdString()); }); });
+            [this](TextAlign align) { run_guarded([&] { set_free_align(align); }); });
     connect(p->rotation_row(), &RotationRow::turned, this,
             [this](int degrees) { run_guarded([&] { _turn_selected_by(degrees); }); });
     _on_entry(p->rotation_row(), &RotationRow::entered, "free_rotation",
@@ -141,16 +141,16 @@ void App::toggle_font_family()
 {
     LayoutObject* obj = _selected_text();
     if (!obj) return;
-    const std::string current = normalize_font_family(obj->font_family ? obj->font_family : std::string("sans"));
-    change_font_family(current == "sans" ? "serif" : "sans");
+    change_font_family(obj->font_family.value_or(FontFamily::sans) == FontFamily::sans ? FontFamily::serif
+                                                                                       : FontFamily::sans);
 }
 
-void App::change_font_family(const std::string& value)
+void App::change_font_family(FontFamily value)
 {
     _edit([&] {
         LayoutObject* obj = _selected_text();
         if (!obj) return;
-        obj->font_family = normalize_font_family(std::optional<std::string>(value));
+        obj->font_family = value;
     });
 }
 
@@ -204,8 +204,8 @@ void App::toggle_text_color()
     _edit([&] {
         LayoutObject* obj = _selected_text();
         if (!obj) return;
-        const std::string current = obj->text_color.value_or("black");
-        obj->text_color = current == "black" ? "white" : "black";
+        obj->text_color =
+            obj->text_color.value_or(TextColour::black) == TextColour::black ? TextColour::white : TextColour::black;
     });
 }
 
@@ -218,7 +218,7 @@ void App::toggle_text_background()
     });
 }
 
-void App::set_free_align(const std::string& align)
+void App::set_free_align(TextAlign align)
 {
     _edit([&] {
         LayoutObject* obj = _selected_text();

@@ -35,8 +35,8 @@ enum class CodeStatus {
 struct CodeVerdict {
     std::size_t index = 0;  // the record's position in the store's records
     std::string id;
-    std::string type;       // "qr" or "barcode"
-    std::string symbology;  // "qr", "code128", "code39", "ean13", "ean8" or "itf"
+    ObjectKind type = ObjectKind::qr;         // qr or barcode
+    std::optional<BarcodeType> barcode_type;  // a barcode's type; none for a QR code
     std::string content;    // what a scanner should read (EAN with its check digit)
     // WRONG_CHECK_DIGIT: the code the digits should make; content is as typed.
     std::string right_content;

@@ -319,8 +319,8 @@ bool set_flip(Document& doc, const std::string& id, bool horizontal, bool on)
 bool set_dither(Document& doc, const std::string& id, DitherValue dither)
 {
     return _change(doc, id, tr_text("Steps", "Rasterung ändern"), {ObjectKind::image}, [&](LayoutObject& obj) {
-        const Dither mode = dither_of(std::optional<DitherValue>(dither));
-        if (dither_of(obj.dither) == mode) return;
+        const Dither mode = dither;
+        if (obj.dither.value_or(Dither::Threshold) == mode) return;
         // The default stays absent, so the record is as it was before a choice.
         if (mode == Dither::Threshold)
             obj.dither.reset();
@@ -338,7 +338,7 @@ bool set_threshold(Document& doc, const std::string& id, int threshold, Gesture 
     return _change(
         doc, id, tr_text("Steps", "Schwelle ändern"), {ObjectKind::image},
         [&](LayoutObject& obj) {
-            const Dither mode = dither_of(obj.dither);
+            const Dither mode = obj.dither.value_or(Dither::Threshold);
             if (threshold_of(obj.threshold, mode) == value) return;
             if (value == default_threshold(mode))
                 obj.threshold.reset();

@@ -89,7 +89,7 @@ Scene make_scene()
     picture.y = 0;
     picture.rotation = 0.0;
     picture.invert = false;
-    picture.background = "transparent";
+    picture.background = Colour::transparent;
     picture.flip_h = false;
     picture.flip_v = false;
     s.picture_id = add_object(a.document(), std::move(picture));
@@ -154,7 +154,7 @@ void BM_DragAmongPictures(benchmark::State& state)
         picture.height = 42;
         picture.x = (i % 3) * 99;
         picture.y = (i / 3) * 43;
-        picture.background = "transparent";
+        picture.background = Colour::transparent;
         s.picture_id = add_object(a.document(), std::move(picture));
     }
     if (a.rendered_bboxes.size() != static_cast<std::size_t>(n)) {

@@ -31,8 +31,8 @@ std::unique_ptr<App> make_window()
             LayoutObject* r = s.get_object(id);
             r->x = 10 + 40 * i;
             r->rotation = 15 * i;
-            r->fill = i % 2 ? "white" : "black";
-            r->stroke = "black";
+            r->fill = i % 2 ? Colour::white : Colour::black;
+            r->stroke = Colour::black;
         });
     }
     return app;

@@ -127,7 +127,7 @@ TEST_F(BarcodePanel, ContentFilterByType)
     for (const Case& c : cases) {
         SCOPED_TRACE((c.type + " " + c.typed).toStdString());
         choose_type(c.type);
-        EXPECT_EQ(b->barcode_type, c.type.toStdString());
+        EXPECT_EQ(b->barcode_type, barcode_type_of_key(c.type.toStdString()));
         paste(c.typed);
         EXPECT_EQ(b->content, c.kept);
         EXPECT_EQ(part<ContentEntry>(a, "barcode_content_entry")->text(), QString::fromStdString(c.kept));
@@ -223,7 +223,7 @@ TEST_F(BarcodePanel, TextSizeShowTextBackgroundAndInvert)
     }
     a.setFocus();
 
-    for (const char* expected : {"black", "transparent", "white", "black"}) {
+    for (const Colour expected : {Colour::black, Colour::transparent, Colour::white, Colour::black}) {
         QTest::mouseClick(part<QPushButton>(a, "btn_barcode_background"), Qt::LeftButton);
         EXPECT_EQ(b->background, expected);
     }
@@ -236,7 +236,7 @@ TEST_F(BarcodePanel, TextSizeShowTextBackgroundAndInvert)
 
 TEST_F(BarcodePanel, RefillShowsTheSelectedBarcode)
 {
-    change_layout(a, [&](ObjectStore& s) { s.get_object(b->id)->barcode_type = "EAN8"; });
+    change_layout(a, [&](ObjectStore& s) { s.get_object(b->id)->barcode_type = BarcodeType::ean8; });
     change_layout(a, [&](ObjectStore& s) { s.get_object(b->id)->content = "12"; });
     change_layout(a, [&](ObjectStore& s) { s.get_object(b->id)->text_size.reset(); });
     a.show_editor_for_selected();

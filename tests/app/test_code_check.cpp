@@ -50,8 +50,8 @@ struct CodeCheckWindow : ::testing::Test {
         rect.y = y;
         rect.width = w;
         rect.height = h;
-        rect.fill = "black";
-        rect.stroke = "black";
+        rect.fill = Colour::black;
+        rect.stroke = Colour::black;
         rect.stroke_width = 1;
         a.document().apply([&](ObjectStore& s) { s.add_front(rect); });
     }
@@ -219,9 +219,9 @@ TEST_F(CodeCheckWindow, InvertWithoutABlackBackgroundWarnsThatTheCodeVanishes)
     a.add_barcode_object();
     part<QPushButton>(a, "btn_barcode_invert")->click();
     EXPECT_EQ(barcode_line(), vanishes);
-    edit_selected([](LayoutObject& obj) { obj.background = "black"; });
+    edit_selected([](LayoutObject& obj) { obj.background = Colour::black; });
     EXPECT_NE(barcode_line(), vanishes);
-    edit_selected([](LayoutObject& obj) { obj.background = "transparent"; });
+    edit_selected([](LayoutObject& obj) { obj.background = Colour::transparent; });
     EXPECT_EQ(barcode_line(), vanishes);
 
     a.add_qr_object();

@@ -54,10 +54,10 @@ TEST(Create, TextBlocksStepByTenAndTheOffsetFollowsTheCount)
     EXPECT_EQ(t->text, "Text");
     EXPECT_EQ(t->font_size, 33);
     EXPECT_EQ(t->line_spacing, 8);
-    EXPECT_EQ(t->font_family, "sans");
-    EXPECT_EQ(t->align, "left");
-    EXPECT_EQ(t->text_color, "black");
-    EXPECT_EQ(t->background, "transparent");
+    EXPECT_EQ(t->font_family, FontFamily::sans);
+    EXPECT_EQ(t->align, TextAlign::left);
+    EXPECT_EQ(t->text_color, TextColour::black);
+    EXPECT_EQ(t->background, Colour::transparent);
     EXPECT_EQ(t->width, 90);
     EXPECT_EQ(t->height, 60);
 }
@@ -94,15 +94,15 @@ TEST(Create, EveryKindIsFrontMostSelectedWithItsPanel)
         EXPECT_EQ(part<QWidget>(a, "common_frame")->isHidden(), c.type == ObjectType::TEXT);
     }
     const LayoutObject* rect = a.document().store().get_object(a.document().store().object_order()[3]);
-    EXPECT_EQ(rect->fill, "black");
-    EXPECT_EQ(rect->stroke, "transparent");
+    EXPECT_EQ(rect->fill, Colour::black);
+    EXPECT_EQ(rect->stroke, Colour::transparent);
     EXPECT_EQ(rect->stroke_width, 2);
     const LayoutObject* qr = a.document().store().get_object(a.document().store().object_order()[2]);
     EXPECT_EQ(qr->content, "https://");
-    EXPECT_EQ(qr->background, "white");
+    EXPECT_EQ(qr->background, Colour::white);
     const LayoutObject* bc = a.document().store().get_object(a.document().store().object_order()[1]);
     EXPECT_EQ(bc->content, "123456789012");
-    EXPECT_EQ(bc->barcode_type, "code128");
+    EXPECT_EQ(bc->barcode_type, BarcodeType::code128);
     EXPECT_EQ(bc->show_text, true);
     EXPECT_EQ(bc->text_size, 19);
     // The rectangle drew and has its box.
@@ -151,7 +151,7 @@ TEST(Create, PicturesFitTheDisplayWithoutEnlarging)
         EXPECT_EQ(o->height, c.eh);
         EXPECT_EQ(pos(o), std::make_pair(double(c.ex), double(c.ey)));
         ASSERT_TRUE(o->image_bytes);
-        EXPECT_EQ(o->background, "transparent");
+        EXPECT_EQ(o->background, Colour::transparent);
         EXPECT_FALSE(part<QWidget>(*h.app, "image_only_frame")->isHidden());
     }
 }

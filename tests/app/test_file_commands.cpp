@@ -62,8 +62,8 @@ TEST_F(FileCommands, SaveAndLoadReproduceThePictureAndSelectTheFrontMost)
     a.add_rectangle_object();
     a.add_rectangle_object();
     change_selected(a, [&](LayoutObject& o) { o.x = 150; });
-    change_selected(a, [&](LayoutObject& o) { o.fill = "white"; });
-    change_selected(a, [&](LayoutObject& o) { o.stroke = "black"; });
+    change_selected(a, [&](LayoutObject& o) { o.fill = Colour::white; });
+    change_selected(a, [&](LayoutObject& o) { o.stroke = Colour::black; });
     a.add_textfield();
     a.add_rectangle_object();
     change_selected(a, [&](LayoutObject& o) { o.y = 90; });

@@ -124,7 +124,7 @@ TEST_F(History, EveryCommandIsOneStepThatUndoesExactly)
     const std::vector<Case> cases = {
         {"text larger", ObjectType::TEXT, [&] { a.free_font_larger(); }},
         {"text bold", ObjectType::TEXT, [&] { a.toggle_bold(); }},
-        {"text align", ObjectType::TEXT, [&] { a.set_free_align("zentriert"); }},
+        {"text align", ObjectType::TEXT, [&] { a.set_free_align(TextAlign::center); }},
         {"text gap", ObjectType::TEXT, [&] { a.free_gap_smaller(); }},
         {"text font entry", ObjectType::TEXT,
          [&] {

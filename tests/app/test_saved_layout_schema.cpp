@@ -18,7 +18,7 @@ TEST(SavedLayoutSchema, EveryKindWithChangedSettingsFollowsTheSchema)
     App& a = *h.app;
 
     a.add_textfield();
-    a.set_free_align("zentriert");
+    a.set_free_align(TextAlign::center);
     a.toggle_bold();
     a.toggle_font_family();
     a.toggle_text_color();
@@ -31,7 +31,7 @@ TEST(SavedLayoutSchema, EveryKindWithChangedSettingsFollowsTheSchema)
     a.add_qr_object();
     a.qr_toggle_invert();
     a.add_barcode_object();
-    a.apply_barcode_type("ean13");
+    a.apply_barcode_type(BarcodeType::ean13);
     a.barcode_toggle_background();
 
     QImage picture(5, 3, QImage::Format_ARGB32);

@@ -360,7 +360,7 @@ TEST_F(SeriesWindow, ARowWithAWrongCheckDigitEndsTheSeriesBeforeAnyWrite)
 {
     a.add_barcode_object();
     change_selected(a, [](LayoutObject& ean) {
-        ean.barcode_type = "ean13";
+        ean.barcode_type = BarcodeType::ean13;
         ean.content = "{{EAN}}";
         ean.x = 10;
         ean.y = 60;

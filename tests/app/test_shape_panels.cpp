@@ -79,24 +79,21 @@ TEST_F(Panels, RectangleFillOutlineAndWidth)
 {
     a.add_rectangle_object();
     const LayoutObject* r = selected_object(a);
-    for (const char* expected : {"white", "transparent", "black", "white"}) {
+    for (const Colour expected : {Colour::white, Colour::transparent, Colour::black, Colour::white}) {
         click(part<QPushButton>(a, "btn_rect_fill"));
         EXPECT_EQ(r->fill, expected);
     }
-    change_layout(a, [&](ObjectStore& s) { s.get_object(r->id)->fill = "grey"; });
-    click(part<QPushButton>(a, "btn_rect_fill"));
-    EXPECT_EQ(r->fill, "black");
     change_layout(a, [&](ObjectStore& s) { s.get_object(r->id)->fill.reset(); });
     click(part<QPushButton>(a, "btn_rect_fill"));  // absent counts as black
-    EXPECT_EQ(r->fill, "white");
+    EXPECT_EQ(r->fill, Colour::white);
 
-    for (const char* expected : {"black", "white", "transparent", "black"}) {
+    for (const Colour expected : {Colour::black, Colour::white, Colour::transparent, Colour::black}) {
         click(part<QPushButton>(a, "btn_rect_stroke"));
         EXPECT_EQ(r->stroke, expected);
     }
     change_layout(a, [&](ObjectStore& s) { s.get_object(r->id)->stroke.reset(); });
     click(part<QPushButton>(a, "btn_rect_stroke"));
-    EXPECT_EQ(r->stroke, "black");
+    EXPECT_EQ(r->stroke, Colour::black);
 
     change_layout(a, [&](ObjectStore& s) { s.get_object(r->id)->stroke_width = 1.7; });
     click(part<QPushButton>(a, "btn_rect_stroke_thinner"));
@@ -119,8 +116,8 @@ TEST_F(Panels, RectangleFillOutlineAndWidth)
         EXPECT_EQ(part<NumberEntry>(a, "rect_stroke_entry")->text(), QString::number(c.expected));
     }
     // The outline width is drawn: a 12-pixel white outline on the black fill.
-    change_layout(a, [&](ObjectStore& s) { s.get_object(r->id)->fill = "black"; });
-    change_layout(a, [&](ObjectStore& s) { s.get_object(r->id)->stroke = "white"; });
+    change_layout(a, [&](ObjectStore& s) { s.get_object(r->id)->fill = Colour::black; });
+    change_layout(a, [&](ObjectStore& s) { s.get_object(r->id)->stroke = Colour::white; });
     a.update_preview();
     EXPECT_EQ(a.preview_photo.pixel(80, 30), qRgb(255, 255, 255));  // display (62, 23)
 
@@ -147,7 +144,7 @@ TEST_F(Panels, PictureInvertBackgroundAndFlips)
     EXPECT_EQ(p->invert, true);
     click(part<QPushButton>(a, "btn_image_invert"));
     EXPECT_EQ(p->invert, false);
-    for (const char* expected : {"white", "black", "transparent", "white"}) {
+    for (const Colour expected : {Colour::white, Colour::black, Colour::transparent, Colour::white}) {
         click(part<QPushButton>(a, "btn_image_background"));
         EXPECT_EQ(p->background, expected);
     }
@@ -183,7 +180,7 @@ TEST_F(Panels, PictureInvertBackgroundAndFlips)
 
     // Inverted, the dark quarter is drawn white and the rest takes the black background.
     change_layout(a, [&](ObjectStore& s) { s.get_object(p->id)->invert = true; });
-    change_layout(a, [&](ObjectStore& s) { s.get_object(p->id)->background = "black"; });
+    change_layout(a, [&](ObjectStore& s) { s.get_object(p->id)->background = Colour::black; });
     a.update_preview();
     EXPECT_EQ(black_quarter(), "top left, bottom left, bottom right");
 }
@@ -212,7 +209,7 @@ TEST_F(Panels, QrContentIsStoredExactlyAsTypedOnEveryKeyRelease)
     EXPECT_EQ(a.rendered_bboxes.find(q->id), nullptr);
     a.setFocus();
 
-    for (const char* expected : {"black", "transparent", "white", "black"}) {
+    for (const Colour expected : {Colour::black, Colour::transparent, Colour::white, Colour::black}) {
         click(part<QPushButton>(a, "btn_qr_background"));
         EXPECT_EQ(q->background, expected);
     }
@@ -234,7 +231,7 @@ TEST_F(Panels, PictureShadingAndThresholdAreUndoableEdits)
     EXPECT_TRUE(slider->toolTip().contains("190"));
 
     emit mode->activated(2);
-    EXPECT_EQ(a.document().store().get_object(id)->dither, "atkinson");
+    EXPECT_EQ(a.document().store().get_object(id)->dither, Dither::Atkinson);
     // A dither centres on mid-grey: with no threshold chosen the slider shows 128.
     EXPECT_EQ(slider->value(), 128);
     EXPECT_TRUE(slider->toolTip().contains("128"));

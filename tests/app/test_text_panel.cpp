@@ -118,31 +118,41 @@ TEST_F(TextPanel, FontSizeAndLineSpacingButtons)
 TEST_F(TextPanel, TogglesAndCycles)
 {
     const auto click = [&](QPushButton* b) { QTest::mouseClick(b, Qt::LeftButton); };
-    change_layout(a, [&](ObjectStore& s) { s.get_object(t->id)->font_family = "Comic"; });
+    change_layout(a, [&](ObjectStore& s) { s.get_object(t->id)->font_family.reset(); });
     click(part<QPushButton>(a, "btn_font_family"));
-    EXPECT_EQ(t->font_family, "serif");
+    EXPECT_EQ(t->font_family, FontFamily::serif);
     click(part<QPushButton>(a, "btn_font_family"));
-    EXPECT_EQ(t->font_family, "sans");
+    EXPECT_EQ(t->font_family, FontFamily::sans);
 
-    change_layout(a, [&](ObjectStore& s) { s.get_object(t->id)->text_color = "purple"; });
+    change_layout(a, [&](ObjectStore& s) { s.get_object(t->id)->text_color.reset(); });  // absent counts as black
     click(part<QPushButton>(a, "btn_text_color"));
-    EXPECT_EQ(t->text_color, "black");
+    EXPECT_EQ(t->text_color, TextColour::white);
     click(part<QPushButton>(a, "btn_text_color"));
-    EXPECT_EQ(t->text_color, "white");
+    EXPECT_EQ(t->text_color, TextColour::black);
+    click(part<QPushButton>(a, "btn_text_color"));
+    EXPECT_EQ(t->text_color, TextColour::white);
 
-    change_layout(a, [&](ObjectStore& s) { s.get_object(t->id)->background = "grey"; });
-    for (const char* next : {"transparent", "white", "black", "transparent"}) {
+    change_layout(a, [&](ObjectStore& s) { s.get_object(t->id)->background = Colour::black; });
+    for (const Colour next : {Colour::transparent, Colour::white, Colour::black, Colour::transparent}) {
         click(part<QPushButton>(a, "btn_text_background"));
         EXPECT_EQ(t->background, next);
     }
 
-    const std::vector<std::pair<QPushButton *, std::string>> aligns = {
-        {part<QPushButton>(a, "btn_align_left"), "links"},
-        {part<QPushButton>(a, "btn_align_center"), "zentriert"},
-        {part<QPushButton>(a, "btn_align_right"), "rechtsbuendig"}};
+    const std::vector<std::pair<QPushButton *, TextAlign>> aligns = {
+        {part<QPushButton>(a, "btn_align_left"), TextAlign::left},
+        {part<QPushButton>(a, "btn_align_center"), TextAlign::center},
+        {part<QPushButton>(a, "btn_align_right"), TextAlign::right}};
     for (const auto &[btn, word] : aligns) {
         click(btn);
         EXPECT_EQ(t->align, word);
+    }
+    // The button of the text's alignment shows it as on, whether it was chosen
+    // here or read from a file.
+    for (const auto &[btn, word] : aligns) {
+        change_layout(a, [&](ObjectStore& s) { s.get_object(t->id)->align = word; });
+        a.show_editor_for_selected();
+        for (const auto &[other, other_word] : aligns)
+            EXPECT_EQ(other->toolTip().endsWith("(an)"), other_word == word) << other->toolTip().toStdString();
     }
 }
 
@@ -206,7 +216,7 @@ TEST_F(TextPanel, HandlersLeaveOtherTypesAlone)
     a.toggle_bold();
     a.free_font_larger();
     a.toggle_text_background();
-    a.set_free_align("zentriert");
+    a.set_free_align(TextAlign::center);
     part<FreeTextBox>(a, "text_box")->setPlainText("x");
     a.sync_free_text();
     EXPECT_FALSE(r->bold);

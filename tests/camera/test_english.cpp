@@ -90,7 +90,7 @@ TEST_F(English, CoreMessagesAreWholeEnglishSentences)
 TEST_F(English, TheCodeMessageIsEnglishWhileTheReportWordStaysFixed)
 {
     CodeVerdict verdict;
-    verdict.type = "barcode";
+    verdict.type = ObjectKind::barcode;
     verdict.content = "1234567890128";
     verdict.status = CodeStatus::TOO_NARROW;
     EXPECT_EQ(unreadable_message(verdict), "The barcode “1234567890128” cannot be read like this (too narrow).");

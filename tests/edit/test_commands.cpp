@@ -24,9 +24,9 @@ LayoutObject record(const std::string& id, ObjectKind type)
     o.rotation = 0.0;
     switch (type) {
     case ObjectKind::text: o.text = "Hallo"; break;
-    case ObjectKind::rect: o.fill = "black"; break;
+    case ObjectKind::rect: o.fill = Colour::black; break;
     case ObjectKind::qr: o.content = "abc"; break;
-    case ObjectKind::barcode: o.content = "12345678"; o.barcode_type = "code128"; break;
+    case ObjectKind::barcode: o.content = "12345678"; o.barcode_type = BarcodeType::code128; break;
     case ObjectKind::image: o.image_bytes = std::make_shared<const std::vector<std::uint8_t>>(3, 7); break;
     }
     return o;
@@ -68,12 +68,12 @@ TEST(Commands, EachIsOneNamedStepThatUndoRestores)
          [&](const ObjectStore& s) { return obj(s, "text").bold == true; }},
         {"Text ändern", [](Document& d) { return set_text(d, "text", "Preis"); },
          [&](const ObjectStore& s) { return obj(s, "text").text == "Preis"; }},
-        {"Füllung ändern", [](Document& d) { return set_fill(d, "rect", "white"); },
-         [&](const ObjectStore& s) { return obj(s, "rect").fill == "white"; }},
+        {"Füllung ändern", [](Document& d) { return set_fill(d, "rect", Colour::white); },
+         [&](const ObjectStore& s) { return obj(s, "rect").fill == Colour::white; }},
         {"Rahmenbreite ändern", [](Document& d) { return set_stroke_width(d, "rect", -4); },
          [&](const ObjectStore& s) { return obj(s, "rect").stroke_width == 0; }},
-        {"Hintergrund ändern", [](Document& d) { return set_background(d, "qr", "black"); },
-         [&](const ObjectStore& s) { return obj(s, "qr").background == "black"; }},
+        {"Hintergrund ändern", [](Document& d) { return set_background(d, "qr", Colour::black); },
+         [&](const ObjectStore& s) { return obj(s, "qr").background == Colour::black; }},
         {"Invertieren", [](Document& d) { return set_invert(d, "image", true); },
          [&](const ObjectStore& s) { return obj(s, "image").invert == true; }},
         {"Horizontal spiegeln", [](Document& d) { return set_flip(d, "image", true, true); },
@@ -82,13 +82,13 @@ TEST(Commands, EachIsOneNamedStepThatUndoRestores)
          [&](const ObjectStore& s) { return obj(s, "image").threshold == 254; }},
         {"Inhalt ändern", [](Document& d) { return set_content(d, "qr", "xyz"); },
          [&](const ObjectStore& s) { return obj(s, "qr").content == "xyz"; }},
-        {"Barcode-Typ ändern", [](Document& d) { return set_barcode_type(d, "barcode", "ean8", "1234567"); },
+        {"Barcode-Typ ändern", [](Document& d) { return set_barcode_type(d, "barcode", BarcodeType::ean8, "1234567"); },
          [&](const ObjectStore& s) {
-             return obj(s, "barcode").barcode_type == "ean8" && obj(s, "barcode").content == "1234567";
+             return obj(s, "barcode").barcode_type == BarcodeType::ean8 && obj(s, "barcode").content == "1234567";
          }},
-        {"Code einlesen", [](Document& d) { return set_scanned_code(d, "barcode", "9", std::string("ean13")); },
+        {"Code einlesen", [](Document& d) { return set_scanned_code(d, "barcode", "9", BarcodeType::ean13); },
          [&](const ObjectStore& s) {
-             return obj(s, "barcode").barcode_type == "ean13" && obj(s, "barcode").content == "9";
+             return obj(s, "barcode").barcode_type == BarcodeType::ean13 && obj(s, "barcode").content == "9";
          }},
         {"Klartext ein/aus", [](Document& d) { return set_show_text(d, "barcode", false); },
          [&](const ObjectStore& s) { return obj(s, "barcode").show_text == false; }},
@@ -123,8 +123,8 @@ TEST(Commands, ActionsOnAnotherKindOrNoRecordChangeNothing)
     Document d;
     fill(d);
     const std::vector<std::function<bool()>> refused = {
-        [&] { return set_font_size(d, "rect", 30); },       [&] { return set_fill(d, "text", "white"); },
-        [&] { return set_background(d, "rect", "white"); }, [&] { return set_invert(d, "text", true); },
+        [&] { return set_font_size(d, "rect", 30); },       [&] { return set_fill(d, "text", Colour::white); },
+        [&] { return set_background(d, "rect", Colour::white); }, [&] { return set_invert(d, "text", true); },
         [&] { return set_content(d, "image", "x"); },       [&] { return set_show_text(d, "qr", false); },
         [&] { return set_threshold(d, "qr", 100); },        [&] { return nudge_object(d, "gone", 1, 1); },
         [&] { return delete_object(d, "gone"); },           [&] { return duplicate_object(d, "gone").has_value(); },
@@ -135,7 +135,7 @@ TEST(Commands, ActionsOnAnotherKindOrNoRecordChangeNothing)
     }
     EXPECT_FALSE(d.can_undo());
     // Setting what is already there is no step either.
-    EXPECT_FALSE(set_fill(d, "rect", "black"));
+    EXPECT_FALSE(set_fill(d, "rect", Colour::black));
     EXPECT_FALSE(d.can_undo());
 }
 
@@ -170,10 +170,10 @@ TEST(Commands, ShadingKeepsAThresholdChosenByHandAndDropsADefault)
     set_threshold(d, "image", 190);  // the threshold mode's default: stored as absent
     EXPECT_FALSE(d.store().get_object("image")->threshold.has_value());
     set_threshold(d, "image", 150);
-    set_dither(d, "image", "atkinson");
+    set_dither(d, "image", Dither::Atkinson);
     EXPECT_EQ(d.store().get_object("image")->threshold, 150);
     set_threshold(d, "image", 128);  // the dither modes' default
     EXPECT_FALSE(d.store().get_object("image")->threshold.has_value());
-    set_dither(d, "image", "threshold");
+    set_dither(d, "image", Dither::Threshold);
     EXPECT_FALSE(d.store().get_object("image")->dither.has_value());
 }

@@ -21,7 +21,7 @@ LayoutObject rect(double x, double y, double w, double h, double rotation = 0)
     o.width = w;
     o.height = h;
     o.rotation = rotation;
-    o.fill = "black";
+    o.fill = Colour::black;
     return o;
 }
 

@@ -52,7 +52,7 @@ ObjectStore store()
     qr.height = 70;
     LayoutObject bar = record("b1", ObjectKind::barcode);
     bar.content = "{{EAN}}";
-    bar.barcode_type = "ean13";
+    bar.barcode_type = BarcodeType::ean13;
     s.add_all_front({text, rect, qr, bar});
     s.select("q1");
     return s;

@@ -43,13 +43,13 @@ TEST(ScanButtons, QrScanPutsTheCodeIntoTheSelectedObjectExactly)
 TEST(ScanButtons, BarcodeScanSwitchesTheTypeAndCutsTheCheckDigit)
 {
     Harness h;
-    h.cameras.set_camera(2, PlayedCamera::delivering({camera_picture(barcode_object("ean13", "400638133393"), 2.5)}));
+    h.cameras.set_camera(2, PlayedCamera::delivering({camera_picture(barcode_object(BarcodeType::ean13, "400638133393"), 2.5)}));
     const LayoutObject* bar = add_and_select(*h.app, &App::add_barcode_object);
     ASSERT_TRUE(bar);
-    ASSERT_EQ(bar->barcode_type, "code128");
+    ASSERT_EQ(bar->barcode_type, BarcodeType::code128);
     QTest::mouseClick(part<QPushButton>(*h.app, "btn_barcode_scan"), Qt::LeftButton);
     bar = h.app->document().store().selected();
-    EXPECT_EQ(bar->barcode_type, "ean13");
+    EXPECT_EQ(bar->barcode_type, BarcodeType::ean13);
     EXPECT_EQ(bar->content, "400638133393");  // read as 13 digits, stored as 12
     EXPECT_EQ(part<QComboBox>(*h.app, "barcode_type_menu")->currentText(), "ean13");
     EXPECT_EQ(part<ContentEntry>(*h.app, "barcode_content_entry")->text(), "400638133393");
