@@ -15,20 +15,19 @@ TEST(Preview, ShowsTheScaledSceneAndRecordsDrawnBoxes)
     App& a = *h.app;
     a.add_rectangle_object();  // 120 × 60 at (60, 20)
     const std::string id = a.document().store().selected_object_id().value();
-    const DrawnBox* box = a.rendered_bboxes.find(id);
+    const DrawnBox* box = a.preview().boxes().find(id);
     ASSERT_NE(box, nullptr);
     EXPECT_EQ(*box, (DrawnBox{60, 20, 180, 80}));
-    ASSERT_EQ(a.preview_photo.size(), QSize(380, 165));
-    EXPECT_EQ(a.preview_photo, part<PreviewCanvas>(a, "preview_canvas")->picture());
+    ASSERT_EQ(a.preview().photo().size(), QSize(380, 165));
+    EXPECT_EQ(a.preview().photo(), part<PreviewCanvas>(a, "preview_canvas")->picture());
     // Inside the rectangle (display (120, 50) → screen (154, 64)) black, outside white.
-    EXPECT_EQ(a.preview_photo.pixel(154, 64), qRgb(0, 0, 0));
-    EXPECT_EQ(a.preview_photo.pixel(20, 150), qRgb(255, 255, 255));
+    EXPECT_EQ(a.preview().photo().pixel(154, 64), qRgb(0, 0, 0));
+    EXPECT_EQ(a.preview().photo().pixel(20, 150), qRgb(255, 255, 255));
 
     // Moved wholly outside: nothing visible, but the box is still in the map.
     change_selected(a, [&](LayoutObject& o) { o.x = 400; });
-    a.update_preview();
-    EXPECT_EQ(*a.rendered_bboxes.find(id), (DrawnBox{400, 20, 520, 80}));
-    EXPECT_EQ(a.preview_photo.pixel(154, 64), qRgb(255, 255, 255));
+    EXPECT_EQ(*a.preview().boxes().find(id), (DrawnBox{400, 20, 520, 80}));
+    EXPECT_EQ(a.preview().photo().pixel(154, 64), qRgb(255, 255, 255));
 }
 
 TEST(Preview, AFailedUpdateKeepsPictureAndMap)
@@ -38,11 +37,11 @@ TEST(Preview, AFailedUpdateKeepsPictureAndMap)
     a.add_rectangle_object();
     const std::string id = a.document().store().selected_object_id().value();
     change_selected(a, [&](LayoutObject& o) { o.x = 0; });
-    const QImage before = a.preview_photo;
+    const QImage before = a.preview().photo();
     make_layout_too_costly(a);
-    EXPECT_ANY_THROW(a.update_preview());
-    EXPECT_EQ(*a.rendered_bboxes.find(id), (DrawnBox{0, 20, 120, 80}));
-    EXPECT_EQ(a.preview_photo, before);
+    EXPECT_ANY_THROW(a.preview().compose());
+    EXPECT_EQ(*a.preview().boxes().find(id), (DrawnBox{0, 20, 120, 80}));
+    EXPECT_EQ(a.preview().photo(), before);
     // A command called directly passes the failure to its caller.
     EXPECT_ANY_THROW(nudge_object(a.document(), id, 1, 0));
     EXPECT_TRUE(h.dialogs->errors().empty());

@@ -216,7 +216,7 @@ TEST(Send, SuccessSendsTheComposedBitmapWhileTheButtonIsBusy)
     ASSERT_EQ(h.pcsc.transmitted.size(), 75u);
     std::vector<std::uint8_t> carried;
     for (std::size_t k = 1; k < 75; ++k) carried.insert(carried.end(), h.pcsc.transmitted[k].begin() + 8, h.pcsc.transmitted[k].end());
-    EXPECT_EQ(carried, image_to_dmn_bytes(a._build_current_image()));
+    EXPECT_EQ(carried, image_to_dmn_bytes(a.preview().current()));
     EXPECT_EQ(h.pcsc.count("connect R1"), 2u);
     EXPECT_EQ(h.pcsc.count("connect R0"), 0u);
     // 0.35 + 0.5 for the failed attempt, 0.35, 0.25, then the transfer's 3.05.

@@ -43,7 +43,6 @@ struct SeriesWindow : ::testing::Test {
         a.add_qr_object();
         change_selected(a, [&](LayoutObject& o) { o.content = "{{Code}}"; });
         change_selected(a, [&](LayoutObject& o) { o.x = 200; });
-        a.update_preview();
     }
 
     QString write_csv(const char* text, const char* name = "data.csv")
@@ -194,7 +193,7 @@ TEST_F(SeriesWindow, BadTablesAreRefusedWithTheirMessage)
 
 TEST_F(SeriesWindow, ThePreviewShowsTheCurrentRowFilledUntilTheWindowCloses)
 {
-    const QImage plain = a.preview_photo;
+    const QImage plain = a.preview().photo();
     SeriesDialog* d = open_three_rows();
     ASSERT_NE(d, nullptr);
     const DataTable& table = *d->table();
@@ -202,30 +201,28 @@ TEST_F(SeriesWindow, ThePreviewShowsTheCurrentRowFilledUntilTheWindowCloses)
     auto filled_preview = [&](std::size_t row) {
         Harness other;
         other.app->document().reset(fill_layout_fields(a.document().store(), table, row));
-        return other.app->preview_photo;
+        return other.app->preview().photo();
     };
-    EXPECT_EQ(a.preview_photo, filled_preview(0));
-    EXPECT_NE(a.preview_photo, plain);
+    EXPECT_EQ(a.preview().photo(), filled_preview(0));
+    EXPECT_NE(a.preview().photo(), plain);
     // Selecting a row in the table makes it current.
     auto* view = part<QTableView>(a, "series_table");
     view->selectRow(2);
     EXPECT_EQ(d->current_row(), 2);
-    EXPECT_EQ(a.preview_photo, filled_preview(2));
+    EXPECT_EQ(a.preview().photo(), filled_preview(2));
     // What a send or an export would take is the picture shown.
-    EXPECT_EQ(a._build_current_image().px, compose_scene(fill_layout_fields(a.document().store(), table, 2)).px);
+    EXPECT_EQ(a.preview().current().px, compose_scene(fill_layout_fields(a.document().store(), table, 2)).px);
 
     // Editing goes on: the edit is shown filled, in the layout it stays as typed.
     change_layout(a, [&](ObjectStore& s) { s.get_object(text_id)->text = "Hallo {{Name}}"; });
-    a.update_preview();
-    EXPECT_EQ(a.preview_photo, filled_preview(2));
+    EXPECT_EQ(a.preview().photo(), filled_preview(2));
     EXPECT_EQ(a.document().store().get_object(text_id)->text, "Hallo {{Name}}");
 
     d->close();
     EXPECT_FALSE(d->isVisible());
-    EXPECT_EQ(a._build_current_image().px, compose_scene(a.document().store()).px);
+    EXPECT_EQ(a.preview().current().px, compose_scene(a.document().store()).px);
     change_layout(a, [&](ObjectStore& s) { s.get_object(text_id)->text = "Name: {{Name}}"; });
-    a.update_preview();
-    EXPECT_EQ(a.preview_photo, plain);
+    EXPECT_EQ(a.preview().photo(), plain);
 }
 
 TEST_F(SeriesWindow, AFieldWithoutColumnIsReportedBeforeAnyWrite)
@@ -236,7 +233,7 @@ TEST_F(SeriesWindow, AFieldWithoutColumnIsReportedBeforeAnyWrite)
     EXPECT_EQ(d->message(), QString::fromUtf8("Ohne Spalte in der Tabelle, nicht ausgefüllt: {{Code}}"));
     ObjectStore partly = a.document().store();
     partly.get_object(text_id)->text = "Name: Anna";
-    EXPECT_EQ(a._build_current_image().px, compose_scene(partly).px);
+    EXPECT_EQ(a.preview().current().px, compose_scene(partly).px);
     // … and Start says it again, with nothing sent.
     part<QPushButton>(a, "series_start")->click();
     EXPECT_FALSE(a.series_running());
