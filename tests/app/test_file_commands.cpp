@@ -211,9 +211,14 @@ TEST_F(FileCommands, ExportWritesThePictureAsPngWhateverTheExtension)
 
     a.add_rectangle_object();
     answer(path("picture.txt"));
+    // The preview's picture is written; nothing is composed again.
+    const int composed = a.preview().compositions();
     a.export_image();
+    EXPECT_EQ(a.preview().compositions(), composed);
     QImage img;
     ASSERT_TRUE(img.load(path("picture.txt"), "PNG"));
+    EXPECT_EQ(img.convertToFormat(QImage::Format_RGB888),
+              QImage(a.preview().picture()->px.data(), 296, 128, 296 * 3, QImage::Format_RGB888));
     EXPECT_EQ(img.pixel(60, 20), qRgb(0, 0, 0));
     EXPECT_EQ(img.pixel(179, 79), qRgb(0, 0, 0));
     EXPECT_EQ(img.pixel(180, 80), qRgb(255, 255, 255));

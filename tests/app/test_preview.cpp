@@ -3,6 +3,8 @@
 #include "app_fixture.h"
 
 #include "app/preview_canvas.h"
+#include "edit/commands.h"
+#include "model/display.h"
 
 #include <QPushButton>
 
@@ -58,6 +60,70 @@ TEST(Preview, CommandFailuresFromControlsShowTheErrorBox)
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_FALSE(errors[0].isEmpty());
     EXPECT_EQ(a.document().store().selected()->x, 61);  // the change before the failure stays
+}
+
+TEST(Preview, ComposesOnlyWhenWhatItShowsChanged)
+{
+    Harness h;
+    App& a = *h.app;
+    a.add_rectangle_object();
+    const std::string back = a.document().store().selected_object_id().value();
+    a.add_textfield();
+    const std::string front = a.document().store().selected_object_id().value();
+    Preview& preview = a.preview();
+    const auto* canvas = part<PreviewCanvas>(a, "preview_canvas");
+    const int composed = preview.compositions();
+    const qint64 photo = preview.photo().cacheKey();
+
+    // Another selection, or none: the overlay follows, the picture stays.
+    select_object(a.document(), back);
+    EXPECT_TRUE(canvas->has_overlay());
+    select_object(a.document(), std::nullopt);
+    EXPECT_FALSE(canvas->has_overlay());
+    select_object(a.document(), front);
+    EXPECT_TRUE(canvas->has_overlay());
+    EXPECT_EQ(preview.compositions(), composed);
+    EXPECT_EQ(preview.photo().cacheKey(), photo);
+
+    // Zoom and 1-bit view scale the kept picture again.
+    preview.set_zoom({2});
+    EXPECT_EQ(preview.photo().size(), QSize(592, 256));
+    preview.set_tag_view(true);
+    preview.set_zoom({PreviewZoom::FIT});
+    EXPECT_EQ(preview.compositions(), composed);
+    EXPECT_TRUE(canvas->has_overlay());
+
+    // A change of a record, of the order and of the whole layout each compose once.
+    nudge_object(a.document(), back, 1, 0);
+    EXPECT_EQ(preview.compositions(), composed + 1);
+    restack_object(a.document(), back, Restack::to_front);
+    EXPECT_EQ(preview.compositions(), composed + 2);
+    a.undo();
+    EXPECT_EQ(preview.compositions(), composed + 3);
+    EXPECT_EQ(*preview.boxes().find(back), (DrawnBox{61, 20, 181, 80}));
+}
+
+TEST(Preview, ADragMotionDrawsOnlyTheDraggedObject)
+{
+    Harness h;
+    App& a = *h.app;
+    for (int i = 0; i < 4; ++i) a.add_rectangle_object();
+    const std::string dragged = a.document().store().selected_object_id().value();
+    a.add_textfield();
+    a.add_qr_object();
+    select_object(a.document(), dragged);
+    const DrawnBox box = *a.preview().boxes().find(dragged);
+    // The rectangle's lower right part, which the text and the code leave free.
+    const QPointF start((box.x2 - 15) * SCALE_X, (box.y2 - 12) * SCALE_Y);
+    CanvasInteraction& canvas = canvas_interaction(a);
+    canvas.press(start);
+    ASSERT_EQ(canvas.drag().object, dragged);
+    canvas.move(start + QPointF(10, 0));
+    canvas.move(start + QPointF(20, 5));
+    EXPECT_EQ(a.preview().objects_drawn(), 1u);
+    canvas.release(start + QPointF(20, 5));
+    // What the motions left is what a composition of everything gives.
+    EXPECT_EQ(*a.preview().picture(), compose_scene(a.document().store()));
 }
 
 }  // namespace
