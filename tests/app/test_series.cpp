@@ -6,6 +6,7 @@
 #include "test_pictures.h"
 
 #include "app/series_dialog.h"
+#include "app/series_run.h"
 #include "model/layout_fields.h"
 #include "render/scene.h"
 #include "render/tag_bitmap.h"
@@ -120,8 +121,14 @@ struct TagHand {
 
     bool play(App& a, int tags, const std::function<void()>& on_event = {})
     {
+        return play(a, [&] { return a.series_running(); }, tags, on_event);
+    }
+
+    // The same for a series that runs while running() says so.
+    bool play(App& a, const std::function<bool()>& running, int tags, const std::function<void()>& on_event = {})
+    {
         return wait_until([&] {
-            if (!a.series_running()) return true;
+            if (!running()) return true;
             for (const auto& reader : readers) {
                 const QString text = bar_text(a, reader);
                 const bool on = present.try_emplace(reader, true).first->second;
@@ -135,7 +142,7 @@ struct TagHand {
                 }
             }
             if (on_event) on_event();
-            return !a.series_running();
+            return !running();
         });
     }
 };
@@ -291,6 +298,33 @@ TEST_F(SeriesWindow, ASeriesWritesEachRowOnceInOrder)
     part<QPushButton>(a, "series_start")->click();
     EXPECT_FALSE(a.series_running());
     EXPECT_EQ(received_pictures(h.pcsc).size(), 3u);
+}
+
+TEST_F(SeriesWindow, EachRowIsDrawnOnceForItsCheckAndItsTag)
+{
+    SeriesDialog* d = open_three_rows();
+    ASSERT_NE(d, nullptr);
+    std::map<std::size_t, int> drawn;  // row → times drawn
+    bool ended = false;
+    SeriesRun run(d, [&](const QString&) { ended = true; });
+    SeriesRun::Job job;
+    job.readers = {READER};
+    job.rows = {0, 1, 2};
+    job.bitmap = [&](std::size_t row, bool) {
+        ++drawn[row];
+        return std::vector<std::uint8_t>(TAG_BITMAP_BYTES, static_cast<std::uint8_t>(row));
+    };
+    job.api = [this] { return h.pcsc.make_api(); };
+    job.sleeper = h.pcsc.sleeper();
+    d->series_started(job.rows);
+    run.start(std::move(job));
+    TagHand hand{h.pcsc};
+    ASSERT_TRUE(hand.play(a, [&] { return !ended; }, 2));
+    EXPECT_EQ(drawn, (std::map<std::size_t, int>{{0, 1}, {1, 1}, {2, 1}}));
+    const auto pictures = received_pictures(h.pcsc);
+    ASSERT_EQ(pictures.size(), 3u);
+    for (std::size_t row = 0; row < 3; ++row)
+        EXPECT_EQ(pictures[row], std::vector<std::uint8_t>(TAG_BITMAP_BYTES, static_cast<std::uint8_t>(row)));
 }
 
 TEST_F(SeriesWindow, AllReadersWriteEveryRowExactlyOnce)
