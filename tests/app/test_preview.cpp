@@ -98,7 +98,7 @@ TEST(Preview, ComposesOnlyWhenWhatItShowsChanged)
     EXPECT_EQ(preview.compositions(), composed + 1);
     restack_object(a.document(), back, Restack::to_front);
     EXPECT_EQ(preview.compositions(), composed + 2);
-    a.undo();
+    a.document().undo();
     EXPECT_EQ(preview.compositions(), composed + 3);
     EXPECT_EQ(*preview.boxes().find(back), (DrawnBox{61, 20, 181, 80}));
 }
