@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -145,6 +146,42 @@ TEST(SceneComposer, EveryEditGivesWhatTheWholeCompositionGives)
         SCOPED_TRACE(edit.what);
         edit.apply(store);
         expect_as_composed_whole(composer, store);
+    }
+}
+
+TEST(SceneComposer, RandomEditsGiveWhatTheWholeCompositionGives)
+{
+    for (unsigned seed = 1; seed <= 12; ++seed) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        std::mt19937 rng(seed);
+        auto pick = [&](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
+        auto any_object = [&](int kind) {
+            const double x = pick(280) - 20, y = pick(130) - 20;
+            switch (kind) {
+            case 0: return rect_at(x, y, 1 + pick(150), 1 + pick(90), pick(2) ? "black" : "white");
+            case 1: return text_at(x, y, pick(2) ? "Zeile" : "Zwei\nZeilen");
+            case 2: return code_at(ObjectKind::qr, x, y, "code");
+            default: return picture_at(x, y, pick(4));
+            }
+        };
+        ObjectStore store;
+        for (int i = 0; i < 8; ++i) store.add_front(any_object(pick(4)));
+        SceneComposer composer;
+        expect_as_composed_whole(composer, store);
+        for (int step = 0; step < 15; ++step) {
+            const auto& order = store.object_order();
+            const std::string id = order.empty() ? std::string() : order[static_cast<std::size_t>(pick(int(order.size())))];
+            switch (order.empty() ? 6 : pick(7)) {
+            case 0: store.get_object(id)->x = pick(280) - 20; break;
+            case 1: store.get_object(id)->rotation = 15.0 * pick(24); break;
+            case 2: store.bring_to_front(id); break;
+            case 3: store.send_to_back(id); break;
+            case 4: store.remove(id); break;
+            case 5: store.get_object(id)->width = 1 + pick(100); break;
+            default: store.add_front(any_object(pick(4))); break;
+            }
+            expect_as_composed_whole(composer, store);
+        }
     }
 }
 
