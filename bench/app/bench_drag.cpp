@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // A drag of a picture across a full layout, measured per motion event: each
-// event renders every object, composes, scales to the preview, draws the
-// selection overlay and paints the canvas. The parts are measured alone beside it.
+// event moves the object through the document, draws it again over the kept
+// picture of the objects behind it and blends the kept layers of those in front,
+// scales to the preview, draws the selection overlay and paints the canvas. The
+// parts are measured alone beside it.
 #include "app/app.h"
 #include "app/canvas_interaction.h"
 #include "app/facilities.h"
