@@ -5,10 +5,9 @@
 #include "app/delayed_call.h"
 #include "app/dialogs.h"
 #include "app/document_events.h"
-#include "app/drag_state.h"
 #include "app/facilities.h"
 #include "check/code_check.h"
-#include "app/preview_zoom.h"
+#include "app/preview.h"
 #include "camera/camera_scanner.h"
 #include "edit/commands.h"
 #include "edit/document.h"
@@ -60,6 +59,7 @@ class QWheelEvent;
 namespace lumeva {
 
 class BarcodePanel;
+class CanvasInteraction;
 class ImagePanel;
 class PreviewCanvas;
 class RecentFiles;
@@ -89,8 +89,8 @@ struct AppOptions {
     std::function<std::unique_ptr<PcscApi>()> series_pcsc_api;
 };
 
-// The editor's one window. It owns the layout (the object store), the drawn-box
-// map of the last preview, the reader client and every control; the object
+// The editor's one window. It owns the document, the preview of its layout
+// (preview.h), the reader client and every control; the object
 // panels are widgets of their own (text_panel.h, rect_panel.h, …) whose edit
 // signals run the window's named commands. Its methods are spread over app_*.cpp
 // by concern: window sections, scrolling and keys, buttons, preview, reader and
@@ -112,12 +112,9 @@ public:
     Document& document() { return events_.document(); }
     const Document& document() const { return events_.document(); }
     DocumentEvents& events() { return events_; }
-    DrawnBoxMap rendered_bboxes;
-    QImage preview_photo;
-
-    // The preview's mouse drag, as the last press started it.
-    const DragState& drag() const { return drag_; }
-
+    // The shown layout's picture, its view and what the last composition found.
+    Preview& preview() { return *preview_; }
+    const Preview& preview() const { return *preview_; }
     // The reader names of the last refresh, in the service's order.
     const std::vector<std::string>& available_readers() const { return reader_selection_.available_readers; }
 
@@ -131,36 +128,6 @@ public:
     void update_scroll_state();
     bool scrollbar_shown() const;
     QScrollBar* main_scrollbar() const;
-
-    // --- preview (app_preview.cpp) ---------------------------------------------
-    // The tag's picture of the shown layout. Objects that cannot be drawn are left
-    // out and listed in problems; without problems the first of them raises.
-    RgbImage _build_current_image(std::vector<ObjectProblem>* problems = nullptr) const;
-    void update_preview();
-    // The objects the last preview update could not draw (shown as dashed frames).
-    const std::vector<ObjectProblem>& preview_problems() const { return preview_problems_; }
-
-    // --- view of the preview: 1-bit view and zoom (app_view.cpp) -----------------
-    PreviewZoom preview_zoom() const { return preview_zoom_; }
-    // Redraws the preview at the zoom and fits the preview area and the window to it.
-    void set_preview_zoom(PreviewZoom zoom);
-    void zoom_in() { set_preview_zoom(preview_zoom_.larger()); }
-    void zoom_out() { set_preview_zoom(preview_zoom_.smaller()); }
-    // The 1-bit view: the tag's own pixels instead of the smooth picture.
-    // Both choices are remembered in the settings.
-    bool tag_view() const { return tag_view_; }
-    void set_tag_view(bool on);
-
-    // --- direct manipulation on the preview (app_canvas.cpp) --------------------
-    void draw_selection_overlay();
-    // The selection geometry of the object on its drawn box of the last preview.
-    std::optional<SelectionGeometry> get_selection_geometry(const std::string& object_id) const;
-    // The selected object's handle within reach of the canvas point, or none.
-    std::optional<Handle> get_preview_handle_hit(double px, double py) const;
-    void on_preview_down(QPointF canvas_pos);
-    void on_preview_double(QPointF canvas_pos);
-    void on_preview_drag(QPointF canvas_pos);
-    void on_preview_up(QPointF canvas_pos);
 
     // --- reader row (app_reader.cpp) ----------------------------------------------
     // The reader polling: first 500 ms after start, then every 1000 ms.
@@ -192,9 +159,6 @@ public:
     // The series ends after the tags being written now.
     void stop_series();
     bool series_running() const;
-    // The layout as the preview shows it: filled with the current row of an open
-    // series (into filled), otherwise the layout itself.
-    const ObjectStore& shown_layout(std::optional<ObjectStore>& filled) const;
 
     // --- panels (app_panels.cpp) -----------------------------------------------
     void show_editor_for_selected();
@@ -297,13 +261,12 @@ public:
     bool open_layout_file(const std::filesystem::path& path);
 
     // --- readability of the codes (app_code_check.cpp) ---------------------------
-    // Reads every QR code and barcode of the layout back from its tag picture
-    // (composed, or the layout composed now); when one does not read, or when an
-    // object could not be drawn (problems, from that composition), asks Ja/Nein
-    // naming each, the question ending in question_tail ("Trotzdem senden?").
-    // Whether to go on: true when all is well or on Ja.
-    bool confirm_codes_readable(const QString& question_tail, const RgbImage* composed = nullptr,
-                                const std::vector<ObjectProblem>& problems = {});
+    // Reads every QR code and barcode of the shown layout back from the picture
+    // the preview composed (see Preview::current); when one does not read, or
+    // when an object could not be drawn, asks Ja/Nein naming each, the question
+    // ending in question_tail ("Trotzdem senden?"). Whether to go on: true when
+    // all is well or on Ja.
+    bool confirm_codes_readable(const QString& question_tail);
 
     // --- the document's side of the window (app_document.cpp) --------------------
     // The title as the window shows it: the unsaved marker "*" in its place.
@@ -367,15 +330,18 @@ private:
     // The frame of the panel that shows objects of obj's kind.
     QWidget* _panel_frame_of(const LayoutObject& obj) const;
     // The live verdict of the selected code after a change: checked again only
-    // when the layout changed, and during a drag of the preview not until the
-    // release.
-    void _check_codes_after(const ChangeReport& report);
+    // when the preview composed a new picture, and during a drag of the preview
+    // not until the release.
+    void _check_codes_after();
     void _show_selected_code_verdict();
     // The reason why the selected object cannot be drawn, under its panel
     // (app_object_problem.cpp); nothing when it draws or has a verdict line.
     void _build_object_problem_line();
     void _show_selected_problem();
-    const ObjectProblem* _problem_of(const std::string& id) const;
+    // A new picture of the shown layout: the problem line and the verdict follow it.
+    void _on_preview_composed();
+    // The view changed: the settings remember it, the controls and the preview area follow.
+    void _on_view_changed();
     void _build_header(QVBoxLayout* column);
     void _build_reader_row(QVBoxLayout* column);
     void _build_toolbar(QVBoxLayout* column);
@@ -443,6 +409,9 @@ private:
     // failure: why the series ended before writing anything, or empty.
     void _on_series_finished(const QString& failure);
     void _on_series_closed();
+    // The layout as the preview shows it: filled with the current row of an open
+    // series (into filled), otherwise the layout itself.
+    const ObjectStore& _shown_layout(std::optional<ObjectStore>& filled) const;
     // Whether the series window (or with editor the editor, and the series window
     // with it) may close now; while a series runs it asks, and on yes stops the
     // series and closes once it has ended.
@@ -542,12 +511,6 @@ private:
     std::function<void(const QUrl&)> open_url_;
     QVBoxLayout* editor_layout_ = nullptr;
     int panel_switching_ = 0;  // entries do not apply while panels are switched
-    // The shown layout as the preview last composed it (filled with the series
-    // row, else empty for the layout itself) and its tag picture, for the verdict
-    // line; no picture once a composition failed.
-    std::optional<ObjectStore> preview_filled_;
-    std::optional<RgbImage> preview_picture_;
-    std::vector<ObjectProblem> preview_problems_;
     // The verdicts of the last live check; valid while codes_checked_.
     std::vector<CodeVerdict> code_verdicts_;
     bool codes_checked_ = false;
@@ -555,9 +518,8 @@ private:
     std::unique_ptr<QSettings> settings_;
     std::unique_ptr<RecentFiles> recent_;
     QString title_reader_;  // the chosen reader, as the title names it
-    PreviewZoom preview_zoom_;
-    DragState drag_;
-    bool tag_view_ = false;
+    std::unique_ptr<Preview> preview_;
+    CanvasInteraction* canvas_interaction_ = nullptr;
     int fitted_window_w_ = 0;  // the window width the last zoom asked for
     // The series window (made at the first "Serie…") and its running writer.
     SeriesDialog* series_dialog_ = nullptr;

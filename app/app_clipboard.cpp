@@ -112,8 +112,8 @@ void App::dropEvent(QDropEvent* event)
         std::optional<std::pair<int, int>> centre;
         const QPointF on_canvas = preview_canvas->mapFrom(this, event->position().toPoint());
         if (preview_canvas->rect().contains(on_canvas.toPoint()))
-            centre = std::pair<int, int>(preview_zoom_.to_display_x(on_canvas.x()),
-                                         preview_zoom_.to_display_y(on_canvas.y()));
+            centre = std::pair<int, int>(preview().zoom().to_display_x(on_canvas.x()),
+                                         preview().zoom().to_display_y(on_canvas.y()));
         for (const QString& file : files) {
             if (!_import_picture_file(file, centre)) break;
             // Several pictures: each a little beside the one before.

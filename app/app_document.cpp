@@ -10,9 +10,8 @@
 #include <QPushButton>
 
 // The window's side of the editing document: every change of the layout runs
-// as a document command, and the one report after it refills the panel, the
-// history buttons, the unsaved marker and the preview. Also undo and redo, and
-// the question about unsaved changes.
+// as a document command, and the one report after it refills the panel (the
+// preview observes the document itself). Also the question about unsaved changes.
 namespace lumeva {
 
 bool App::_edit(const std::function<void()>& command, std::string_view merge_key)
@@ -40,9 +39,11 @@ void App::_on_document_changed(const ChangeReport& report)
         show_editor_for_selected();
     else if (obj && report.touches(obj->id))
         _refill_selected_panel();
-    update_preview();
+    // A change of the layout gets its problem line and verdict once the preview
+    // has composed it; a change of the selection only needs no new picture.
+    if (report.layout || report.order || !report.objects.empty()) return;
     _show_selected_problem();
-    _check_codes_after(report);
+    _check_codes_after();
 }
 
 void App::_update_title()

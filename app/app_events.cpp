@@ -45,8 +45,8 @@ bool App::_handle_wheel(QWidget* watched, QWheelEvent* event)
     const int step = -(event->angleDelta().y() / 120);
     // Ctrl + wheel over the preview zooms it.
     if (over_preview && (event->modifiers() & Qt::ControlModifier)) {
-        if (step < 0) zoom_in();
-        if (step > 0) zoom_out();
+        if (step < 0) preview_->zoom_in();
+        if (step > 0) preview_->zoom_out();
         return true;
     }
     // A zoomed preview taller than its area scrolls there first.
@@ -169,13 +169,13 @@ bool App::on_zoom_key(QKeyEvent* event)
     switch (event->key()) {
     case Qt::Key_Plus:
     case Qt::Key_Equal:
-        zoom_in();
+        preview_->zoom_in();
         return true;
     case Qt::Key_Minus:
-        zoom_out();
+        preview_->zoom_out();
         return true;
     default:
-        set_preview_zoom({PreviewZoom::FIT});
+        preview_->set_zoom({PreviewZoom::FIT});
         return true;
     }
 }

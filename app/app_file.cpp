@@ -85,15 +85,15 @@ bool App::_write_layout(const QString& path)
 
 void App::export_image()
 {
+    // The preview's picture, as it is now.
     RgbImage picture;
-    std::vector<ObjectProblem> problems;
     try {
-        picture = _build_current_image(&problems);
+        picture = preview_->current();
     } catch (const std::exception& e) {
         show_error(tr("Export Fehler: %1").arg(_what(e)));
         return;
     }
-    if (!confirm_codes_readable(tr("Trotzdem exportieren?"), &picture, problems)) return;
+    if (!confirm_codes_readable(tr("Trotzdem exportieren?"))) return;
     // The second type writes the tag's own black and white pixels.
     const auto path = _ask_save(tr("Bild exportieren"),
                                 {{QStringLiteral("PNG"), {"*.png"}}, {tr("PNG (1 Bit, wie der Tag)"), {"*.png"}},

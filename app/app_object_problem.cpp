@@ -32,18 +32,11 @@ void App::_build_object_problem_line()
     object_problem_frame->hide();
 }
 
-const ObjectProblem* App::_problem_of(const std::string& id) const
-{
-    for (const ObjectProblem& problem : preview_problems_)
-        if (problem.id == id) return &problem;
-    return nullptr;
-}
-
 void App::_show_selected_problem()
 {
     if (!object_problem_frame) return;
     const LayoutObject* obj = store.selected();
-    const ObjectProblem* problem = obj && !_has_verdict_line(*obj) ? _problem_of(obj->id) : nullptr;
+    const ObjectProblem* problem = obj && !_has_verdict_line(*obj) ? preview_->problem_of(obj->id) : nullptr;
     if (!problem) {
         if (!object_problem_frame->isHidden()) _hide_frame(object_problem_frame);
         return;

@@ -6,6 +6,7 @@
 #include "edit/commands.h"
 
 #include "app/icons.h"
+#include "app/canvas_interaction.h"
 #include "app/preview_canvas.h"
 #include "app/series_run.h"
 #include "app/settings.h"
@@ -111,9 +112,11 @@ App::App(AppOptions options)
                     ? std::make_unique<QSettings>(QStringLiteral("Orvanto"), QStringLiteral("Lumeva"))
                     : std::make_unique<QSettings>(options.settings_file, QSettings::IniFormat);
     recent_ = std::make_unique<RecentFiles>(*settings_);
+    // The panels hear of each change before the preview, which follows
+    // with the problem line and the verdict once it has composed.
+    connect(&events_, &DocumentEvents::changed, this, [this](const ChangeReport& report) { _on_document_changed(report); });
     _read_view_settings();
     create_ui();
-    connect(&events_, &DocumentEvents::changed, this, [this](const ChangeReport& report) { _on_document_changed(report); });
     new HistoryView(events_, btn_undo, btn_redo, this);
     // The title names the open file: it changes with new, load and save.
     connect(&events_, &DocumentEvents::changed, this, [this](const ChangeReport& report) {
@@ -123,7 +126,7 @@ App::App(AppOptions options)
     _update_title();
     refresh();
     update_style_buttons();
-    run_guarded([this] { update_preview(); });
+    run_guarded([this] { preview_->show_on(preview_canvas); });
     clear_editor();
     poll_timer_ = options.poll_timer ? std::move(options.poll_timer) : qt_delayed_call(this);
     if (options.poll_readers) poll_timer_(READER_POLL_FIRST_MS, [this] { refresh_readers_periodic(); });
@@ -360,14 +363,16 @@ void App::_build_preview(QVBoxLayout* column)
     preview_area->setWidget(preview_canvas);
     layout->addWidget(preview_area, 0, Qt::AlignHCenter);
     _fit_preview_area();
-    connect(preview_canvas, &PreviewCanvas::pressed, this,
-            [this](QPointF p) { run_guarded([&] { on_preview_down(p); }); });
-    connect(preview_canvas, &PreviewCanvas::double_pressed, this,
-            [this](QPointF p) { run_guarded([&] { on_preview_double(p); }); });
-    connect(preview_canvas, &PreviewCanvas::dragged, this,
-            [this](QPointF p) { run_guarded([&] { on_preview_drag(p); }); });
-    connect(preview_canvas, &PreviewCanvas::released, this,
-            [this](QPointF p) { run_guarded([&] { on_preview_up(p); }); });
+    canvas_interaction_ = new CanvasInteraction(
+        document(), *preview_, preview_canvas, [this](const std::function<void()>& command) { run_guarded(command); },
+        [this] {
+            // Away from any panel entry, without applying what it holds: the
+            // panel was just refilled from the object.
+            ++panel_switching_;
+            setFocus(Qt::MouseFocusReason);
+            --panel_switching_;
+        },
+        this);
 }
 
 void App::_build_action_card(QVBoxLayout* column)

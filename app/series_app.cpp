@@ -88,9 +88,11 @@ void App::open_series()
 
 void App::_show_series_row()
 {
-    // The preview and the verdict of the selected code show the layout as filled now.
+    // The preview and the verdict of the selected code show the layout as filled
+    // now; once the preview has composed it, or without a picture when it cannot.
+    run_guarded([this] { preview_->shown_layout_changed(); });
+    if (preview_->picture()) return;
     codes_checked_ = false;
-    run_guarded([this] { update_preview(); });
     _show_selected_problem();
     _show_selected_code_verdict();
 }
@@ -110,7 +112,7 @@ void App::_place_series_window()
     series_dialog_->move(x, std::max(room.top(), editor.top()));
 }
 
-const ObjectStore& App::shown_layout(std::optional<ObjectStore>& filled) const
+const ObjectStore& App::_shown_layout(std::optional<ObjectStore>& filled) const
 {
     if (!series_open_ || !series_dialog_ || !series_dialog_->table()) return store;
     const int row = series_dialog_->current_row();
@@ -204,7 +206,6 @@ void App::_on_series_finished(const QString& failure)
     series_dialog_->series_finished();
     series_dialog_->set_readers(available_readers());
     set_send_button_busy(false);
-    run_guarded([this] { update_preview(); });
     if (!failure.isEmpty()) {
         series_dialog_->show_message(failure);
         show_error(failure);

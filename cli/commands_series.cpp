@@ -13,6 +13,7 @@
 #include "model/errors.h"
 #include "model/layout_fields.h"
 #include "model/translate.h"
+#include "render/packed_bitmaps.h"
 #include "render/tag_bitmap.h"
 #include "tag/pcsc_client.h"
 #include "tag/series_writer.h"
@@ -377,20 +378,23 @@ int _series(const std::vector<std::string>& args)
         }
         return picture;
     };
-    for (const std::size_t row : rows) row_picture(row, !p.flag("--force"), p.flag("--force"));
+    // Each row's bitmap is kept from its check, packed: a row is drawn once.
+    PackedBitmaps checked;
+    for (const std::size_t row : rows)
+        checked.put(row, image_to_dmn_bytes(row_picture(row, !p.flag("--force"), p.flag("--force"))));
 
     std::unique_ptr<ResultsLog> log;
     if (const std::string* path = p.option("--log")) log = std::make_unique<ResultsLog>(*path, log_columns.names);
     const std::vector<std::string> readers = _readers(p);
 
-    // The pictures are drawn again when their tag is there, one at a time, rather
-    // than kept: a long table would otherwise hold megabytes of bitmaps.
+    // A failed row is offered again on the next tag: its bitmap stays kept.
     std::mutex drawing;
     SeriesJob job;
     job.readers = readers;
     job.rows = rows;
     job.bitmap_of_row = [&](std::size_t row) {
         const std::lock_guard lock(drawing);
+        if (auto kept = checked.get(row)) return std::move(*kept);
         return image_to_dmn_bytes(row_picture(row, false));
     };
     SeriesReport report(table.rows.size(), p.flag("--quiet"), readers, log.get(), [&](std::size_t row) {

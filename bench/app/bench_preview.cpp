@@ -1,8 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// update_preview against its parts: composition alone and the bicubic scaling alone.
+// The preview's update after an edit against its parts: composition alone and the
+// bicubic scaling alone.
 #include "app/app.h"
+#include "edit/commands.h"
 #include "model/display.h"
 #include "render/layer_ops.h"
+#include "render/scene.h"
 
 #include <QApplication>
 #include <QTemporaryDir>
@@ -38,17 +41,28 @@ std::unique_ptr<App> make_window()
     return app;
 }
 
+// The back-most object nudged to and fro: the preview draws every object again.
 void BM_UpdatePreview(benchmark::State& state)
 {
     auto app = make_window();
-    for (auto _ : state) app->update_preview();
+    const std::string back = app->document().store().object_order().back();
+    int step = 0;
+    for (auto _ : state) nudge_object(app->document(), back, step++ % 2 ? -1 : 1, 0);
 }
 BENCHMARK(BM_UpdatePreview)->Unit(benchmark::kMicrosecond);
+
+// The preview composed again with nothing changed (a series row without fields).
+void BM_ComposeAgainUnchanged(benchmark::State& state)
+{
+    auto app = make_window();
+    for (auto _ : state) app->preview().compose();
+}
+BENCHMARK(BM_ComposeAgainUnchanged)->Unit(benchmark::kMicrosecond);
 
 void BM_ComposeOnly(benchmark::State& state)
 {
     auto app = make_window();
-    for (auto _ : state) benchmark::DoNotOptimize(app->_build_current_image());
+    for (auto _ : state) benchmark::DoNotOptimize(compose_scene(app->document().store()));
 }
 BENCHMARK(BM_ComposeOnly)->Unit(benchmark::kMicrosecond);
 
@@ -63,7 +77,7 @@ BENCHMARK(BM_BicubicToPreview)->Unit(benchmark::kMicrosecond);
 void BM_BicubicComposedToPreview(benchmark::State& state)
 {
     auto app = make_window();
-    const RgbImage picture = app->_build_current_image();
+    const RgbImage picture = app->preview().current();
     for (auto _ : state) benchmark::DoNotOptimize(resize_bicubic(picture, PREVIEW_W, PREVIEW_H));
 }
 BENCHMARK(BM_BicubicComposedToPreview)->Unit(benchmark::kMicrosecond);
@@ -72,7 +86,7 @@ BENCHMARK(BM_BicubicComposedToPreview)->Unit(benchmark::kMicrosecond);
 void BM_SmoothAtZoom(benchmark::State& state)
 {
     auto app = make_window();
-    const RgbImage picture = app->_build_current_image();
+    const RgbImage picture = app->preview().current();
     const PreviewZoom zoom{static_cast<int>(state.range(0))};
     for (auto _ : state) benchmark::DoNotOptimize(resize_bicubic(picture, zoom.width(), zoom.height()));
 }
@@ -81,7 +95,7 @@ BENCHMARK(BM_SmoothAtZoom)->Arg(0)->Arg(4)->Unit(benchmark::kMicrosecond);
 void BM_TagViewAtZoom(benchmark::State& state)
 {
     auto app = make_window();
-    const RgbImage picture = app->_build_current_image();
+    const RgbImage picture = app->preview().current();
     const PreviewZoom zoom{static_cast<int>(state.range(0))};
     for (auto _ : state) benchmark::DoNotOptimize(tag_view_picture(picture, zoom));
 }

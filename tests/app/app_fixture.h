@@ -7,6 +7,7 @@
 #include "tag/fake_pcsc.h"
 #include "wait_until.h"
 
+#include "app/canvas_interaction.h"
 #include "app/entries.h"
 #include "app/preview_canvas.h"
 
@@ -147,6 +148,14 @@ void change_layout(App& app, const std::function<void(ObjectStore&)>& edit);
 // The same for the selected object (nothing when none is selected).
 void change_selected(App& app, const std::function<void(LayoutObject&)>& edit);
 // The selected object as the window's layout holds it, or null.
+// The preview's mouse handling, as the canvas's events reach it.
+inline CanvasInteraction& canvas_interaction(const App& app)
+{
+    auto* interaction = app.findChild<CanvasInteraction*>(QStringLiteral("canvas_interaction"));
+    if (!interaction) throw std::logic_error("the window has no canvas interaction");
+    return *interaction;
+}
+
 inline const LayoutObject* selected_object(const App& app)
 {
     return app.document().store().selected();

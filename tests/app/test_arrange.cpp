@@ -31,7 +31,7 @@ struct Arrange : ShownWindow {
     }
     DrawnBox box(const LayoutObject* obj) const
     {
-        const DrawnBox* b = a.rendered_bboxes.find(obj->id);
+        const DrawnBox* b = a.preview().boxes().find(obj->id);
         EXPECT_NE(b, nullptr);
         return b ? *b : DrawnBox{};
     }
@@ -57,7 +57,6 @@ TEST_F(Arrange, AlignAndCentreActOnTheDrawnBoxOfEveryType)
         SCOPED_TRACE(std::string(kind_word(c.type)));
         const LayoutObject* obj = add(c.type);
         change_layout(a, [&](ObjectStore& s) { s.get_object(obj->id)->rotation = 10; });
-        a.update_preview();
         part<QPushButton>(a, "btn_align_left_main")->click();
         EXPECT_EQ(obj->x, c.left_x);
         EXPECT_EQ(box(obj).x1, 0);
@@ -221,9 +220,9 @@ TEST_F(Arrange, LayerOrderAndItsRedraws)
     ASSERT_EQ(a.document().store().object_order(), (Order{front_id, middle_id, back_id}));
 
     const auto redraws = [&](QPushButton* btn) {
-        const qint64 before = a.preview_photo.cacheKey();
+        const qint64 before = a.preview().photo().cacheKey();
         btn->click();
-        return a.preview_photo.cacheKey() != before;
+        return a.preview().photo().cacheKey() != before;
     };
     // Front-most: forward and to the front change nothing and do not redraw.
     EXPECT_FALSE(redraws(part<QPushButton>(a, "btn_layer_up_main")));

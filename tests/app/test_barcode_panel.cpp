@@ -162,7 +162,7 @@ TEST_F(BarcodePanel, ARejectedKeyVanishesOnReleaseAndTheTypeMenuFiltersAgain)
     // Twelve digits draw the code with its check digit.
     paste("400638133393");
     EXPECT_EQ(label(), "");
-    EXPECT_NE(a.rendered_bboxes.find(b->id), nullptr);
+    EXPECT_NE(a.preview().boxes().find(b->id), nullptr);
 }
 
 TEST_F(BarcodePanel, AFieldTypedBraceByBraceStaysInTheEntryUntilItIsWhole)

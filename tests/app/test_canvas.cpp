@@ -44,7 +44,7 @@ struct Canvas : ::testing::Test {
 
     const DrawnBox& box_of(const std::string& id)
     {
-        const DrawnBox* box = a.rendered_bboxes.find(id);
+        const DrawnBox* box = a.preview().boxes().find(id);
         EXPECT_NE(box, nullptr);
         static const DrawnBox none{};
         return box ? *box : none;
@@ -56,7 +56,7 @@ struct Canvas : ::testing::Test {
     }
     Point handle_of(const std::string& id, Handle handle)
     {
-        const auto g = a.get_selection_geometry(id);
+        const auto g = a.preview().selection_geometry(id);
         EXPECT_TRUE(g.has_value());
         if (!g) return {};
         if (handle == Handle::rotate) return g->rotate_preview;
@@ -72,13 +72,12 @@ TEST_F(Canvas, PressSelectsTheFrontMostBoxWithInclusiveEdges)
     a.add_rectangle_object();
     const std::string front = selected_id();
     change_layout(a, [&](ObjectStore& s) { s.get_object(front)->x = 120; });  // front: 120..240
-    a.update_preview();
     select_object(a.document(), back);
 
     press(shown(150, 50));  // where both overlap
     release(shown(150, 50));
     EXPECT_EQ(selected_id(), front);
-    EXPECT_EQ(a.drag().mode, std::nullopt);  // cleared by the release
+    EXPECT_EQ(canvas_interaction(a).drag().mode, std::nullopt);  // cleared by the release
 
     // The back one's left edge and the front one's right and bottom edges hit.
     for (const auto& [x, y, expected] : std::vector<std::tuple<int, int, std::string>>{
@@ -89,8 +88,8 @@ TEST_F(Canvas, PressSelectsTheFrontMostBoxWithInclusiveEdges)
         ASSERT_EQ(preview_to_display_y(std::lround(p.y)), y);
         press(p);
         EXPECT_EQ(selected_id(), expected);
-        EXPECT_EQ(a.drag().mode, DragMode::move);
-        EXPECT_EQ(a.drag().object, expected);
+        EXPECT_EQ(canvas_interaction(a).drag().mode, DragMode::move);
+        EXPECT_EQ(canvas_interaction(a).drag().object, expected);
         release(p);
     }
     // The panel of the pressed object is shown and the entries lose the focus.
@@ -101,11 +100,11 @@ TEST_F(Canvas, PressOnEmptyCanvasKeepsSelectionAndPicture)
 {
     a.add_rectangle_object();
     const std::string id = selected_id();
-    const qint64 picture = a.preview_photo.cacheKey();
+    const qint64 picture = a.preview().photo().cacheKey();
     press(shown(250, 110));
     EXPECT_EQ(selected_id(), id);
-    EXPECT_EQ(a.drag().mode, std::nullopt);
-    EXPECT_EQ(a.preview_photo.cacheKey(), picture);
+    EXPECT_EQ(canvas_interaction(a).drag().mode, std::nullopt);
+    EXPECT_EQ(a.preview().photo().cacheKey(), picture);
     EXPECT_FALSE(part<QWidget>(a, "rect_only_frame")->isHidden());
     move(shown(260, 120));
     EXPECT_EQ(a.document().store().selected()->x, 60);
@@ -115,10 +114,9 @@ TEST_F(Canvas, PressOnEmptyCanvasKeepsSelectionAndPicture)
     a.add_textfield();
     const LayoutObject* text = selected_object(a);
     change_layout(a, [&](ObjectStore& s) { s.get_object(text->id)->text = "   "; });
-    a.update_preview();
     EXPECT_FALSE(part<PreviewCanvas>(a, "preview_canvas")->has_overlay());
     press(shown(text->x.value() + 2, text->y.value() + 2));
-    EXPECT_EQ(a.drag().mode, std::nullopt);
+    EXPECT_EQ(canvas_interaction(a).drag().mode, std::nullopt);
 }
 
 TEST_F(Canvas, MoveFollowsThePointerWithTheRenderOffset)
@@ -132,7 +130,6 @@ TEST_F(Canvas, MoveFollowsThePointerWithTheRenderOffset)
         select_object(a.document(), id);
         // Bring the object to the front so that its centre hits it.
         restack_object(a.document(), id, Restack::to_front);
-        a.update_preview();
         const double x0 = obj->x.value();
         const double y0 = obj->y.value();
         const Point c = centre_of(id);
@@ -167,7 +164,7 @@ TEST_F(Canvas, DoublePressActsAsPressAndAVanishedObjectStopsTheDrag)
     select_object(a.document(), std::nullopt);
     QTest::mouseDClick(part<PreviewCanvas>(a, "preview_canvas"), Qt::LeftButton, {}, widget_point(centre_of(id)));
     EXPECT_EQ(selected_id(), id);
-    EXPECT_EQ(a.drag().mode, DragMode::move);
+    EXPECT_EQ(canvas_interaction(a).drag().mode, DragMode::move);
 
     change_layout(a, [&](ObjectStore& s) { s.remove(id); });
     move(shown(10, 10));  // nothing to move; no failure
@@ -175,9 +172,9 @@ TEST_F(Canvas, DoublePressActsAsPressAndAVanishedObjectStopsTheDrag)
     release(shown(10, 10));
 
     // A release without a press only clears the drag state.
-    a.on_preview_up(QPointF(0, 0));
-    EXPECT_EQ(a.drag().mode, std::nullopt);
-    EXPECT_EQ(a.drag().start, std::nullopt);
+    canvas_interaction(a).release(QPointF(0, 0));
+    EXPECT_EQ(canvas_interaction(a).drag().mode, std::nullopt);
+    EXPECT_EQ(canvas_interaction(a).drag().start, std::nullopt);
 }
 
 TEST_F(Canvas, OverlayDrawsOutlineAndHandlesInTheSelectionColour)
@@ -223,7 +220,7 @@ TEST_F(Canvas, TallPictureAtTheTopEdgeShowsItsRotateHandleAndTurns)
     // Dragged to the left of the pivot the picture turns a quarter clockwise.
     const double cx = (b.x1 + b.x2) / 2.0;
     press(handle);
-    EXPECT_EQ(a.drag().mode, DragMode::rotate);
+    EXPECT_EQ(canvas_interaction(a).drag().mode, DragMode::rotate);
     move(shown(cx - 40, 64));
     release(shown(cx - 40, 64));
     EXPECT_EQ(picture->rotation, 90);
@@ -237,21 +234,21 @@ TEST_F(Canvas, HandlesWinOverObjectsInFront)
     const std::string front = selected_id();
     change_layout(a, [&](ObjectStore& s) { s.get_object(front)->x = 150; });  // covers the back one's right handles
     select_object(a.document(), back);
-    const qint64 picture = a.preview_photo.cacheKey();
+    const qint64 picture = a.preview().photo().cacheKey();
 
     const Point br = handle_of(back, Handle::bottom_right);
     press({br.x - 7, br.y + 7});  // within reach on both axes, over the front one
     EXPECT_EQ(selected_id(), back);
-    EXPECT_EQ(a.drag().mode, DragMode::resize);
-    EXPECT_EQ(a.drag().handle, Handle::bottom_right);
-    EXPECT_EQ(a.drag().start_box, (DrawnBox{60, 20, 180, 80}));
-    EXPECT_EQ(a.preview_photo.cacheKey(), picture);  // nothing redrawn at the press
+    EXPECT_EQ(canvas_interaction(a).drag().mode, DragMode::resize);
+    EXPECT_EQ(canvas_interaction(a).drag().handle, Handle::bottom_right);
+    EXPECT_EQ(canvas_interaction(a).drag().start_box, (DrawnBox{60, 20, 180, 80}));
+    EXPECT_EQ(a.preview().photo().cacheKey(), picture);  // nothing redrawn at the press
     release(br);
 
     // Just beyond the reach the front object is hit instead.
     press({br.x + 9, br.y});
     EXPECT_EQ(selected_id(), front);
-    EXPECT_EQ(a.drag().mode, DragMode::move);
+    EXPECT_EQ(canvas_interaction(a).drag().mode, DragMode::move);
 }
 
 TEST_F(Canvas, CornerDragKeepsTheOppositeCornerOfATurnedRectangle)
@@ -270,15 +267,15 @@ TEST_F(Canvas, CornerDragKeepsTheOppositeCornerOfATurnedRectangle)
             o = start;
             set_object_rotation_keep_center(o, 30);
         });
-        const auto g0 = a.get_selection_geometry(id).value();
+        const auto g0 = a.preview().selection_geometry(id).value();
         const Point fixed = g0.corner(opposite);
         const Point from = handle_of(id, handle);
         // Outwards along the diagonal, so both sides grow.
         const Point to{from.x + 0.4 * (from.x - centre_of(id).x), from.y + 0.4 * (from.y - centre_of(id).y)};
         press(from);
-        EXPECT_EQ(a.drag().mode, DragMode::resize);
+        EXPECT_EQ(canvas_interaction(a).drag().mode, DragMode::resize);
         move(to);
-        const auto g1 = a.get_selection_geometry(id).value();
+        const auto g1 = a.preview().selection_geometry(id).value();
         EXPECT_NEAR(g1.corner(opposite).x, fixed.x, 1.0);
         EXPECT_NEAR(g1.corner(opposite).y, fixed.y, 1.0);
         EXPECT_GT(rect->width.value(), 120);
@@ -322,7 +319,7 @@ TEST_F(Canvas, ResizeLimitsHoldAndCrossingTheFixedCornerDoesNotMirror)
         const std::string obj_id = selected_id();
         const LayoutObject* obj = selected_object(a);
         SCOPED_TRACE(std::string(kind_word(obj->type)));
-        const auto g = a.get_selection_geometry(obj_id).value();
+        const auto g = a.preview().selection_geometry(obj_id).value();
         press(handle_of(obj_id, Handle::top_left));
         move(display_to_preview(g.corner(Handle::bottom_right)));
         EXPECT_GE(obj->width.value(), c.min_w);
@@ -343,7 +340,7 @@ TEST_F(Canvas, CornerDragOfATextScalesItsFontAndRefillsThePanel)
     a.add_textfield();  // font size 33, line spacing 8
     const std::string id = selected_id();
     const LayoutObject* text = selected_object(a);
-    const auto g = a.get_selection_geometry(id).value();
+    const auto g = a.preview().selection_geometry(id).value();
     const Point tl = g.corner(Handle::top_left);
     const Point br = g.corner(Handle::bottom_right);
     press(handle_of(id, Handle::bottom_right));
@@ -352,7 +349,7 @@ TEST_F(Canvas, CornerDragOfATextScalesItsFontAndRefillsThePanel)
     EXPECT_NEAR(text->font_size.value(), 66, 2);
     EXPECT_EQ(text->line_spacing, 8);  // the vertical factor is 1
     EXPECT_EQ(part<NumberEntry>(a, "free_font_entry")->text(), QString::number(text->font_size.value()));
-    const auto g1 = a.get_selection_geometry(id).value();
+    const auto g1 = a.preview().selection_geometry(id).value();
     EXPECT_NEAR(g1.corner(Handle::top_left).x, tl.x, 1.0);
     EXPECT_NEAR(g1.corner(Handle::top_left).y, tl.y, 1.0);
     // Onto the fixed corner: the smallest font.
@@ -388,7 +385,7 @@ TEST_F(Canvas, RotateDragTurnsAboutTheStartCentre)
         const Point handle = handle_of(id, Handle::rotate);
         EXPECT_EQ(handle.y > shown(cx, cy).y, c.below);
         press(handle);
-        EXPECT_EQ(a.drag().mode, DragMode::rotate);
+        EXPECT_EQ(canvas_interaction(a).drag().mode, DragMode::rotate);
         // The pointer lands on a whole display pixel near the wanted direction.
         const double px = std::floor(cx + c.dx);
         const double py = std::floor(cy + c.dy);

@@ -40,7 +40,7 @@ struct Clipboard : ShownWindow {
         QList<QUrl> urls;
         for (const QString& f : files) urls << QUrl::fromLocalFile(f);
         data->setUrls(urls);
-        const PreviewZoom zoom = a.preview_zoom();
+        const PreviewZoom zoom = a.preview().zoom();
         auto* canvas = part<QWidget>(a, "preview_canvas");
         const QPoint on_canvas(int(display_point.x() * zoom.scale_x()), int(display_point.y() * zoom.scale_y()));
         const QPointF at = canvas->mapTo(&a, on_canvas);

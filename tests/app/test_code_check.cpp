@@ -102,7 +102,7 @@ TEST_F(CodeCheckWindow, ALayoutWithFieldsInItsCodesOpensDrawsAndAsksBeforeSendin
         a.show_editor_for_selected();
         EXPECT_EQ(part<QLabel>(a, "barcode_missing_label")->text(), "je Zeile gefüllt");
         EXPECT_EQ(barcode_line(), QString::fromUtf8("Enthält Felder – wird je Zeile geprüft"));
-        EXPECT_NE(a._build_current_image(), RgbImage(DISPLAY_W, DISPLAY_H));  // the placeholder
+        EXPECT_NE(a.preview().current(), RgbImage(DISPLAY_W, DISPLAY_H));  // the placeholder
 
         // Typing around the field keeps it whole.
         part<ContentEntry>(a, "barcode_content_entry")->setText("9{{Nr}}");
@@ -241,12 +241,12 @@ TEST_F(CodeCheckWindow, DragOfThePreviewChecksOnTheRelease)
         const Point p = display_to_preview({x, y});
         return QPoint(int(std::lround(p.x)) + PreviewCanvas::BORDER, int(std::lround(p.y)) + PreviewCanvas::BORDER);
     };
-    const DrawnBox* box = a.rendered_bboxes.find(id);
+    const DrawnBox* box = a.preview().boxes().find(id);
     ASSERT_NE(box, nullptr);
     const double cx = (box->x1 + box->x2) / 2.0, cy = (box->y1 + box->y2) / 2.0;
     QTest::mousePress(canvas, Qt::LeftButton, {}, point(cx, cy));
     QTest::mouseMove(canvas, point(cx - 80, cy));  // half off the left edge
-    EXPECT_LT(a.rendered_bboxes.find(id)->x1, 0);
+    EXPECT_LT(a.preview().boxes().find(id)->x1, 0);
     EXPECT_EQ(qr_line(), "");  // not yet checked
     QTest::mouseRelease(canvas, Qt::LeftButton, {}, point(cx - 80, cy));
     EXPECT_EQ(qr_line(), QString::fromUtf8("Nicht lesbar – ragt über den Rand"));

@@ -106,7 +106,7 @@ TEST(Create, EveryKindIsFrontMostSelectedWithItsPanel)
     EXPECT_EQ(bc->show_text, true);
     EXPECT_EQ(bc->text_size, 19);
     // The rectangle drew and has its box.
-    EXPECT_NE(a.rendered_bboxes.find(rect->id), nullptr);
+    EXPECT_NE(a.preview().boxes().find(rect->id), nullptr);
     EXPECT_TRUE(h.dialogs->calls.empty());
 }
 
@@ -223,8 +223,8 @@ TEST(Create, DuplicateLiesDirectlyInFrontOfItsSourceAndMovesEight)
     const LayoutObject* c = a.document().store().get_object(copy);
     EXPECT_EQ(pos(c), std::make_pair(68.0, 28.0));
     EXPECT_EQ(c->rotation, 30);
-    const DrawnBox* src_box = a.rendered_bboxes.find(back);
-    const DrawnBox* copy_box = a.rendered_bboxes.find(copy);
+    const DrawnBox* src_box = a.preview().boxes().find(back);
+    const DrawnBox* copy_box = a.preview().boxes().find(copy);
     ASSERT_TRUE(src_box && copy_box);
     EXPECT_EQ(copy_box->x1, src_box->x1 + 8);
     EXPECT_EQ(copy_box->y1, src_box->y1 + 8);
@@ -260,8 +260,8 @@ TEST(Create, DeleteSelectsTheFrontMostAndHidesTheEditorWhenEmpty)
     EXPECT_TRUE(a.document().store().empty());
     EXPECT_FALSE(a.document().store().selected_object_id());
     EXPECT_TRUE(part<QWidget>(a, "editor_area")->isHidden());
-    EXPECT_TRUE(a.rendered_bboxes.empty());
-    EXPECT_EQ(a.preview_photo.pixel(190, 80), qRgb(255, 255, 255));
+    EXPECT_TRUE(a.preview().boxes().empty());
+    EXPECT_EQ(a.preview().photo().pixel(190, 80), qRgb(255, 255, 255));
     a.delete_selected_object();  // nothing selected: nothing happens
 }
 

@@ -65,14 +65,14 @@ TEST_F(EntryErrors, AContentThatCannotBeDrawnIsKeptAndNamedInTheVerdictLine)
         QString shown = part<QLabel>(a, c.verdict)->text();  // the reason, cut with "…" when long
         if (shown.endsWith(QChar(0x2026))) shown.chop(1);
         EXPECT_TRUE(line.contains(shown)) << shown.toStdString();
-        ASSERT_EQ(a.preview_problems().size(), 1u);
-        EXPECT_TRUE(a.rendered_bboxes.find(a.document().store().selected()->id));  // the placeholder can be picked
+        ASSERT_EQ(a.preview().problems().size(), 1u);
+        EXPECT_TRUE(a.preview().boxes().find(a.document().store().selected()->id));  // the placeholder can be picked
 
         w->setText("12345678");
         type(w, Qt::Key_End);
         EXPECT_EQ(a.document().store().selected()->content, "12345678");
         EXPECT_FALSE(part<QLabel>(a, c.verdict)->toolTip().startsWith(c.message_start));
-        EXPECT_TRUE(a.preview_problems().empty());
+        EXPECT_TRUE(a.preview().problems().empty());
         EXPECT_TRUE(h.dialogs->errors().empty());
     }
 }

@@ -53,8 +53,8 @@ TEST_F(FileCommands, NewAsksOnlyAboutUnsavedChanges)
     EXPECT_TRUE(h.dialogs->calls.empty());
     EXPECT_TRUE(a.document().store().empty());
     EXPECT_TRUE(part<QWidget>(a, "editor_area")->isHidden());
-    EXPECT_TRUE(a.rendered_bboxes.empty());
-    EXPECT_EQ(a.preview_photo.pixel(190, 80), qRgb(255, 255, 255));
+    EXPECT_TRUE(a.preview().boxes().empty());
+    EXPECT_EQ(a.preview().photo().pixel(190, 80), qRgb(255, 255, 255));
 }
 
 TEST_F(FileCommands, SaveAndLoadReproduceThePictureAndSelectTheFrontMost)
@@ -68,7 +68,7 @@ TEST_F(FileCommands, SaveAndLoadReproduceThePictureAndSelectTheFrontMost)
     a.add_rectangle_object();
     change_selected(a, [&](LayoutObject& o) { o.y = 90; });
     change_selected(a, [&](LayoutObject& o) { o.width = 30; });
-    const RgbImage before = a._build_current_image();
+    const RgbImage before = a.preview().current();
     const auto order_types = [&] {
         std::vector<ObjectKind> t;
         for (const auto& id : a.document().store().object_order()) t.push_back(a.document().store().get_object(id)->type);
@@ -100,7 +100,7 @@ TEST_F(FileCommands, SaveAndLoadReproduceThePictureAndSelectTheFrontMost)
 
     EXPECT_EQ(a.document().store().size(), 4u);
     EXPECT_EQ(order_types(), types_before);
-    EXPECT_EQ(a._build_current_image(), before);
+    EXPECT_EQ(a.preview().current(), before);
     EXPECT_EQ(a.document().store().selected_object_id(), a.document().store().object_order().front());
     EXPECT_EQ(a.document().store().selected()->y, 90);
     EXPECT_FALSE(part<QWidget>(a, "rect_only_frame")->isHidden());
@@ -211,9 +211,14 @@ TEST_F(FileCommands, ExportWritesThePictureAsPngWhateverTheExtension)
 
     a.add_rectangle_object();
     answer(path("picture.txt"));
+    // The preview's picture is written; nothing is composed again.
+    const int composed = a.preview().compositions();
     a.export_image();
+    EXPECT_EQ(a.preview().compositions(), composed);
     QImage img;
     ASSERT_TRUE(img.load(path("picture.txt"), "PNG"));
+    EXPECT_EQ(img.convertToFormat(QImage::Format_RGB888),
+              QImage(a.preview().picture()->px.data(), 296, 128, 296 * 3, QImage::Format_RGB888));
     EXPECT_EQ(img.pixel(60, 20), qRgb(0, 0, 0));
     EXPECT_EQ(img.pixel(179, 79), qRgb(0, 0, 0));
     EXPECT_EQ(img.pixel(180, 80), qRgb(255, 255, 255));

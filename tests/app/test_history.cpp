@@ -68,13 +68,13 @@ TEST_F(History, UndoAndRedoThroughTheKeysAndTheButtons)
     QTest::mouseClick(part<QPushButton>(a, "btn_undo"), Qt::LeftButton);
     EXPECT_TRUE(a.document().store().empty());
     EXPECT_TRUE(part<QWidget>(a, "editor_area")->isHidden());
-    EXPECT_TRUE(a.rendered_bboxes.empty());
+    EXPECT_TRUE(a.preview().boxes().empty());
     EXPECT_FALSE(part<QPushButton>(a, "btn_undo")->isEnabled());
 
     QTest::mouseClick(part<QPushButton>(a, "btn_redo"), Qt::LeftButton);
     ASSERT_EQ(a.document().store().size(), 1u);
     EXPECT_FALSE(part<QWidget>(a, "rect_only_frame")->isHidden());
-    EXPECT_EQ(a.rendered_bboxes.size(), 1u);
+    EXPECT_EQ(a.preview().boxes().size(), 1u);
     EXPECT_EQ(x(), x0);
 }
 
@@ -175,7 +175,7 @@ TEST_F(History, EveryCommandIsOneStepThatUndoesExactly)
         a.document().select(id_of(c.kind));
         const State before = state();
         const auto selected = a.document().store().selected_object_id();
-        const QImage shown = a.preview_photo;
+        const QImage shown = a.preview().photo();
 
         c.command();
         const State changed = state();
@@ -184,7 +184,7 @@ TEST_F(History, EveryCommandIsOneStepThatUndoesExactly)
         a.document().undo();
         EXPECT_TRUE(state() == before);
         EXPECT_EQ(a.document().store().selected_object_id(), selected);
-        EXPECT_EQ(a.preview_photo, shown);
+        EXPECT_EQ(a.preview().photo(), shown);
         a.document().redo();
         EXPECT_TRUE(state() == changed);
         a.document().undo();
@@ -242,11 +242,11 @@ TEST_F(History, ADragIsOneStep)
 {
     a.add_rectangle_object();
     const LayoutObject start = *a.document().store().selected();
-    const DrawnBox box = *a.rendered_bboxes.find(start.id);
+    const DrawnBox box = *a.preview().boxes().find(start.id);
     const QPointF inside(((box.x1 + box.x2) / 2.0) * 380 / 296, ((box.y1 + box.y2) / 2.0) * 165 / 128);
-    a.on_preview_down(inside);
-    for (int i = 1; i <= 4; ++i) a.on_preview_drag(inside + QPointF(10 * i, 5));
-    a.on_preview_up(inside + QPointF(40, 5));
+    canvas_interaction(a).press(inside);
+    for (int i = 1; i <= 4; ++i) canvas_interaction(a).move(inside + QPointF(10 * i, 5));
+    canvas_interaction(a).release(inside + QPointF(40, 5));
     EXPECT_NE(a.document().store().selected()->x, start.x);
 
     a.document().undo();
@@ -362,8 +362,8 @@ TEST_F(History, AFailedLoadChangesNothing)
     click(a, "btn_nudge_right_main");
     const std::vector<LayoutObject> objects = a.document().store().objects();
     const auto selected = a.document().store().selected_object_id();
-    const QImage picture = a.preview_photo;
-    const DrawnBox box = *a.rendered_bboxes.find(*selected);
+    const QImage picture = a.preview().photo();
+    const DrawnBox box = *a.preview().boxes().find(*selected);
 
     for (const char* file : {"undrawable.lumeva", "broken.lumeva"}) {
         SCOPED_TRACE(file);
@@ -375,8 +375,8 @@ TEST_F(History, AFailedLoadChangesNothing)
         EXPECT_TRUE(h.dialogs->errors()[0].contains(QString::fromUtf8("“ konnte nicht geladen werden: ")));
         EXPECT_EQ(a.document().store().objects(), objects);
         EXPECT_EQ(a.document().store().selected_object_id(), selected);
-        EXPECT_EQ(a.preview_photo, picture);
-        EXPECT_EQ(a.rendered_bboxes.find(*selected)->x1, box.x1);
+        EXPECT_EQ(a.preview().photo(), picture);
+        EXPECT_EQ(a.preview().boxes().find(*selected)->x1, box.x1);
         EXPECT_FALSE(part<QWidget>(a, "text_only_frame")->isHidden());
         EXPECT_TRUE(a.isWindowModified());
         // The history is the old one: the nudge undoes.
@@ -396,7 +396,7 @@ TEST_F(History, OpeningAFileAtStartShowsItUnmodified)
     Harness fresh;
     ASSERT_TRUE(fresh.app->open_layout_file(path("start.lumeva").toStdString()));
     EXPECT_EQ(fresh.app->document().store().size(), 2u);
-    EXPECT_EQ(fresh.app->rendered_bboxes.size(), 2u);
+    EXPECT_EQ(fresh.app->preview().boxes().size(), 2u);
     EXPECT_FALSE(fresh.app->isWindowModified());
     EXPECT_FALSE(part<QPushButton>(*fresh.app, "btn_undo")->isEnabled());
     EXPECT_EQ(fresh.app->document().path(), path("start.lumeva").toStdString());

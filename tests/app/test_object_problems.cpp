@@ -65,7 +65,7 @@ struct ObjectProblemsWindow : ::testing::Test {
     RgbImage without_problems() const
     {
         ObjectStore rest = a.document().store();
-        for (const ObjectProblem& p : a.preview_problems()) rest.remove(p.id);
+        for (const ObjectProblem& p : a.preview().problems()) rest.remove(p.id);
         return compose_scene(rest);
     }
 };
@@ -76,8 +76,8 @@ TEST_F(ObjectProblemsWindow, ALayoutThatReadsOpensWithItsReasonShownAndSavesWhol
     ASSERT_TRUE(a.open_layout_file(file));
     EXPECT_TRUE(h.dialogs->errors().empty());
     ASSERT_EQ(a.document().store().size(), 2u);
-    ASSERT_EQ(a.preview_problems().size(), 1u);
-    EXPECT_EQ(a.preview_problems()[0].message, QR_MESSAGE);
+    ASSERT_EQ(a.preview().problems().size(), 1u);
+    EXPECT_EQ(a.preview().problems()[0].message, QR_MESSAGE);
 
     // The QR code is the selected object (loaded in front): its verdict line says why.
     ASSERT_EQ(a.document().store().selected_object_id(), id_of(ObjectKind::qr));
@@ -87,7 +87,7 @@ TEST_F(ObjectProblemsWindow, ALayoutThatReadsOpensWithItsReasonShownAndSavesWhol
     EXPECT_TRUE(verdict->text().startsWith("Der QR-Code-Inhalt ist zu lang: 3000 Byte"));
     QString shown = verdict->text();
     if (shown.endsWith(QChar(0x2026))) shown.chop(1);
-    EXPECT_TRUE(QString::fromStdString(a.preview_problems()[0].reason).startsWith(shown)) << verdict->text().toStdString();
+    EXPECT_TRUE(QString::fromStdString(a.preview().problems()[0].reason).startsWith(shown)) << verdict->text().toStdString();
     const QFontMetrics metrics(verdict->font());
     EXPECT_LE(metrics.boundingRect(QRect(0, 0, verdict->contentsRect().width(), 10000), Qt::TextWordWrap, verdict->text())
                   .height(),
@@ -96,16 +96,16 @@ TEST_F(ObjectProblemsWindow, ALayoutThatReadsOpensWithItsReasonShownAndSavesWhol
     EXPECT_TRUE(part<QWidget>(a, "object_problem_frame")->isHidden());  // said once, in the verdict line
 
     // Its box is a dashed frame on the preview, where it can be picked.
-    const DrawnBox* box = a.rendered_bboxes.find(id_of(ObjectKind::qr));
+    const DrawnBox* box = a.preview().boxes().find(id_of(ObjectKind::qr));
     ASSERT_TRUE(box);
     EXPECT_EQ(*box, (DrawnBox{12, 18, 92, 98}));
     const Point corner = display_to_preview({box->x1 + 0.5, box->y1 + 0.5});
     const Point inside = display_to_preview({box->x1 + 20.5, box->y1 + 20.5});
-    EXPECT_LT(qGray(a.preview_photo.pixel(int(corner.x), int(corner.y))), 128);
-    EXPECT_EQ(a.preview_photo.pixel(int(inside.x), int(inside.y)), qRgb(255, 255, 255));
+    EXPECT_LT(qGray(a.preview().photo().pixel(int(corner.x), int(corner.y))), 128);
+    EXPECT_EQ(a.preview().photo().pixel(int(inside.x), int(inside.y)), qRgb(255, 255, 255));
     select_object(a.document(), std::nullopt);
-    a.on_preview_down(QPointF(inside.x, inside.y));
-    a.on_preview_up(QPointF(inside.x, inside.y));
+    canvas_interaction(a).press(QPointF(inside.x, inside.y));
+    canvas_interaction(a).release(QPointF(inside.x, inside.y));
     EXPECT_EQ(a.document().store().selected_object_id(), id_of(ObjectKind::qr));
 
     // Saving keeps the object as it is; the saved file opens the same way.
@@ -138,7 +138,7 @@ TEST_F(ObjectProblemsWindow, APictureThatCannotBeReadIsNamedUnderItsPanel)
 TEST_F(ObjectProblemsWindow, SendAndExportAskAndGoOnWithoutTheObjects)
 {
     ASSERT_TRUE(a.open_layout_file(write_layout("both.lumeva", true, true)));
-    ASSERT_EQ(a.preview_problems().size(), 2u);
+    ASSERT_EQ(a.preview().problems().size(), 2u);
     const QString question = QString("%1\n%2\n").arg(QString::fromStdString(picture_message()), QR_MESSAGE);
 
     // No: nothing is written, nothing is connected.
@@ -169,7 +169,7 @@ TEST_F(ObjectProblemsWindow, SendAndExportAskAndGoOnWithoutTheObjects)
         carried.insert(carried.end(), h.pcsc.transmitted[k].begin() + 8, h.pcsc.transmitted[k].end());
     EXPECT_EQ(carried, image_to_dmn_bytes(rest));
     // The preview still marks them.
-    EXPECT_EQ(a.preview_problems().size(), 2u);
+    EXPECT_EQ(a.preview().problems().size(), 2u);
 }
 
 }  // namespace

@@ -211,12 +211,15 @@ TEST(Send, SuccessSendsTheComposedBitmapWhileTheButtonIsBusy)
     part<QComboBox>(a, "reader_combo")->setCurrentIndex(1);
     a.add_rectangle_object();
     h.pcsc.connect_results = {pcsc_code::E_NO_SMARTCARD};  // the second attempt connects
+    // The preview's picture is sent; nothing is composed again.
+    const int composed = a.preview().compositions();
     send_and_wait(a);
+    EXPECT_EQ(a.preview().compositions(), composed);
     EXPECT_TRUE(h.dialogs->errors().empty());
     ASSERT_EQ(h.pcsc.transmitted.size(), 75u);
     std::vector<std::uint8_t> carried;
     for (std::size_t k = 1; k < 75; ++k) carried.insert(carried.end(), h.pcsc.transmitted[k].begin() + 8, h.pcsc.transmitted[k].end());
-    EXPECT_EQ(carried, image_to_dmn_bytes(a._build_current_image()));
+    EXPECT_EQ(carried, image_to_dmn_bytes(*a.preview().picture()));
     EXPECT_EQ(h.pcsc.count("connect R1"), 2u);
     EXPECT_EQ(h.pcsc.count("connect R0"), 0u);
     // 0.35 + 0.5 for the failed attempt, 0.35, 0.25, then the transfer's 3.05.

@@ -6,6 +6,7 @@
 #include "test_pictures.h"
 
 #include "app/series_dialog.h"
+#include "app/series_run.h"
 #include "model/layout_fields.h"
 #include "render/scene.h"
 #include "render/tag_bitmap.h"
@@ -43,7 +44,6 @@ struct SeriesWindow : ::testing::Test {
         a.add_qr_object();
         change_selected(a, [&](LayoutObject& o) { o.content = "{{Code}}"; });
         change_selected(a, [&](LayoutObject& o) { o.x = 200; });
-        a.update_preview();
     }
 
     QString write_csv(const char* text, const char* name = "data.csv")
@@ -121,8 +121,14 @@ struct TagHand {
 
     bool play(App& a, int tags, const std::function<void()>& on_event = {})
     {
+        return play(a, [&] { return a.series_running(); }, tags, on_event);
+    }
+
+    // The same for a series that runs while running() says so.
+    bool play(App& a, const std::function<bool()>& running, int tags, const std::function<void()>& on_event = {})
+    {
         return wait_until([&] {
-            if (!a.series_running()) return true;
+            if (!running()) return true;
             for (const auto& reader : readers) {
                 const QString text = bar_text(a, reader);
                 const bool on = present.try_emplace(reader, true).first->second;
@@ -136,7 +142,7 @@ struct TagHand {
                 }
             }
             if (on_event) on_event();
-            return !a.series_running();
+            return !running();
         });
     }
 };
@@ -194,7 +200,7 @@ TEST_F(SeriesWindow, BadTablesAreRefusedWithTheirMessage)
 
 TEST_F(SeriesWindow, ThePreviewShowsTheCurrentRowFilledUntilTheWindowCloses)
 {
-    const QImage plain = a.preview_photo;
+    const QImage plain = a.preview().photo();
     SeriesDialog* d = open_three_rows();
     ASSERT_NE(d, nullptr);
     const DataTable& table = *d->table();
@@ -202,30 +208,28 @@ TEST_F(SeriesWindow, ThePreviewShowsTheCurrentRowFilledUntilTheWindowCloses)
     auto filled_preview = [&](std::size_t row) {
         Harness other;
         other.app->document().reset(fill_layout_fields(a.document().store(), table, row));
-        return other.app->preview_photo;
+        return other.app->preview().photo();
     };
-    EXPECT_EQ(a.preview_photo, filled_preview(0));
-    EXPECT_NE(a.preview_photo, plain);
+    EXPECT_EQ(a.preview().photo(), filled_preview(0));
+    EXPECT_NE(a.preview().photo(), plain);
     // Selecting a row in the table makes it current.
     auto* view = part<QTableView>(a, "series_table");
     view->selectRow(2);
     EXPECT_EQ(d->current_row(), 2);
-    EXPECT_EQ(a.preview_photo, filled_preview(2));
+    EXPECT_EQ(a.preview().photo(), filled_preview(2));
     // What a send or an export would take is the picture shown.
-    EXPECT_EQ(a._build_current_image().px, compose_scene(fill_layout_fields(a.document().store(), table, 2)).px);
+    EXPECT_EQ(a.preview().current().px, compose_scene(fill_layout_fields(a.document().store(), table, 2)).px);
 
     // Editing goes on: the edit is shown filled, in the layout it stays as typed.
     change_layout(a, [&](ObjectStore& s) { s.get_object(text_id)->text = "Hallo {{Name}}"; });
-    a.update_preview();
-    EXPECT_EQ(a.preview_photo, filled_preview(2));
+    EXPECT_EQ(a.preview().photo(), filled_preview(2));
     EXPECT_EQ(a.document().store().get_object(text_id)->text, "Hallo {{Name}}");
 
     d->close();
     EXPECT_FALSE(d->isVisible());
-    EXPECT_EQ(a._build_current_image().px, compose_scene(a.document().store()).px);
+    EXPECT_EQ(a.preview().current().px, compose_scene(a.document().store()).px);
     change_layout(a, [&](ObjectStore& s) { s.get_object(text_id)->text = "Name: {{Name}}"; });
-    a.update_preview();
-    EXPECT_EQ(a.preview_photo, plain);
+    EXPECT_EQ(a.preview().photo(), plain);
 }
 
 TEST_F(SeriesWindow, AFieldWithoutColumnIsReportedBeforeAnyWrite)
@@ -236,7 +240,7 @@ TEST_F(SeriesWindow, AFieldWithoutColumnIsReportedBeforeAnyWrite)
     EXPECT_EQ(d->message(), QString::fromUtf8("Ohne Spalte in der Tabelle, nicht ausgefüllt: {{Code}}"));
     ObjectStore partly = a.document().store();
     partly.get_object(text_id)->text = "Name: Anna";
-    EXPECT_EQ(a._build_current_image().px, compose_scene(partly).px);
+    EXPECT_EQ(a.preview().current().px, compose_scene(partly).px);
     // … and Start says it again, with nothing sent.
     part<QPushButton>(a, "series_start")->click();
     EXPECT_FALSE(a.series_running());
@@ -294,6 +298,33 @@ TEST_F(SeriesWindow, ASeriesWritesEachRowOnceInOrder)
     part<QPushButton>(a, "series_start")->click();
     EXPECT_FALSE(a.series_running());
     EXPECT_EQ(received_pictures(h.pcsc).size(), 3u);
+}
+
+TEST_F(SeriesWindow, EachRowIsDrawnOnceForItsCheckAndItsTag)
+{
+    SeriesDialog* d = open_three_rows();
+    ASSERT_NE(d, nullptr);
+    std::map<std::size_t, int> drawn;  // row → times drawn
+    bool ended = false;
+    SeriesRun run(d, [&](const QString&) { ended = true; });
+    SeriesRun::Job job;
+    job.readers = {READER};
+    job.rows = {0, 1, 2};
+    job.bitmap = [&](std::size_t row, bool) {
+        ++drawn[row];
+        return std::vector<std::uint8_t>(TAG_BITMAP_BYTES, static_cast<std::uint8_t>(row));
+    };
+    job.api = [this] { return h.pcsc.make_api(); };
+    job.sleeper = h.pcsc.sleeper();
+    d->series_started(job.rows);
+    run.start(std::move(job));
+    TagHand hand{h.pcsc};
+    ASSERT_TRUE(hand.play(a, [&] { return !ended; }, 2));
+    EXPECT_EQ(drawn, (std::map<std::size_t, int>{{0, 1}, {1, 1}, {2, 1}}));
+    const auto pictures = received_pictures(h.pcsc);
+    ASSERT_EQ(pictures.size(), 3u);
+    for (std::size_t row = 0; row < 3; ++row)
+        EXPECT_EQ(pictures[row], std::vector<std::uint8_t>(TAG_BITMAP_BYTES, static_cast<std::uint8_t>(row)));
 }
 
 TEST_F(SeriesWindow, AllReadersWriteEveryRowExactlyOnce)

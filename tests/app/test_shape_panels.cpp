@@ -118,8 +118,7 @@ TEST_F(Panels, RectangleFillOutlineAndWidth)
     // The outline width is drawn: a 12-pixel white outline on the black fill.
     change_layout(a, [&](ObjectStore& s) { s.get_object(r->id)->fill = Colour::black; });
     change_layout(a, [&](ObjectStore& s) { s.get_object(r->id)->stroke = Colour::white; });
-    a.update_preview();
-    EXPECT_EQ(a.preview_photo.pixel(80, 30), qRgb(255, 255, 255));  // display (62, 23)
+    EXPECT_EQ(a.preview().photo().pixel(80, 30), qRgb(255, 255, 255));  // display (62, 23)
 
     // Selecting the rectangle refills the entry.
     change_layout(a, [&](ObjectStore& s) { s.get_object(r->id)->stroke_width.reset(); });
@@ -150,10 +149,10 @@ TEST_F(Panels, PictureInvertBackgroundAndFlips)
     }
     // The preview pixel at the centre of a quarter of the drawn picture.
     auto at_quarter = [&](bool right, bool bottom) {
-        const DrawnBox box = *a.rendered_bboxes.find(p->id);
+        const DrawnBox box = *a.preview().boxes().find(p->id);
         const double x = box.x1 + (box.x2 - box.x1) * (right ? 0.75 : 0.25);
         const double y = box.y1 + (box.y2 - box.y1) * (bottom ? 0.75 : 0.25);
-        return a.preview_photo.pixel(static_cast<int>(x * 380.0 / 296), static_cast<int>(y * 165.0 / 128));
+        return a.preview().photo().pixel(static_cast<int>(x * 380.0 / 296), static_cast<int>(y * 165.0 / 128));
     };
     auto black_quarter = [&]() -> std::string {
         std::string black;
@@ -166,7 +165,6 @@ TEST_F(Panels, PictureInvertBackgroundAndFlips)
     };
     change_layout(a, [&](ObjectStore& s) { s.get_object(p->id)->flip_h.reset(); });
     change_layout(a, [&](ObjectStore& s) { s.get_object(p->id)->flip_v.reset(); });
-    a.update_preview();
     EXPECT_EQ(black_quarter(), "top left");
     click(part<QPushButton>(a, "btn_image_flip_h"));
     EXPECT_EQ(p->flip_h, true);
@@ -181,7 +179,6 @@ TEST_F(Panels, PictureInvertBackgroundAndFlips)
     // Inverted, the dark quarter is drawn white and the rest takes the black background.
     change_layout(a, [&](ObjectStore& s) { s.get_object(p->id)->invert = true; });
     change_layout(a, [&](ObjectStore& s) { s.get_object(p->id)->background = Colour::black; });
-    a.update_preview();
     EXPECT_EQ(black_quarter(), "top left, bottom left, bottom right");
 }
 
@@ -200,13 +197,13 @@ TEST_F(Panels, QrContentIsStoredExactlyAsTypedOnEveryKeyRelease)
     // Non-ASCII text as it stands; the preview follows.
     type_key_text(part<ContentEntry>(a, "qr_content_entry"), QString::fromUtf8("ü"));
     EXPECT_EQ(q->content, "  a b ü");
-    EXPECT_EQ(a.preview_photo, part<PreviewCanvas>(a, "preview_canvas")->picture());
+    EXPECT_EQ(a.preview().photo(), part<PreviewCanvas>(a, "preview_canvas")->picture());
 
     // Emptied: the code draws nothing and cannot be selected on the preview.
     part<ContentEntry>(a, "qr_content_entry")->selectAll();
     QTest::keyClick(part<ContentEntry>(a, "qr_content_entry"), Qt::Key_Backspace);
     EXPECT_EQ(q->content, "");
-    EXPECT_EQ(a.rendered_bboxes.find(q->id), nullptr);
+    EXPECT_EQ(a.preview().boxes().find(q->id), nullptr);
     a.setFocus();
 
     for (const Colour expected : {Colour::black, Colour::transparent, Colour::white, Colour::black}) {

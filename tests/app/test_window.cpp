@@ -45,10 +45,10 @@ TEST(Window, StartsEmptyWithTitleSizeAndHiddenEditor)
     EXPECT_TRUE(a.document().store().empty());
     EXPECT_FALSE(a.document().store().selected_object_id());
     EXPECT_TRUE(part<QWidget>(a, "editor_area")->isHidden());
-    EXPECT_TRUE(a.rendered_bboxes.empty());
-    ASSERT_EQ(a.preview_photo.size(), QSize(380, 165));
+    EXPECT_TRUE(a.preview().boxes().empty());
+    ASSERT_EQ(a.preview().photo().size(), QSize(380, 165));
     for (int y = 0; y < 165; y += 7)
-        for (int x = 0; x < 380; x += 7) ASSERT_EQ(a.preview_photo.pixel(x, y), qRgb(255, 255, 255));
+        for (int x = 0; x < 380; x += 7) ASSERT_EQ(a.preview().photo().pixel(x, y), qRgb(255, 255, 255));
     EXPECT_EQ(part<PreviewCanvas>(a, "preview_canvas")->size(), QSize(382, 167));  // 380 × 165 inside a 1-pixel border
     EXPECT_TRUE(h.dialogs->calls.empty());
 }

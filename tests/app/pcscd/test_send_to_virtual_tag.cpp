@@ -91,8 +91,7 @@ TEST_F(WindowSend, TheTagShowsTheComposedLayout)
     change_selected(a, [&](LayoutObject& o) { o.x = 200; });
     change_selected(a, [&](LayoutObject& o) { o.rotation = 30; });
     a.add_textfield();
-    a.update_preview();
-    const RgbImage composed = a._build_current_image();
+    const RgbImage composed = a.preview().current();
 
     QString last_frame;
     QObject::connect(part<QProgressBar>(a, "send_progress"), &QProgressBar::valueChanged, [&] {
