@@ -10,36 +10,13 @@
 #include <QPushButton>
 
 // The window's side of the editing document: every change of the layout runs
-// as a document command, and the one report after it refills the panel, the
+// as a document command, and the one report after it updates the
 // history buttons, the unsaved marker and the preview. Also undo and redo, and
 // the question about unsaved changes.
 namespace lumeva {
 
-bool App::_edit(const std::function<void()>& command, std::string_view merge_key)
-{
-    return document().apply([&](ObjectStore&) { command(); }, merge_key);
-}
-
-QWidget* App::_panel_frame_of(const LayoutObject& obj) const
-{
-    switch (obj.type) {
-    case ObjectKind::text: return text_only_frame;
-    case ObjectKind::rect: return rect_only_frame;
-    case ObjectKind::image: return image_only_frame;
-    case ObjectKind::qr: return qr_only_frame;
-    case ObjectKind::barcode: return barcode_only_frame;
-    }
-    return text_only_frame;
-}
-
 void App::_on_document_changed(const ChangeReport& report)
 {
-    const LayoutObject* obj = store.selected();
-    const bool panel_shown = obj && !_panel_frame_of(*obj)->isHidden();
-    if (report.selection || (report.layout && !panel_shown))
-        show_editor_for_selected();
-    else if (obj && report.touches(obj->id))
-        _refill_selected_panel();
     update_history_controls();
     update_preview();
     _show_selected_problem();

@@ -4,6 +4,7 @@
 #include "edit/commands.h"
 
 #include "app/icons.h"
+#include "app/panel_switcher.h"
 #include "app/preview_canvas.h"
 #include "app/series_run.h"
 #include "app/settings.h"
@@ -109,9 +110,8 @@ App::App(AppOptions options)
     connect(&events_, &DocumentEvents::changed, this, [this](const ChangeReport& report) { _on_document_changed(report); });
     update_history_controls();
     refresh();
-    update_style_buttons();
     run_guarded([this] { update_preview(); });
-    clear_editor();
+    panel_switcher_->show_selected();
     poll_timer_ = options.poll_timer ? std::move(options.poll_timer) : qt_delayed_call(this);
     if (options.poll_readers) poll_timer_(READER_POLL_FIRST_MS, [this] { refresh_readers_periodic(); });
     qApp->installEventFilter(this);

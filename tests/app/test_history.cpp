@@ -90,7 +90,7 @@ TEST_F(History, TypingIsOneStepAndTheFocusedBoxUndoesItsOwnTypingFirst)
     // Typing again, then leaving the box: the typing is one layout step.
     for (const char* c : {"x", "y"}) type_key_text(part<FreeTextBox>(a, "text_box"), c);
     a.setFocus();
-    a.free_font_larger();
+    click(a, "btn_font_larger");
     key(Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(a.document().store().selected()->font_size, 33);
     EXPECT_EQ(a.document().store().selected()->text, "Textxy");
@@ -117,26 +117,26 @@ TEST_F(History, EveryCommandIsOneStepThatUndoesExactly)
         std::function<void()> command;
     };
     const std::vector<Case> cases = {
-        {"text larger", ObjectType::TEXT, [&] { a.free_font_larger(); }},
-        {"text bold", ObjectType::TEXT, [&] { a.toggle_bold(); }},
-        {"text align", ObjectType::TEXT, [&] { a.set_free_align("zentriert"); }},
-        {"text gap", ObjectType::TEXT, [&] { a.free_gap_smaller(); }},
+        {"text larger", ObjectType::TEXT, [&] { click(a, "btn_font_larger"); }},
+        {"text bold", ObjectType::TEXT, [&] { click(a, "btn_bold"); }},
+        {"text align", ObjectType::TEXT, [&] { click(a, "btn_align_center"); }},
+        {"text gap", ObjectType::TEXT, [&] { click(a, "btn_gap_smaller"); }},
         {"text font entry", ObjectType::TEXT,
          [&] {
              part<NumberEntry>(a, "free_font_entry")->setText("40");
-             a.apply_free_font_entry();
+             emit part<NumberEntry>(a, "free_font_entry")->apply_requested();
          }},
         {"text typed", ObjectType::TEXT,
          [&] {
              part<FreeTextBox>(a, "text_box")->setPlainText("Neu");
-             a.sync_free_text();
+             emit part<FreeTextBox>(a, "text_box")->key_released();
          }},
         {"text turned", ObjectType::TEXT, [&] { click(a, "btn_free_rotate_right"); }},
-        {"rect fill", ObjectType::RECT, [&] { a.rect_toggle_fill(); }},
+        {"rect fill", ObjectType::RECT, [&] { click(a, "btn_rect_fill"); }},
         {"rect stroke entry", ObjectType::RECT,
          [&] {
              part<NumberEntry>(a, "rect_stroke_entry")->setText("5");
-             a.apply_rect_stroke_entry();
+             emit part<NumberEntry>(a, "rect_stroke_entry")->apply_requested();
          }},
         {"rect rotation entry", ObjectType::RECT,
          [&] {
@@ -149,11 +149,11 @@ TEST_F(History, EveryCommandIsOneStepThatUndoesExactly)
         {"qr content", ObjectType::QR,
          [&] {
              part<ContentEntry>(a, "qr_content_entry")->setText("hallo");
-             a.apply_qr_content();
+             emit part<ContentEntry>(a, "qr_content_entry")->apply_requested();
          }},
-        {"qr invert", ObjectType::QR, [&] { a.qr_toggle_invert(); }},
-        {"barcode text", ObjectType::BARCODE, [&] { a.apply_barcode_show_text(); }},
-        {"barcode size", ObjectType::BARCODE, [&] { a.barcode_font_change(2); }},
+        {"qr invert", ObjectType::QR, [&] { click(a, "btn_qr_invert"); }},
+        {"barcode text", ObjectType::BARCODE, [&] { click(a, "btn_barcode_show_text"); }},
+        {"barcode size", ObjectType::BARCODE, [&] { click(a, "btn_barcode_font_larger"); }},
         {"delete", ObjectType::BARCODE, [&] { a.delete_selected_object(); }},
         {"duplicate", ObjectType::QR, [&] { a.on_duplicate_key(nullptr); }},
         {"new text", ObjectType::RECT, [&] { a.add_textfield(); }},
@@ -204,7 +204,7 @@ TEST_F(History, RefillsLeaveTheCursorAndTheOwnUndoOfWhatIsBeingTyped)
     cursor.setPosition(2);
     part<FreeTextBox>(a, "text_box")->setTextCursor(cursor);
     type_key_text(part<FreeTextBox>(a, "text_box"), "y");
-    a.free_font_larger();
+    click(a, "btn_font_larger");
     EXPECT_EQ(a.document().store().selected()->font_size, 34);
     EXPECT_EQ(part<FreeTextBox>(a, "text_box")->textCursor().position(), 3);
     EXPECT_TRUE(part<FreeTextBox>(a, "text_box")->document()->isUndoAvailable());
