@@ -108,40 +108,20 @@ public:
     DocumentEvents& events() { return events_; }
     DrawnBoxMap rendered_bboxes;
     QImage preview_photo;
-    std::optional<int> preferred_camera_index;
 
     // The preview's mouse drag, as the last press started it.
     const DragState& drag() const { return drag_; }
 
-    // The window's reader client (the reader polling), created with log() as its
-    // progress callback. A send uses a client of its own.
-    std::unique_ptr<PcscClient> pcsc;
     // The reader names of the last refresh, in the service's order.
     const std::vector<std::string>& available_readers() const { return reader_selection_.available_readers; }
 
     const Facilities& facilities() const { return facilities_; }
+    // The camera the scans use, once one was chosen (or was the only one).
+    std::optional<int> preferred_camera_index() const { return preferred_camera_index_; }
     Dialogs& dialogs() const { return *dialogs_; }
     std::filesystem::path icon_dir() const { return base_dir_ / "Icons"; }
 
-    // --- buttons (app_buttons.cpp) --------------------------------------------
-    void style_button(QPushButton* btn, bool active = false);
-    QPushButton* make_icon_button(QWidget* parent, const QString& text, std::function<void()> command,
-                                  int width = 44, int height = 44);
-    void apply_button_icon(QPushButton* button, const QString& icon_name,
-                           const std::optional<QString>& fallback_text, QSize size = QSize(40, 40));
-    // The button's relief as last set: "flat" or "sunken".
-    static QString button_relief(const QPushButton* btn);
-    static void set_button_relief(QPushButton* btn, const QString& relief);
-    // The button's background (also under the pointer), as last set.
-    static QString button_background(const QPushButton* btn);
-    static void set_button_background(QPushButton* btn, const QString& colour);
-    // The reader client's progress messages, on the send's worker thread; discarded.
-    void log(const std::string&) {}
-    // The window's icons.
-    IconSource icons() const;
-
     // --- window (app_window.cpp, app_events.cpp) ------------------------------
-    void create_ui();
     void update_scroll_state();
     bool scrollbar_shown() const;
     QScrollBar* main_scrollbar() const;
@@ -217,15 +197,6 @@ public:
     void add_barcode_object();
     void load_image();
     void delete_selected_object();
-    // The key handlers return whether they consumed the key.
-    bool on_delete_key(QKeyEvent* event = nullptr);
-    bool on_escape_key(QKeyEvent* event = nullptr);
-    bool on_duplicate_key(QKeyEvent* event = nullptr);
-    bool on_arrow_nudge(QKeyEvent* event, int dx, int dy);
-    // Ctrl++ (also Ctrl+=), Ctrl+- and Ctrl+0 zoom the preview.
-    bool on_zoom_key(QKeyEvent* event);
-    // True while an entry, the text box or the reader combo box has the focus.
-    bool _focus_blocks_shortcuts() const;
 
     // --- file commands (app_file.cpp) --------------------------------------------
     void new_layout();
@@ -247,14 +218,8 @@ public:
                                 const std::vector<ObjectProblem>& problems = {});
 
     // --- the document's side of the window (app_document.cpp) --------------------
-    void undo();
-    void redo();
-    // The undo and redo buttons and the unsaved marker, from the document.
-    void update_history_controls();
     // The title as the window shows it: the unsaved marker "*" in its place.
     QString shown_title() const;
-    // Ctrl+Z, Ctrl+Shift+Z and Ctrl+Y; an entry with its own step takes them first.
-    bool on_history_key(QKeyEvent* event);
     // Whether the layout may be replaced or the window closed: with unsaved
     // changes the three-way question (Speichern runs the save command), else the
     // yes/no question when one is given and the layout is not empty.
@@ -272,6 +237,28 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
+    // --- buttons (app_buttons.cpp) --------------------------------------------
+    // A styled icon button that runs the command, its failure shown in the box.
+    QPushButton* make_icon_button(QWidget* parent, const QString& text, std::function<void()> command,
+                                  int width = 44, int height = 44);
+    void apply_button_icon(QPushButton* button, const QString& icon_name,
+                           const std::optional<QString>& fallback_text, QSize size = QSize(40, 40));
+    // The window's icons.
+    IconSource icons() const;
+    void create_ui();
+
+    // --- keys (app_events.cpp, app_create.cpp, app_document.cpp) ---------------
+    // The key handlers return whether they consumed the key.
+    bool on_delete_key(QKeyEvent* event = nullptr);
+    bool on_escape_key(QKeyEvent* event = nullptr);
+    bool on_duplicate_key(QKeyEvent* event = nullptr);
+    bool on_arrow_nudge(QKeyEvent* event, int dx, int dy);
+    // Ctrl++ (also Ctrl+=), Ctrl+- and Ctrl+0 zoom the preview.
+    bool on_zoom_key(QKeyEvent* event);
+    // Ctrl+Z, Ctrl+Shift+Z and Ctrl+Y; an entry with its own step takes them first.
+    bool on_history_key(QKeyEvent* event);
+    // True while an entry, the text box or the reader combo box has the focus.
+    bool _focus_blocks_shortcuts() const;
     void _on_document_changed(const ChangeReport& report);
     // The live verdict of the selected code after a change: checked again only
     // when the layout changed, and during a drag of the preview not until the
@@ -327,6 +314,9 @@ private:
     bool _locked_while_sending(QObject* watched, QEvent* event) const;
 
     DocumentEvents events_;
+    // The window's reader client (the reader polling). A send uses a client of its own.
+    std::unique_ptr<PcscClient> pcsc_;
+    std::optional<int> preferred_camera_index_;
     // The document's store, for the window's own reading.
     ObjectStore& store = events_.document().raw_store();
     // What the panels' editors share: the document, the error box, the switching.

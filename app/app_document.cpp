@@ -17,17 +17,9 @@ namespace lumeva {
 
 void App::_on_document_changed(const ChangeReport& report)
 {
-    update_history_controls();
     update_preview();
     _show_selected_problem();
     _check_codes_after(report);
-}
-
-void App::update_history_controls()
-{
-    if (btn_undo) btn_undo->setEnabled(document().can_undo());
-    if (btn_redo) btn_redo->setEnabled(document().can_redo());
-    setWindowModified(document().modified());
 }
 
 QString App::shown_title() const
@@ -42,16 +34,6 @@ void App::changeEvent(QEvent* event)
     if (event->type() == QEvent::WindowTitleChange && !windowTitle().contains("[*]"))
         setWindowTitle(windowTitle() + "[*]");
     QMainWindow::changeEvent(event);
-}
-
-void App::undo()
-{
-    document().undo();
-}
-
-void App::redo()
-{
-    document().redo();
 }
 
 namespace {
@@ -76,9 +58,9 @@ bool App::on_history_key(QKeyEvent* event)
     const bool redo_key = event->key() == Qt::Key_Y || (event->modifiers() & Qt::ShiftModifier);
     if (_entry_takes_history_key(redo_key)) return false;
     if (redo_key)
-        redo();
+        document().redo();
     else
-        undo();
+        document().undo();
     return true;
 }
 

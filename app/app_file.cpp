@@ -44,8 +44,7 @@ bool App::save_layout()
         show_error(tr("Layout konnte nicht gespeichert werden: %1").arg(_what(e)));
         return false;
     }
-    document().mark_saved(_to_path(*path));
-    update_history_controls();
+    events_.mark_saved(_to_path(*path));
     return true;
 }
 

@@ -35,7 +35,7 @@ bool App::refresh()
     // The send's worker settles the reader choice until it has ended.
     if (sending_) return false;
     _selection_from_combo();
-    const bool changed = reader_selection_.refresh(*pcsc);
+    const bool changed = reader_selection_.refresh(*pcsc_);
     _combo_from_selection();
     if (changed) _series_readers_changed();
     return changed;

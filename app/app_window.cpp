@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/app.h"
+#include "app/history_view.h"
 
 #include "edit/commands.h"
 
@@ -97,9 +98,9 @@ App::App(AppOptions options)
     pcsc_api_ = options.pcsc_api ? std::move(options.pcsc_api)
                                       : std::function<std::unique_ptr<PcscApi>()>([] { return make_pcsc_lite_api(); });
     pcsc_sleeper_ = options.pcsc_sleeper;
-    pcsc = std::make_unique<PcscClient>([this](const std::string& message) { log(message); }, pcsc_api_(),
-                                        std::move(options.pcsc_sleeper));
-    camera_scanner_ = std::make_unique<CameraScanner>(this, preferred_camera_index, options.cameras,
+    // The polling client's progress messages are not shown.
+    pcsc_ = std::make_unique<PcscClient>([](const std::string&) {}, pcsc_api_(), std::move(options.pcsc_sleeper));
+    camera_scanner_ = std::make_unique<CameraScanner>(this, preferred_camera_index_, options.cameras,
                                                       std::move(options.camera_chooser));
     camera_scanner_->set_libraries(facilities_.camera, facilities_.barcode_decoder);
     settings_ = options.settings_file.isEmpty()
@@ -108,7 +109,7 @@ App::App(AppOptions options)
     _read_view_settings();
     create_ui();
     connect(&events_, &DocumentEvents::changed, this, [this](const ChangeReport& report) { _on_document_changed(report); });
-    update_history_controls();
+    new HistoryView(events_, btn_undo, btn_redo, this);
     refresh();
     run_guarded([this] { update_preview(); });
     panel_switcher_->show_selected();
@@ -251,8 +252,8 @@ void App::_build_toolbar(QVBoxLayout* column)
          {&btn_load_layout, "btn_load_layout", QT_TR_NOOP("Layout laden"), "L", "load", [this] { load_layout(); }},
          {&btn_save_layout, "btn_save_layout", QT_TR_NOOP("Layout speichern"), "S", "save", [this] { save_layout(); }},
          {&btn_export_layout, "btn_export_layout", QT_TR_NOOP("Als Bild exportieren"), "E", "export", [this] { export_image(); }},
-         {&btn_undo, "btn_undo", QT_TR_NOOP("Rückgängig (Strg+Z)"), "<", "undo", [this] { undo(); }},
-         {&btn_redo, "btn_redo", QT_TR_NOOP("Wiederholen (Strg+Umschalt+Z oder Strg+Y)"), ">", "redo", [this] { redo(); }},
+         {&btn_undo, "btn_undo", QT_TR_NOOP("Rückgängig (Strg+Z)"), "<", "undo", [this] { document().undo(); }},
+         {&btn_redo, "btn_redo", QT_TR_NOOP("Wiederholen (Strg+Umschalt+Z oder Strg+Y)"), ">", "redo", [this] { document().redo(); }},
          {&btn_delete_object, "btn_delete_object", QT_TR_NOOP("Objekt löschen (Entf)"), "X", "delete",
           [this] { delete_selected_object(); }},
          {&btn_duplicate_object, "btn_duplicate_object", QT_TR_NOOP("Objekt duplizieren (Strg+D)"), "D", "duplicate",

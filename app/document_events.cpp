@@ -8,4 +8,10 @@ DocumentEvents::DocumentEvents(QObject* parent) : QObject(parent)
     document_.set_listener([this](const ChangeReport& report) { emit changed(report); });
 }
 
+void DocumentEvents::mark_saved(std::filesystem::path path)
+{
+    document_.mark_saved(std::move(path));
+    emit saved();
+}
+
 }  // namespace lumeva

@@ -23,9 +23,14 @@ public:
     Document& document() { return document_; }
     const Document& document() const { return document_; }
 
+    // The layout was just written to path (Document::mark_saved), told to the views.
+    void mark_saved(std::filesystem::path path);
+
 signals:
     // After each command, undo, redo, new or load, once, with what changed.
     void changed(const ChangeReport& report);
+    // After mark_saved().
+    void saved();
 
 private:
     Document document_;

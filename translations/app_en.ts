@@ -369,6 +369,25 @@
     </message>
 </context>
 <context>
+    <name>lumeva::HistoryView</name>
+    <message>
+        <source>Rückgängig (Strg+Z)</source>
+        <translation>Undo (Ctrl+Z)</translation>
+    </message>
+    <message>
+        <source>Rückgängig: %1 (Strg+Z)</source>
+        <translation>Undo: %1 (Ctrl+Z)</translation>
+    </message>
+    <message>
+        <source>Wiederholen (Strg+Umschalt+Z oder Strg+Y)</source>
+        <translation>Redo (Ctrl+Shift+Z or Ctrl+Y)</translation>
+    </message>
+    <message>
+        <source>Wiederholen: %1 (Strg+Umschalt+Z oder Strg+Y)</source>
+        <translation>Redo: %1 (Ctrl+Shift+Z or Ctrl+Y)</translation>
+    </message>
+</context>
+<context>
     <name>lumeva::ImagePanel</name>
     <message>
         <source>Schwelle</source>

@@ -154,9 +154,9 @@ TEST_F(CodeCheckWindow, PanelLineShowsTheReasonAndFollowsUndo)
     EXPECT_EQ(barcode_line(), "");
     edit_selected([](LayoutObject& obj) { obj.width = 100; });
     EXPECT_EQ(barcode_line(), QString::fromUtf8("Nicht lesbar – breiter machen"));
-    a.undo();
+    a.document().undo();
     EXPECT_EQ(barcode_line(), "");
-    a.redo();
+    a.document().redo();
     EXPECT_EQ(barcode_line(), QString::fromUtf8("Nicht lesbar – breiter machen"));
     edit_selected([](LayoutObject& obj) {
         obj.x = 220;  // half off the right edge
@@ -170,7 +170,7 @@ TEST_F(CodeCheckWindow, PanelLineShowsTheReasonAndFollowsUndo)
     add_black_rect(58, 26, 30, 30);  // over the middle of the new QR code
     a.document().select(qr_id);
     EXPECT_EQ(qr_line(), QString::fromUtf8("Nicht lesbar – verdeckt"));
-    a.undo();  // the rectangle goes
+    a.document().undo();  // the rectangle goes
     a.document().select(qr_id);
     EXPECT_EQ(qr_line(), "");
 }

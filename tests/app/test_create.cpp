@@ -217,7 +217,7 @@ TEST(Create, DuplicateLiesDirectlyInFrontOfItsSourceAndMovesEight)
 
     // The back-most object: its copy goes directly in front of it, behind the rest.
     select_object(a.document(), back);
-    ASSERT_TRUE(a.on_duplicate_key());
+    click(a, "btn_duplicate_object");
     const std::string copy = a.document().store().selected_object_id().value();
     EXPECT_EQ(a.document().store().object_order(), (std::vector<std::string>{front, copy, back}));
     const LayoutObject* c = a.document().store().get_object(copy);
@@ -237,9 +237,9 @@ TEST(Create, DuplicateLiesDirectlyInFrontOfItsSourceAndMovesEight)
     h.key(Qt::Key_D, Qt::ControlModifier | Qt::ShiftModifier);
     EXPECT_EQ(a.document().store().object_order().size(), 5u);
 
-    // Nothing selected: not consumed, nothing added.
-    a.on_escape_key();
-    EXPECT_FALSE(a.on_duplicate_key());
+    // Nothing selected: nothing added.
+    h.key(Qt::Key_Escape);
+    h.key(Qt::Key_D, Qt::ControlModifier);
     EXPECT_EQ(a.document().store().size(), 5u);
 }
 
@@ -325,7 +325,7 @@ TEST(Create, EscapeDropsTheSelectionAndArrowsWithoutSelectionDoNothing)
     EXPECT_TRUE(part<FreeTextBox>(a, "text_box")->toPlainText().isEmpty());
     EXPECT_TRUE(part<NumberEntry>(a, "common_rotation_entry")->text().isEmpty());
     const auto before = pos(a.document().store().get_object(a.document().store().object_order()[0]));
-    EXPECT_TRUE(a.on_arrow_nudge(nullptr, 1, 0));
+    h.key(Qt::Key_Right);
     h.key(Qt::Key_Left);
     EXPECT_EQ(pos(a.document().store().get_object(a.document().store().object_order()[0])), before);
     h.key(Qt::Key_Escape);  // already nothing selected

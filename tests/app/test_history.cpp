@@ -39,6 +39,9 @@ TEST_F(History, UndoAndRedoThroughTheKeysAndTheButtons)
     key(Qt::Key_Right);
     EXPECT_EQ(x(), x0 + 2);
     EXPECT_TRUE(part<QPushButton>(a, "btn_undo")->isEnabled());
+    // The buttons name the step they take back or do again.
+    EXPECT_EQ(part<QPushButton>(a, "btn_undo")->toolTip(), QString::fromUtf8("Rückgängig: Verschieben (Strg+Z)"));
+    EXPECT_EQ(part<QPushButton>(a, "btn_redo")->toolTip(), "Wiederholen (Strg+Umschalt+Z oder Strg+Y)");
 
     // Each key press is one step; every redo key takes it back.
     struct Step {
@@ -58,8 +61,10 @@ TEST_F(History, UndoAndRedoThroughTheKeysAndTheButtons)
         EXPECT_EQ(x(), s.x);
     }
     EXPECT_TRUE(part<QPushButton>(a, "btn_redo")->isEnabled());
+    EXPECT_EQ(part<QPushButton>(a, "btn_redo")->toolTip(), "Wiederholen: Verschieben (Strg+Umschalt+Z oder Strg+Y)");
 
     QTest::mouseClick(part<QPushButton>(a, "btn_undo"), Qt::LeftButton);
+    EXPECT_EQ(part<QPushButton>(a, "btn_undo")->toolTip(), QString::fromUtf8("Rückgängig: Rechteck einfügen (Strg+Z)"));
     QTest::mouseClick(part<QPushButton>(a, "btn_undo"), Qt::LeftButton);
     EXPECT_TRUE(a.document().store().empty());
     EXPECT_TRUE(part<QWidget>(a, "editor_area")->isHidden());
@@ -155,7 +160,7 @@ TEST_F(History, EveryCommandIsOneStepThatUndoesExactly)
         {"barcode text", ObjectType::BARCODE, [&] { click(a, "btn_barcode_show_text"); }},
         {"barcode size", ObjectType::BARCODE, [&] { click(a, "btn_barcode_font_larger"); }},
         {"delete", ObjectType::BARCODE, [&] { a.delete_selected_object(); }},
-        {"duplicate", ObjectType::QR, [&] { a.on_duplicate_key(nullptr); }},
+        {"duplicate", ObjectType::QR, [&] { click(a, "btn_duplicate_object"); }},
         {"new text", ObjectType::RECT, [&] { a.add_textfield(); }},
         {"picture import", ObjectType::RECT,
          [&] {
@@ -176,13 +181,13 @@ TEST_F(History, EveryCommandIsOneStepThatUndoesExactly)
         const State changed = state();
         EXPECT_FALSE(changed == before);
 
-        a.undo();
+        a.document().undo();
         EXPECT_TRUE(state() == before);
         EXPECT_EQ(a.document().store().selected_object_id(), selected);
         EXPECT_EQ(a.preview_photo, shown);
-        a.redo();
+        a.document().redo();
         EXPECT_TRUE(state() == changed);
-        a.undo();
+        a.document().undo();
     }
     EXPECT_TRUE(h.dialogs->errors().empty());
 }
@@ -223,9 +228,9 @@ TEST_F(History, ADragIsOneStep)
     a.on_preview_up(inside + QPointF(40, 5));
     EXPECT_NE(a.document().store().selected()->x, start.x);
 
-    a.undo();
+    a.document().undo();
     EXPECT_EQ(*a.document().store().selected(), start);
-    a.undo();
+    a.document().undo();
     EXPECT_TRUE(a.document().store().empty());
 }
 
@@ -241,7 +246,7 @@ TEST_F(History, TheUnsavedMarkerFollowsSaveAndUndo)
     EXPECT_FALSE(a.isWindowModified());
     click(a, "btn_nudge_right_main");
     EXPECT_TRUE(a.isWindowModified());
-    a.undo();
+    a.document().undo();
     EXPECT_FALSE(a.isWindowModified());
     EXPECT_EQ(a.shown_title(), "Lumeva by Orvanto");
 }
@@ -352,9 +357,9 @@ TEST_F(History, AFailedLoadChangesNothing)
         EXPECT_FALSE(part<QWidget>(a, "text_only_frame")->isHidden());
         EXPECT_TRUE(a.isWindowModified());
         // The history is the old one: the nudge undoes.
-        a.undo();
+        a.document().undo();
         EXPECT_EQ(a.document().store().selected()->x, *objects.back().x - 1);
-        a.redo();
+        a.document().redo();
     }
 }
 

@@ -113,7 +113,7 @@ void post_key(QWidget* w, int key)
 
 bool button_idle(App& a)
 {
-    return part<QPushButton>(a, "btn_send_top")->isEnabled() && App::button_background(part<QPushButton>(a, "btn_send_top")) == "white";
+    return part<QPushButton>(a, "btn_send_top")->isEnabled() && button_background(part<QPushButton>(a, "btn_send_top")) == "white";
 }
 
 TEST(SendWorker, ControlsAreLockedWhileItRunsAndUnlockedOnEveryPath)
@@ -155,7 +155,7 @@ TEST(SendWorker, ControlsAreLockedWhileItRunsAndUnlockedOnEveryPath)
         a.send_picksmart_ui();
         EXPECT_TRUE(a.sending());
         EXPECT_FALSE(part<QPushButton>(a, "btn_send_top")->isEnabled());
-        EXPECT_EQ(App::button_background(part<QPushButton>(a, "btn_send_top")), App::BTN_BUSY);
+        EXPECT_EQ(button_background(part<QPushButton>(a, "btn_send_top")), App::BTN_BUSY);
         EXPECT_FALSE(part<QProgressBar>(a, "send_progress")->isHidden());
         EXPECT_EQ(part<QProgressBar>(a, "send_progress")->format(), "Verbinde…");
         if (c.holds) {
@@ -179,7 +179,6 @@ TEST(SendWorker, ControlsAreLockedWhileItRunsAndUnlockedOnEveryPath)
         ASSERT_TRUE(wait_for_send(a));
 
         EXPECT_TRUE(button_idle(a));
-        EXPECT_FALSE(a.pcsc->connected());
         EXPECT_EQ(w.service.open_cards(), 0u);
         EXPECT_EQ(w.service.open_transactions(), 0u);
         EXPECT_EQ(w.frames_shown.empty() ? QString() : w.frames_shown.back(), c.last_frame);
@@ -229,7 +228,7 @@ TEST(SendWorker, ReaderGoneMidTransferStopsAtItsFrameAndUnlocks)
     EXPECT_EQ(w.service.transmitted.size(), 1u + 37u);
     EXPECT_TRUE(button_idle(*w.app));
     EXPECT_TRUE(part<QProgressBar>(*w.app, "send_progress")->isHidden());
-    EXPECT_FALSE(w.app->pcsc->connected());
+    EXPECT_EQ(w.service.open_cards(), 0u);
 }
 
 TEST(SendWorker, TheWindowRunsItsEventsDuringASendWithRealPauses)

@@ -242,14 +242,14 @@ TEST_F(Panels, PictureShadingAndThresholdAreUndoableEdits)
     EXPECT_EQ(a.document().store().get_object(id)->threshold, Number(120));
     EXPECT_TRUE(slider->toolTip().contains("120"));
 
-    a.undo();
+    a.document().undo();
     EXPECT_EQ(a.document().store().get_object(id)->threshold, std::nullopt);
     EXPECT_EQ(slider->value(), 128);
-    a.undo();
+    a.document().undo();
     EXPECT_EQ(a.document().store().get_object(id)->dither, std::nullopt);
     EXPECT_EQ(mode->currentText(), "Schwelle");
     EXPECT_EQ(slider->value(), 190);
-    a.redo();
+    a.document().redo();
     EXPECT_EQ(mode->currentText(), "Atkinson");
 
     // A threshold set by hand stays when the mode changes; the mode's own

@@ -160,21 +160,21 @@ TEST_F(TextPanel, StyleButtonsAreSunkenWhileActive)
         {part<QPushButton>(a, "btn_strike"), &LayoutObject::strike},
     };
     for (const auto& [btn, field] : styles) {
-        EXPECT_EQ(App::button_relief(btn), "flat");
+        EXPECT_EQ(button_relief(btn), "flat");
         QTest::mouseClick(btn, Qt::LeftButton);
         EXPECT_EQ(t->*field, true);
-        EXPECT_EQ(App::button_relief(btn), "sunken");
+        EXPECT_EQ(button_relief(btn), "sunken");
     }
     // Another text without styles shows them unpressed; back again, pressed.
     const std::string id = t->id;
     a.add_textfield();
-    for (const auto& s : styles) EXPECT_EQ(App::button_relief(s.first), "flat");
+    for (const auto& s : styles) EXPECT_EQ(button_relief(s.first), "flat");
     t = a.document().store().get_object(id);
     select_object(a.document(), id);
-    for (const auto& s : styles) EXPECT_EQ(App::button_relief(s.first), "sunken");
+    for (const auto& s : styles) EXPECT_EQ(button_relief(s.first), "sunken");
     QTest::mouseClick(part<QPushButton>(a, "btn_italic"), Qt::LeftButton);
     EXPECT_EQ(t->italic, false);
-    EXPECT_EQ(App::button_relief(part<QPushButton>(a, "btn_italic")), "flat");
+    EXPECT_EQ(button_relief(part<QPushButton>(a, "btn_italic")), "flat");
 }
 
 TEST_F(TextPanel, TextBoxStoresEveryKeyReleaseAndKeepsATrailingLineBreak)
@@ -264,7 +264,7 @@ TEST_F(TextPanel, DeselectingEmptiesAndTheEditorComesBackInItsPlace)
 {
     QApplication::processEvents();
     const int y = part<QWidget>(a, "editor_area")->mapTo(part<QWidget>(a, "main_content"), QPoint()).y();
-    a.on_escape_key();
+    select_object(a.document(), std::nullopt);
     EXPECT_TRUE(part<QWidget>(a, "editor_area")->isHidden());
     EXPECT_TRUE(part<FreeTextBox>(a, "text_box")->toPlainText().isEmpty());
     select_object(a.document(), t->id);

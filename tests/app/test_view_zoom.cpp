@@ -151,7 +151,7 @@ TEST_F(ViewZoom, TagViewToggleIsOffAtFirstAndRemembered)
         QTest::mouseClick(btn, Qt::LeftButton);
         EXPECT_TRUE(first.app->tag_view());
         EXPECT_EQ(btn->toolTip(), "Tag-Ansicht (an)");
-        EXPECT_EQ(App::button_relief(btn), "sunken");
+        EXPECT_EQ(button_relief(btn), "sunken");
         first.app->set_preview_zoom({3});
     }
     {

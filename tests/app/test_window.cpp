@@ -60,7 +60,7 @@ TEST(Window, WithIconsEveryButtonShowsItsIconAt40)
         EXPECT_FALSE(b->icon().isNull());
         EXPECT_TRUE(b->text().isEmpty());
         EXPECT_EQ(b->size(), QSize(40, 40));
-        EXPECT_EQ(App::button_background(b), "white");
+        EXPECT_EQ(button_background(b), "white");
     }
     EXPECT_NE(h.app->findChild<QLabel*>("logo_label"), nullptr);
 }
@@ -217,7 +217,7 @@ TEST(Window, ScrollbarFollowsWindowHeightAndContent)
     EXPECT_EQ(a.main_scrollbar()->value(), 4 * App::SCROLL_UNIT);
 
     // Deselecting hides the editor: the content fits, the view returns to the top.
-    a.on_escape_key();
+    select_object(a.document(), std::nullopt);
     QApplication::processEvents();
     a.update_scroll_state();
     EXPECT_FALSE(a.scrollbar_shown());
@@ -287,7 +287,7 @@ TEST(Window, EveryPanelsLastRowCanBeScrolledIntoView)
             const QRect in_view(last->mapTo(part<QScrollArea>(a, "main_canvas")->viewport(), QPoint(0, 0)), last->size());
             EXPECT_TRUE(part<QScrollArea>(a, "main_canvas")->viewport()->rect().contains(in_view)) << in_view.y() << " " << in_view.height();
         }
-        a.on_escape_key();
+        select_object(a.document(), std::nullopt);
         a.main_scrollbar()->setValue(0);
     }
 }

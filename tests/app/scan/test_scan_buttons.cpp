@@ -55,10 +55,10 @@ TEST(ScanButtons, BarcodeScanSwitchesTheTypeAndCutsTheCheckDigit)
     EXPECT_EQ(part<QComboBox>(*h.app, "barcode_type_menu")->currentText(), "ean13");
     EXPECT_EQ(part<ContentEntry>(*h.app, "barcode_content_entry")->text(), "400638133393");
     EXPECT_TRUE(part<QLabel>(*h.app, "barcode_missing_label")->text().isEmpty());
-    EXPECT_EQ(h.app->preferred_camera_index, 2);  // the only camera, taken without asking
+    EXPECT_EQ(h.app->preferred_camera_index(), 2);  // the only camera, taken without asking
     // Content and type are one step, named as the history shows it.
     EXPECT_EQ(h.app->document().undo_name(), "Code einlesen");
-    h.app->undo();
+    h.app->document().undo();
     bar = h.app->document().store().selected();
     EXPECT_EQ(bar->barcode_type, "code128");
     EXPECT_EQ(part<QComboBox>(*h.app, "barcode_type_menu")->currentText(), "code128");
