@@ -17,6 +17,19 @@
 
 namespace lumeva {
 
+namespace {
+
+// What a barcode's content entry holds after filtering: the content the record
+// takes, the text the entry shows (a field still being typed before the cursor
+// stays in it, though the type cannot encode its braces) and the cursor there.
+struct FilteredBarcodeEntry {
+    std::string content;
+    QString shown;
+    int cursor = 0;
+};
+// Filters the entry's text for the barcode type (as barcode_type_of gives it);
+// a rejected character vanishes and the cursor stays where the typing was, less
+// what was removed before it.
 FilteredBarcodeEntry filter_barcode_entry(const std::string& type, const QString& typed, int cursor)
 {
     // A field being typed ("{{EA" before the cursor) stays in the entry until it
@@ -38,8 +51,6 @@ FilteredBarcodeEntry filter_barcode_entry(const std::string& type, const QString
                             0, int(out.shown.size()));
     return out;
 }
-
-namespace {
 
 // The type the object would be filtered for with the type value given.
 std::string _type_with(const LayoutObject& obj, const BarcodeTypeValue& type)

@@ -129,6 +129,23 @@ TEST_F(Panels, RectangleFillOutlineAndWidth)
     EXPECT_EQ(part<NumberEntry>(a, "rect_stroke_entry")->text(), "2");
 }
 
+TEST_F(Panels, APanelRefillsOnlyForTheSelectedObject)
+{
+    // A width typed and not yet applied stays while another object changes; a
+    // change of the rectangle itself shows its value again.
+    a.add_textfield();
+    const std::string text = selected_object(a)->id;
+    a.add_rectangle_object();
+    const LayoutObject* r = selected_object(a);
+    auto* entry = part<NumberEntry>(a, "rect_stroke_entry");
+    entry->setText("7");
+    change_layout(a, [&](ObjectStore& s) { s.get_object(text)->text = "anders"; });
+    EXPECT_EQ(entry->text(), "7");
+    change_layout(a, [&](ObjectStore& s) { s.get_object(r->id)->fill = "white"; });
+    EXPECT_EQ(entry->text(), "2");
+    EXPECT_EQ(r->stroke_width, 2);
+}
+
 TEST_F(Panels, PictureInvertBackgroundAndFlips)
 {
     // Black only in its top left quarter, so every flip shows on the preview.
