@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/text_editor.h"
 
-#include "app/object_values.h"
 #include "app/colour_cycles.h"
+#include "app/object_values.h"
 #include "app/text_panel.h"
 #include "edit/commands.h"
 #include "edit/object_editing.h"
