@@ -44,6 +44,8 @@
 
 class QComboBox;
 class QLabel;
+class QMenu;
+class QToolButton;
 class QProgressBar;
 class QPushButton;
 class QScrollArea;
@@ -59,6 +61,7 @@ namespace lumeva {
 class BarcodePanel;
 class PanelSwitcher;
 class PreviewCanvas;
+class RecentFiles;
 class QrPanel;
 class SeriesDialog;
 class SeriesRun;
@@ -199,10 +202,15 @@ public:
     void delete_selected_object();
 
     // --- file commands (app_file.cpp) --------------------------------------------
+    // "Neu" and "Laden" ask about unsaved changes only.
     void new_layout();
     void load_layout();
-    // Returns whether the layout was written.
+    // Opens a file of the recent files' menu; one gone since leaves the list.
+    void open_recent_file(const QString& path);
+    // To the open file without asking; a new layout asks for its file.
+    // Each returns whether the layout was written.
     bool save_layout();
+    bool save_layout_as();
     void export_image();
     // Opens the layout file (as "Laden" does, without the questions); a failure
     // shows the load message and keeps the layout as it was.
@@ -220,10 +228,6 @@ public:
     // --- the document's side of the window (app_document.cpp) --------------------
     // The title as the window shows it: the unsaved marker "*" in its place.
     QString shown_title() const;
-    // Whether the layout may be replaced or the window closed: with unsaved
-    // changes the three-way question (Speichern runs the save command), else the
-    // yes/no question when one is given and the layout is not empty.
-    bool confirm_discard(const QString& title, const QString& question);
 
     // Shows the modal "Fehler" box.
     void show_error(const QString& message);
@@ -259,6 +263,20 @@ private:
     bool on_history_key(QKeyEvent* event);
     // True while an entry, the text box or the reader combo box has the focus.
     bool _focus_blocks_shortcuts() const;
+
+    // Whether the layout may be replaced or the window closed: with unsaved
+    // changes the three-way question (Speichern runs the save command).
+    bool confirm_discard(const QString& title);
+    // The file dialogs, starting in the folder used last and remembering the chosen one.
+    std::optional<QString> _ask_open(const QString& title, const std::vector<FileFilter>& filters);
+    std::optional<QString> _ask_save(const QString& title, const std::vector<FileFilter>& filters,
+                                     const QString& suffix, const QString& name);
+    bool _write_layout(const QString& path);
+    // "preisschild.lumeva* – Lumeva by Orvanto - Reader".
+    void _update_title();
+    // The menu beside "Laden": save as, the recent files.
+    void _fill_file_menu();
+    QToolButton* _build_file_menu_button(QWidget* parent);
     void _on_document_changed(const ChangeReport& report);
     // The live verdict of the selected code after a change: checked again only
     // when the layout changed, and during a drag of the preview not until the
@@ -336,6 +354,8 @@ private:
 
     QPushButton* btn_new_layout = nullptr;
     QPushButton* btn_load_layout = nullptr;
+    QToolButton* btn_file_menu = nullptr;  // beside "Laden": save as, recent files
+    QMenu* file_menu_ = nullptr;
     QPushButton* btn_save_layout = nullptr;
     QPushButton* btn_export_layout = nullptr;
     QPushButton* btn_undo = nullptr;
@@ -400,6 +420,8 @@ private:
     bool codes_checked_ = false;
     bool code_check_on_release_ = false;  // a drag changed the layout
     std::unique_ptr<QSettings> settings_;
+    std::unique_ptr<RecentFiles> recent_;
+    QString title_reader_;  // the chosen reader, as the title names it
     PreviewZoom preview_zoom_;
     DragState drag_;
     bool tag_view_ = false;

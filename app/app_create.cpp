@@ -122,9 +122,9 @@ void App::add_barcode_object()
 
 void App::load_image()
 {
-    const auto path = dialogs_->open_file(this, tr("Bild auswählen"),
-                                          {{tr("Bilder"), {"*.png", "*.jpg", "*.jpeg", "*.bmp", "*.gif", "*.webp", "*.ico", "*.svg"}},
-                                           {tr("Alle Dateien"), {"*.*"}}});
+    const auto path = _ask_open(tr("Bild auswählen"),
+                                {{tr("Bilder"), {"*.png", "*.jpg", "*.jpeg", "*.bmp", "*.gif", "*.webp", "*.ico", "*.svg"}},
+                                 {tr("Alle Dateien"), {"*.*"}}});
     if (!path) return;
     try {
         const std::string data = read_file_text(std::filesystem::path(path->toStdString()), MAX_PICTURE_FILE_BYTES);

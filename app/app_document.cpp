@@ -22,6 +22,15 @@ void App::_on_document_changed(const ChangeReport& report)
     _check_codes_after(report);
 }
 
+void App::_update_title()
+{
+    const std::filesystem::path& path = document().path();
+    QString title = path.empty() ? tr("Unbenannt") : QString::fromStdString(path.filename().string());
+    title += QStringLiteral("[*] – ") + tr(WINDOW_TITLE);
+    if (!title_reader_.isEmpty()) title += " - " + title_reader_;
+    setWindowTitle(title);
+}
+
 QString App::shown_title() const
 {
     QString title = windowTitle();
@@ -64,9 +73,10 @@ bool App::on_history_key(QKeyEvent* event)
     return true;
 }
 
-bool App::confirm_discard(const QString& title, const QString& question)
+bool App::confirm_discard(const QString& title)
 {
-    if (!document().modified()) return store.empty() || dialogs_->ask_yes_no(this, title, question);
+    // An unchanged layout is on disk (or empty): nothing to ask.
+    if (!document().modified()) return true;
     switch (dialogs_->ask_save_changes(this, title, tr("Änderungen speichern?"))) {
     case SaveChoice::Save:
         return save_layout();
@@ -83,7 +93,7 @@ void App::closeEvent(QCloseEvent* event)
     bool close = true;
     if (document().modified() && !close_confirmed_) {
         close = false;
-        run_guarded([&] { close = confirm_discard(tr("Beenden"), {}); });
+        run_guarded([&] { close = confirm_discard(tr("Beenden")); });
     }
     close_confirmed_ = false;
     // The reader client must outlive the send's worker, and the transfer ends

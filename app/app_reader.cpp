@@ -47,9 +47,8 @@ void App::refresh_readers_periodic()
     // send); the schedule goes on.
     try {
         if (refresh()) {
-            const QString name = reader_combo->currentText().trimmed();
-            const QString title = tr(WINDOW_TITLE);
-            setWindowTitle(name.isEmpty() ? title : title + " - " + name);
+            title_reader_ = reader_combo->currentText().trimmed();
+            _update_title();
         }
     } catch (...) {
         // One failed run does not stop the polling.

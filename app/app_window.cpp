@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/app.h"
 #include "app/history_view.h"
+#include "app/recent_files.h"
 
 #include "edit/commands.h"
 
@@ -17,6 +18,10 @@
 #include <QDesktopServices>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QDir>
+#include <QFileInfo>
+#include <QToolButton>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QProgressBar>
 #include <QPushButton>
@@ -86,7 +91,6 @@ App::App(AppOptions options)
                                  : [](const QUrl& url) { QDesktopServices::openUrl(url); })
 {
     setStyleSheet("QMainWindow, QWidget#main_content { background: white; }");
-    setWindowTitle(tr(WINDOW_TITLE));
     resize(430, 800);
     setMinimumSize(430, 1);
     // Clicks never move the focus (as on buttons); the window takes it only
@@ -106,10 +110,17 @@ App::App(AppOptions options)
     settings_ = options.settings_file.isEmpty()
                     ? std::make_unique<QSettings>(QStringLiteral("Orvanto"), QStringLiteral("Lumeva"))
                     : std::make_unique<QSettings>(options.settings_file, QSettings::IniFormat);
+    recent_ = std::make_unique<RecentFiles>(*settings_);
     _read_view_settings();
     create_ui();
     connect(&events_, &DocumentEvents::changed, this, [this](const ChangeReport& report) { _on_document_changed(report); });
     new HistoryView(events_, btn_undo, btn_redo, this);
+    // The title names the open file: it changes with new, load and save.
+    connect(&events_, &DocumentEvents::changed, this, [this](const ChangeReport& report) {
+        if (report.layout) _update_title();
+    });
+    connect(&events_, &DocumentEvents::saved, this, [this] { _update_title(); });
+    _update_title();
     refresh();
     run_guarded([this] { update_preview(); });
     panel_switcher_->show_selected();
@@ -248,9 +259,9 @@ void App::_build_toolbar(QVBoxLayout* column)
         std::function<void()> command;
     };
     const std::vector<std::vector<ButtonDef>> rows = {
-        {{&btn_new_layout, "btn_new_layout", QT_TR_NOOP("Neues Layout"), "N", "new", [this] { new_layout(); }},
-         {&btn_load_layout, "btn_load_layout", QT_TR_NOOP("Layout laden"), "L", "load", [this] { load_layout(); }},
-         {&btn_save_layout, "btn_save_layout", QT_TR_NOOP("Layout speichern"), "S", "save", [this] { save_layout(); }},
+        {{&btn_new_layout, "btn_new_layout", QT_TR_NOOP("Neues Layout (Strg+N)"), "N", "new", [this] { new_layout(); }},
+         {&btn_load_layout, "btn_load_layout", QT_TR_NOOP("Layout laden (Strg+O)"), "L", "load", [this] { load_layout(); }},
+         {&btn_save_layout, "btn_save_layout", QT_TR_NOOP("Speichern (Strg+S)"), "S", "save", [this] { save_layout(); }},
          {&btn_export_layout, "btn_export_layout", QT_TR_NOOP("Als Bild exportieren"), "E", "export", [this] { export_image(); }},
          {&btn_undo, "btn_undo", QT_TR_NOOP("Rückgängig (Strg+Z)"), "<", "undo", [this] { document().undo(); }},
          {&btn_redo, "btn_redo", QT_TR_NOOP("Wiederholen (Strg+Umschalt+Z oder Strg+Y)"), ">", "redo", [this] { document().redo(); }},
@@ -275,10 +286,59 @@ void App::_build_toolbar(QVBoxLayout* column)
             btn->setObjectName(s.name);
             btn->setToolTip(tr(s.tooltip));
             *s.field = btn;
+            if (s.field == &btn_load_layout) {
+                // The narrow menu button sits close to "Laden".
+                _add_spaced(row, btn, 4, 0, 4, 4);
+                _add_spaced(row, _build_file_menu_button(section), 0, 4, 4, 4);
+                continue;
+            }
             _add_spaced(row, btn, 4, 4, 4, 4);
         }
         row->addStretch(1);
     }
+}
+
+QToolButton* App::_build_file_menu_button(QWidget* parent)
+{
+    btn_file_menu = new QToolButton(parent);
+    btn_file_menu->setObjectName("btn_file_menu");
+    btn_file_menu->setText(QStringLiteral("▾"));
+    btn_file_menu->setToolTip(tr("Zuletzt geöffnete Layouts, Speichern unter …"));
+    btn_file_menu->setFixedSize(16, 44);
+    btn_file_menu->setFocusPolicy(Qt::NoFocus);
+    btn_file_menu->setAutoRaise(true);
+    btn_file_menu->setStyleSheet(
+        "QToolButton { color: #00378A; border: none; background: white; font-size: 14px; }"
+        "QToolButton::menu-indicator { image: none; }");
+    btn_file_menu->setPopupMode(QToolButton::InstantPopup);
+    file_menu_ = new QMenu(btn_file_menu);
+    file_menu_->setObjectName("file_menu");
+    btn_file_menu->setMenu(file_menu_);
+    connect(file_menu_, &QMenu::aboutToShow, this, [this] { _fill_file_menu(); });
+    return btn_file_menu;
+}
+
+void App::_fill_file_menu()
+{
+    file_menu_->clear();
+    file_menu_->addAction(tr("Speichern unter … (Strg+Umschalt+S)"), this, guarded([this] { save_layout_as(); }));
+    file_menu_->addSeparator();
+    const QStringList files = recent_->files();
+    if (files.isEmpty()) file_menu_->addAction(tr("Keine zuletzt geöffneten Layouts"))->setEnabled(false);
+    for (int i = 0; i < files.size(); ++i) {
+        const QString file = files[i];
+        // The number is the entry's shortcut key; the file's own "&" stays a character.
+        QString label = QFileInfo(file).fileName().replace('&', "&&");
+        label = QStringLiteral("&%1  %2").arg(i + 1).arg(label);
+        QAction* action = file_menu_->addAction(label, this, guarded([this, file] { open_recent_file(file); }));
+        action->setToolTip(QDir::toNativeSeparators(file));
+        action->setStatusTip(QDir::toNativeSeparators(file));
+    }
+    if (!files.isEmpty()) {
+        file_menu_->addSeparator();
+        file_menu_->addAction(tr("Liste leeren"), this, [this] { recent_->clear(); });
+    }
+    file_menu_->setToolTipsVisible(true);
 }
 
 void App::_build_preview(QVBoxLayout* column)

@@ -18,9 +18,10 @@ QStringList name_filters(const std::vector<FileFilter>& filters)
 }
 
 std::optional<QString> QtDialogs::open_file(QWidget* parent, const QString& title,
-                                            const std::vector<FileFilter>& filters)
+                                            const std::vector<FileFilter>& filters, const QString& folder)
 {
     QFileDialog dialog(parent, title);
+    if (!folder.isEmpty()) dialog.setDirectory(folder);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setNameFilters(name_filters(filters));

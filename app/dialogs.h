@@ -25,10 +25,13 @@ enum class SaveChoice { Save, Discard, Cancel };
 class Dialogs {
 public:
     virtual ~Dialogs() = default;
-    // The chosen path, or none when cancelled.
+    // The chosen path, or none when cancelled. The dialog starts in folder (the
+    // toolkit's choice when empty).
     virtual std::optional<QString> open_file(QWidget* parent, const QString& title,
-                                             const std::vector<FileFilter>& filters) = 0;
-    // default_suffix (without the dot) is added when the typed name has none.
+                                             const std::vector<FileFilter>& filters,
+                                             const QString& folder = {}) = 0;
+    // default_suffix (without the dot) is added when the typed name has none;
+    // initial_name may be a whole path, whose folder the dialog starts in.
     virtual std::optional<QString> save_file(QWidget* parent, const QString& title,
                                              const std::vector<FileFilter>& filters,
                                              const QString& default_suffix,
@@ -45,7 +48,7 @@ public:
 class QtDialogs : public Dialogs {
 public:
     std::optional<QString> open_file(QWidget* parent, const QString& title,
-                                     const std::vector<FileFilter>& filters) override;
+                                     const std::vector<FileFilter>& filters, const QString& folder = {}) override;
     std::optional<QString> save_file(QWidget* parent, const QString& title,
                                      const std::vector<FileFilter>& filters,
                                      const QString& default_suffix,

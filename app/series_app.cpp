@@ -57,8 +57,8 @@ void App::open_series()
         series_dialog_->activateWindow();
         return;
     }
-    const auto path = dialogs_->open_file(
-        this, tr("Datentabelle der Serie öffnen"),
+    const auto path = _ask_open(
+        tr("Datentabelle der Serie öffnen"),
         {{tr("CSV-Tabellen"), {"*.csv", "*.txt", "*.tsv"}}, {tr("Alle Dateien"), {"*.*"}}});
     if (!path) return;
     std::shared_ptr<const DataTable> table;

@@ -21,9 +21,9 @@ std::optional<QString> ScriptedDialogs::next_file_answer()
 }
 
 std::optional<QString> ScriptedDialogs::open_file(QWidget*, const QString& title,
-                                                  const std::vector<FileFilter>& filters)
+                                                  const std::vector<FileFilter>& filters, const QString& folder)
 {
-    calls.push_back({"open", title, {}, filters, {}, {}});
+    calls.push_back({"open", title, {}, filters, {}, folder});
     return next_file_answer();
 }
 

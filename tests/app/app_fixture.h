@@ -40,7 +40,7 @@ public:
         QString text;
         std::vector<FileFilter> filters;
         QString default_suffix;
-        QString initial_name;
+        QString initial_name;  // for an open dialog: the folder it starts in
     };
 
     std::deque<std::optional<QString>> file_answers;  // open and save dialogs, in turn
@@ -48,7 +48,8 @@ public:
     std::deque<SaveChoice> save_answers;  // Abbrechen when none is left
     std::vector<Call> calls;
 
-    std::optional<QString> open_file(QWidget*, const QString& title, const std::vector<FileFilter>& filters) override;
+    std::optional<QString> open_file(QWidget*, const QString& title, const std::vector<FileFilter>& filters,
+                                     const QString& folder = {}) override;
     std::optional<QString> save_file(QWidget*, const QString& title, const std::vector<FileFilter>& filters,
                                      const QString& default_suffix, const QString& initial_name) override;
     bool ask_yes_no(QWidget*, const QString& title, const QString& text) override;

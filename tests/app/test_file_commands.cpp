@@ -31,7 +31,7 @@ struct FileCommands : ::testing::Test {
     }
 };
 
-TEST_F(FileCommands, NewAsksOnlyWhenObjectsExist)
+TEST_F(FileCommands, NewAsksOnlyAboutUnsavedChanges)
 {
     a.new_layout();
     EXPECT_TRUE(h.dialogs->calls.empty());
@@ -45,20 +45,12 @@ TEST_F(FileCommands, NewAsksOnlyWhenObjectsExist)
     EXPECT_EQ(h.dialogs->calls[0].kind, "save_question");
     EXPECT_EQ(h.dialogs->calls[0].title, "Neu");
 
-    // Saved: the yes/no question.
+    // Saved: it is on disk, nothing to ask.
     answer(path("kept.lumeva"));
     ASSERT_TRUE(a.save_layout());
     h.dialogs->calls.clear();
-    h.dialogs->question_answers = {false};
     a.new_layout();
-    EXPECT_EQ(a.document().store().size(), 1u);
-    ASSERT_EQ(h.dialogs->calls.size(), 1u);
-    EXPECT_EQ(h.dialogs->calls[0].kind, "question");
-    EXPECT_EQ(h.dialogs->calls[0].title, "Neu");
-    EXPECT_EQ(h.dialogs->calls[0].text, "Aktuelles Layout wirklich verwerfen?");
-
-    h.dialogs->question_answers = {true};
-    a.new_layout();
+    EXPECT_TRUE(h.dialogs->calls.empty());
     EXPECT_TRUE(a.document().store().empty());
     EXPECT_TRUE(part<QWidget>(a, "editor_area")->isHidden());
     EXPECT_TRUE(a.rendered_bboxes.empty());
@@ -88,23 +80,19 @@ TEST_F(FileCommands, SaveAndLoadReproduceThePictureAndSelectTheFrontMost)
     a.save_layout();
     const auto save_call = h.dialogs->calls.back();
     EXPECT_EQ(save_call.kind, "save");
-    EXPECT_EQ(save_call.title, "Layout speichern");
+    EXPECT_EQ(save_call.title, "Layout speichern unter");
     EXPECT_EQ(save_call.filters, LAYOUT_FILTERS);
     EXPECT_EQ(save_call.default_suffix, "lumeva");
     EXPECT_EQ(save_call.initial_name, "layout.lumeva");
     EXPECT_TRUE(h.dialogs->errors().empty());
     const std::string text = read_file_text(path("saved").toStdString(), 1 << 20);
     EXPECT_NE(text.find("\"lumeva-layout\""), std::string::npos);
-    EXPECT_EQ(a.shown_title(), "Lumeva by Orvanto");  // no file identity
+    EXPECT_EQ(a.shown_title(), QString::fromUtf8("saved – Lumeva by Orvanto"));
 
-    h.dialogs->question_answers = {true};
     answer(path("saved"));
     a.load_layout();
     ASSERT_TRUE(h.dialogs->errors().empty()) << h.dialogs->errors()[0].toStdString();
-    const auto q = h.dialogs->of_kind("question");
-    ASSERT_EQ(q.size(), 1u);
-    EXPECT_EQ(q[0].title, "Laden");
-    EXPECT_EQ(q[0].text, "Aktuelles Layout durch geladenes Layout ersetzen?");
+    EXPECT_TRUE(h.dialogs->of_kind("question").empty());  // saved: nothing to ask
     const auto open = h.dialogs->of_kind("open");
     ASSERT_EQ(open.size(), 1u);
     EXPECT_EQ(open[0].title, "Layout laden");
@@ -129,7 +117,8 @@ TEST_F(FileCommands, LoadFailuresKeepTheLayout)
         QString expected;  // empty: any description after the prefix
     };
     const std::vector<Case> cases = {
-        {"wrong.lumeva", "Layout konnte nicht geladen werden: Ungültiges Format"},
+        {"wrong.lumeva", QString::fromUtf8("„%1“ konnte nicht geladen werden: Ungültiges Format")
+                             .arg(QDir::toNativeSeparators(path("wrong.lumeva")))},
         {"broken.lumeva", ""},
         {"missing.lumeva", ""},
     };
@@ -144,8 +133,9 @@ TEST_F(FileCommands, LoadFailuresKeepTheLayout)
         if (!c.expected.isEmpty())
             EXPECT_EQ(errors[0], c.expected);
         else
-            EXPECT_TRUE(errors[0].startsWith("Layout konnte nicht geladen werden: ") &&
-                        errors[0].size() > 37) << errors[0].toStdString();
+            EXPECT_TRUE(errors[0].startsWith(QString::fromUtf8("„%1“ konnte nicht geladen werden: ")
+                                                 .arg(QDir::toNativeSeparators(path(c.file)))))
+                << errors[0].toStdString();
         EXPECT_EQ(a.document().store().size(), 1u);
         EXPECT_EQ(a.document().store().selected_object_id(), id);
     }
@@ -189,7 +179,9 @@ TEST_F(FileCommands, SaveFailureKeepsTheEarlierFile)
     a.save_layout();
     auto errors = h.dialogs->errors();
     ASSERT_EQ(errors.size(), 1u);
-    EXPECT_TRUE(errors[0].startsWith("Layout konnte nicht gespeichert werden: ")) << errors[0].toStdString();
+    EXPECT_TRUE(errors[0].startsWith(QString::fromUtf8("„%1“ konnte nicht gespeichert werden: ")
+                                         .arg(QDir::toNativeSeparators(path("no/such/folder/x.lumeva")))))
+        << errors[0].toStdString();
 
     // A target that cannot be replaced (a folder) leaves it as it was.
     QDir(dir.path()).mkpath("taken.lumeva/inside");

@@ -248,19 +248,21 @@ TEST_F(History, ADragIsOneStep)
 
 TEST_F(History, TheUnsavedMarkerFollowsSaveAndUndo)
 {
-    EXPECT_EQ(a.shown_title(), "Lumeva by Orvanto");
+    EXPECT_EQ(a.shown_title(), QString::fromUtf8("Unbenannt – Lumeva by Orvanto"));
     a.add_rectangle_object();
     EXPECT_TRUE(a.isWindowModified());
-    EXPECT_EQ(a.shown_title(), "Lumeva by Orvanto*");
+    EXPECT_EQ(a.shown_title(), QString::fromUtf8("Unbenannt* – Lumeva by Orvanto"));
 
     h.dialogs->file_answers = {path("a.lumeva")};
     ASSERT_TRUE(a.save_layout());
     EXPECT_FALSE(a.isWindowModified());
+    EXPECT_EQ(a.shown_title(), QString::fromUtf8("a.lumeva – Lumeva by Orvanto"));
     click(a, "btn_nudge_right_main");
     EXPECT_TRUE(a.isWindowModified());
+    EXPECT_EQ(a.shown_title(), QString::fromUtf8("a.lumeva* – Lumeva by Orvanto"));
     a.document().undo();
     EXPECT_FALSE(a.isWindowModified());
-    EXPECT_EQ(a.shown_title(), "Lumeva by Orvanto");
+    EXPECT_EQ(a.shown_title(), QString::fromUtf8("a.lumeva – Lumeva by Orvanto"));
 }
 
 TEST_F(History, CloseAsksOnlyWithUnsavedChangesAndAbbrechenKeepsTheWindow)
@@ -361,7 +363,7 @@ TEST_F(History, AFailedLoadChangesNothing)
         h.dialogs->file_answers = {path(file)};
         a.load_layout();
         ASSERT_EQ(h.dialogs->errors().size(), 1u);
-        EXPECT_TRUE(h.dialogs->errors()[0].startsWith("Layout konnte nicht geladen werden: "));
+        EXPECT_TRUE(h.dialogs->errors()[0].contains(QString::fromUtf8("“ konnte nicht geladen werden: ")));
         EXPECT_EQ(a.document().store().objects(), objects);
         EXPECT_EQ(a.document().store().selected_object_id(), selected);
         EXPECT_EQ(a.preview_photo, picture);

@@ -110,7 +110,7 @@ TEST_F(ObjectProblemsWindow, ALayoutThatReadsOpensWithItsReasonShownAndSavesWhol
 
     // Saving keeps the object as it is; the saved file opens the same way.
     h.dialogs->file_answers = {QString::fromStdString(path("saved.lumeva").string())};
-    ASSERT_TRUE(a.save_layout());
+    ASSERT_TRUE(a.save_layout_as());
     const LayoutDocument saved = read_layout_file(path("saved.lumeva"));
     ASSERT_EQ(saved.entries.size(), 2u);
     EXPECT_EQ(saved.entries[1].object.content, QR_TOO_LONG);

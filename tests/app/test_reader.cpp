@@ -38,7 +38,7 @@ TEST(Reader, StartUpFillsTheComboAndKeepsTheTitle)
     App& a = *h.app;
     EXPECT_EQ(combo_items(part<QComboBox>(a, "reader_combo")), (QStringList{"Reader A", "Reader B"}));
     EXPECT_EQ(part<QComboBox>(a, "reader_combo")->currentText(), "Reader A");
-    EXPECT_EQ(a.shown_title(), "Lumeva by Orvanto");
+    EXPECT_EQ(a.shown_title(), QString::fromUtf8("Unbenannt – Lumeva by Orvanto"));
     EXPECT_FALSE(part<QComboBox>(a, "reader_combo")->isEditable());
 }
 
@@ -90,12 +90,12 @@ TEST(Reader, PollingKeepsTheChosenReaderAndWritesTheTitleOnlyOnChange)
         QString title_after;
     };
     const std::vector<Step> steps = {
-        {{"R1"}, -1, "R1", "Lumeva by Orvanto - R1"},        // attached: the first becomes chosen
-        {{"R0", "R1"}, -1, "R1", "Lumeva by Orvanto - R1"},  // the chosen one still there stays
-        {{"R0", "R1"}, 0, "R0", "Lumeva by Orvanto - R1"},   // choosing alone leaves the title
-        {{"R1", "R0"}, -1, "R0", "Lumeva by Orvanto - R0"},  // order alone counts as a change
-        {{"R1"}, -1, "R1", "Lumeva by Orvanto - R1"},        // chosen one unplugged: first remaining
-        {{}, -1, "", "Lumeva by Orvanto"},                   // last one unplugged
+        {{"R1"}, -1, "R1", QString::fromUtf8("Unbenannt – Lumeva by Orvanto - R1")},        // attached: the first becomes chosen
+        {{"R0", "R1"}, -1, "R1", QString::fromUtf8("Unbenannt – Lumeva by Orvanto - R1")},  // the chosen one still there stays
+        {{"R0", "R1"}, 0, "R0", QString::fromUtf8("Unbenannt – Lumeva by Orvanto - R1")},   // choosing alone leaves the title
+        {{"R1", "R0"}, -1, "R0", QString::fromUtf8("Unbenannt – Lumeva by Orvanto - R0")},  // order alone counts as a change
+        {{"R1"}, -1, "R1", QString::fromUtf8("Unbenannt – Lumeva by Orvanto - R1")},        // chosen one unplugged: first remaining
+        {{}, -1, "", QString::fromUtf8("Unbenannt – Lumeva by Orvanto")},                   // last one unplugged
     };
     for (const auto& s : steps) {
         SCOPED_TRACE(s.chosen_after.toStdString());
@@ -132,12 +132,12 @@ TEST(Reader, PollingRunsAfterHalfASecondThenEverySecond)
         QString title;
     };
     const std::vector<Step> steps = {
-        {499, 0, "Lumeva by Orvanto"},
-        {1, 1, "Lumeva by Orvanto - Late Reader"},  // the first poll finds the reader
-        {999, 1, "Lumeva by Orvanto - Late Reader"},
-        {1, 2, "Lumeva by Orvanto"},  // the second one sees it gone (the reader goes below)
-        {999, 2, "Lumeva by Orvanto"},
-        {1, 3, "Lumeva by Orvanto"},
+        {499, 0, QString::fromUtf8("Unbenannt – Lumeva by Orvanto")},
+        {1, 1, QString::fromUtf8("Unbenannt – Lumeva by Orvanto - Late Reader")},  // the first poll finds the reader
+        {999, 1, QString::fromUtf8("Unbenannt – Lumeva by Orvanto - Late Reader")},
+        {1, 2, QString::fromUtf8("Unbenannt – Lumeva by Orvanto")},  // the second one sees it gone (the reader goes below)
+        {999, 2, QString::fromUtf8("Unbenannt – Lumeva by Orvanto")},
+        {1, 3, QString::fromUtf8("Unbenannt – Lumeva by Orvanto")},
     };
     for (std::size_t i = 0; i < steps.size(); ++i) {
         SCOPED_TRACE(testing::Message() << "step " << i);

@@ -2,6 +2,7 @@
 // The window as it starts: sections, buttons, icons, scrolling, logo.
 #include "app_fixture.h"
 
+#include "app/app_icon.h"
 #include "app/icons.h"
 #include "app/lanczos.h"
 #include "app/preview_canvas.h"
@@ -38,7 +39,7 @@ TEST(Window, StartsEmptyWithTitleSizeAndHiddenEditor)
 {
     Harness h;
     App& a = *h.app;
-    EXPECT_EQ(a.shown_title(), "Lumeva by Orvanto");
+    EXPECT_EQ(a.shown_title(), QString::fromUtf8("Unbenannt – Lumeva by Orvanto"));
     EXPECT_EQ(a.size(), QSize(430, 800));
     EXPECT_EQ(a.minimumSize(), QSize(430, 1));
     EXPECT_TRUE(a.document().store().empty());
@@ -348,6 +349,25 @@ TEST(Lanczos, KeepsFlatColourAndDoesNotBleedTransparentColour)
         }
     }
 }
+
+#ifdef LUMEVA_HAVE_QTSVG
+// The window icon is the square application icon at every size of the icon
+// theme, not the wide word mark, and drawn in it (not blank).
+TEST(Window, ApplicationIconIsSquareAtEveryThemeSize)
+{
+    const QIcon icon = application_icon();
+    std::vector<int> sides;
+    for (const QSize& size : icon.availableSizes()) {
+        EXPECT_EQ(size.width(), size.height());
+        sides.push_back(size.width());
+        const QImage image = icon.pixmap(size).toImage();
+        EXPECT_EQ(image.size(), size);
+        EXPECT_NE(image.pixel(size.width() / 2, size.height() / 2), image.pixel(0, 0)) << size.width();
+    }
+    std::sort(sides.begin(), sides.end());
+    EXPECT_EQ(sides, (std::vector<int>{16, 22, 32, 48, 64, 128, 256}));
+}
+#endif
 
 }  // namespace
 }  // namespace lumeva::test
