@@ -53,6 +53,8 @@ class QScrollBar;
 class QSettings;
 class QVBoxLayout;
 class QCloseEvent;
+class QDragEnterEvent;
+class QDropEvent;
 class QKeyEvent;
 class QWheelEvent;
 
@@ -201,6 +203,13 @@ public:
     void load_image();
     void delete_selected_object();
 
+    // --- clipboard and dropped files (app_clipboard.cpp) ------------------------
+    // Ctrl+C and Ctrl+X: the selected objects onto the clipboard (cut also removes
+    // them); false when nothing is selected.
+    bool copy_selection(bool cut = false);
+    // Ctrl+V: objects of a layout, a picture or a text from the clipboard.
+    bool paste();
+
     // --- file commands (app_file.cpp) --------------------------------------------
     // "Neu" and "Laden" ask about unsaved changes only.
     void new_layout();
@@ -238,6 +247,8 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
     void changeEvent(QEvent* event) override;
 
 private:
@@ -299,6 +310,13 @@ private:
     void _build_action_card(QVBoxLayout* column);
     void _build_editor_area(QVBoxLayout* column);
     void _add_record(LayoutObject obj);
+    // A picture file as a new picture object (centred on the display point, or on
+    // the display); a failure is shown and gives false.
+    bool _import_picture_file(const QString& path, std::optional<std::pair<int, int>> centre);
+    // Picture bytes (an SVG is converted first) as a new picture object; raises on a bad picture.
+    void _add_picture(ImageBytes bytes, std::optional<std::pair<int, int>> centre);
+    // The ids the clipboard and group commands act on.
+    std::vector<std::string> _selected_ids() const;
     // Arrangement of the selected object (app_arrange.cpp).
     void _nudge_selected(int dx, int dy);
     void _place_selected(Placement placement);

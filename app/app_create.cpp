@@ -125,39 +125,52 @@ void App::load_image()
     const auto path = _ask_open(tr("Bild auswählen"),
                                 {{tr("Bilder"), {"*.png", "*.jpg", "*.jpeg", "*.bmp", "*.gif", "*.webp", "*.ico", "*.svg"}},
                                  {tr("Alle Dateien"), {"*.*"}}});
-    if (!path) return;
-    try {
-        const std::string data = read_file_text(std::filesystem::path(path->toStdString()), MAX_PICTURE_FILE_BYTES);
-        auto bytes = std::make_shared<const std::vector<std::uint8_t>>(data.begin(), data.end());
-        // An SVG is drawn into a PNG here, once, and the PNG is what the layout keeps.
-        if (looks_like_svg(bytes->data(), bytes->size()))
-            bytes = std::make_shared<const std::vector<std::uint8_t>>(
-                convert_svg_to_png(QByteArray::fromStdString(data), svg_converter_path()));
-        const PictureSize size = picture_pixel_size(bytes->data(), bytes->size());
-        // Decoding it now refuses a damaged or oversized picture here, not on every
-        // later preview, and has it ready for the first one.
-        cached_picture_mask(bytes);
-        const double scale = std::min({1.0, 296.0 / std::max(1, size.width), 128.0 / std::max(1, size.height)});
-        const int w = std::max(1, round_whole(size.width * scale).value_or(1));
-        const int h = std::max(1, round_whole(size.height * scale).value_or(1));
+    if (path) _import_picture_file(*path, std::nullopt);
+}
 
-        LayoutObject obj;
-        obj.id = new_id();
-        obj.type = ObjectType::IMAGE;
-        obj.image_bytes = std::move(bytes);
-        obj.rotation = 0.0;
-        obj.width = w;
-        obj.height = h;
-        obj.invert = false;
-        obj.background = "transparent";
-        obj.flip_h = false;
-        obj.flip_v = false;
-        obj.x = static_cast<int>(std::floor((296 - w) / 2.0));
-        obj.y = static_cast<int>(std::floor((128 - h) / 2.0));
-        _add_record(std::move(obj));
+bool App::_import_picture_file(const QString& path, std::optional<std::pair<int, int>> centre)
+{
+    try {
+        const std::string data = read_file_text(std::filesystem::path(path.toStdString()), MAX_PICTURE_FILE_BYTES);
+        _add_picture(std::make_shared<const std::vector<std::uint8_t>>(data.begin(), data.end()), centre);
+        return true;
     } catch (const std::exception& e) {
         show_error(tr("Bild konnte nicht geladen werden: %1").arg(QString::fromUtf8(e.what())));
+        return false;
     }
+}
+
+void App::_add_picture(ImageBytes bytes, std::optional<std::pair<int, int>> centre)
+{
+    // An SVG is drawn into a PNG here, once, and the PNG is what the layout keeps.
+    if (looks_like_svg(bytes->data(), bytes->size()))
+        bytes = std::make_shared<const std::vector<std::uint8_t>>(convert_svg_to_png(
+            QByteArray(reinterpret_cast<const char*>(bytes->data()), static_cast<qsizetype>(bytes->size())),
+            svg_converter_path()));
+    const PictureSize size = picture_pixel_size(bytes->data(), bytes->size());
+    // Decoding it now refuses a damaged or oversized picture here, not on every
+    // later preview, and has it ready for the first one.
+    cached_picture_mask(bytes);
+    const double scale = std::min({1.0, 296.0 / std::max(1, size.width), 128.0 / std::max(1, size.height)});
+    const int w = std::max(1, round_whole(size.width * scale).value_or(1));
+    const int h = std::max(1, round_whole(size.height * scale).value_or(1));
+    // Centred on the display, or on the point it was dropped at.
+    const auto [cx, cy] = centre.value_or(std::pair<int, int>(148, 64));
+
+    LayoutObject obj;
+    obj.id = new_id();
+    obj.type = ObjectType::IMAGE;
+    obj.image_bytes = std::move(bytes);
+    obj.rotation = 0.0;
+    obj.width = w;
+    obj.height = h;
+    obj.invert = false;
+    obj.background = "transparent";
+    obj.flip_h = false;
+    obj.flip_v = false;
+    obj.x = static_cast<int>(std::floor((2 * cx - w) / 2.0));
+    obj.y = static_cast<int>(std::floor((2 * cy - h) / 2.0));
+    _add_record(std::move(obj));
 }
 
 void App::delete_selected_object()

@@ -2,6 +2,8 @@
 #include "app/app.h"
 
 #include <QApplication>
+#include <QPlainTextEdit>
+#include <QLineEdit>
 #include <QEvent>
 #include <QKeyEvent>
 #include <QScrollArea>
@@ -122,6 +124,16 @@ bool App::_handle_key(QKeyEvent* event)
             save_layout_as();
         else
             save_layout();
+        return true;
+    case Qt::Key_C:
+    case Qt::Key_X:
+    case Qt::Key_V:
+        // An entry or the text box copies and pastes its own text.
+        if (mods != Qt::ControlModifier || qobject_cast<QLineEdit*>(QApplication::focusWidget()) ||
+            qobject_cast<QPlainTextEdit*>(QApplication::focusWidget()))
+            return false;
+        if (event->key() == Qt::Key_V) return paste();
+        copy_selection(event->key() == Qt::Key_X);
         return true;
     case Qt::Key_O:
         if (mods != Qt::ControlModifier) return false;

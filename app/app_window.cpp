@@ -92,6 +92,7 @@ App::App(AppOptions options)
 {
     setStyleSheet("QMainWindow, QWidget#main_content { background: white; }");
     resize(430, 800);
+    setAcceptDrops(true);
     setMinimumSize(430, 1);
     // Clicks never move the focus (as on buttons); the window takes it only
     // when a command gives it.
@@ -220,7 +221,10 @@ void App::_build_reader_row(QVBoxLayout* column)
     reader_combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     reader_combo->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     reader_combo->setMinimumWidth(0);
-    reader_combo->setStyleSheet("QComboBox { background: white; }");
+    // The field white; the open list keeps the style's own highlight.
+    reader_combo->setStyleSheet("QComboBox { background: white; } "
+                                "QComboBox QAbstractItemView { background: white; color: black; "
+                                "selection-background-color: #00378A; selection-color: white; }");
     layout->addWidget(reader_combo, 1);
     layout->addSpacing(4);
     btn_send_top = make_icon_button(row, "SEND", [this] { send_picksmart_ui(); });

@@ -36,6 +36,7 @@ public:
                                              const std::vector<FileFilter>& filters,
                                              const QString& default_suffix,
                                              const QString& initial_name) = 0;
+    // Ja / Nein, with Nein the default button.
     virtual bool ask_yes_no(QWidget* parent, const QString& title, const QString& text) = 0;
     // Speichern / Verwerfen / Abbrechen.
     virtual SaveChoice ask_save_changes(QWidget* parent, const QString& title, const QString& text) = 0;

@@ -8,6 +8,8 @@
 
 #include <algorithm>
 #include <initializer_list>
+#include <set>
+#include <tuple>
 
 namespace lumeva {
 
@@ -72,15 +74,70 @@ std::string add_object(Document& doc, LayoutObject obj)
     return id;
 }
 
-bool delete_object(Document& doc, const std::string& id)
+namespace {
+
+bool _remove(Document& doc, const std::vector<std::string>& ids, const std::string& name)
 {
-    if (!doc.store().get_object(id)) return false;
+    const bool any = std::any_of(ids.begin(), ids.end(), [&](const std::string& id) { return doc.store().get_object(id); });
+    if (!any) return false;
     return doc.apply(
         [&](ObjectStore& store) {
-            store.remove(id);
+            for (const std::string& id : ids) store.remove(id);
             if (!store.object_order().empty()) store.select(store.object_order().front());
         },
-        {}, tr_text("Steps", "Löschen"));
+        {}, name);
+}
+
+}  // namespace
+
+bool delete_object(Document& doc, const std::string& id)
+{
+    return _remove(doc, {id}, tr_text("Steps", "Löschen"));
+}
+
+bool delete_objects(Document& doc, const std::vector<std::string>& ids)
+{
+    return _remove(doc, ids, tr_text("Steps", "Löschen"));
+}
+
+bool cut_objects(Document& doc, const std::vector<std::string>& ids)
+{
+    return _remove(doc, ids, tr_text("Steps", "Ausschneiden"));
+}
+
+namespace {
+
+// Where a record stands, for finding a paste's copy over its source.
+std::tuple<ObjectKind, int, int> _spot(const LayoutObject& obj, int shift = 0)
+{
+    return {obj.type, truncated_field(obj.x, 0) + shift, truncated_field(obj.y, 0) + shift};
+}
+
+}  // namespace
+
+std::vector<std::string> paste_objects(Document& doc, std::vector<LayoutObject> objects)
+{
+    std::vector<std::string> ids;
+    if (objects.empty()) return ids;
+    constexpr int STEP = 10;
+    constexpr int MAX_STEPS = 1000;  // beyond, wherever it lands
+    std::set<std::tuple<ObjectKind, int, int>> taken;
+    for (const LayoutObject& obj : doc.store().objects()) taken.insert(_spot(obj));
+    int shift = 0;
+    const auto lands_on_another = [&] {
+        return std::any_of(objects.begin(), objects.end(),
+                           [&](const LayoutObject& o) { return taken.count(_spot(o, shift)) > 0; });
+    };
+    for (int i = 0; i < MAX_STEPS && lands_on_another(); ++i) shift += STEP;
+    if (shift != 0)
+        for (LayoutObject& obj : objects) nudge(obj, shift, shift);
+    doc.apply(
+        [&](ObjectStore& store) {
+            for (LayoutObject& obj : objects) ids.push_back(store.add_front(std::move(obj)));
+            store.select(ids.back());
+        },
+        {}, tr_text("Steps", "Einfügen"));
+    return ids;
 }
 
 std::optional<std::string> duplicate_object(Document& doc, const std::string& id)

@@ -40,6 +40,15 @@ enum class Gesture { single, drag };
 std::string add_object(Document& doc, LayoutObject obj);
 // Removes the record; the front-most remaining one is selected. "Löschen".
 bool delete_object(Document& doc, const std::string& id);
+// Removes the records; the same as one step. "Löschen", or "Ausschneiden" for a cut.
+bool delete_objects(Document& doc, const std::vector<std::string>& ids);
+bool cut_objects(Document& doc, const std::vector<std::string>& ids);
+// Puts the records in front of all others, in their order (the last one
+// front-most), each with a fresh id when its own is taken, and selects the
+// front-most. Records that would land exactly where one of their kind stands
+// (a paste of a copy onto its source) move 10 pixels right and down, together,
+// as often as needed. "Einfügen". Returns their ids.
+std::vector<std::string> paste_objects(Document& doc, std::vector<LayoutObject> objects);
 // A copy 8 pixels right and down, directly in front of the source, selected.
 // Returns the copy's id. "Duplizieren".
 std::optional<std::string> duplicate_object(Document& doc, const std::string& id);

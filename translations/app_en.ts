@@ -2,6 +2,13 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en" sourcelanguage="de">
 <context>
+    <name>LayoutClipboard</name>
+    <message>
+        <source>Die kopierten Objekte sind zu groß</source>
+        <translation>The copied objects are too large</translation>
+    </message>
+</context>
+<context>
     <name>SvgImport</name>
     <message>
         <source>Das SVG verweist auf %1; nur SVG-Dateien, die alles in sich tragen, lassen sich einfügen</source>
@@ -305,6 +312,18 @@
     <message>
         <source>Liste leeren</source>
         <translation>Clear list</translation>
+    </message>
+    <message>
+        <source>Einfügen nicht möglich: %1</source>
+        <translation>Cannot paste: %1</translation>
+    </message>
+    <message>
+        <source>Bild konnte nicht eingefügt werden: %1</source>
+        <translation>Could not paste the picture: %1</translation>
+    </message>
+    <message>
+        <source>Der Text ist zu lang zum Einfügen (mehr als %1 Zeichen).</source>
+        <translation>The text is too long to paste (more than %1 characters).</translation>
     </message>
 </context>
 <context>

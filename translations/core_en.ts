@@ -576,6 +576,14 @@
         <source>Textgröße ändern</source>
         <translation>Change text size</translation>
     </message>
+    <message>
+        <source>Ausschneiden</source>
+        <translation>Cut</translation>
+    </message>
+    <message>
+        <source>Einfügen</source>
+        <translation>Paste</translation>
+    </message>
 </context>
 <context>
     <name>Version</name>

@@ -229,6 +229,27 @@ TEST_F(History, RefillsLeaveTheCursorAndTheOwnUndoOfWhatIsBeingTyped)
     EXPECT_EQ(a.document().store().selected()->text, "Teyzxt");
 }
 
+TEST_F(History, AfterReturnCtrlZInAnEntryUndoesTheDocumentStep)
+{
+    a.add_rectangle_object();
+    auto* entry = part<NumberEntry>(a, "common_rotation_entry");
+    entry->setFocus();
+    for (const char* value : {"30", "45"}) {
+        entry->selectAll();
+        QTest::keyClicks(entry, value);
+        QTest::keyClick(entry, Qt::Key_Return);
+    }
+    ASSERT_EQ(a.document().store().selected()->rotation, 45);
+    ASSERT_TRUE(entry->hasFocus());
+    key(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(a.document().store().selected()->rotation, 30);
+    EXPECT_EQ(entry->text(), "30");
+    key(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(a.document().store().selected()->rotation, 0);
+    EXPECT_EQ(entry->text(), "0");
+    EXPECT_TRUE(a.document().can_undo());  // the rectangle's creation is still there
+}
+
 TEST_F(History, ADragIsOneStep)
 {
     a.add_rectangle_object();

@@ -232,9 +232,11 @@ TEST_F(SeriesWindow, AFieldWithoutColumnIsReportedBeforeAnyWrite)
 {
     SeriesDialog* d = open(write_csv("Name;Preis\nAnna;1\n"));
     ASSERT_NE(d, nullptr);
-    // The window says why the preview stays unfilled …
-    EXPECT_TRUE(d->message().contains("Code")) << d->message().toStdString();
-    EXPECT_EQ(a._build_current_image().px, compose_scene(a.document().store()).px);
+    // The preview fills what has a column; the window names what has none …
+    EXPECT_EQ(d->message(), QString::fromUtf8("Ohne Spalte in der Tabelle, nicht ausgefüllt: {{Code}}"));
+    ObjectStore partly = a.document().store();
+    partly.get_object(text_id)->text = "Name: Anna";
+    EXPECT_EQ(a._build_current_image().px, compose_scene(partly).px);
     // … and Start says it again, with nothing sent.
     part<QPushButton>(a, "series_start")->click();
     EXPECT_FALSE(a.series_running());
