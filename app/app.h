@@ -6,6 +6,7 @@
 #include "app/dialogs.h"
 #include "app/document_events.h"
 #include "app/facilities.h"
+#include "app/panel_context.h"
 #include "check/code_check.h"
 #include "app/preview.h"
 #include "camera/camera_scanner.h"
@@ -60,15 +61,12 @@ namespace lumeva {
 
 class BarcodePanel;
 class CanvasInteraction;
-class ImagePanel;
+class PanelSwitcher;
 class PreviewCanvas;
 class RecentFiles;
 class QrPanel;
-class RectPanel;
-class RotationRow;
 class SeriesDialog;
 class SeriesRun;
-class TextPanel;
 
 // Everything the window takes from outside; tests replace any of it.
 struct AppOptions {
@@ -90,11 +88,12 @@ struct AppOptions {
 };
 
 // The editor's one window. It owns the document, the preview of its layout
-// (preview.h), the reader client and every control; the object
-// panels are widgets of their own (text_panel.h, rect_panel.h, …) whose edit
-// signals run the window's named commands. Its methods are spread over app_*.cpp
-// by concern: window sections, scrolling and keys, buttons, preview, reader and
-// send, panels, the text panel, creation commands, arrangement and file commands.
+// (preview.h), the reader client and every control; the object panels are
+// widgets of their own (text_panel.h, rect_panel.h, …), each with an editor
+// (text_editor.h, rect_editor.h, …) that observes the document and runs its
+// commands. Its methods are spread over app_*.cpp by concern: window sections,
+// scrolling and keys, buttons, reader and send, the editor area, creation
+// commands, arrangement, clipboard and file commands.
 // Its controls are private; each has an objectName.
 class App : public QMainWindow {
     Q_OBJECT
@@ -159,76 +158,6 @@ public:
     // The series ends after the tags being written now.
     void stop_series();
     bool series_running() const;
-
-    // --- panels (app_panels.cpp) -----------------------------------------------
-    void show_editor_for_selected();
-    void show_free_editor();
-    void show_rect_editor();
-    void show_image_editor();
-    void show_qr_editor();
-    void show_barcode_editor();
-    void hide_free_editor();
-    void hide_image_editor();
-    void hide_all_object_editors();
-    void clear_editor();
-    void sync_rect_editor_from_object();
-    void sync_image_editor_from_object();
-    void sync_qr_editor_from_object();
-    void sync_barcode_editor_from_object();
-
-    // --- text panel (app_text_panel.cpp) ----------------------------------------
-    void sync_text_editor_from_object();
-    void update_style_buttons();
-    void sync_free_text();
-    void free_font_smaller();
-    void free_font_larger();
-    void apply_free_font_entry();
-    void free_gap_smaller();
-    void free_gap_larger();
-    void apply_free_gap_entry();
-    void toggle_font_family();
-    void change_font_family(FontFamily value);
-    void toggle_bold();
-    void toggle_italic();
-    void toggle_underline();
-    void toggle_strike();
-    void toggle_text_color();
-    void toggle_text_background();
-    void set_free_align(TextAlign align);
-
-    // --- rectangle panel (app_rect_panel.cpp) ------------------------------------
-    void rect_toggle_fill();
-    void rect_toggle_stroke();
-    void rect_stroke_change(int delta);
-    void apply_rect_stroke_entry();
-
-    // --- picture panel (app_image_panel.cpp) -------------------------------------
-    void image_toggle_invert();
-    void image_toggle_background();
-    void image_flip_horizontal();
-    void image_flip_vertical();
-    void image_set_dither(int index);
-    void image_set_threshold(int value);
-
-    // --- QR panel (app_qr_panel.cpp) ---------------------------------------------
-    void apply_qr_content();
-    void qr_toggle_background();
-    void qr_toggle_invert();
-    // Reads a QR code from the camera into the selected object.
-    void scan_qr_with_camera();
-
-    // --- barcode panel (app_barcode_panel.cpp) -----------------------------------
-    void apply_barcode_content();
-    void apply_barcode_type(BarcodeType value);
-    void apply_barcode_show_text();
-    void barcode_font_change(int delta);
-    void apply_barcode_font_entry();
-    void barcode_toggle_background();
-    void barcode_toggle_invert();
-    // The missing-digits label for obj, or for the selected object when obj is null.
-    void update_barcode_missing_label(const LayoutObject* obj = nullptr);
-    // Reads a barcode from the camera into the selected object.
-    void scan_barcode_with_camera();
 
     // --- creation and deletion (app_create.cpp) ---------------------------------
     void add_textfield();
@@ -322,13 +251,7 @@ private:
     // The menu beside "Laden": save as, the recent files.
     void _fill_file_menu();
     QToolButton* _build_file_menu_button(QWidget* parent);
-
-    // Runs command as one document command (see Document::apply); returns whether
-    // it changed anything.
-    bool _edit(const std::function<void()>& command, std::string_view merge_key = {});
     void _on_document_changed(const ChangeReport& report);
-    // The frame of the panel that shows objects of obj's kind.
-    QWidget* _panel_frame_of(const LayoutObject& obj) const;
     // The live verdict of the selected code after a change: checked again only
     // when the preview composed a new picture, and during a drag of the preview
     // not until the release.
@@ -336,7 +259,7 @@ private:
     void _show_selected_code_verdict();
     // The reason why the selected object cannot be drawn, under its panel
     // (app_object_problem.cpp); nothing when it draws or has a verdict line.
-    void _build_object_problem_line();
+    QWidget* _build_object_problem_line(QWidget* area);
     void _show_selected_problem();
     // A new picture of the shown layout: the problem line and the verdict follow it.
     void _on_preview_composed();
@@ -352,28 +275,6 @@ private:
     void _update_view_controls();
     void _build_action_card(QVBoxLayout* column);
     void _build_editor_area(QVBoxLayout* column);
-    void _build_text_panel(QWidget* text_box_holder);
-    void _build_rect_panel();
-    void _build_image_panel();
-    void _build_qr_panel();
-    void _build_barcode_panel();
-    // Connects a panel's edit signal to the command: not while panels are
-    // switched, and a failure is shown in the "Fehler" box.
-    template <class Sender, class Signal>
-    void _on_edit(Sender* sender, Signal signal, std::function<void()> command);
-    // The same for an entry's apply: its failure is shown once, not again while
-    // the entry keeps failing, until it applies or its typing ends.
-    template <class Sender, class Signal>
-    void _on_entry(Sender* sender, Signal signal, std::string key, std::function<void()> apply);
-    void _apply_entry(const std::string& key, const std::function<void()>& apply);
-    // The typing into an entry ended: its next failure is shown again.
-    void _entry_left(const std::string& key);
-    // The selected object when it has the given type, else null.
-    LayoutObject* _selected_of(ObjectKind type);
-    // The rotation row's entry shows the object's rotation.
-    void _fill_rotation_row(const LayoutObject& obj);
-    // Refills the panel of the selected object's type.
-    void _refill_selected_panel();
     void _add_record(LayoutObject obj);
     // A picture file as a new picture object (centred on the display point, or on
     // the display); a failure is shown and gives false.
@@ -384,18 +285,12 @@ private:
     std::vector<std::string> _selected_ids() const;
     // Arrangement of the selected object (app_arrange.cpp).
     void _nudge_selected(int dx, int dy);
-    void _turn_selected_by(int delta);
-    void _apply_rotation_entry(const RotationRow& row);
     void _place_selected(Placement placement);
     void _restack_selected(Restack restack);
-    void _show_editor_area();
-    void _show_frame(QWidget* frame);
-    void _hide_frame(QWidget* frame);
     bool _handle_key(QKeyEvent* event);
     bool _handle_wheel(QWidget* watched, QWheelEvent* event);
     void _selection_from_combo();
     void _combo_from_selection();
-    LayoutObject* _selected_text();
     // What the send's worker hands back to the window.
     struct SendOutcome {
         ReaderSelection selection;
@@ -429,6 +324,11 @@ private:
     std::optional<int> preferred_camera_index_;
     // The document's store, for the window's own reading.
     ObjectStore& store = events_.document().raw_store();
+    // What the panels' editors share: the document, the error box, the switching.
+    PanelContext panels_{events_, [this](const QString& message) { show_error(message); }};
+    // Entries do not apply while panels are switched, nor while the focus is
+    // moved away from one without applying it.
+    int& panel_switching_ = panels_.switching_depth();
 
     // --- controls (each named by its objectName) ------------------------------
     QScrollArea* main_canvas = nullptr;
@@ -476,26 +376,13 @@ private:
     QPushButton* btn_layer_down_main = nullptr;
     QPushButton* btn_layer_back_main = nullptr;
 
-    // Editor area and its panel frames, in the order the area holds them.
-    QWidget* editor_area = nullptr;
-    QWidget* common_frame = nullptr;
-    QWidget* rect_only_frame = nullptr;
-    QWidget* image_only_frame = nullptr;
-    QWidget* qr_only_frame = nullptr;
-    QWidget* barcode_only_frame = nullptr;
-    QWidget* text_box_frame = nullptr;
-    QWidget* text_only_frame = nullptr;
-    QWidget* object_problem_frame = nullptr;  // under the panel: why the object cannot be drawn
+    // The editor area's switch of panel frames; the frame under the panel that
+    // says why the object cannot be drawn, and the code panels' verdict lines.
+    PanelSwitcher* panel_switcher_ = nullptr;
+    QWidget* object_problem_frame = nullptr;
     QLabel* object_problem_label_ = nullptr;
-
-    // The panels, each in its frame; the shape panels share the rotation row.
-    RotationRow* rotation_row_ = nullptr;
-    TextPanel* text_panel_ = nullptr;
-    RectPanel* rect_panel_ = nullptr;
-    ImagePanel* image_panel_ = nullptr;
     QrPanel* qr_panel_ = nullptr;
     BarcodePanel* barcode_panel_ = nullptr;
-    std::string failing_entry_;  // the entry whose failure was shown last
 
     Facilities facilities_;
     std::unique_ptr<CameraScanner> camera_scanner_;
@@ -509,8 +396,6 @@ private:
     bool close_confirmed_ = false;   // its unsaved-changes question is answered
     int send_generation_ = 0;        // a hide timer of an earlier send leaves the bar alone
     std::function<void(const QUrl&)> open_url_;
-    QVBoxLayout* editor_layout_ = nullptr;
-    int panel_switching_ = 0;  // entries do not apply while panels are switched
     // The verdicts of the last live check; valid while codes_checked_.
     std::vector<CodeVerdict> code_verdicts_;
     bool codes_checked_ = false;
@@ -533,21 +418,5 @@ private:
     bool close_after_series_ = false;         // a close of the series window asked for during the series
     bool close_editor_after_series_ = false;  // a close of the editor asked for during the series
 };
-
-template <class Sender, class Signal>
-void App::_on_edit(Sender* sender, Signal signal, std::function<void()> command)
-{
-    connect(sender, signal, this, [this, command = std::move(command)] {
-        if (!panel_switching_) run_guarded(command);
-    });
-}
-
-template <class Sender, class Signal>
-void App::_on_entry(Sender* sender, Signal signal, std::string key, std::function<void()> apply)
-{
-    connect(sender, signal, this, [this, key = std::move(key), apply = std::move(apply)] {
-        if (!panel_switching_) _apply_entry(key, apply);
-    });
-}
 
 }  // namespace lumeva

@@ -10,35 +10,14 @@
 #include <QPushButton>
 
 // The window's side of the editing document: every change of the layout runs
-// as a document command, and the one report after it refills the panel (the
-// preview observes the document itself). Also the question about unsaved changes.
+// as a document command; the panels, the preview, the history buttons and the
+// title observe the document themselves. Here: the problem line and the verdict
+// after a change of the selection, the title, and the question about unsaved
+// changes.
 namespace lumeva {
-
-bool App::_edit(const std::function<void()>& command, std::string_view merge_key)
-{
-    return document().apply([&](ObjectStore&) { command(); }, merge_key);
-}
-
-QWidget* App::_panel_frame_of(const LayoutObject& obj) const
-{
-    switch (obj.type) {
-    case ObjectKind::text: return text_only_frame;
-    case ObjectKind::rect: return rect_only_frame;
-    case ObjectKind::image: return image_only_frame;
-    case ObjectKind::qr: return qr_only_frame;
-    case ObjectKind::barcode: return barcode_only_frame;
-    }
-    return text_only_frame;
-}
 
 void App::_on_document_changed(const ChangeReport& report)
 {
-    const LayoutObject* obj = store.selected();
-    const bool panel_shown = obj && !_panel_frame_of(*obj)->isHidden();
-    if (report.selection || (report.layout && !panel_shown))
-        show_editor_for_selected();
-    else if (obj && report.touches(obj->id))
-        _refill_selected_panel();
     // A change of the layout gets its problem line and verdict once the preview
     // has composed it; a change of the selection only needs no new picture.
     if (report.layout || report.order || !report.objects.empty()) return;

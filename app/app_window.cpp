@@ -7,6 +7,7 @@
 
 #include "app/icons.h"
 #include "app/canvas_interaction.h"
+#include "app/panel_switcher.h"
 #include "app/preview_canvas.h"
 #include "app/series_run.h"
 #include "app/settings.h"
@@ -112,11 +113,12 @@ App::App(AppOptions options)
                     ? std::make_unique<QSettings>(QStringLiteral("Orvanto"), QStringLiteral("Lumeva"))
                     : std::make_unique<QSettings>(options.settings_file, QSettings::IniFormat);
     recent_ = std::make_unique<RecentFiles>(*settings_);
-    // The panels hear of each change before the preview, which follows
-    // with the problem line and the verdict once it has composed.
-    connect(&events_, &DocumentEvents::changed, this, [this](const ChangeReport& report) { _on_document_changed(report); });
     _read_view_settings();
     create_ui();
+    // After the panels have switched: a selection's problem line goes under its
+    // panel. A change of the layout gets it, and the verdict, from the preview
+    // once it has composed.
+    connect(&events_, &DocumentEvents::changed, this, [this](const ChangeReport& report) { _on_document_changed(report); });
     new HistoryView(events_, btn_undo, btn_redo, this);
     // The title names the open file: it changes with new, load and save.
     connect(&events_, &DocumentEvents::changed, this, [this](const ChangeReport& report) {
@@ -125,9 +127,8 @@ App::App(AppOptions options)
     connect(&events_, &DocumentEvents::saved, this, [this] { _update_title(); });
     _update_title();
     refresh();
-    update_style_buttons();
     run_guarded([this] { preview_->show_on(preview_canvas); });
-    clear_editor();
+    panel_switcher_->show_selected();
     poll_timer_ = options.poll_timer ? std::move(options.poll_timer) : qt_delayed_call(this);
     if (options.poll_readers) poll_timer_(READER_POLL_FIRST_MS, [this] { refresh_readers_periodic(); });
     qApp->installEventFilter(this);

@@ -36,8 +36,8 @@ public:
 
     // The store, for reading. Changes go through apply().
     const ObjectStore& store() const { return store_; }
-    // The store itself, for code that needs it without a step (the test setups,
-    // the panels' own rounding when they show a value).
+    // The store itself, writable without a step: only the window's own reading
+    // alias of it still uses this.
     ObjectStore& raw_store() { return store_; }
 
     void set_listener(Listener listener) { listener_ = std::move(listener); }

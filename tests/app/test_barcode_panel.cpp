@@ -239,18 +239,17 @@ TEST_F(BarcodePanel, RefillShowsTheSelectedBarcode)
     change_layout(a, [&](ObjectStore& s) { s.get_object(b->id)->barcode_type = BarcodeType::ean8; });
     change_layout(a, [&](ObjectStore& s) { s.get_object(b->id)->content = "12"; });
     change_layout(a, [&](ObjectStore& s) { s.get_object(b->id)->text_size.reset(); });
-    a.show_editor_for_selected();
     EXPECT_EQ(part<QComboBox>(a, "barcode_type_menu")->currentText(), "ean8");
     EXPECT_EQ(part<ContentEntry>(a, "barcode_content_entry")->text(), "12");
     EXPECT_EQ(part<NumberEntry>(a, "barcode_font_entry")->text(), "12");
     EXPECT_EQ(label(), "5 fehlend");
-    // Another kind selected: the label is emptied.
+    // Another barcode selected and back: each shows its own.
     const std::string id = b->id;
-    a.add_rectangle_object();
-    a.update_barcode_missing_label();
+    a.add_barcode_object();
     EXPECT_EQ(label(), "");
-    a.update_barcode_missing_label(a.document().store().get_object(id));
+    select_object(a.document(), id);
     EXPECT_EQ(label(), "5 fehlend");
+    EXPECT_EQ(part<ContentEntry>(a, "barcode_content_entry")->text(), "12");
 }
 
 }  // namespace

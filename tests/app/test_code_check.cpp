@@ -99,14 +99,13 @@ TEST_F(CodeCheckWindow, ALayoutWithFieldsInItsCodesOpensDrawsAndAsksBeforeSendin
         ASSERT_TRUE(h.dialogs->errors().empty()) << h.dialogs->errors()[0].toStdString();
         ASSERT_EQ(a.document().store().size(), 1u);
         EXPECT_EQ(a.document().store().selected()->content, "{{Nr}}");
-        a.show_editor_for_selected();
         EXPECT_EQ(part<QLabel>(a, "barcode_missing_label")->text(), "je Zeile gefüllt");
         EXPECT_EQ(barcode_line(), QString::fromUtf8("Enthält Felder – wird je Zeile geprüft"));
         EXPECT_NE(a.preview().current(), RgbImage(DISPLAY_W, DISPLAY_H));  // the placeholder
 
         // Typing around the field keeps it whole.
         part<ContentEntry>(a, "barcode_content_entry")->setText("9{{Nr}}");
-        a.apply_barcode_content();
+        emit part<ContentEntry>(a, "barcode_content_entry")->apply_requested();
         EXPECT_EQ(a.document().store().selected()->content, "9{{Nr}}");
     }
 

@@ -7,6 +7,7 @@
 #include "model/file_io.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QFile>
 #include <QPushButton>
 #include <QTest>
@@ -95,7 +96,7 @@ TEST_F(History, TypingIsOneStepAndTheFocusedBoxUndoesItsOwnTypingFirst)
     // Typing again, then leaving the box: the typing is one layout step.
     for (const char* c : {"x", "y"}) type_key_text(part<FreeTextBox>(a, "text_box"), c);
     a.setFocus();
-    a.free_font_larger();
+    click(a, "btn_font_larger");
     key(Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(a.document().store().selected()->font_size, 33);
     EXPECT_EQ(a.document().store().selected()->text, "Textxy");
@@ -118,51 +119,61 @@ TEST_F(History, EveryCommandIsOneStepThatUndoesExactly)
     };
     struct Case {
         const char* name;
+        const char* step;  // its name in the history
         ObjectKind kind;  // the object selected first
         std::function<void()> command;
     };
     const std::vector<Case> cases = {
-        {"text larger", ObjectType::TEXT, [&] { a.free_font_larger(); }},
-        {"text bold", ObjectType::TEXT, [&] { a.toggle_bold(); }},
-        {"text align", ObjectType::TEXT, [&] { a.set_free_align(TextAlign::center); }},
-        {"text gap", ObjectType::TEXT, [&] { a.free_gap_smaller(); }},
-        {"text font entry", ObjectType::TEXT,
+        {"text larger", "Schriftgröße ändern", ObjectType::TEXT, [&] { click(a, "btn_font_larger"); }},
+        {"text bold", "Fett", ObjectType::TEXT, [&] { click(a, "btn_bold"); }},
+        {"text align", "Textausrichtung ändern", ObjectType::TEXT, [&] { click(a, "btn_align_center"); }},
+        {"text gap", "Zeilenabstand ändern", ObjectType::TEXT, [&] { click(a, "btn_gap_smaller"); }},
+        {"text font entry", "Schriftgröße ändern", ObjectType::TEXT,
          [&] {
              part<NumberEntry>(a, "free_font_entry")->setText("40");
-             a.apply_free_font_entry();
+             emit part<NumberEntry>(a, "free_font_entry")->apply_requested();
          }},
-        {"text typed", ObjectType::TEXT,
+        {"text typed", "Text ändern", ObjectType::TEXT,
          [&] {
              part<FreeTextBox>(a, "text_box")->setPlainText("Neu");
-             a.sync_free_text();
+             emit part<FreeTextBox>(a, "text_box")->key_released();
          }},
-        {"text turned", ObjectType::TEXT, [&] { click(a, "btn_free_rotate_right"); }},
-        {"rect fill", ObjectType::RECT, [&] { a.rect_toggle_fill(); }},
-        {"rect stroke entry", ObjectType::RECT,
+        {"text colour", "Textfarbe ändern", ObjectType::TEXT, [&] { click(a, "btn_text_color"); }},
+        {"text font", "Schriftart ändern", ObjectType::TEXT, [&] { click(a, "btn_font_family"); }},
+        {"text turned", "Drehen", ObjectType::TEXT, [&] { click(a, "btn_free_rotate_right"); }},
+        {"rect fill", "Füllung ändern", ObjectType::RECT, [&] { click(a, "btn_rect_fill"); }},
+        {"rect stroke entry", "Rahmenbreite ändern", ObjectType::RECT,
          [&] {
              part<NumberEntry>(a, "rect_stroke_entry")->setText("5");
-             a.apply_rect_stroke_entry();
+             emit part<NumberEntry>(a, "rect_stroke_entry")->apply_requested();
          }},
-        {"rect rotation entry", ObjectType::RECT,
+        {"rect outline", "Rahmenfarbe ändern", ObjectType::RECT, [&] { click(a, "btn_rect_stroke"); }},
+        {"rect rotation entry", "Drehen", ObjectType::RECT,
          [&] {
              part<NumberEntry>(a, "common_rotation_entry")->setText("30");
              emit part<NumberEntry>(a, "common_rotation_entry")->apply_requested();
          }},
-        {"rect right", ObjectType::RECT, [&] { click(a, "btn_align_right_main"); }},
-        {"rect centre", ObjectType::RECT, [&] { click(a, "btn_valign_middle_main"); }},
-        {"rect to the front", ObjectType::RECT, [&] { click(a, "btn_layer_front_main"); }},
-        {"qr content", ObjectType::QR,
+        {"rect right", "Ausrichten", ObjectType::RECT, [&] { click(a, "btn_align_right_main"); }},
+        {"rect centre", "Ausrichten", ObjectType::RECT, [&] { click(a, "btn_valign_middle_main"); }},
+        {"rect to the front", "Ganz nach vorne", ObjectType::RECT, [&] { click(a, "btn_layer_front_main"); }},
+        {"qr content", "Inhalt ändern", ObjectType::QR,
          [&] {
              part<ContentEntry>(a, "qr_content_entry")->setText("hallo");
-             a.apply_qr_content();
+             emit part<ContentEntry>(a, "qr_content_entry")->apply_requested();
          }},
-        {"qr invert", ObjectType::QR, [&] { a.qr_toggle_invert(); }},
-        {"barcode text", ObjectType::BARCODE, [&] { a.apply_barcode_show_text(); }},
-        {"barcode size", ObjectType::BARCODE, [&] { a.barcode_font_change(2); }},
-        {"delete", ObjectType::BARCODE, [&] { a.delete_selected_object(); }},
-        {"duplicate", ObjectType::QR, [&] { click(a, "btn_duplicate_object"); }},
-        {"new text", ObjectType::RECT, [&] { a.add_textfield(); }},
-        {"picture import", ObjectType::RECT,
+        {"qr invert", "Invertieren", ObjectType::QR, [&] { click(a, "btn_qr_invert"); }},
+        {"qr background", "Hintergrund ändern", ObjectType::QR, [&] { click(a, "btn_qr_background"); }},
+        {"barcode type", "Barcode-Typ ändern", ObjectType::BARCODE,
+         [&] {
+             auto* menu = part<QComboBox>(a, "barcode_type_menu");
+             emit menu->activated(menu->findText("ean8"));
+         }},
+        {"barcode text", "Klartext ein/aus", ObjectType::BARCODE, [&] { click(a, "btn_barcode_show_text"); }},
+        {"barcode size", "Textgröße ändern", ObjectType::BARCODE, [&] { click(a, "btn_barcode_font_larger"); }},
+        {"delete", "Löschen", ObjectType::BARCODE, [&] { a.delete_selected_object(); }},
+        {"duplicate", "Duplizieren", ObjectType::QR, [&] { click(a, "btn_duplicate_object"); }},
+        {"new text", "Text einfügen", ObjectType::RECT, [&] { a.add_textfield(); }},
+        {"picture import", "Bild einfügen", ObjectType::RECT,
          [&] {
              h.dialogs->file_answers = {QString::fromStdString(picture.string())};
              a.load_image();
@@ -180,6 +191,7 @@ TEST_F(History, EveryCommandIsOneStepThatUndoesExactly)
         c.command();
         const State changed = state();
         EXPECT_FALSE(changed == before);
+        EXPECT_EQ(a.document().undo_name(), c.step);
 
         a.document().undo();
         EXPECT_TRUE(state() == before);
@@ -209,7 +221,7 @@ TEST_F(History, RefillsLeaveTheCursorAndTheOwnUndoOfWhatIsBeingTyped)
     cursor.setPosition(2);
     part<FreeTextBox>(a, "text_box")->setTextCursor(cursor);
     type_key_text(part<FreeTextBox>(a, "text_box"), "y");
-    a.free_font_larger();
+    click(a, "btn_font_larger");
     EXPECT_EQ(a.document().store().selected()->font_size, 34);
     EXPECT_EQ(part<FreeTextBox>(a, "text_box")->textCursor().position(), 3);
     EXPECT_TRUE(part<FreeTextBox>(a, "text_box")->document()->isUndoAvailable());

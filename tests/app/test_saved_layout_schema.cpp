@@ -1,12 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // What the editor saves follows the layout file's JSON Schema: a layout with
-// every kind of object, its settings changed through the panels' commands.
+// every kind of object, its settings changed through the panels' controls.
 #include "app_fixture.h"
 
 #include "model/file_io.h"
 
+#include <QComboBox>
 #include <QImage>
 #include <QProcess>
+#include <QSlider>
 
 namespace lumeva::test {
 namespace {
@@ -18,30 +20,29 @@ TEST(SavedLayoutSchema, EveryKindWithChangedSettingsFollowsTheSchema)
     App& a = *h.app;
 
     a.add_textfield();
-    a.set_free_align(TextAlign::center);
-    a.toggle_bold();
-    a.toggle_font_family();
-    a.toggle_text_color();
+    for (const char* button : {"btn_align_center", "btn_bold", "btn_font_family", "btn_text_color"}) click(a, button);
     a.add_textfield();
     change_selected(a, [](LayoutObject& o) { o.text = ""; });  // an empty text still has a size of at least 1
     a.add_rectangle_object();
-    a.rect_toggle_fill();
-    a.rect_stroke_change(-2);
+    click(a, "btn_rect_fill");
+    click(a, "btn_rect_stroke_thinner");
+    click(a, "btn_rect_stroke_thinner");
     click(a, "btn_common_rotate_left");
     a.add_qr_object();
-    a.qr_toggle_invert();
+    click(a, "btn_qr_invert");
     a.add_barcode_object();
-    a.apply_barcode_type(BarcodeType::ean13);
-    a.barcode_toggle_background();
+    auto* type_menu = part<QComboBox>(a, "barcode_type_menu");
+    emit type_menu->activated(type_menu->findText("ean13"));
+    click(a, "btn_barcode_background");
 
     QImage picture(5, 3, QImage::Format_ARGB32);
     picture.fill(qRgba(10, 20, 30, 128));
     ASSERT_TRUE(picture.save(dir.filePath("p.png")));
     h.dialogs->file_answers.push_back(dir.filePath("p.png"));
     a.load_image();
-    a.image_set_dither(2);
-    a.image_set_threshold(77);
-    a.image_flip_vertical();
+    emit part<QComboBox>(a, "image_dither")->activated(2);
+    part<QSlider>(a, "image_threshold")->setValue(77);
+    click(a, "btn_image_flip_v");
     a.add_rectangle_object();
     change_selected(a, [](LayoutObject& o) { o.x = -40; });
 

@@ -120,10 +120,26 @@ TEST_F(Panels, RectangleFillOutlineAndWidth)
     change_layout(a, [&](ObjectStore& s) { s.get_object(r->id)->stroke = Colour::white; });
     EXPECT_EQ(a.preview().photo().pixel(80, 30), qRgb(255, 255, 255));  // display (62, 23)
 
-    // Selecting the rectangle refills the entry.
+    // A change of the rectangle refills the entry.
     change_layout(a, [&](ObjectStore& s) { s.get_object(r->id)->stroke_width.reset(); });
-    a.show_editor_for_selected();
     EXPECT_EQ(part<NumberEntry>(a, "rect_stroke_entry")->text(), "2");
+}
+
+TEST_F(Panels, APanelRefillsOnlyForTheSelectedObject)
+{
+    // A width typed and not yet applied stays while another object changes; a
+    // change of the rectangle itself shows its value again.
+    a.add_textfield();
+    const std::string text = selected_object(a)->id;
+    a.add_rectangle_object();
+    const LayoutObject* r = selected_object(a);
+    auto* entry = part<NumberEntry>(a, "rect_stroke_entry");
+    entry->setText("7");
+    change_layout(a, [&](ObjectStore& s) { s.get_object(text)->text = "anders"; });
+    EXPECT_EQ(entry->text(), "7");
+    change_layout(a, [&](ObjectStore& s) { s.get_object(r->id)->fill = Colour::white; });
+    EXPECT_EQ(entry->text(), "2");
+    EXPECT_EQ(r->stroke_width, 2);
 }
 
 TEST_F(Panels, PictureInvertBackgroundAndFlips)
@@ -263,19 +279,22 @@ TEST_F(Panels, PictureShadingAndThresholdAreUndoableEdits)
     EXPECT_EQ(slider->value(), 190);
 }
 
-TEST_F(Panels, HandlersLeaveObjectsOfOtherTypesAlone)
+TEST_F(Panels, HiddenControlsLeaveObjectsOfOtherTypesAlone)
 {
+    // The other panels' controls, though hidden, still report; they change
+    // only an object of their own kind.
     a.add_qr_object();
     const LayoutObject before = *a.document().store().selected();
-    a.rect_toggle_fill();
-    a.rect_stroke_change(1);
-    a.image_toggle_invert();
-    a.image_flip_horizontal();
-    a.apply_rect_stroke_entry();
+    for (const char* name : {"btn_rect_fill", "btn_rect_stroke_thicker", "btn_image_invert", "btn_image_flip_h"})
+        lumeva::test::click(a, name);
+    part<NumberEntry>(a, "rect_stroke_entry")->setText("9");
+    emit part<NumberEntry>(a, "rect_stroke_entry")->apply_requested();
+    part<QSlider>(a, "image_threshold")->setValue(20);
     a.add_rectangle_object();
     const LayoutObject rect = *a.document().store().selected();
-    a.qr_toggle_invert();
-    a.apply_qr_content();
+    lumeva::test::click(a, "btn_qr_invert");
+    part<ContentEntry>(a, "qr_content_entry")->setText("anders");
+    emit part<ContentEntry>(a, "qr_content_entry")->apply_requested();
     EXPECT_EQ(a.document().store().selected()->content, rect.content);
     EXPECT_EQ(a.document().store().selected()->invert, rect.invert);
     const LayoutObject* qr = a.document().store().get_object(before.id);
@@ -283,8 +302,11 @@ TEST_F(Panels, HandlersLeaveObjectsOfOtherTypesAlone)
     EXPECT_EQ(qr->stroke_width, before.stroke_width);
     EXPECT_EQ(qr->invert, before.invert);
     EXPECT_EQ(qr->flip_h, before.flip_h);
+    EXPECT_EQ(a.document().store().size(), 2u);
     select_object(a.document(), std::nullopt);
-    a.qr_toggle_background();  // nothing selected: nothing happens
+    lumeva::test::click(a, "btn_qr_background");  // nothing selected: nothing happens
+    EXPECT_EQ(qr->background, before.background);
+    EXPECT_TRUE(h.dialogs->errors().empty());
 }
 
 }  // namespace

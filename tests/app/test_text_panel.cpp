@@ -49,7 +49,6 @@ TEST_F(TextPanel, PanelShowsTheObjectAndItsFramesInOrder)
     // A rectangle after the text: its frame with the rotation row right below.
     a.add_rectangle_object();
     change_selected(a, [&](LayoutObject& o) { o.rotation = -90; });
-    a.show_editor_for_selected();
     QApplication::processEvents();
     EXPECT_TRUE(part<QWidget>(a, "text_box_frame")->isHidden());
     EXPECT_TRUE(part<QWidget>(a, "text_only_frame")->isHidden());
@@ -58,15 +57,21 @@ TEST_F(TextPanel, PanelShowsTheObjectAndItsFramesInOrder)
     EXPECT_LT(part<QWidget>(a, "rect_only_frame")->y(), part<QWidget>(a, "common_frame")->y());
     EXPECT_EQ(part<NumberEntry>(a, "common_rotation_entry")->text(), "270");
 
-    // Back to the text: the refill rounds its rotation into 0…359.
+    // Back to the text: its rotation shows rounded into 0…359, and showing it
+    // changes nothing: the record keeps its angle and no step is made.
     t = a.document().store().get_object(a.document().store().object_order()[1]);
     change_layout(a, [&](ObjectStore& s) { s.get_object(t->id)->rotation = 361.6; });
+    const std::string undo_name = a.document().undo_name();
     select_object(a.document(), t->id);
-    a.show_editor_for_selected();
-    EXPECT_EQ(t->rotation, 2);
+    EXPECT_EQ(t->rotation, 361.6);
+    EXPECT_EQ(a.document().undo_name(), undo_name);
     EXPECT_EQ(part<NumberEntry>(a, "free_rotation_entry")->text(), "2");
     EXPECT_EQ(part<NumberEntry>(a, "common_rotation_entry")->text(), "2");
     EXPECT_TRUE(part<QWidget>(a, "rect_only_frame")->isHidden());
+    // A degree button turns from the angle shown.
+    click(a, "btn_free_rotate_right");
+    EXPECT_EQ(t->rotation, 3);
+    EXPECT_EQ(part<NumberEntry>(a, "free_rotation_entry")->text(), "3");
 }
 
 TEST_F(TextPanel, FontSizeEntryAppliesWholeNumbersOnReturnAndFocusLoss)
@@ -150,7 +155,6 @@ TEST_F(TextPanel, TogglesAndCycles)
     // here or read from a file.
     for (const auto &[btn, word] : aligns) {
         change_layout(a, [&](ObjectStore& s) { s.get_object(t->id)->align = word; });
-        a.show_editor_for_selected();
         for (const auto &[other, other_word] : aligns)
             EXPECT_EQ(other->toolTip().endsWith("(an)"), other_word == word) << other->toolTip().toStdString();
     }
@@ -176,7 +180,6 @@ TEST_F(TextPanel, StyleButtonsAreSunkenWhileActive)
     for (const auto& s : styles) EXPECT_EQ(button_relief(s.first), "flat");
     t = a.document().store().get_object(id);
     select_object(a.document(), id);
-    a.show_editor_for_selected();
     for (const auto& s : styles) EXPECT_EQ(button_relief(s.first), "sunken");
     QTest::mouseClick(part<QPushButton>(a, "btn_italic"), Qt::LeftButton);
     EXPECT_EQ(t->italic, false);
@@ -208,22 +211,27 @@ TEST_F(TextPanel, TextBoxStoresEveryKeyReleaseAndKeepsATrailingLineBreak)
     EXPECT_EQ(a.document().store().size(), 1u);
 }
 
-TEST_F(TextPanel, HandlersLeaveOtherTypesAlone)
+TEST_F(TextPanel, HiddenControlsLeaveOtherTypesAlone)
 {
+    // The text panel's controls, though hidden, still report; with a rectangle
+    // selected they change nothing.
     a.add_rectangle_object();
     const LayoutObject* r = selected_object(a);
     const LayoutObject before = *r;
-    a.toggle_bold();
-    a.free_font_larger();
-    a.toggle_text_background();
-    a.set_free_align(TextAlign::center);
+    for (const char* name : {"btn_bold", "btn_font_larger", "btn_text_background", "btn_align_center",
+                             "btn_free_rotate_right"})
+        click(a, name);
     part<FreeTextBox>(a, "text_box")->setPlainText("x");
-    a.sync_free_text();
+    emit part<FreeTextBox>(a, "text_box")->key_released();
+    part<NumberEntry>(a, "free_font_entry")->setText("50");
+    emit part<NumberEntry>(a, "free_font_entry")->apply_requested();
     EXPECT_FALSE(r->bold);
     EXPECT_FALSE(r->font_size);
     EXPECT_EQ(r->background, before.background);
     EXPECT_FALSE(r->align);
     EXPECT_FALSE(r->text);
+    EXPECT_EQ(r->rotation, before.rotation);
+    EXPECT_TRUE(h.dialogs->errors().empty());
 }
 
 TEST_F(TextPanel, ATextTooUnwieldyForTheBoxIsShownAsANoteAndKeptAsItIs)
@@ -240,26 +248,24 @@ TEST_F(TextPanel, ATextTooUnwieldyForTheBoxIsShownAsANoteAndKeptAsItIs)
     auto* box = part<FreeTextBox>(a, "text_box");
     for (const std::string& text : cases) {
         change_layout(a, [&](ObjectStore& s) { s.get_object(t->id)->text = text; });
-        a.show_editor_for_selected();
         EXPECT_TRUE(box->isReadOnly());
         EXPECT_TRUE(box->toPlainText().isEmpty());
         EXPECT_TRUE(box->placeholderText().contains(QString::number(text.size()))) << box->placeholderText().toStdString();
         box->setFocus();
         QTest::keyClicks(box, "xy");
         a.setFocus();
-        a.sync_free_text();
+        emit box->key_released();
         EXPECT_EQ(t->text, text);
     }
     // A long but ordinary line, and an ordinary text, are edited as always.
     for (const std::string& text : {std::string(20'000, 'c'), std::string("Preis")}) {
         change_layout(a, [&](ObjectStore& s) { s.get_object(t->id)->text = text; });
-        a.show_editor_for_selected();
         EXPECT_FALSE(box->isReadOnly());
         EXPECT_EQ(box->toPlainText().toStdString(), text);
         EXPECT_TRUE(box->placeholderText().isEmpty());
     }
     box->setPlainText("Preis 2");
-    a.sync_free_text();
+    emit box->key_released();
     EXPECT_EQ(t->text, "Preis 2");
 }
 
@@ -271,7 +277,6 @@ TEST_F(TextPanel, DeselectingEmptiesAndTheEditorComesBackInItsPlace)
     EXPECT_TRUE(part<QWidget>(a, "editor_area")->isHidden());
     EXPECT_TRUE(part<FreeTextBox>(a, "text_box")->toPlainText().isEmpty());
     select_object(a.document(), t->id);
-    a.show_editor_for_selected();
     QApplication::processEvents();
     EXPECT_FALSE(part<QWidget>(a, "editor_area")->isHidden());
     EXPECT_EQ(part<QWidget>(a, "editor_area")->mapTo(part<QWidget>(a, "main_content"), QPoint()).y(), y);

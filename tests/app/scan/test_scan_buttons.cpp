@@ -36,6 +36,7 @@ TEST(ScanButtons, QrScanPutsTheCodeIntoTheSelectedObjectExactly)
     qr = h.app->document().store().selected();
     EXPECT_EQ(qr->content, "Grüße aus Köln");
     EXPECT_EQ(part<ContentEntry>(*h.app, "qr_content_entry")->text(), QString::fromUtf8("Grüße aus Köln"));
+    EXPECT_EQ(h.app->document().undo_name(), "Code einlesen");
     EXPECT_TRUE(h.dialogs->errors().empty());
     EXPECT_EQ(h.cameras.open_sources(), 0);
 }
@@ -55,6 +56,12 @@ TEST(ScanButtons, BarcodeScanSwitchesTheTypeAndCutsTheCheckDigit)
     EXPECT_EQ(part<ContentEntry>(*h.app, "barcode_content_entry")->text(), "400638133393");
     EXPECT_TRUE(part<QLabel>(*h.app, "barcode_missing_label")->text().isEmpty());
     EXPECT_EQ(h.app->preferred_camera_index(), 2);  // the only camera, taken without asking
+    // Content and type are one step, named as the history shows it.
+    EXPECT_EQ(h.app->document().undo_name(), "Code einlesen");
+    h.app->document().undo();
+    bar = h.app->document().store().selected();
+    EXPECT_EQ(bar->barcode_type, BarcodeType::code128);
+    EXPECT_EQ(part<QComboBox>(*h.app, "barcode_type_menu")->currentText(), "code128");
 }
 
 TEST(ScanButtons, FailuresShowTheirMessageAndChangeNothing)
