@@ -4,10 +4,13 @@
 #include "app/button_look.h"
 #include "app/delayed_call.h"
 #include "app/dialogs.h"
+#include "app/document_events.h"
+#include "app/drag_state.h"
 #include "app/facilities.h"
 #include "check/code_check.h"
 #include "app/preview_zoom.h"
 #include "camera/camera_scanner.h"
+#include "edit/commands.h"
 #include "edit/document.h"
 #include "model/layout_object.h"
 #include "model/object_store.h"
@@ -40,6 +43,8 @@
 
 class QComboBox;
 class QLabel;
+class QMenu;
+class QToolButton;
 class QProgressBar;
 class QPushButton;
 class QScrollArea;
@@ -55,6 +60,7 @@ namespace lumeva {
 class BarcodePanel;
 class ImagePanel;
 class PreviewCanvas;
+class RecentFiles;
 class QrPanel;
 class RectPanel;
 class RotationRow;
@@ -99,53 +105,27 @@ public:
     ~App() override;
 
     // --- state --------------------------------------------------------------
-    // The open layout. Every change runs as one of its commands; its report
-    // refills the panel and redraws the preview.
-    Document document;
-    // The document's store, for reading (and for test setups).
-    ObjectStore& store = document.raw_store();
+    // The open layout. Every change runs as one of the commands of
+    // edit/commands.h; the views observe events().changed.
+    Document& document() { return events_.document(); }
+    const Document& document() const { return events_.document(); }
+    DocumentEvents& events() { return events_; }
     DrawnBoxMap rendered_bboxes;
     QImage preview_photo;
-    std::optional<int> preferred_camera_index;
 
-    // Drag state of the preview's mouse handling.
-    std::optional<std::string> dragging_object_id;
-    std::optional<std::string> drag_mode;
-    std::optional<std::string> active_handle;
-    std::optional<DrawnBox> drag_start_bbox;
-    std::optional<LayoutObject> drag_start_object;
-    int drag_dx = 0;
-    int drag_dy = 0;
+    // The preview's mouse drag, as the last press started it.
+    const DragState& drag() const { return drag_; }
 
-    // The window's reader client (the reader polling), created with log() as its
-    // progress callback. A send uses a client of its own.
-    std::unique_ptr<PcscClient> pcsc;
     // The reader names of the last refresh, in the service's order.
     const std::vector<std::string>& available_readers() const { return reader_selection_.available_readers; }
 
     const Facilities& facilities() const { return facilities_; }
+    // The camera the scans use, once one was chosen (or was the only one).
+    std::optional<int> preferred_camera_index() const { return preferred_camera_index_; }
     Dialogs& dialogs() const { return *dialogs_; }
     std::filesystem::path icon_dir() const { return base_dir_ / "Icons"; }
 
-    // --- buttons (app_buttons.cpp) --------------------------------------------
-    void style_button(QPushButton* btn, bool active = false);
-    QPushButton* make_icon_button(QWidget* parent, const QString& text, std::function<void()> command,
-                                  int width = 44, int height = 44);
-    void apply_button_icon(QPushButton* button, const QString& icon_name,
-                           const std::optional<QString>& fallback_text, QSize size = QSize(40, 40));
-    // The button's relief as last set: "flat" or "sunken".
-    static QString button_relief(const QPushButton* btn);
-    static void set_button_relief(QPushButton* btn, const QString& relief);
-    // The button's background (also under the pointer), as last set.
-    static QString button_background(const QPushButton* btn);
-    static void set_button_background(QPushButton* btn, const QString& colour);
-    // The reader client's progress messages, on the send's worker thread; discarded.
-    void log(const std::string&) {}
-    // The window's icons.
-    IconSource icons() const;
-
     // --- window (app_window.cpp, app_events.cpp) ------------------------------
-    void create_ui();
     void update_scroll_state();
     bool scrollbar_shown() const;
     QScrollBar* main_scrollbar() const;
@@ -174,8 +154,7 @@ public:
     // The selection geometry of the object on its drawn box of the last preview.
     std::optional<SelectionGeometry> get_selection_geometry(const std::string& object_id) const;
     // The selected object's handle within reach of the canvas point, or none.
-    std::optional<std::string> get_preview_handle_hit(double px, double py) const;
-    void resize_selected_object(int mx, int my);
+    std::optional<Handle> get_preview_handle_hit(double px, double py) const;
     void on_preview_down(QPointF canvas_pos);
     void on_preview_double(QPointF canvas_pos);
     void on_preview_drag(QPointF canvas_pos);
@@ -292,48 +271,17 @@ public:
     void add_barcode_object();
     void load_image();
     void delete_selected_object();
-    // The key handlers return whether they consumed the key.
-    bool on_delete_key(QKeyEvent* event = nullptr);
-    bool on_escape_key(QKeyEvent* event = nullptr);
-    bool on_duplicate_key(QKeyEvent* event = nullptr);
-    bool on_arrow_nudge(QKeyEvent* event, int dx, int dy);
-    // Ctrl++ (also Ctrl+=), Ctrl+- and Ctrl+0 zoom the preview.
-    bool on_zoom_key(QKeyEvent* event);
-    // True while an entry, the text box or the reader combo box has the focus.
-    bool _focus_blocks_shortcuts() const;
-
-    // --- arrangement (app_arrange.cpp) -------------------------------------------
-    // The common_* commands pass a rectangle, picture, QR code or barcode to the
-    // shape variant and a text to the text variant; each variant acts only on
-    // its own kinds.
-    void common_nudge(int dx, int dy);
-    void nudge_image(int dx, int dy);
-    void nudge_free(int dx, int dy);
-    void common_rotate_fine(int delta);
-    void image_rotate_fine(int delta);
-    void free_rotate_fine(int delta);
-    void apply_common_rotation_entry();
-    void apply_free_rotation_entry();
-    void align_selected_left();
-    void common_center_horizontal();
-    void center_image_horizontal();
-    void center_free_horizontal();
-    void align_selected_right();
-    void align_selected_top();
-    void common_center_vertical();
-    void center_image_vertical();
-    void center_free_vertical();
-    void align_selected_bottom();
-    void bring_selected_to_front();
-    void move_selected_forward();
-    void move_selected_backward();
-    void send_selected_to_back();
 
     // --- file commands (app_file.cpp) --------------------------------------------
+    // "Neu" and "Laden" ask about unsaved changes only.
     void new_layout();
     void load_layout();
-    // Returns whether the layout was written.
+    // Opens a file of the recent files' menu; one gone since leaves the list.
+    void open_recent_file(const QString& path);
+    // To the open file without asking; a new layout asks for its file.
+    // Each returns whether the layout was written.
     bool save_layout();
+    bool save_layout_as();
     void export_image();
     // Opens the layout file (as "Laden" does, without the questions); a failure
     // shows the load message and keeps the layout as it was.
@@ -349,18 +297,8 @@ public:
                                 const std::vector<ObjectProblem>& problems = {});
 
     // --- the document's side of the window (app_document.cpp) --------------------
-    void undo();
-    void redo();
-    // The undo and redo buttons and the unsaved marker, from the document.
-    void update_history_controls();
     // The title as the window shows it: the unsaved marker "*" in its place.
     QString shown_title() const;
-    // Ctrl+Z, Ctrl+Shift+Z and Ctrl+Y; an entry with its own step takes them first.
-    bool on_history_key(QKeyEvent* event);
-    // Whether the layout may be replaced or the window closed: with unsaved
-    // changes the three-way question (Speichern runs the save command), else the
-    // yes/no question when one is given and the layout is not empty.
-    bool confirm_discard(const QString& title, const QString& question);
 
     // Shows the modal "Fehler" box.
     void show_error(const QString& message);
@@ -374,6 +312,43 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
+    // --- buttons (app_buttons.cpp) --------------------------------------------
+    // A styled icon button that runs the command, its failure shown in the box.
+    QPushButton* make_icon_button(QWidget* parent, const QString& text, std::function<void()> command,
+                                  int width = 44, int height = 44);
+    void apply_button_icon(QPushButton* button, const QString& icon_name,
+                           const std::optional<QString>& fallback_text, QSize size = QSize(40, 40));
+    // The window's icons.
+    IconSource icons() const;
+    void create_ui();
+
+    // --- keys (app_events.cpp, app_create.cpp, app_document.cpp) ---------------
+    // The key handlers return whether they consumed the key.
+    bool on_delete_key(QKeyEvent* event = nullptr);
+    bool on_escape_key(QKeyEvent* event = nullptr);
+    bool on_duplicate_key(QKeyEvent* event = nullptr);
+    bool on_arrow_nudge(QKeyEvent* event, int dx, int dy);
+    // Ctrl++ (also Ctrl+=), Ctrl+- and Ctrl+0 zoom the preview.
+    bool on_zoom_key(QKeyEvent* event);
+    // Ctrl+Z, Ctrl+Shift+Z and Ctrl+Y; an entry with its own step takes them first.
+    bool on_history_key(QKeyEvent* event);
+    // True while an entry, the text box or the reader combo box has the focus.
+    bool _focus_blocks_shortcuts() const;
+
+    // Whether the layout may be replaced or the window closed: with unsaved
+    // changes the three-way question (Speichern runs the save command).
+    bool confirm_discard(const QString& title);
+    // The file dialogs, starting in the folder used last and remembering the chosen one.
+    std::optional<QString> _ask_open(const QString& title, const std::vector<FileFilter>& filters);
+    std::optional<QString> _ask_save(const QString& title, const std::vector<FileFilter>& filters,
+                                     const QString& suffix, const QString& name);
+    bool _write_layout(const QString& path);
+    // "preisschild.lumeva* – Lumeva by Orvanto - Reader".
+    void _update_title();
+    // The menu beside "Laden": save as, the recent files.
+    void _fill_file_menu();
+    QToolButton* _build_file_menu_button(QWidget* parent);
+
     // Runs command as one document command (see Document::apply); returns whether
     // it changed anything.
     bool _edit(const std::function<void()>& command, std::string_view merge_key = {});
@@ -423,6 +398,12 @@ private:
     // Refills the panel of the selected object's type.
     void _refill_selected_panel();
     void _add_record(LayoutObject obj);
+    // Arrangement of the selected object (app_arrange.cpp).
+    void _nudge_selected(int dx, int dy);
+    void _turn_selected_by(int delta);
+    void _apply_rotation_entry(const RotationRow& row);
+    void _place_selected(Placement placement);
+    void _restack_selected(Restack restack);
     void _show_editor_area();
     void _show_frame(QWidget* frame);
     void _hide_frame(QWidget* frame);
@@ -431,7 +412,6 @@ private:
     void _selection_from_combo();
     void _combo_from_selection();
     LayoutObject* _selected_text();
-    LayoutObject* _selected_shape();
     // What the send's worker hands back to the window.
     struct SendOutcome {
         ReaderSelection selection;
@@ -456,6 +436,13 @@ private:
     // Whether the event is input that a running send drops.
     bool _locked_while_sending(QObject* watched, QEvent* event) const;
 
+    DocumentEvents events_;
+    // The window's reader client (the reader polling). A send uses a client of its own.
+    std::unique_ptr<PcscClient> pcsc_;
+    std::optional<int> preferred_camera_index_;
+    // The document's store, for the window's own reading.
+    ObjectStore& store = events_.document().raw_store();
+
     // --- controls (each named by its objectName) ------------------------------
     QScrollArea* main_canvas = nullptr;
     QWidget* main_content = nullptr;
@@ -467,6 +454,8 @@ private:
 
     QPushButton* btn_new_layout = nullptr;
     QPushButton* btn_load_layout = nullptr;
+    QToolButton* btn_file_menu = nullptr;  // beside "Laden": save as, recent files
+    QMenu* file_menu_ = nullptr;
     QPushButton* btn_save_layout = nullptr;
     QPushButton* btn_export_layout = nullptr;
     QPushButton* btn_undo = nullptr;
@@ -546,7 +535,10 @@ private:
     bool codes_checked_ = false;
     bool code_check_on_release_ = false;  // a drag changed the layout
     std::unique_ptr<QSettings> settings_;
+    std::unique_ptr<RecentFiles> recent_;
+    QString title_reader_;  // the chosen reader, as the title names it
     PreviewZoom preview_zoom_;
+    DragState drag_;
     bool tag_view_ = false;
     int fitted_window_w_ = 0;  // the window width the last zoom asked for
     // The series window (made at the first "Serie…") and its running writer.

@@ -37,7 +37,7 @@ std::optional<SelectionGeometry> App::get_selection_geometry(const std::string& 
     return preview_zoom_.on_canvas(*g);
 }
 
-std::optional<std::string> App::get_preview_handle_hit(double px, double py) const
+std::optional<Handle> App::get_preview_handle_hit(double px, double py) const
 {
     const auto& id = store.selected_object_id();
     if (!id) return std::nullopt;
@@ -82,7 +82,7 @@ void App::on_preview_down(QPointF canvas_pos)
     const int dx = preview_zoom_.to_display_x(canvas_pos.x());
     const int dy = preview_zoom_.to_display_y(canvas_pos.y());
     // A press starts a drag of its own: one undo step until the release.
-    document.end_merge();
+    document().end_merge();
 
     // The selected object's handles come first, even over objects in front of it.
     const auto& selected_id = store.selected_object_id();
@@ -90,12 +90,12 @@ void App::on_preview_down(QPointF canvas_pos)
         const DrawnBox* box = rendered_bboxes.find(*selected_id);
         const LayoutObject* selected = store.selected();
         if (box && selected) {
-            if (auto handle = get_preview_handle_hit(canvas_pos.x(), canvas_pos.y())) {
-                drag_mode = *handle == "rotate" ? "rotate" : "resize";
-                active_handle = std::move(handle);
-                dragging_object_id.reset();
-                drag_start_bbox = *box;
-                drag_start_object = *selected;
+            if (const auto handle = get_preview_handle_hit(canvas_pos.x(), canvas_pos.y())) {
+                drag_ = {};
+                drag_.mode = *handle == Handle::rotate ? DragMode::rotate : DragMode::resize;
+                drag_.handle = handle;
+                drag_.start_box = *box;
+                drag_.start = *selected;
                 return;
             }
         }
@@ -105,25 +105,20 @@ void App::on_preview_down(QPointF canvas_pos)
         const DrawnBox* found = rendered_bboxes.find(id);
         if (!found || !_inside(*found, dx, dy)) continue;
         const DrawnBox box = *found;
-        document.select(id);
+        select_object(document(), id);
         // Away from any panel entry, without applying what it holds: the panel
         // was just refilled from the object.
         ++panel_switching_;
         setFocus(Qt::MouseFocusReason);
         --panel_switching_;
-        dragging_object_id = id;
-        drag_mode = "move";
-        active_handle.reset();
-        drag_start_bbox.reset();
-        drag_start_object.reset();
-        drag_dx = dx - box.x1;
-        drag_dy = dy - box.y1;
+        drag_ = {};
+        drag_.mode = DragMode::move;
+        drag_.object = id;
+        drag_.grab_dx = dx - box.x1;
+        drag_.grab_dy = dy - box.y1;
         return;
     }
-
-    dragging_object_id.reset();
-    drag_mode.reset();
-    active_handle.reset();
+    drag_ = {};
 }
 
 void App::on_preview_double(QPointF canvas_pos)
@@ -137,49 +132,28 @@ void App::on_preview_drag(QPointF canvas_pos)
     const int dy = preview_zoom_.to_display_y(canvas_pos.y());
 
     // Every motion of one drag joins the same undo step.
-    static constexpr std::string_view DRAG = "drag";
-    if (drag_mode == "move" && dragging_object_id) {
-        _edit(
-            [&] {
-                if (LayoutObject* obj = store.get_object(dragging_object_id))
-                    place_drawn_box_at(*obj, dx - drag_dx, dy - drag_dy);
-            },
-            DRAG);
-    } else if (drag_mode == "rotate" && store.selected_object_id() && drag_start_bbox) {
-        _edit(
-            [&] {
-                LayoutObject* obj = store.selected();
-                if (!obj) return;
-                const double cx = (drag_start_bbox->x1 + drag_start_bbox->x2) / 2.0;
-                const double cy = (drag_start_bbox->y1 + drag_start_bbox->y2) / 2.0;
-                // The handle's side as it was drawn at the press.
-                const auto start = get_selection_geometry_for(drag_start_object ? &*drag_start_object : obj,
-                                                              &*drag_start_bbox);
-                const bool below = start && start->rotate_below;
-                set_object_rotation_keep_center_at(*obj, rotate_drag_angle(cx, cy, dx, dy, below), cx, cy);
-            },
-            DRAG);
-    } else if (drag_mode == "resize" && store.selected_object_id() && drag_start_bbox && drag_start_object) {
-        _edit([&] { resize_selected_object(dx, dy); }, DRAG);
+    if (drag_.mode == DragMode::move && drag_.object) {
+        move_object_box(document(), *drag_.object, dx - drag_.grab_dx, dy - drag_.grab_dy, Gesture::drag);
+        return;
     }
-}
-
-void App::resize_selected_object(int mx, int my)
-{
-    LayoutObject* obj = store.selected();
-    if (!obj || !drag_start_object || !drag_start_bbox || !active_handle) return;
-    _edit([&] { resize_object_from_start(*obj, *drag_start_object, *drag_start_bbox, *active_handle, mx, my); },
-          "drag");
+    const LayoutObject* obj = store.selected();
+    if (!obj || !drag_.start_box || !drag_.start) return;
+    if (drag_.mode == DragMode::rotate) {
+        const double cx = (drag_.start_box->x1 + drag_.start_box->x2) / 2.0;
+        const double cy = (drag_.start_box->y1 + drag_.start_box->y2) / 2.0;
+        // The handle's side as it was drawn at the press.
+        const auto start = get_selection_geometry_for(&*drag_.start, &*drag_.start_box);
+        const bool below = start && start->rotate_below;
+        turn_object_about(document(), obj->id, rotate_drag_angle(cx, cy, dx, dy, below), cx, cy);
+    } else if (drag_.mode == DragMode::resize && drag_.handle) {
+        resize_object(document(), obj->id, *drag_.start, *drag_.start_box, *drag_.handle, dx, dy);
+    }
 }
 
 void App::on_preview_up(QPointF)
 {
-    document.end_merge();
-    dragging_object_id.reset();
-    drag_mode.reset();
-    active_handle.reset();
-    drag_start_bbox.reset();
-    drag_start_object.reset();
+    document().end_merge();
+    drag_ = {};
 }
 
 }  // namespace lumeva

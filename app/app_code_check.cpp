@@ -40,7 +40,7 @@ bool _is_code(const LayoutObject* obj)
 void App::_check_codes_after(const ChangeReport& report)
 {
     if (report.layout || report.order || !report.objects.empty()) codes_checked_ = false;
-    if (drag_mode && !codes_checked_) {
+    if (drag_.mode && !codes_checked_) {
         // Each motion of a drag changes the layout: the check waits for the release.
         if (!code_check_on_release_ && preview_canvas) {
             code_check_on_release_ = true;

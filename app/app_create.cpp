@@ -30,7 +30,7 @@ constexpr std::uintmax_t MAX_PICTURE_FILE_BYTES = 256ull * 1024 * 1024;
 
 void App::_add_record(LayoutObject obj)
 {
-    _edit([&] { store.select(store.add_front(std::move(obj))); });
+    add_object(document(), std::move(obj));
     setFocus(Qt::OtherFocusReason);
 }
 
@@ -122,9 +122,9 @@ void App::add_barcode_object()
 
 void App::load_image()
 {
-    const auto path = dialogs_->open_file(this, tr("Bild auswählen"),
-                                          {{tr("Bilder"), {"*.png", "*.jpg", "*.jpeg", "*.bmp", "*.gif", "*.webp", "*.ico", "*.svg"}},
-                                           {tr("Alle Dateien"), {"*.*"}}});
+    const auto path = _ask_open(tr("Bild auswählen"),
+                                {{tr("Bilder"), {"*.png", "*.jpg", "*.jpeg", "*.bmp", "*.gif", "*.webp", "*.ico", "*.svg"}},
+                                 {tr("Alle Dateien"), {"*.*"}}});
     if (!path) return;
     try {
         const std::string data = read_file_text(std::filesystem::path(path->toStdString()), MAX_PICTURE_FILE_BYTES);
@@ -162,12 +162,7 @@ void App::load_image()
 
 void App::delete_selected_object()
 {
-    const auto id = store.selected_object_id();
-    if (!id) return;
-    _edit([&] {
-        store.remove(*id);
-        if (!store.object_order().empty()) store.select(store.object_order().front());
-    });
+    if (const auto id = store.selected_object_id()) delete_object(document(), *id);
 }
 
 bool App::_focus_blocks_shortcuts() const
@@ -188,21 +183,16 @@ bool App::on_delete_key(QKeyEvent*)
 bool App::on_escape_key(QKeyEvent*)
 {
     if (_focus_blocks_shortcuts()) return false;
-    document.select(std::nullopt);
+    select_object(document(), std::nullopt);
     return false;
 }
 
 bool App::on_duplicate_key(QKeyEvent*)
 {
     if (_focus_blocks_shortcuts()) return false;
-    const LayoutObject* source = store.selected();
-    if (!source) return false;
-    LayoutObject copy = *source;
-    copy.id = new_id();
-    copy.x = truncated_field(source->x, 0) + 8;
-    copy.y = truncated_field(source->y, 0) + 8;
-    const std::string source_id = source->id;
-    _edit([&] { store.select(store.add_in_front_of(std::move(copy), source_id)); });
+    const auto id = store.selected_object_id();
+    if (!id) return false;
+    duplicate_object(document(), *id);
     return true;
 }
 
@@ -210,7 +200,7 @@ bool App::on_arrow_nudge(QKeyEvent*, int dx, int dy)
 {
     if (_focus_blocks_shortcuts()) return false;
     if (!store.selected_object_id()) return true;
-    common_nudge(dx, dy);
+    _nudge_selected(dx, dy);
     return true;
 }
 

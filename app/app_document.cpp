@@ -17,7 +17,7 @@ namespace lumeva {
 
 bool App::_edit(const std::function<void()>& command, std::string_view merge_key)
 {
-    return document.apply([&](ObjectStore&) { command(); }, merge_key);
+    return document().apply([&](ObjectStore&) { command(); }, merge_key);
 }
 
 QWidget* App::_panel_frame_of(const LayoutObject& obj) const
@@ -40,17 +40,18 @@ void App::_on_document_changed(const ChangeReport& report)
         show_editor_for_selected();
     else if (obj && report.touches(obj->id))
         _refill_selected_panel();
-    update_history_controls();
     update_preview();
     _show_selected_problem();
     _check_codes_after(report);
 }
 
-void App::update_history_controls()
+void App::_update_title()
 {
-    if (btn_undo) btn_undo->setEnabled(document.can_undo());
-    if (btn_redo) btn_redo->setEnabled(document.can_redo());
-    setWindowModified(document.modified());
+    const std::filesystem::path& path = document().path();
+    QString title = path.empty() ? tr("Unbenannt") : QString::fromStdString(path.filename().string());
+    title += QStringLiteral("[*] – ") + tr(WINDOW_TITLE);
+    if (!title_reader_.isEmpty()) title += " - " + title_reader_;
+    setWindowTitle(title);
 }
 
 QString App::shown_title() const
@@ -65,16 +66,6 @@ void App::changeEvent(QEvent* event)
     if (event->type() == QEvent::WindowTitleChange && !windowTitle().contains("[*]"))
         setWindowTitle(windowTitle() + "[*]");
     QMainWindow::changeEvent(event);
-}
-
-void App::undo()
-{
-    document.undo();
-}
-
-void App::redo()
-{
-    document.redo();
 }
 
 namespace {
@@ -99,15 +90,16 @@ bool App::on_history_key(QKeyEvent* event)
     const bool redo_key = event->key() == Qt::Key_Y || (event->modifiers() & Qt::ShiftModifier);
     if (_entry_takes_history_key(redo_key)) return false;
     if (redo_key)
-        redo();
+        document().redo();
     else
-        undo();
+        document().undo();
     return true;
 }
 
-bool App::confirm_discard(const QString& title, const QString& question)
+bool App::confirm_discard(const QString& title)
 {
-    if (!document.modified()) return store.empty() || dialogs_->ask_yes_no(this, title, question);
+    // An unchanged layout is on disk (or empty): nothing to ask.
+    if (!document().modified()) return true;
     switch (dialogs_->ask_save_changes(this, title, tr("Änderungen speichern?"))) {
     case SaveChoice::Save:
         return save_layout();
@@ -122,9 +114,9 @@ bool App::confirm_discard(const QString& title, const QString& question)
 void App::closeEvent(QCloseEvent* event)
 {
     bool close = true;
-    if (document.modified() && !close_confirmed_) {
+    if (document().modified() && !close_confirmed_) {
         close = false;
-        run_guarded([&] { close = confirm_discard(tr("Beenden"), {}); });
+        run_guarded([&] { close = confirm_discard(tr("Beenden")); });
     }
     close_confirmed_ = false;
     // The reader client must outlive the send's worker, and the transfer ends

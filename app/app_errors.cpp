@@ -53,7 +53,7 @@ void App::_apply_entry(const std::string& key, const std::function<void()>& appl
 void App::_entry_left(const std::string& key)
 {
     if (failing_entry_ == key) failing_entry_.clear();
-    document.end_merge();  // the typing into the entry has ended
+    document().end_merge();  // the typing into the entry has ended
 }
 
 }  // namespace lumeva

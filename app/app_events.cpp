@@ -115,6 +115,22 @@ bool App::_handle_key(QKeyEvent* event)
         if (mods != Qt::ControlModifier) return false;
         close();
         return true;
+    case Qt::Key_S:
+        // Ctrl+S saves, Ctrl+Shift+S asks for the file; also while typing.
+        if (mods != Qt::ControlModifier) return false;
+        if (event->modifiers() & Qt::ShiftModifier)
+            save_layout_as();
+        else
+            save_layout();
+        return true;
+    case Qt::Key_O:
+        if (mods != Qt::ControlModifier) return false;
+        load_layout();
+        return true;
+    case Qt::Key_N:
+        if (mods != Qt::ControlModifier) return false;
+        new_layout();
+        return true;
     case Qt::Key_Plus:
     case Qt::Key_Equal:  // Ctrl++ where "+" lies on the "=" key
     case Qt::Key_Minus:

@@ -46,8 +46,8 @@ void App::_build_editor_area(QVBoxLayout* column)
     rotation_row_ = new RotationRow(icons(), "common", editor_area);
     common_frame = _panel_frame(editor_area, "common_frame", 0, 4, rotation_row_);
     connect(rotation_row_, &RotationRow::turned, this,
-            [this](int degrees) { run_guarded([&] { common_rotate_fine(degrees); }); });
-    _on_entry(rotation_row_, &RotationRow::entered, "common_rotation", [this] { apply_common_rotation_entry(); });
+            [this](int degrees) { run_guarded([&] { _turn_selected_by(degrees); }); });
+    _on_entry(rotation_row_, &RotationRow::entered, "common_rotation", [this] { _apply_rotation_entry(*rotation_row_); });
 
     _build_rect_panel();
     rect_only_frame = _panel_frame(editor_area, "rect_only_frame", 4, 4, rect_panel_);

@@ -38,8 +38,9 @@ void App::_build_text_panel(QWidget* text_box_holder)
     connect(p, &TextPanel::align_chosen, this,
             [this](const QString& align) { run_guarded([&] { set_free_align(align.toStdString()); }); });
     connect(p->rotation_row(), &RotationRow::turned, this,
-            [this](int degrees) { run_guarded([&] { common_rotate_fine(degrees); }); });
-    _on_entry(p->rotation_row(), &RotationRow::entered, "free_rotation", [this] { apply_free_rotation_entry(); });
+            [this](int degrees) { run_guarded([&] { _turn_selected_by(degrees); }); });
+    _on_entry(p->rotation_row(), &RotationRow::entered, "free_rotation",
+              [this] { _apply_rotation_entry(*text_panel_->rotation_row()); });
 }
 
 LayoutObject* App::_selected_text()

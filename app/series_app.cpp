@@ -57,8 +57,8 @@ void App::open_series()
         series_dialog_->activateWindow();
         return;
     }
-    const auto path = dialogs_->open_file(
-        this, tr("Datentabelle der Serie öffnen"),
+    const auto path = _ask_open(
+        tr("Datentabelle der Serie öffnen"),
         {{tr("CSV-Tabellen"), {"*.csv", "*.txt", "*.tsv"}}, {tr("Alle Dateien"), {"*.*"}}});
     if (!path) return;
     std::shared_ptr<const DataTable> table;
@@ -116,10 +116,15 @@ const ObjectStore& App::shown_layout(std::optional<ObjectStore>& filled) const
     const int row = series_dialog_->current_row();
     if (row < 0) return store;
     // A field without a column (a table that does not fit, or a field typed
-    // since) leaves the layout unfilled; the series window says why.
+    // since) stays as typed, the others are filled; the series window names it.
     QString problem;
     try {
-        filled = fill_layout_fields(store, *series_dialog_->table(), static_cast<std::size_t>(row));
+        std::vector<std::string> missing;
+        filled = fill_available_fields(store, *series_dialog_->table(), static_cast<std::size_t>(row), missing);
+        QStringList names;
+        for (const std::string& name : missing) names << QStringLiteral("{{%1}}").arg(QString::fromStdString(name));
+        if (!names.isEmpty())
+            problem = tr("Ohne Spalte in der Tabelle, nicht ausgefüllt: %1").arg(names.join(QStringLiteral(", ")));
     } catch (const std::exception& e) {
         filled.reset();
         problem = QString::fromUtf8(e.what());

@@ -189,19 +189,19 @@ CodeStatus _judge(const LayoutObject& obj, const _Drawing& d, const CodeVerdict&
 std::string code_status_text(CodeStatus status)
 {
     switch (status) {
-    case CodeStatus::READABLE: return "lesbar";
-    case CodeStatus::TOO_NARROW: return "zu schmal";
-    case CodeStatus::COVERED: return "verdeckt";
-    case CodeStatus::CUT_OFF: return "abgeschnitten";
-    case CodeStatus::NOT_DRAWN: return "nicht gezeichnet";
-    case CodeStatus::FIELDS: return "felder";
-    case CodeStatus::QUIET_ZONE: return "ruhezone";
-    case CodeStatus::UNDECODABLE: return "nicht dekodierbar";
-    case CodeStatus::INVISIBLE: return "unsichtbar";
-    case CodeStatus::WRONG_CHECK_DIGIT: return "prüfziffer falsch";
+    case CodeStatus::READABLE: return "readable";
+    case CodeStatus::TOO_NARROW: return "too_narrow";
+    case CodeStatus::COVERED: return "covered";
+    case CodeStatus::CUT_OFF: return "cut_off";
+    case CodeStatus::NOT_DRAWN: return "not_drawn";
+    case CodeStatus::FIELDS: return "fields";
+    case CodeStatus::QUIET_ZONE: return "quiet_zone";
+    case CodeStatus::UNDECODABLE: return "undecodable";
+    case CodeStatus::INVISIBLE: return "invisible";
+    case CodeStatus::WRONG_CHECK_DIGIT: return "wrong_check_digit";
     case CodeStatus::NOT_CHECKED: break;
     }
-    return "nicht geprüft";
+    return "not_checked";
 }
 
 std::string code_status_reason(CodeStatus status)

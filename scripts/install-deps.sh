@@ -24,6 +24,8 @@ PACKAGES=(
   # the checks of the installed files: dpkg-shlibdeps, the desktop
   # entry and AppStream validators, the MIME database, the manual page formatter
   dpkg-dev file desktop-file-utils appstream shared-mime-info man-db groff-base
+  # the JSON Schema of the layout file, checked against the layouts the programs write
+  python3 python3-jsonschema
   # the Debian packages (scripts/package.sh): dh with cmake, and their check
   debhelper lintian
 )

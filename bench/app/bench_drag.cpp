@@ -92,11 +92,9 @@ Scene make_scene()
     picture.background = "transparent";
     picture.flip_h = false;
     picture.flip_v = false;
-    s.picture_id = a.store.add_front(std::move(picture));
+    s.picture_id = add_object(a.document(), std::move(picture));
     // Behind the other objects, as a photograph under texts and codes would be.
-    a.store.send_to_back(s.picture_id);
-    a.store.select(s.picture_id);
-    a.update_preview();
+    restack_object(a.document(), s.picture_id, Restack::to_back);
     if (a.rendered_bboxes.size() != 6) throw std::runtime_error("the scene does not draw all six objects");
     return s;
 }
@@ -117,7 +115,7 @@ void drag_picture(benchmark::State& state, Scene& s)
     const DrawnBox box = *a.rendered_bboxes.find(s.picture_id);
     const QPointF start((box.x2 - 20) * SCALE_X, (box.y2 - 20) * SCALE_Y);
     a.on_preview_down(start);
-    if (a.drag_mode != "move" || a.dragging_object_id != s.picture_id) {
+    if (a.drag().mode != DragMode::move || a.drag().object != s.picture_id) {
         state.SkipWithError("the press did not grab the picture");
         return;
     }
@@ -157,10 +155,8 @@ void BM_DragAmongPictures(benchmark::State& state)
         picture.x = (i % 3) * 99;
         picture.y = (i / 3) * 43;
         picture.background = "transparent";
-        s.picture_id = a.store.add_front(std::move(picture));
+        s.picture_id = add_object(a.document(), std::move(picture));
     }
-    a.store.select(s.picture_id);
-    a.update_preview();
     if (a.rendered_bboxes.size() != static_cast<std::size_t>(n)) {
         state.SkipWithError("the scene does not draw every picture");
         return;
@@ -210,9 +206,8 @@ void drag_over_loaded_pictures(benchmark::State& state, const std::vector<Placed
     s.app = _bench_window();
     App& a = *s.app;
     s.picture_id = loaded.object_order().front();
-    a.document.reset(std::move(loaded));
-    a.store.select(s.picture_id);
-    a.update_preview();
+    a.document().reset(std::move(loaded));
+    select_object(a.document(), s.picture_id);
     if (a.rendered_bboxes.size() != pictures.size() + 1) {
         state.SkipWithError("the scene does not draw every object");
         return;
@@ -241,7 +236,7 @@ BENCHMARK(BM_DragOverLoadedBigPhoto)->Unit(benchmark::kMillisecond)->Iterations(
 void BM_RenderPictureObject(benchmark::State& state)
 {
     Scene s = make_scene();
-    const LayoutObject* picture = s.app->store.get_object(s.picture_id);
+    const LayoutObject* picture = s.app->document().store().get_object(s.picture_id);
     for (auto _ : state) benchmark::DoNotOptimize(render_object(*picture));
 }
 BENCHMARK(BM_RenderPictureObject)->Unit(benchmark::kMillisecond);
@@ -251,7 +246,7 @@ void BM_ComposeScene(benchmark::State& state)
     Scene s = make_scene();
     for (auto _ : state) {
         DrawnBoxMap boxes;
-        benchmark::DoNotOptimize(compose_scene(s.app->store, &boxes));
+        benchmark::DoNotOptimize(compose_scene(s.app->document().store(), &boxes));
     }
 }
 BENCHMARK(BM_ComposeScene)->Unit(benchmark::kMillisecond);

@@ -26,13 +26,15 @@ std::unique_ptr<App> make_window()
     for (int i = 0; i < 3; ++i) app->add_textfield();
     for (int i = 0; i < 6; ++i) {
         app->add_rectangle_object();
-        LayoutObject* r = app->store.selected();
-        r->x = 10 + 40 * i;
-        r->rotation = 15 * i;
-        r->fill = i % 2 ? "white" : "black";
-        r->stroke = "black";
+        const std::string id = app->document().store().selected_object_id().value();
+        app->document().apply([&](ObjectStore& s) {
+            LayoutObject* r = s.get_object(id);
+            r->x = 10 + 40 * i;
+            r->rotation = 15 * i;
+            r->fill = i % 2 ? "white" : "black";
+            r->stroke = "black";
+        });
     }
-    app->update_preview();
     return app;
 }
 

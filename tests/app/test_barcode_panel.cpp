@@ -16,14 +16,14 @@ namespace lumeva::test {
 namespace {
 
 struct BarcodePanel : ShownWindow {
-    LayoutObject* b = nullptr;
+    const LayoutObject* b = nullptr;
 
     void SetUp() override
     {
         ShownWindow::SetUp();
         if (HasFatalFailure()) return;
         a.add_barcode_object();
-        b = a.store.selected();
+        b = a.document().store().selected();
         ASSERT_TRUE(b && b->is(ObjectType::BARCODE));
     }
     // Puts the text into the content entry as a paste would, then releases a key.
@@ -192,13 +192,13 @@ TEST_F(BarcodePanel, AFieldTypedBraceByBraceStaysInTheEntryUntilItIsWhole)
 
 TEST_F(BarcodePanel, TextSizeShowTextBackgroundAndInvert)
 {
-    b->show_text.reset();
+    change_layout(a, [&](ObjectStore& s) { s.get_object(b->id)->show_text.reset(); });
     QTest::mouseClick(part<QPushButton>(a, "btn_barcode_show_text"), Qt::LeftButton);
     EXPECT_EQ(b->show_text, false);  // absent counts as shown
     QTest::mouseClick(part<QPushButton>(a, "btn_barcode_show_text"), Qt::LeftButton);
     EXPECT_EQ(b->show_text, true);
 
-    b->text_size = 7.9;
+    change_layout(a, [&](ObjectStore& s) { s.get_object(b->id)->text_size = 7.9; });
     QTest::mouseClick(part<QPushButton>(a, "btn_barcode_font_smaller"), Qt::LeftButton);
     EXPECT_EQ(b->text_size, 6);
     QTest::mouseClick(part<QPushButton>(a, "btn_barcode_font_smaller"), Qt::LeftButton);
@@ -236,9 +236,9 @@ TEST_F(BarcodePanel, TextSizeShowTextBackgroundAndInvert)
 
 TEST_F(BarcodePanel, RefillShowsTheSelectedBarcode)
 {
-    b->barcode_type = "EAN8";
-    b->content = "12";
-    b->text_size.reset();
+    change_layout(a, [&](ObjectStore& s) { s.get_object(b->id)->barcode_type = "EAN8"; });
+    change_layout(a, [&](ObjectStore& s) { s.get_object(b->id)->content = "12"; });
+    change_layout(a, [&](ObjectStore& s) { s.get_object(b->id)->text_size.reset(); });
     a.show_editor_for_selected();
     EXPECT_EQ(part<QComboBox>(a, "barcode_type_menu")->currentText(), "ean8");
     EXPECT_EQ(part<ContentEntry>(a, "barcode_content_entry")->text(), "12");
@@ -249,7 +249,7 @@ TEST_F(BarcodePanel, RefillShowsTheSelectedBarcode)
     a.add_rectangle_object();
     a.update_barcode_missing_label();
     EXPECT_EQ(label(), "");
-    a.update_barcode_missing_label(a.store.get_object(id));
+    a.update_barcode_missing_label(a.document().store().get_object(id));
     EXPECT_EQ(label(), "5 fehlend");
 }
 

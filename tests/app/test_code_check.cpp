@@ -39,7 +39,7 @@ struct CodeCheckWindow : ::testing::Test {
     // One document command on the selected object.
     void edit_selected(const std::function<void(LayoutObject&)>& change)
     {
-        a.document.apply([&](ObjectStore& s) { change(*s.selected()); });
+        a.document().apply([&](ObjectStore& s) { change(*s.selected()); });
     }
     void add_black_rect(double x, double y, double w, double h)
     {
@@ -53,7 +53,7 @@ struct CodeCheckWindow : ::testing::Test {
         rect.fill = "black";
         rect.stroke = "black";
         rect.stroke_width = 1;
-        a.document.apply([&](ObjectStore& s) { s.add_front(rect); });
+        a.document().apply([&](ObjectStore& s) { s.add_front(rect); });
     }
     QString barcode_line() const { return part<QLabel>(a, "barcode_verdict_label")->text(); }
     QString qr_line() const { return part<QLabel>(a, "qr_verdict_label")->text(); }
@@ -97,8 +97,8 @@ TEST_F(CodeCheckWindow, ALayoutWithFieldsInItsCodesOpensDrawsAndAsksBeforeSendin
         h.dialogs->file_answers.push_back(file);
         a.load_layout();
         ASSERT_TRUE(h.dialogs->errors().empty()) << h.dialogs->errors()[0].toStdString();
-        ASSERT_EQ(a.store.size(), 1u);
-        EXPECT_EQ(a.store.selected()->content, "{{Nr}}");
+        ASSERT_EQ(a.document().store().size(), 1u);
+        EXPECT_EQ(a.document().store().selected()->content, "{{Nr}}");
         a.show_editor_for_selected();
         EXPECT_EQ(part<QLabel>(a, "barcode_missing_label")->text(), "je Zeile gefüllt");
         EXPECT_EQ(barcode_line(), QString::fromUtf8("Enthält Felder – wird je Zeile geprüft"));
@@ -107,7 +107,7 @@ TEST_F(CodeCheckWindow, ALayoutWithFieldsInItsCodesOpensDrawsAndAsksBeforeSendin
         // Typing around the field keeps it whole.
         part<ContentEntry>(a, "barcode_content_entry")->setText("9{{Nr}}");
         a.apply_barcode_content();
-        EXPECT_EQ(a.store.selected()->content, "9{{Nr}}");
+        EXPECT_EQ(a.document().store().selected()->content, "9{{Nr}}");
     }
 
     h.set_readers({"Desk Reader"});
@@ -155,9 +155,9 @@ TEST_F(CodeCheckWindow, PanelLineShowsTheReasonAndFollowsUndo)
     EXPECT_EQ(barcode_line(), "");
     edit_selected([](LayoutObject& obj) { obj.width = 100; });
     EXPECT_EQ(barcode_line(), QString::fromUtf8("Nicht lesbar – breiter machen"));
-    a.undo();
+    a.document().undo();
     EXPECT_EQ(barcode_line(), "");
-    a.redo();
+    a.document().redo();
     EXPECT_EQ(barcode_line(), QString::fromUtf8("Nicht lesbar – breiter machen"));
     edit_selected([](LayoutObject& obj) {
         obj.x = 220;  // half off the right edge
@@ -166,13 +166,13 @@ TEST_F(CodeCheckWindow, PanelLineShowsTheReasonAndFollowsUndo)
     EXPECT_EQ(barcode_line(), QString::fromUtf8("Nicht lesbar – ragt über den Rand"));
 
     a.add_qr_object();
-    const std::string qr_id = *a.store.selected_object_id();
+    const std::string qr_id = *a.document().store().selected_object_id();
     EXPECT_EQ(qr_line(), "");
     add_black_rect(58, 26, 30, 30);  // over the middle of the new QR code
-    a.document.select(qr_id);
+    a.document().select(qr_id);
     EXPECT_EQ(qr_line(), QString::fromUtf8("Nicht lesbar – verdeckt"));
-    a.undo();  // the rectangle goes
-    a.document.select(qr_id);
+    a.document().undo();  // the rectangle goes
+    a.document().select(qr_id);
     EXPECT_EQ(qr_line(), "");
 }
 
@@ -200,7 +200,7 @@ TEST_F(CodeCheckWindow, TheBarcodePanelKeepsAWrongCheckDigitAndNamesTheRightCode
     };
     for (const Case& c : cases) {
         type(c.typed);
-        EXPECT_EQ(a.store.selected()->content, c.typed.toStdString());
+        EXPECT_EQ(a.document().store().selected()->content, c.typed.toStdString());
         EXPECT_EQ(entry->text(), c.typed);
         EXPECT_EQ(barcode_line(), c.line) << c.typed.toStdString();
     }
@@ -235,7 +235,7 @@ TEST_F(CodeCheckWindow, InvertWithoutABlackBackgroundWarnsThatTheCodeVanishes)
 TEST_F(CodeCheckWindow, DragOfThePreviewChecksOnTheRelease)
 {
     a.add_qr_object();
-    const std::string id = *a.store.selected_object_id();
+    const std::string id = *a.document().store().selected_object_id();
     auto* canvas = part<PreviewCanvas>(a, "preview_canvas");
     const auto point = [](double x, double y) {
         const Point p = display_to_preview({x, y});

@@ -55,7 +55,7 @@ struct ObjectProblemsWindow : ::testing::Test {
     // The object of that kind in the window's layout.
     std::string id_of(ObjectKind kind) const
     {
-        for (const LayoutObject& o : a.store.objects())
+        for (const LayoutObject& o : a.document().store().objects())
             if (o.type == kind) return o.id;
         ADD_FAILURE() << "no such object";
         return {};
@@ -64,7 +64,7 @@ struct ObjectProblemsWindow : ::testing::Test {
     // The layout's tag picture with only the objects that draw.
     RgbImage without_problems() const
     {
-        ObjectStore rest = a.store;
+        ObjectStore rest = a.document().store();
         for (const ObjectProblem& p : a.preview_problems()) rest.remove(p.id);
         return compose_scene(rest);
     }
@@ -75,12 +75,12 @@ TEST_F(ObjectProblemsWindow, ALayoutThatReadsOpensWithItsReasonShownAndSavesWhol
     const auto file = write_layout("qr.lumeva", false, true);
     ASSERT_TRUE(a.open_layout_file(file));
     EXPECT_TRUE(h.dialogs->errors().empty());
-    ASSERT_EQ(a.store.size(), 2u);
+    ASSERT_EQ(a.document().store().size(), 2u);
     ASSERT_EQ(a.preview_problems().size(), 1u);
     EXPECT_EQ(a.preview_problems()[0].message, QR_MESSAGE);
 
     // The QR code is the selected object (loaded in front): its verdict line says why.
-    ASSERT_EQ(a.store.selected_object_id(), id_of(ObjectKind::qr));
+    ASSERT_EQ(a.document().store().selected_object_id(), id_of(ObjectKind::qr));
     const auto* verdict = part<QLabel>(a, "qr_verdict_label");
     // The reason fills the label's lines, cut with "…" where it is longer; the
     // tooltip holds the whole message.
@@ -103,14 +103,14 @@ TEST_F(ObjectProblemsWindow, ALayoutThatReadsOpensWithItsReasonShownAndSavesWhol
     const Point inside = display_to_preview({box->x1 + 20.5, box->y1 + 20.5});
     EXPECT_LT(qGray(a.preview_photo.pixel(int(corner.x), int(corner.y))), 128);
     EXPECT_EQ(a.preview_photo.pixel(int(inside.x), int(inside.y)), qRgb(255, 255, 255));
-    a.store.select(std::nullopt);
+    select_object(a.document(), std::nullopt);
     a.on_preview_down(QPointF(inside.x, inside.y));
     a.on_preview_up(QPointF(inside.x, inside.y));
-    EXPECT_EQ(a.store.selected_object_id(), id_of(ObjectKind::qr));
+    EXPECT_EQ(a.document().store().selected_object_id(), id_of(ObjectKind::qr));
 
     // Saving keeps the object as it is; the saved file opens the same way.
     h.dialogs->file_answers = {QString::fromStdString(path("saved.lumeva").string())};
-    ASSERT_TRUE(a.save_layout());
+    ASSERT_TRUE(a.save_layout_as());
     const LayoutDocument saved = read_layout_file(path("saved.lumeva"));
     ASSERT_EQ(saved.entries.size(), 2u);
     EXPECT_EQ(saved.entries[1].object.content, QR_TOO_LONG);
@@ -121,14 +121,14 @@ TEST_F(ObjectProblemsWindow, APictureThatCannotBeReadIsNamedUnderItsPanel)
 {
     ASSERT_TRUE(a.open_layout_file(write_layout("picture.lumeva", true, false)));
     EXPECT_TRUE(h.dialogs->errors().empty());
-    ASSERT_EQ(a.store.selected_object_id(), id_of(ObjectKind::image));
+    ASSERT_EQ(a.document().store().selected_object_id(), id_of(ObjectKind::image));
     EXPECT_FALSE(part<QWidget>(a, "object_problem_frame")->isHidden());
     EXPECT_EQ(part<QLabel>(a, "object_problem_label")->text().toStdString(), picture_message());
 
     // Another object has nothing to say; back on the picture, the line returns.
-    a.document.select(id_of(ObjectKind::rect));
+    a.document().select(id_of(ObjectKind::rect));
     EXPECT_TRUE(part<QWidget>(a, "object_problem_frame")->isHidden());
-    a.document.select(id_of(ObjectKind::image));
+    a.document().select(id_of(ObjectKind::image));
     EXPECT_FALSE(part<QWidget>(a, "object_problem_frame")->isHidden());
     // Under the picture panel, not above it.
     QLayout* area = part<QWidget>(a, "editor_area")->layout();

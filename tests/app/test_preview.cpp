@@ -14,7 +14,7 @@ TEST(Preview, ShowsTheScaledSceneAndRecordsDrawnBoxes)
     Harness h;
     App& a = *h.app;
     a.add_rectangle_object();  // 120 × 60 at (60, 20)
-    const std::string id = a.store.selected_object_id().value();
+    const std::string id = a.document().store().selected_object_id().value();
     const DrawnBox* box = a.rendered_bboxes.find(id);
     ASSERT_NE(box, nullptr);
     EXPECT_EQ(*box, (DrawnBox{60, 20, 180, 80}));
@@ -25,7 +25,7 @@ TEST(Preview, ShowsTheScaledSceneAndRecordsDrawnBoxes)
     EXPECT_EQ(a.preview_photo.pixel(20, 150), qRgb(255, 255, 255));
 
     // Moved wholly outside: nothing visible, but the box is still in the map.
-    a.store.selected()->x = 400;
+    change_selected(a, [&](LayoutObject& o) { o.x = 400; });
     a.update_preview();
     EXPECT_EQ(*a.rendered_bboxes.find(id), (DrawnBox{400, 20, 520, 80}));
     EXPECT_EQ(a.preview_photo.pixel(154, 64), qRgb(255, 255, 255));
@@ -36,15 +36,15 @@ TEST(Preview, AFailedUpdateKeepsPictureAndMap)
     Harness h;
     App& a = *h.app;
     a.add_rectangle_object();
+    const std::string id = a.document().store().selected_object_id().value();
+    change_selected(a, [&](LayoutObject& o) { o.x = 0; });
     const QImage before = a.preview_photo;
-    const std::string id = a.store.selected_object_id().value();
-    a.store.selected()->x = 0;
     make_layout_too_costly(a);
     EXPECT_ANY_THROW(a.update_preview());
-    EXPECT_EQ(*a.rendered_bboxes.find(id), (DrawnBox{60, 20, 180, 80}));
+    EXPECT_EQ(*a.rendered_bboxes.find(id), (DrawnBox{0, 20, 120, 80}));
     EXPECT_EQ(a.preview_photo, before);
     // A command called directly passes the failure to its caller.
-    EXPECT_ANY_THROW(a.common_nudge(1, 0));
+    EXPECT_ANY_THROW(nudge_object(a.document(), id, 1, 0));
     EXPECT_TRUE(h.dialogs->errors().empty());
 }
 
@@ -58,7 +58,7 @@ TEST(Preview, CommandFailuresFromControlsShowTheErrorBox)
     const auto errors = h.dialogs->errors();
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_FALSE(errors[0].isEmpty());
-    EXPECT_EQ(a.store.selected()->x, 61);  // the change before the failure stays
+    EXPECT_EQ(a.document().store().selected()->x, 61);  // the change before the failure stays
 }
 
 }  // namespace

@@ -20,7 +20,7 @@ struct Panels : ShownWindow {
     {
         h.dialogs->file_answers.push_back(QString::fromStdString(write_picture(dir, "p.png", 40, 20).string()));
         a.load_image();
-        ASSERT_TRUE(a.store.selected() && a.store.selected()->is(ObjectType::IMAGE));
+        ASSERT_TRUE(a.document().store().selected() && a.document().store().selected()->is(ObjectType::IMAGE));
     }
     void click(QPushButton* btn) { QTest::mouseClick(btn, Qt::LeftButton); }
     void type_into(QLineEdit* entry, const QString& text)
@@ -78,15 +78,15 @@ TEST_F(Panels, ControlsSitAtTheirPlacesInEachPanel)
 TEST_F(Panels, RectangleFillOutlineAndWidth)
 {
     a.add_rectangle_object();
-    LayoutObject* r = a.store.selected();
+    const LayoutObject* r = selected_object(a);
     for (const char* expected : {"white", "transparent", "black", "white"}) {
         click(part<QPushButton>(a, "btn_rect_fill"));
         EXPECT_EQ(r->fill, expected);
     }
-    r->fill = "grey";
+    change_layout(a, [&](ObjectStore& s) { s.get_object(r->id)->fill = "grey"; });
     click(part<QPushButton>(a, "btn_rect_fill"));
     EXPECT_EQ(r->fill, "black");
-    r->fill.reset();
+    change_layout(a, [&](ObjectStore& s) { s.get_object(r->id)->fill.reset(); });
     click(part<QPushButton>(a, "btn_rect_fill"));  // absent counts as black
     EXPECT_EQ(r->fill, "white");
 
@@ -94,11 +94,11 @@ TEST_F(Panels, RectangleFillOutlineAndWidth)
         click(part<QPushButton>(a, "btn_rect_stroke"));
         EXPECT_EQ(r->stroke, expected);
     }
-    r->stroke.reset();
+    change_layout(a, [&](ObjectStore& s) { s.get_object(r->id)->stroke.reset(); });
     click(part<QPushButton>(a, "btn_rect_stroke"));
     EXPECT_EQ(r->stroke, "black");
 
-    r->stroke_width = 1.7;
+    change_layout(a, [&](ObjectStore& s) { s.get_object(r->id)->stroke_width = 1.7; });
     click(part<QPushButton>(a, "btn_rect_stroke_thinner"));
     EXPECT_EQ(r->stroke_width, 0);
     click(part<QPushButton>(a, "btn_rect_stroke_thinner"));
@@ -119,13 +119,13 @@ TEST_F(Panels, RectangleFillOutlineAndWidth)
         EXPECT_EQ(part<NumberEntry>(a, "rect_stroke_entry")->text(), QString::number(c.expected));
     }
     // The outline width is drawn: a 12-pixel white outline on the black fill.
-    r->fill = "black";
-    r->stroke = "white";
+    change_layout(a, [&](ObjectStore& s) { s.get_object(r->id)->fill = "black"; });
+    change_layout(a, [&](ObjectStore& s) { s.get_object(r->id)->stroke = "white"; });
     a.update_preview();
     EXPECT_EQ(a.preview_photo.pixel(80, 30), qRgb(255, 255, 255));  // display (62, 23)
 
     // Selecting the rectangle refills the entry.
-    r->stroke_width.reset();
+    change_layout(a, [&](ObjectStore& s) { s.get_object(r->id)->stroke_width.reset(); });
     a.show_editor_for_selected();
     EXPECT_EQ(part<NumberEntry>(a, "rect_stroke_entry")->text(), "2");
 }
@@ -140,7 +140,7 @@ TEST_F(Panels, PictureInvertBackgroundAndFlips)
     ASSERT_TRUE(quarter.save(dir.filePath("quarter.png")));
     h.dialogs->file_answers.push_back(dir.filePath("quarter.png"));
     a.load_image();
-    LayoutObject* p = a.store.selected();
+    const LayoutObject* p = selected_object(a);
     ASSERT_TRUE(p && p->is(ObjectType::IMAGE));
 
     click(part<QPushButton>(a, "btn_image_invert"));
@@ -167,8 +167,8 @@ TEST_F(Panels, PictureInvertBackgroundAndFlips)
                              (right ? "right" : "left");
         return black;
     };
-    p->flip_h.reset();
-    p->flip_v.reset();
+    change_layout(a, [&](ObjectStore& s) { s.get_object(p->id)->flip_h.reset(); });
+    change_layout(a, [&](ObjectStore& s) { s.get_object(p->id)->flip_v.reset(); });
     a.update_preview();
     EXPECT_EQ(black_quarter(), "top left");
     click(part<QPushButton>(a, "btn_image_flip_h"));
@@ -182,8 +182,8 @@ TEST_F(Panels, PictureInvertBackgroundAndFlips)
     EXPECT_EQ(black_quarter(), "top right");
 
     // Inverted, the dark quarter is drawn white and the rest takes the black background.
-    p->invert = true;
-    p->background = "black";
+    change_layout(a, [&](ObjectStore& s) { s.get_object(p->id)->invert = true; });
+    change_layout(a, [&](ObjectStore& s) { s.get_object(p->id)->background = "black"; });
     a.update_preview();
     EXPECT_EQ(black_quarter(), "top left, bottom left, bottom right");
 }
@@ -191,7 +191,7 @@ TEST_F(Panels, PictureInvertBackgroundAndFlips)
 TEST_F(Panels, QrContentIsStoredExactlyAsTypedOnEveryKeyRelease)
 {
     a.add_qr_object();
-    LayoutObject* q = a.store.selected();
+    const LayoutObject* q = selected_object(a);
     EXPECT_EQ(part<ContentEntry>(a, "qr_content_entry")->text(), "https://");
     part<ContentEntry>(a, "qr_content_entry")->setFocus();
     part<ContentEntry>(a, "qr_content_entry")->clear();
@@ -225,7 +225,7 @@ TEST_F(Panels, QrContentIsStoredExactlyAsTypedOnEveryKeyRelease)
 TEST_F(Panels, PictureShadingAndThresholdAreUndoableEdits)
 {
     add_picture();
-    const std::string id = a.store.selected()->id;
+    const std::string id = a.document().store().selected()->id;
     auto* mode = part<QComboBox>(a, "image_dither");
     auto* slider = part<QSlider>(a, "image_threshold");
     EXPECT_EQ(mode->currentText(), "Schwelle");
@@ -234,62 +234,62 @@ TEST_F(Panels, PictureShadingAndThresholdAreUndoableEdits)
     EXPECT_TRUE(slider->toolTip().contains("190"));
 
     emit mode->activated(2);
-    EXPECT_EQ(a.store.get_object(id)->dither, "atkinson");
+    EXPECT_EQ(a.document().store().get_object(id)->dither, "atkinson");
     // A dither centres on mid-grey: with no threshold chosen the slider shows 128.
     EXPECT_EQ(slider->value(), 128);
     EXPECT_TRUE(slider->toolTip().contains("128"));
     // A drag's steps merge into one edit.
     for (int v : {180, 150, 120}) slider->setValue(v);
-    EXPECT_EQ(a.store.get_object(id)->threshold, Number(120));
+    EXPECT_EQ(a.document().store().get_object(id)->threshold, Number(120));
     EXPECT_TRUE(slider->toolTip().contains("120"));
 
-    a.undo();
-    EXPECT_EQ(a.store.get_object(id)->threshold, std::nullopt);
+    a.document().undo();
+    EXPECT_EQ(a.document().store().get_object(id)->threshold, std::nullopt);
     EXPECT_EQ(slider->value(), 128);
-    a.undo();
-    EXPECT_EQ(a.store.get_object(id)->dither, std::nullopt);
+    a.document().undo();
+    EXPECT_EQ(a.document().store().get_object(id)->dither, std::nullopt);
     EXPECT_EQ(mode->currentText(), "Schwelle");
     EXPECT_EQ(slider->value(), 190);
-    a.redo();
+    a.document().redo();
     EXPECT_EQ(mode->currentText(), "Atkinson");
 
     // A threshold set by hand stays when the mode changes; the mode's own
     // default is not stored.
     slider->setValue(190);
-    EXPECT_EQ(a.store.get_object(id)->threshold, Number(190));
+    EXPECT_EQ(a.document().store().get_object(id)->threshold, Number(190));
     emit mode->activated(3);
-    EXPECT_EQ(a.store.get_object(id)->threshold, Number(190));
+    EXPECT_EQ(a.document().store().get_object(id)->threshold, Number(190));
     EXPECT_EQ(slider->value(), 190);
     slider->setValue(128);
-    EXPECT_EQ(a.store.get_object(id)->threshold, std::nullopt);
+    EXPECT_EQ(a.document().store().get_object(id)->threshold, std::nullopt);
     // Back to the default leaves the record without the field.
     emit mode->activated(0);
-    EXPECT_EQ(a.store.get_object(id)->dither, std::nullopt);
-    EXPECT_EQ(a.store.get_object(id)->threshold, std::nullopt);
+    EXPECT_EQ(a.document().store().get_object(id)->dither, std::nullopt);
+    EXPECT_EQ(a.document().store().get_object(id)->threshold, std::nullopt);
     EXPECT_EQ(slider->value(), 190);
 }
 
 TEST_F(Panels, HandlersLeaveObjectsOfOtherTypesAlone)
 {
     a.add_qr_object();
-    const LayoutObject before = *a.store.selected();
+    const LayoutObject before = *a.document().store().selected();
     a.rect_toggle_fill();
     a.rect_stroke_change(1);
     a.image_toggle_invert();
     a.image_flip_horizontal();
     a.apply_rect_stroke_entry();
     a.add_rectangle_object();
-    const LayoutObject rect = *a.store.selected();
+    const LayoutObject rect = *a.document().store().selected();
     a.qr_toggle_invert();
     a.apply_qr_content();
-    EXPECT_EQ(a.store.selected()->content, rect.content);
-    EXPECT_EQ(a.store.selected()->invert, rect.invert);
-    const LayoutObject* qr = a.store.get_object(before.id);
+    EXPECT_EQ(a.document().store().selected()->content, rect.content);
+    EXPECT_EQ(a.document().store().selected()->invert, rect.invert);
+    const LayoutObject* qr = a.document().store().get_object(before.id);
     EXPECT_EQ(qr->fill, before.fill);
     EXPECT_EQ(qr->stroke_width, before.stroke_width);
     EXPECT_EQ(qr->invert, before.invert);
     EXPECT_EQ(qr->flip_h, before.flip_h);
-    a.store.select(std::nullopt);
+    select_object(a.document(), std::nullopt);
     a.qr_toggle_background();  // nothing selected: nothing happens
 }
 

@@ -47,7 +47,7 @@ TEST_F(ViewZoom, MoveAndCornerResizeGiveTheSameTagPixelsAtFitAndThreeTimes)
         App& app = *fresh.app;
         app.set_preview_zoom({factor});
         app.add_rectangle_object();  // 60..180 × 20..80
-        const std::string id = app.store.selected_object_id().value_or("");
+        const std::string id = app.document().store().selected_object_id().value_or("");
         ASSERT_FALSE(id.empty());
 
         auto point = [&](double x, double y) { return on_widget(app.preview_zoom().to_preview({x, y})); };
@@ -69,8 +69,8 @@ TEST_F(ViewZoom, MoveAndCornerResizeGiveTheSameTagPixelsAtFitAndThreeTimes)
         const auto g = app.get_selection_geometry(id);
         ASSERT_TRUE(g.has_value());
         drag_on(on_widget(g->corners_preview[2]), point(251, 117));
-        EXPECT_EQ(app.store.selected()->width, 160);
-        EXPECT_EQ(app.store.selected()->height, 80);
+        EXPECT_EQ(app.document().store().selected()->width, 160);
+        EXPECT_EQ(app.document().store().selected()->height, 80);
         const DrawnBox* resized = app.rendered_bboxes.find(id);
         ASSERT_NE(resized, nullptr);
         EXPECT_EQ(resized->x1, 91);
@@ -82,7 +82,7 @@ TEST_F(ViewZoom, TagViewShowsExactlyTheTagPixels)
 {
     a.add_textfield();
     a.add_rectangle_object();
-    const RgbImage composed = compose_scene(a.store);
+    const RgbImage composed = compose_scene(a.document().store());
 
     // The smooth view has the grey edges the tag never shows.
     a.update_preview();
@@ -151,7 +151,7 @@ TEST_F(ViewZoom, TagViewToggleIsOffAtFirstAndRemembered)
         QTest::mouseClick(btn, Qt::LeftButton);
         EXPECT_TRUE(first.app->tag_view());
         EXPECT_EQ(btn->toolTip(), "Tag-Ansicht (an)");
-        EXPECT_EQ(App::button_relief(btn), "sunken");
+        EXPECT_EQ(button_relief(btn), "sunken");
         first.app->set_preview_zoom({3});
     }
     {

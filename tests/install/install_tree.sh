@@ -18,12 +18,25 @@ prefix=$tmp/moved
 
 for f in bin/lumeva bin/lumeva-cli bin/lumeva-virtual-tag \
          share/lumeva/font/NotoSans-Regular.ttf share/lumeva/Icons/orvanto.svg share/lumeva/Icons/send.svg \
-         share/applications/example.orvanto.lumeva.desktop share/metainfo/example.orvanto.lumeva.metainfo.xml \
-         share/mime/packages/lumeva.xml share/icons/hicolor/scalable/apps/example.orvanto.lumeva.svg \
+         share/applications/de.orvanto.Lumeva.desktop share/metainfo/de.orvanto.Lumeva.metainfo.xml \
+         share/mime/packages/lumeva.xml share/icons/hicolor/scalable/apps/de.orvanto.Lumeva.svg \
+         share/icons/hicolor/scalable/mimetypes/application-x-lumeva-layout.svg \
          share/man/man1/lumeva.1.gz share/man/man1/lumeva-cli.1.gz share/man/man1/lumeva-virtual-tag.1.gz \
-         share/bash-completion/completions/lumeva-cli; do
+         share/man/man5/lumeva.5.gz share/man/de/man1/lumeva.1.gz share/man/de/man1/lumeva-cli.1.gz \
+         share/man/de/man1/lumeva-virtual-tag.1.gz share/man/de/man5/lumeva.5.gz \
+         share/lumeva/layout.schema.json share/bash-completion/completions/lumeva-cli; do
   [ -e "$prefix/$f" ] || fail "$f was not installed"
 done
+# The icons at every size of the theme, square, for the editor and its files.
+if [ -e "$build/icons/hicolor" ]; then
+  for size in 16 22 32 48 64 128 256; do
+    for f in apps/de.orvanto.Lumeva.png mimetypes/application-x-lumeva-layout.png; do
+      png=$prefix/share/icons/hicolor/${size}x$size/$f
+      [ -e "$png" ] || fail "${png#"$prefix"/} was not installed"
+      file -b "$png" | grep -q "PNG image data, $size x $size," || fail "${png#"$prefix"/} is $(file -b "$png")"
+    done
+  done
+fi
 if [ -e "$build/bin/liblumeva_camera_plugin.so" ]; then
   [ -e "$prefix/lib/lumeva/liblumeva_camera_plugin.so" ] || fail "the camera plugin was not installed"
 fi

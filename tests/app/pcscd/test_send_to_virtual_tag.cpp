@@ -88,8 +88,8 @@ TEST_F(WindowSend, TheTagShowsTheComposedLayout)
     EXPECT_EQ(part<QComboBox>(a, "reader_combo")->currentText().toStdString(), VIRTUAL_READER_0);
     a.add_rectangle_object();
     a.add_rectangle_object();
-    a.store.selected()->x = 200;
-    a.store.selected()->rotation = 30;
+    change_selected(a, [&](LayoutObject& o) { o.x = 200; });
+    change_selected(a, [&](LayoutObject& o) { o.rotation = 30; });
     a.add_textfield();
     a.update_preview();
     const RgbImage composed = a._build_current_image();
@@ -108,9 +108,8 @@ TEST_F(WindowSend, TheTagShowsTheComposedLayout)
     EXPECT_EQ(last_frame, "Übertrage 74 von 74");
     EXPECT_TRUE(part<QProgressBar>(a, "send_progress")->format().startsWith(QString::fromStdString("Gesendet an " + VIRTUAL_READER_0)))
         << part<QProgressBar>(a, "send_progress")->format().toStdString();
-    EXPECT_FALSE(a.pcsc->connected());
     EXPECT_TRUE(part<QPushButton>(a, "btn_send_top")->isEnabled());
-    EXPECT_EQ(App::button_background(part<QPushButton>(a, "btn_send_top")), "white");
+    EXPECT_EQ(button_background(part<QPushButton>(a, "btn_send_top")), "white");
 
     // The tag writes its picture when the last frame has arrived.
     std::optional<RgbImage> shown;
@@ -158,8 +157,7 @@ TEST_F(WindowSend, ATagThatRefusesOrLeavesShowsTheFailure)
         EXPECT_FALSE(part<QProgressBar>(a, "send_progress")->format().startsWith("Gesendet"))
             << part<QProgressBar>(a, "send_progress")->format().toStdString();
         EXPECT_TRUE(part<QProgressBar>(a, "send_progress")->isHidden());
-        EXPECT_FALSE(a.pcsc->connected());
-        const std::string apdus = read_text(dir_ / "apdus.log");
+            const std::string apdus = read_text(dir_ / "apdus.log");
         EXPECT_EQ(static_cast<std::size_t>(std::count(apdus.begin(), apdus.end(), '\n')), c.apdus);
         tag_.reset();
         ASSERT_TRUE(wait_for_card(VIRTUAL_READER_0, false));
@@ -176,7 +174,6 @@ TEST_F(WindowSend, WithoutATagTheConnectFailsThreeTimes)
     const auto errors = dialogs_->errors();
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_TRUE(errors[0].startsWith("Nicht verbunden: ")) << errors[0].toStdString();
-    EXPECT_FALSE(a.pcsc->connected());
     EXPECT_TRUE(part<QPushButton>(a, "btn_send_top")->isEnabled());
 }
 

@@ -248,7 +248,7 @@ TEST(CodeAgreement, VerdictAgreesWithAScannerOnTheEnlargedTagPicture)
         // A code that reads is called unreadable only by the rules beyond reading:
         // whole-pixel modules, a whole and free quiet zone.
         if (at4 && !readable) {
-            EXPECT_TRUE(word == "zu schmal" || word == "ruhezone" || word == "abgeschnitten")
+            EXPECT_TRUE(word == "too_narrow" || word == "quiet_zone" || word == "cut_off")
                 << describe(v.obj) << ": " << word;
         }
     }

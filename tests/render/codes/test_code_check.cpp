@@ -160,7 +160,7 @@ TEST(CodeCheck, OnlyCodesInRecordOrderAndTheMessage)
     barcode.status = CodeStatus::FIELDS;
     EXPECT_EQ(unreadable_message(barcode),
               "Der Barcode „LUMEVA-Etikett-2026-…“ enthält Felder, die nicht gefüllt sind; eine Serie füllt sie je Zeile.");
-    EXPECT_EQ(code_status_text(CodeStatus::FIELDS), "felder");
+    EXPECT_EQ(code_status_text(CodeStatus::FIELDS), "fields");
 }
 
 TEST(CodeCheck, ARowOfASeriesIsCheckedAsFilled)
@@ -229,7 +229,7 @@ TEST(CodeCheck, AnInvertedCodeWithoutBlackBehindItIsInvisible)
         const CodeVerdict v = check_codes(store).at(0);
         EXPECT_EQ(v.status == CodeStatus::INVISIBLE, c.invisible) << c.name << ": " << code_status_text(v.status);
         if (c.invisible) {
-            EXPECT_EQ(code_status_text(v.status), "unsichtbar");
+            EXPECT_EQ(code_status_text(v.status), "invisible");
             EXPECT_NE(unreadable_message(v).find("(unsichtbar: weiß auf weiß)"), std::string::npos) << c.name;
         } else if (code_decoder_available()) {
             // Light on dark reads as a scanner reads it; its quiet zone is dark.
@@ -273,6 +273,6 @@ TEST(CodeCheck, AWrongCheckDigitNamesTheRightCode)
     EXPECT_EQ(v.status, CodeStatus::WRONG_CHECK_DIGIT);
     EXPECT_TRUE(v.unreadable());
     EXPECT_EQ(v.right_content, "4006989353720");
-    EXPECT_EQ(code_status_text(v.status), "prüfziffer falsch");
+    EXPECT_EQ(code_status_text(v.status), "wrong_check_digit");
     EXPECT_EQ(unreadable_message(v), "Prüfziffer falsch: 4006989353724, richtig wäre 4006989353720.");
 }
