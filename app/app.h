@@ -110,18 +110,14 @@ public:
     // edit/commands.h; the views observe events().changed.
     Document& document() { return events_.document(); }
     const Document& document() const { return events_.document(); }
-    DocumentEvents& events() { return events_; }
     // The shown layout's picture, its view and what the last composition found.
     Preview& preview() { return *preview_; }
     const Preview& preview() const { return *preview_; }
     // The reader names of the last refresh, in the service's order.
     const std::vector<std::string>& available_readers() const { return reader_selection_.available_readers; }
 
-    const Facilities& facilities() const { return facilities_; }
     // The camera the scans use, once one was chosen (or was the only one).
     std::optional<int> preferred_camera_index() const { return preferred_camera_index_; }
-    Dialogs& dialogs() const { return *dialogs_; }
-    std::filesystem::path icon_dir() const { return base_dir_ / "Icons"; }
 
     // --- window (app_window.cpp, app_events.cpp) ------------------------------
     void update_scroll_state();
@@ -141,7 +137,6 @@ public:
     // --- send (app_send.cpp) ------------------------------------------------------
     // How long "Gesendet an …" stays after a successful send.
     static constexpr int SENT_MESSAGE_MS = 4000;
-    void set_send_button_busy(bool busy);
     // Composes the picture and hands the connection and transfer to a worker thread;
     // the window keeps running, with the layout and reader row locked, until the
     // worker has ended. Does nothing while a send runs.
@@ -178,8 +173,6 @@ public:
     // "Neu" and "Laden" ask about unsaved changes only.
     void new_layout();
     void load_layout();
-    // Opens a file of the recent files' menu; one gone since leaves the list.
-    void open_recent_file(const QString& path);
     // To the open file without asking; a new layout asks for its file.
     // Each returns whether the layout was written.
     bool save_layout();
@@ -189,23 +182,9 @@ public:
     // shows the load message and keeps the layout as it was.
     bool open_layout_file(const std::filesystem::path& path);
 
-    // --- readability of the codes (app_code_check.cpp) ---------------------------
-    // Reads every QR code and barcode of the shown layout back from the picture
-    // the preview composed (see Preview::current); when one does not read, or
-    // when an object could not be drawn, asks Ja/Nein naming each, the question
-    // ending in question_tail ("Trotzdem senden?"). Whether to go on: true when
-    // all is well or on Ja.
-    bool confirm_codes_readable(const QString& question_tail);
-
     // --- the document's side of the window (app_document.cpp) --------------------
     // The title as the window shows it: the unsaved marker "*" in its place.
     QString shown_title() const;
-
-    // Shows the modal "Fehler" box.
-    void show_error(const QString& message);
-    // Runs a command; a failure ends it and is shown in the "Fehler" box.
-    void run_guarded(const std::function<void()>& command);
-    std::function<void()> guarded(std::function<void()> command);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -215,6 +194,22 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
+    std::filesystem::path icon_dir() const { return base_dir_ / "Icons"; }
+    // Shows the modal "Fehler" box.
+    void show_error(const QString& message);
+    // Runs a command; a failure ends it and is shown in the "Fehler" box.
+    void run_guarded(const std::function<void()>& command);
+    std::function<void()> guarded(std::function<void()> command);
+    // Reads every QR code and barcode of the shown layout back from the picture
+    // the preview composed (see Preview::current); when one does not read, or
+    // when an object could not be drawn, asks Ja/Nein naming each, the question
+    // ending in question_tail ("Trotzdem senden?"). Whether to go on: true when
+    // all is well or on Ja.
+    bool confirm_codes_readable(const QString& question_tail);
+    // Opens a file of the recent files' menu; one gone since leaves the list.
+    void open_recent_file(const QString& path);
+    void set_send_button_busy(bool busy);
+
     // --- buttons (app_buttons.cpp) --------------------------------------------
     // A styled icon button that runs the command, its failure shown in the box.
     QPushButton* make_icon_button(QWidget* parent, const QString& text, std::function<void()> command,
@@ -322,13 +317,11 @@ private:
     // The window's reader client (the reader polling). A send uses a client of its own.
     std::unique_ptr<PcscClient> pcsc_;
     std::optional<int> preferred_camera_index_;
-    // The document's store, for the window's own reading.
-    ObjectStore& store = events_.document().raw_store();
+    // The document's store, for the window's own reading (changes go through
+    // the document's commands).
+    const ObjectStore& store = events_.document().store();
     // What the panels' editors share: the document, the error box, the switching.
     PanelContext panels_{events_, [this](const QString& message) { show_error(message); }};
-    // Entries do not apply while panels are switched, nor while the focus is
-    // moved away from one without applying it.
-    int& panel_switching_ = panels_.switching_depth();
 
     // --- controls (each named by its objectName) ------------------------------
     QScrollArea* main_canvas = nullptr;

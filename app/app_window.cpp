@@ -142,7 +142,7 @@ App::~App()
     qApp->removeEventFilter(this);
     // The controls go first, while the layout they may still write to exists;
     // nothing they report on the way is applied.
-    ++panel_switching_;
+    PanelContext::Switching switching(panels_);
     main_canvas->removeEventFilter(this);
     main_content->removeEventFilter(this);
     delete takeCentralWidget();
@@ -369,9 +369,8 @@ void App::_build_preview(QVBoxLayout* column)
         [this] {
             // Away from any panel entry, without applying what it holds: the
             // panel was just refilled from the object.
-            ++panel_switching_;
+            PanelContext::Switching switching(panels_);
             setFocus(Qt::MouseFocusReason);
-            --panel_switching_;
         },
         this);
 }

@@ -39,9 +39,6 @@ public:
         int& depth_;
     };
     bool switching() const { return switching_ > 0; }
-    // The counter itself, for window code that moves the focus away from an entry
-    // without applying it.
-    int& switching_depth() { return switching_; }
 
     void show_error(const QString& message) const { show_error_(message); }
     // Runs command; a failure is shown in the "Fehler" box.

@@ -36,9 +36,6 @@ public:
 
     // The store, for reading. Changes go through apply().
     const ObjectStore& store() const { return store_; }
-    // The store itself, writable without a step: only the window's own reading
-    // alias of it still uses this.
-    ObjectStore& raw_store() { return store_; }
 
     void set_listener(Listener listener) { listener_ = std::move(listener); }
 

@@ -308,18 +308,6 @@ TEST(Send, InputQueuedDuringTheSendDoesNotStartAnother)
     }
 }
 
-TEST(Send, TheButtonIsRedAndDisabledWhileTheSendRuns)
-{
-    Harness h(Harness::all_facilities(), Harness::built_assets(), {"R1"});
-    App& a = *h.app;
-    a.set_send_button_busy(true);
-    EXPECT_FALSE(part<QPushButton>(a, "btn_send_top")->isEnabled());
-    EXPECT_EQ(button_background(part<QPushButton>(a, "btn_send_top")), "#C62828");
-    EXPECT_EQ(button_relief(part<QPushButton>(a, "btn_send_top")), "flat");
-    a.set_send_button_busy(false);
-    EXPECT_TRUE(part<QPushButton>(a, "btn_send_top")->isEnabled());
-    EXPECT_EQ(button_background(part<QPushButton>(a, "btn_send_top")), "white");
-}
 
 TEST(Send, TransmitFailureStopsTheTransferAndDisconnects)
 {

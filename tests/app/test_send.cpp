@@ -156,6 +156,7 @@ TEST(SendWorker, ControlsAreLockedWhileItRunsAndUnlockedOnEveryPath)
         EXPECT_TRUE(a.sending());
         EXPECT_FALSE(part<QPushButton>(a, "btn_send_top")->isEnabled());
         EXPECT_EQ(button_background(part<QPushButton>(a, "btn_send_top")), App::BTN_BUSY);
+        EXPECT_EQ(button_relief(part<QPushButton>(a, "btn_send_top")), "flat");
         EXPECT_FALSE(part<QProgressBar>(a, "send_progress")->isHidden());
         EXPECT_EQ(part<QProgressBar>(a, "send_progress")->format(), "Verbinde…");
         if (c.holds) {
