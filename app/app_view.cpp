@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "app/panel_parts.h"
 #include "app/app.h"
 
 #include "app/button_look.h"
@@ -63,6 +64,7 @@ void App::_build_view_row(QVBoxLayout* section)
 
     zoom_combo = new QComboBox;
     zoom_combo->setObjectName("zoom_combo");
+    open_as_plain_list(zoom_combo);
     zoom_combo->setFocusPolicy(Qt::NoFocus);
     zoom_combo->setToolTip(tr("Zoom (Strg + Mausrad, Strg++, Strg+-, Strg+0)"));
     for (int f : PreviewZoom::STEPS) zoom_combo->addItem(_zoom_label(f), f);

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "app/panel_parts.h"
 #include "app/app.h"
 #include "app/history_view.h"
 #include "app/recent_files.h"
@@ -229,6 +230,7 @@ void App::_build_reader_row(QVBoxLayout* column)
     reader_combo->setStyleSheet("QComboBox { background: white; } "
                                 "QComboBox QAbstractItemView { background: white; color: black; "
                                 "selection-background-color: #00378A; selection-color: white; }");
+    open_as_plain_list(reader_combo);
     layout->addWidget(reader_combo, 1);
     layout->addSpacing(4);
     btn_send_top = make_icon_button(row, "SEND", [this] { send_picksmart_ui(); });

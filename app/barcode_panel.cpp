@@ -58,6 +58,7 @@ BarcodePanel::BarcodePanel(const IconSource& icons, QWidget* parent) : QWidget(p
         "QComboBox QAbstractItemView { background: #DEDCE0; selection-background-color: #DEDCE0;"
         " selection-color: black; font: 12pt \"Arial\"; }"
         "QComboBox QAbstractItemView::item { min-height: 44px; padding: 0px 8px 0px 8px; }");
+    open_as_plain_list(type_menu_);
     // The item rule needs a delegate that follows the style sheet.
     type_menu_->setItemDelegate(new QStyledItemDelegate(type_menu_));
     show_text_ = panel_button(row1, 140, icons, "TXT", "barcode_text", {});

@@ -28,6 +28,7 @@ ImagePanel::ImagePanel(const IconSource& icons, QWidget* parent) : QWidget(paren
     // The shading names in the order of ALL_DITHERS.
     dither_ = new QComboBox(this);
     dither_->setObjectName("image_dither");
+    open_as_plain_list(dither_);
     dither_->addItems({tr("Schwelle"), "Floyd-Steinberg", "Atkinson", tr("Raster")});
     dither_->setToolTip(tr("Graustufen umsetzen: Schwelle, Fehlerverteilung (Floyd-Steinberg, Atkinson) oder Raster"));
     dither_->setGeometry(0, 50, 140, 44);

@@ -4,6 +4,7 @@
 #include "app/entries.h"
 
 #include <QFontMetrics>
+#include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
 
@@ -74,6 +75,11 @@ void show_verdict_line(QLabel* label, const QString& line, bool warning, const Q
     if (label->styleSheet() != style) label->setStyleSheet(style);
     label->setText(_fitted(label, line));
     label->setToolTip(tooltip.isEmpty() ? line : tooltip);
+}
+
+void open_as_plain_list(QComboBox* combo)
+{
+    combo->setStyleSheet(combo->styleSheet() + QStringLiteral(" QComboBox { combobox-popup: 0; }"));
 }
 
 }  // namespace lumeva

@@ -5,6 +5,7 @@
 
 #include <QString>
 
+class QComboBox;
 class QLabel;
 class QPushButton;
 class QWidget;
@@ -25,6 +26,10 @@ ContentEntry* panel_content_entry(QWidget* row);
 // Shows a code's verdict line: a warning in red, a note (a code filled per row)
 // in the grey of the hints. A line longer than the label's lines ends in "…";
 // the tooltip (the line itself unless given) holds it whole.
+// The combo box opens its list below itself, not shifted so that the current
+// entry lies under the pointer (a click aimed at an entry picks that entry).
+void open_as_plain_list(QComboBox* combo);
+
 void show_verdict_line(QLabel* label, const QString& line, bool warning, const QString& tooltip);
 
 }  // namespace lumeva

@@ -237,10 +237,15 @@ bool App::_series_allows_close(bool editor)
         return true;
     }
     // Asked once: the series is ending already.
-    if (!close_after_series_ && !close_editor_after_series_ &&
-        !dialogs_->ask_yes_no(this, tr("Serie läuft"),
+    if (close_after_series_ || close_editor_after_series_) return false;
+    if (!dialogs_->ask_yes_no(this, tr("Serie läuft"),
                               tr("Die Serie schreibt gerade. Nach dem aktuellen Tag anhalten und schließen?")))
         return false;
+    // The series may have ended while the question was open: then close now.
+    if (!series_running()) {
+        if (editor && series_dialog_) series_dialog_->hide();
+        return true;
+    }
     (editor ? close_editor_after_series_ : close_after_series_) = true;
     stop_series();
     return false;

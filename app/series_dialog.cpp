@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "app/panel_parts.h"
 #include "app/series_dialog.h"
 
 #include <QCloseEvent>
@@ -57,6 +58,7 @@ SeriesDialog::SeriesDialog(QWidget* parent) : QDialog(parent)
     reader_row->addWidget(reader_label);
     reader_combo_ = new QComboBox(this);
     reader_combo_->setObjectName("series_reader_combo");
+    open_as_plain_list(reader_combo_);
     reader_combo_->setToolTip(tr("Lesegerät der Serie"));
     reader_combo_->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     reader_label->setBuddy(reader_combo_);

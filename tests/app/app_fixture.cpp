@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app_fixture.h"
 
+#include <utility>
+
 #include "camera/camera_environment.h"
 
 #include <QApplication>
@@ -38,6 +40,7 @@ std::optional<QString> ScriptedDialogs::save_file(QWidget*, const QString& title
 bool ScriptedDialogs::ask_yes_no(QWidget*, const QString& title, const QString& text)
 {
     calls.push_back({"question", title, text, {}, {}, {}});
+    if (while_asking) std::exchange(while_asking, {})();
     if (question_answers.empty()) return false;
     const bool a = question_answers.front();
     question_answers.pop_front();

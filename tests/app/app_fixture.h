@@ -47,6 +47,7 @@ public:
     std::deque<std::optional<QString>> file_answers;  // open and save dialogs, in turn
     std::deque<bool> question_answers;
     std::deque<SaveChoice> save_answers;  // Abbrechen when none is left
+    std::function<void()> while_asking;   // runs while a yes/no question is open, before its answer
     std::vector<Call> calls;
 
     std::optional<QString> open_file(QWidget*, const QString& title, const std::vector<FileFilter>& filters,

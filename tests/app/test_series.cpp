@@ -536,5 +536,35 @@ TEST_F(SeriesWindow, ClosingDuringASeriesAsksAndEndsItCleanly)
     EXPECT_EQ(received_pictures(h.pcsc).size(), 1u);
 }
 
+TEST_F(SeriesWindow, ASeriesThatEndsWhileTheCloseQuestionIsOpenClosesOnJa)
+{
+    SeriesDialog* d = open_three_rows();
+    ASSERT_NE(d, nullptr);
+    part<QPushButton>(a, "series_start")->click();
+    ASSERT_TRUE(a.series_running());
+    // The last tag is written while the question is open.
+    h.dialogs->while_asking = [&] {
+        a.stop_series();
+        TagHand hand{h.pcsc};
+        ASSERT_TRUE(hand.play(a, 1));
+    };
+    h.dialogs->question_answers = {true};
+    d->close();
+    EXPECT_FALSE(a.series_running());
+    EXPECT_FALSE(d->isVisible());
+    // Nothing is left over: closing during the next series asks again.
+    open_three_rows();
+    part<QPushButton>(a, "series_start")->click();
+    ASSERT_TRUE(a.series_running());
+    h.dialogs->calls.clear();
+    h.dialogs->question_answers = {false};
+    d->close();
+    EXPECT_EQ(h.dialogs->of_kind("question").size(), 1u);
+    EXPECT_TRUE(d->isVisible());
+    a.stop_series();
+    TagHand hand{h.pcsc};
+    EXPECT_TRUE(hand.play(a, 1));
+}
+
 }  // namespace
 }  // namespace lumeva::test
