@@ -76,11 +76,10 @@ TEST_F(BarcodePanel, ControlsSitAtTheirPlaces)
     EXPECT_EQ(label(), "");
 }
 
-TEST_F(BarcodePanel, TypeListOpensWithTheCurrentTypeUnderThePointer)
+TEST_F(BarcodePanel, TypeListOpensAsAPlainListWithTheCurrentTypeMarked)
 {
     QComboBox* menu = part<QComboBox>(a, "barcode_type_menu");
-    // The list opens around the box only where the screen has room for it: the
-    // window moves until the box is at the screen's middle.
+    // Where the screen has room on both sides: the box at the screen's middle.
     const QRect screen = menu->screen()->availableGeometry();
     a.move(a.pos() + QPoint(0, screen.center().y() - menu->mapToGlobal(menu->rect().center()).y()));
     QApplication::processEvents();
@@ -91,11 +90,12 @@ TEST_F(BarcodePanel, TypeListOpensWithTheCurrentTypeUnderThePointer)
         QAbstractItemView* view = menu->view();
         ASSERT_TRUE(view->isVisible());
         EXPECT_EQ(view->currentIndex().data().toString(), type);
-        // Wherever the pointer was on the closed box, the open list has the
-        // current type under it.
+        // The list opens below the box, its entries in their order from the
+        // first, whichever is current: a click aimed at an entry picks it.
         const QRect box(menu->mapToGlobal(QPoint(0, 0)), menu->size());
-        for (const QPoint p : {box.topLeft() + QPoint(8, 1), box.center(), box.bottomLeft() + QPoint(8, -1)})
-            EXPECT_EQ(view->indexAt(view->viewport()->mapFromGlobal(p)).data().toString(), type);
+        const QRect list = view->window()->geometry();
+        EXPECT_GE(list.top(), box.bottom() - 1);
+        EXPECT_EQ(view->indexAt(QPoint(8, 2)).row(), 0);
         menu->hidePopup();
     }
 }
