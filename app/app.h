@@ -208,7 +208,10 @@ private:
     bool confirm_codes_readable(const QString& question_tail);
     // Opens a file of the recent files' menu; one gone since leaves the list.
     void open_recent_file(const QString& path);
-    void set_send_button_busy(bool busy);
+    // While a send or a series writes: the send button red and disabled, and
+    // the reader row, the toolbar, the preview, the arrangement rows and the
+    // panels disabled, so the lock shows (their input is dropped anyway).
+    void _lock_while_writing(bool busy);
 
     // --- buttons (app_buttons.cpp) --------------------------------------------
     // A styled icon button that runs the command, its failure shown in the box.
@@ -394,6 +397,7 @@ private:
     bool codes_checked_ = false;
     bool code_check_on_release_ = false;  // a drag changed the layout
     std::unique_ptr<QSettings> settings_;
+    std::vector<QWidget*> locked_while_writing_;  // the parts _lock_while_writing disables
     std::unique_ptr<RecentFiles> recent_;
     QString title_reader_;  // the chosen reader, as the title names it
     std::unique_ptr<Preview> preview_;

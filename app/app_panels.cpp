@@ -45,6 +45,7 @@ void App::_build_editor_area(QVBoxLayout* column)
     PanelSwitcher::Frames frames;
     QWidget* area = frames.area = new QWidget(main_content);
     area->setObjectName("editor_area");
+    locked_while_writing_.push_back(area);
     area->setFixedHeight(430);
     area->setMinimumWidth(400);
     auto* layout = frames.layout = new QVBoxLayout(area);

@@ -30,12 +30,16 @@ QString _bar_format(const QProgressBar* bar, const std::string& text)
 
 }  // namespace
 
-void App::set_send_button_busy(bool busy)
+void App::_lock_while_writing(bool busy)
 {
     try {
         set_button_background(btn_send_top, busy ? BTN_BUSY : "white");
         set_button_relief(btn_send_top, "flat");
         btn_send_top->setEnabled(!busy);
+        // An entry that loses the focus here applies nothing: what it holds is
+        // applied when the user leaves it after the send.
+        PanelContext::Switching switching(panels_);
+        for (QWidget* part : locked_while_writing_) part->setEnabled(!busy);
     } catch (...) {
     }
 }
@@ -43,7 +47,7 @@ void App::set_send_button_busy(bool busy)
 void App::_set_send_running(bool running)
 {
     sending_ = running;
-    set_send_button_busy(running);
+    _lock_while_writing(running);
 }
 
 void App::send_picksmart_ui()

@@ -219,6 +219,7 @@ void App::_build_reader_row(QVBoxLayout* column)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     reader_combo = new QComboBox(row);
+    locked_while_writing_.push_back(reader_combo);
     reader_combo->setObjectName("reader_combo");
     reader_combo->setToolTip(tr("Lesegerät"));
     reader_combo->setEditable(false);
@@ -259,6 +260,7 @@ void App::_build_reader_row(QVBoxLayout* column)
 void App::_build_toolbar(QVBoxLayout* column)
 {
     auto* section = _section(column, 0, 10);
+    locked_while_writing_.push_back(section);
     auto* layout = static_cast<QVBoxLayout*>(section->layout());
     struct ButtonDef {
         QPushButton** field;
@@ -354,6 +356,7 @@ void App::_fill_file_menu()
 void App::_build_preview(QVBoxLayout* column)
 {
     auto* section = _section(column, 0, 8);
+    locked_while_writing_.push_back(section);
     auto* layout = static_cast<QVBoxLayout*>(section->layout());
     _build_view_row(layout);
     preview_area = new QScrollArea(section);
@@ -380,6 +383,7 @@ void App::_build_preview(QVBoxLayout* column)
 void App::_build_action_card(QVBoxLayout* column)
 {
     auto* section = _section(column, 0, 6);
+    locked_while_writing_.push_back(section);
     auto* card = new QWidget(section);
     auto* layout = new QVBoxLayout(card);
     layout->setContentsMargins(8, 6, 8, 6);

@@ -186,7 +186,7 @@ void App::start_series()
         return;
     }
     // The layout and the send are locked while the series writes.
-    set_send_button_busy(true);
+    _lock_while_writing(true);
 }
 
 void App::stop_series()
@@ -205,7 +205,7 @@ void App::_on_series_finished(const QString& failure)
 {
     series_dialog_->series_finished();
     series_dialog_->set_readers(available_readers());
-    set_send_button_busy(false);
+    _lock_while_writing(false);
     if (!failure.isEmpty()) {
         series_dialog_->show_message(failure);
         show_error(failure);

@@ -162,6 +162,10 @@ TEST(SendWorker, ControlsAreLockedWhileItRunsAndUnlockedOnEveryPath)
         if (c.holds) {
             w.gate.wait_reached();
             const std::size_t lists = w.service.count("list");
+            // The locked parts show it; their input is dropped.
+            for (const char* name : {"btn_add_rect", "reader_combo", "preview_canvas", "btn_align_left_main",
+                                     "editor_area"})
+                EXPECT_FALSE(part<QWidget>(a, name)->isEnabled()) << name;
             // Input to the layout, the toolbar and the reader row is dropped.
             post_click(part<QPushButton>(a, "btn_add_rect"));
             post_key(part<QComboBox>(a, "reader_combo"), Qt::Key_Down);
@@ -180,6 +184,8 @@ TEST(SendWorker, ControlsAreLockedWhileItRunsAndUnlockedOnEveryPath)
         ASSERT_TRUE(wait_for_send(a));
 
         EXPECT_TRUE(button_idle(a));
+        for (const char* name : {"btn_add_rect", "reader_combo", "preview_canvas", "editor_area"})
+            EXPECT_TRUE(part<QWidget>(a, name)->isEnabled()) << name;
         EXPECT_EQ(w.service.open_cards(), 0u);
         EXPECT_EQ(w.service.open_transactions(), 0u);
         EXPECT_EQ(w.frames_shown.empty() ? QString() : w.frames_shown.back(), c.last_frame);
