@@ -1,0 +1,82 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "cli/register_session.h"
+
+#include "model/errors.h"
+#include "model/file_io.h"
+#include "model/layout_file.h"
+#include "model/translate.h"
+#include "register/register_place.h"
+
+#include <unistd.h>
+
+namespace lumeva::cli {
+
+std::unique_ptr<TagRegister> open_named_register(const ParsedArgs& p)
+{
+    const std::string* named = p.option("--register");
+    return TagRegister::open(named ? *named : default_register_path());
+}
+
+RegisterSession::RegisterSession(std::unique_ptr<TagRegister> reg, const std::string& layout_path,
+                                 const std::vector<std::string>& fields, const DataTable& table,
+                                 const std::string& key_column, int claim_seconds)
+    : reg_(std::move(reg)),
+      table_(layout_path, read_file_text(layout_path, MAX_LAYOUT_FILE_BYTES), fields, table, key_column),
+      station_(station_name()),
+      claimer_(station_ + "/" + std::to_string(::getpid())),
+      claim_seconds_(claim_seconds)
+{
+}
+
+void RegisterSession::record(std::size_t row, const TagUid& uid, const std::string& reader,
+                             const std::vector<std::uint8_t>& bitmap)
+{
+    TagWrite w;
+    w.uid = uid;
+    w.layout = table_.name();
+    w.layout_path = table_.path();
+    w.layout_hash = table_.hash();
+    w.key_column = table_.key_column();
+    w.row_key = table_.keys().at(row);
+    w.content_hash = table_.content_hash(row);
+    w.bitmap_hash = sha256_hex(std::string_view(reinterpret_cast<const char*>(bitmap.data()), bitmap.size()));
+    w.written_at = utc_now_text();
+    w.reader = reader;
+    w.station = station_;
+    const std::lock_guard lock(mutex_);
+    reg_->record(w, claimer_);
+}
+
+RegisterSession::Remaining RegisterSession::remaining()
+{
+    const std::lock_guard lock(mutex_);
+    Remaining r;
+    for (const TagWrite& tag : reg_->tags(table_.name())) {
+        const auto state = table_.state_of(tag);
+        if (state == LayoutTable::TagState::stale) ++r.stale;
+        if (state == LayoutTable::TagState::row_missing) ++r.row_missing;
+    }
+    r.unbound = reg_->unbound_rows(table_.name());
+    return r;
+}
+
+int claim_seconds_option(const ParsedArgs& p)
+{
+    const std::string* text = p.option("--claim-seconds");
+    if (!text) return DEFAULT_CLAIM_SECONDS;
+    bool ok = !text->empty() && text->size() <= 4;
+    for (char c : *text) ok = ok && c >= '0' && c <= '9';
+    const int value = ok ? std::stoi(*text) : 0;
+    if (value < 1 || value > 3600) {
+        throw UsageError{fill_text(tr_text("RegisterCommands", "--claim-seconds braucht 1 bis 3600 Sekunden, nicht „%1“"),
+                                   {*text})};
+    }
+    return value;
+}
+
+std::string tag_words(const TagUid& uid)
+{
+    return uid ? fill_text(tr_text("RegisterCommands", "Tag %1"), {*uid}) : tr_text("RegisterCommands", "Tag ohne Kennung");
+}
+
+}  // namespace lumeva::cli

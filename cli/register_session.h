@@ -1,0 +1,72 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "cli/command.h"
+#include "model/data_table.h"
+#include "register/tag_content.h"
+#include "register/tag_register.h"
+#include "tag/tag_uid.h"
+
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace lumeva::cli {
+
+// How long a station's claim on a row lasts: longer than any write takes.
+inline constexpr int DEFAULT_CLAIM_SECONDS = 30;
+
+// The register a command works with (--register, or the default file), opened;
+// raises LumevaError naming the place without a password.
+std::unique_ptr<TagRegister> open_named_register(const ParsedArgs& p);
+
+// The register, a layout and its table as one series or update sees them. The
+// workers of several readers share it: every call takes its lock.
+class RegisterSession {
+public:
+    RegisterSession(std::unique_ptr<TagRegister> reg, const std::string& layout_path,
+                    const std::vector<std::string>& fields, const DataTable& table, const std::string& key_column,
+                    int claim_seconds);
+
+    const LayoutTable& table() const { return table_; }
+    // This process among the stations: host name and process id.
+    const std::string& claimer() const { return claimer_; }
+
+    // Records the row written to the tag, and gives its claim back.
+    void record(std::size_t row, const TagUid& uid, const std::string& reader, const std::vector<std::uint8_t>& bitmap);
+
+    // Runs f with the register, under the session's lock.
+    template <typename F>
+    auto with(F&& f)
+    {
+        const std::lock_guard lock(mutex_);
+        return f(*reg_);
+    }
+    // Tags of this layout whose picture is stale, and rows no tag is bound to.
+    struct Remaining {
+        std::size_t stale = 0;
+        std::size_t row_missing = 0;
+        std::size_t unbound = 0;
+    };
+    Remaining remaining();
+
+    int claim_seconds() const { return claim_seconds_; }
+
+private:
+    std::mutex mutex_;
+    std::unique_ptr<TagRegister> reg_;
+    LayoutTable table_;
+    std::string station_;
+    std::string claimer_;
+    int claim_seconds_;
+};
+
+// --claim-seconds N (1 … 3600), or the default.
+int claim_seconds_option(const ParsedArgs& p);
+
+// "Tag 04A1B2" or "Tag ohne Kennung".
+std::string tag_words(const TagUid& uid);
+
+}  // namespace lumeva::cli
