@@ -36,6 +36,8 @@ namespace {
 
 // How often the register is asked whether anything is left to write.
 constexpr auto _REMAINING_POLL = std::chrono::milliseconds(1000);
+// How often a tag without a free row asks for one again.
+constexpr auto _FREE_ROW_POLL = std::chrono::milliseconds(500);
 
 std::string _bitmap_hash(const std::vector<std::uint8_t>& bitmap)
 {
@@ -114,6 +116,7 @@ int _update(const std::vector<std::string>& args)
     const std::vector<std::string> readers = series_readers(p);
     UpdateReport report(p.flag("--quiet"), readers.size() == 1);
     std::atomic<std::size_t> written = 0, current = 0, skipped = 0, failed = 0;
+    std::atomic<bool> stopping = false;
     std::optional<std::string> failure;
     std::mutex failure_mutex;
     auto set_failure = [&](const std::string& message) {
@@ -126,7 +129,7 @@ int _update(const std::vector<std::string>& args)
     std::map<std::size_t, std::vector<std::uint8_t>> chosen_bitmaps;
     SeriesJob job;
     job.readers = readers;
-    job.choose_row = [&](const TagUid& uid, const std::string&) {
+    job.choose_row = [&](const TagUid& uid, const std::string& reader) {
         TagChoice choice;
         auto skip = [&](const std::string& note) {
             ++skipped;
@@ -157,7 +160,7 @@ int _update(const std::vector<std::string>& args)
             }
             std::string holder;
             const bool claimed = session.with([&](TagRegister& r) {
-                return r.claim(table.name(), tag->row_key, session.claimer(), session.claim_seconds(), &holder);
+                return r.claim(table.name(), tag->row_key, session.claimer(reader), session.claim_seconds(), &holder);
             });
             if (!claimed) {
                 return skip(fill_text(tr_text("RegisterCommands", "Schlüssel %1 wird gerade von %2 geschrieben"),
@@ -169,9 +172,22 @@ int _update(const std::vector<std::string>& args)
             if (!bind_new) {
                 return skip(tr_text("RegisterCommands", "unbekannt (--bind-new bindet ihn an die nächste freie Zeile)"));
             }
-            const std::optional<std::string> key_of_row = session.with([&](TagRegister& r) {
-                return r.claim_next_unbound(table.name(), session.claimer(), session.claim_seconds());
-            });
+            // The rows other stations are writing may come free (a station that
+            // died leaves its row when the claim expires): the tag waits for them.
+            std::optional<std::string> key_of_row;
+            for (bool told = false;; told = true) {
+                key_of_row = session.with([&](TagRegister& r) {
+                    return r.claim_next_unbound(table.name(), session.claimer(reader), session.claim_seconds());
+                });
+                if (key_of_row || stopping) break;
+                if (session.with([&](TagRegister& r) { return r.unbound_rows(table.name()); }) == 0) break;
+                if (!told) {
+                    report.note(fill_text(tr_text("RegisterCommands",
+                                                  "%1 wartet auf eine Zeile, die gerade eine andere Station schreibt …"),
+                                          {tag_words(uid)}));
+                }
+                std::this_thread::sleep_for(_FREE_ROW_POLL);
+            }
             if (!key_of_row) return skip(tr_text("RegisterCommands", "unbekannt, und keine Zeile ist mehr frei"));
             row = table.row_of(*key_of_row);
             if (!row) return skip(fill_text(tr_text("RegisterCommands", "Zeile %1 fehlt in der Tabelle"), {*key_of_row}));
@@ -194,15 +210,15 @@ int _update(const std::vector<std::string>& args)
     };
     job.record_written = [&](std::size_t row, const TagUid& uid, const std::string& reader,
                              const std::vector<std::uint8_t>& bitmap) { session.record(row, uid, reader, bitmap); };
-    job.row_abandoned = [&](std::size_t row, const TagUid&) {
+    job.row_abandoned = [&](std::size_t row, const TagUid&, const std::string& reader) {
         session.with([&](TagRegister& r) {
-            r.release(table.name(), table.keys().at(row), session.claimer());
+            r.release(table.name(), table.keys().at(row), session.claimer(reader));
             return 0;
         });
     };
 
     std::mutex uid_mutex;
-    std::map<std::size_t, TagUid> uid_of_row;
+    std::map<std::string, TagUid> uid_on_reader;
     SeriesEvents events;
     events.waiting_for_tag = [&](const std::string& r) {
         report.note(fill_text(tr_text("RegisterCommands", "Tag auf %1 legen …"), {r}));
@@ -211,23 +227,23 @@ int _update(const std::vector<std::string>& args)
         report.note(fill_text(tr_text("RegisterCommands", "Tag von %1 abnehmen …"), {r}));
     };
     events.progress = [&](std::size_t, const std::string&, const SendProgress& s) { report.progress(s); };
-    events.tag_identified = [&](std::size_t row, const std::string&, const TagUid& uid) {
+    events.tag_identified = [&](std::size_t, const std::string& reader, const TagUid& uid) {
         const std::lock_guard lock(uid_mutex);
-        uid_of_row[row] = uid;
+        uid_on_reader[reader] = uid;
     };
-    auto uid_for = [&](std::size_t row) {
+    auto uid_for = [&](const std::string& reader) {
         const std::lock_guard lock(uid_mutex);
-        return uid_of_row[row];
+        return uid_on_reader[reader];
     };
     events.row_written = [&](std::size_t row, const std::string& r, double seconds) {
         ++written;
         report.result(fill_text(tr_text("RegisterCommands", "%1: Schlüssel %2 geschrieben (%3, %4 s)"),
-                                {tag_words(uid_for(row)), table.keys().at(row), r, seconds_text(seconds)}));
+                                {tag_words(uid_for(r)), table.keys().at(row), r, seconds_text(seconds)}));
     };
     events.row_failed = [&](std::size_t row, const std::string& r, const std::string& message) {
         ++failed;
         report.result(fill_text(tr_text("RegisterCommands", "%1: Schlüssel %2 fehlgeschlagen (%3: %4), bleibt veraltet"),
-                                {tag_words(uid_for(row)), table.keys().at(row), r, message}));
+                                {tag_words(uid_for(r)), table.keys().at(row), r, message}));
     };
     events.tag_skipped = [&](const std::string&, const TagUid& uid, const std::string& note) {
         report.result(tag_words(uid) + ": " + note);
@@ -235,7 +251,10 @@ int _update(const std::vector<std::string>& args)
     events.reader_failed = [&](const std::string& r, const std::string& message) {
         report.note(fill_text(tr_text("RegisterCommands", "%1 fällt aus: %2"), {r, message}), true);
     };
-    events.series_failed = [&](const std::string& message) { set_failure(message); };
+    events.series_failed = [&](const std::string& message) {
+        set_failure(message);
+        stopping = true;
+    };
 
     SeriesWriter writer(job, events);
     // Ends the update once the register holds nothing more to write, whichever
@@ -252,10 +271,12 @@ int _update(const std::vector<std::string>& args)
                 const RegisterSession::Remaining left = session.remaining();
                 if (left.stale == 0 && (!bind_new || left.unbound == 0)) {
                     all_done = true;
+                    stopping = true;
                     writer.stop();
                 }
             } catch (const std::exception& e) {
                 set_failure(e.what());
+                stopping = true;
                 writer.stop();
             }
             lock.lock();
@@ -267,6 +288,7 @@ int _update(const std::vector<std::string>& args)
         StopSignals signals([&] {
             report.note(tr_text("RegisterCommands", "Angehalten: endet nach den Tags, die gerade geschrieben werden."),
                         true);
+            stopping = true;
             writer.stop();
         });
         writer.start();

@@ -73,17 +73,17 @@ public:
         const std::lock_guard lock(mutex_);
         progress_.show(p);
     }
-    void identified(std::size_t row, const TagUid& uid)
+    void identified(const std::string& reader, const TagUid& uid)
     {
         const std::lock_guard lock(mutex_);
-        uids_[row] = uid;
+        uids_[reader] = uid;
     }
     void written(std::size_t row, const std::string& reader, double seconds)
     {
         TagUid uid;
         {
             const std::lock_guard lock(mutex_);
-            uid = uids_[row];
+            uid = uids_[reader];
         }
         const std::string text =
             uid ? fill_text(tr_text("SeriesCommand", "Zeile %1 von %2: geschrieben (Tag %3, %4, %5 s)"),
@@ -171,7 +171,7 @@ private:
     ResultsLog* log_;
     std::optional<std::string> output_failure_;
     bool stdout_broken_ = false;
-    std::map<std::size_t, TagUid> uids_;
+    std::map<std::string, TagUid> uids_;  // reader -> the tag on it
 };
 
 // "--from N" for the first unwritten row, and the rows after it already written.
@@ -274,7 +274,7 @@ int _series(const std::vector<std::string>& args)
     events.waiting_for_tag = [&](const std::string& r) { report.waiting_for_tag(r); };
     events.waiting_for_removal = [&](const std::string& r) { report.waiting_for_removal(r); };
     events.progress = [&](std::size_t, const std::string&, const SendProgress& s) { report.progress(s); };
-    events.tag_identified = [&](std::size_t row, const std::string&, const TagUid& uid) { report.identified(row, uid); };
+    events.tag_identified = [&](std::size_t, const std::string& r, const TagUid& uid) { report.identified(r, uid); };
     events.series_failed = [&](const std::string& message) { report.register_failed(message); };
     events.row_written = [&](std::size_t row, const std::string& r, double seconds) {
         report.written(row, r, seconds);

@@ -44,7 +44,7 @@ void RegisterSession::record(std::size_t row, const TagUid& uid, const std::stri
     w.reader = reader;
     w.station = station_;
     const std::lock_guard lock(mutex_);
-    reg_->record(w, claimer_);
+    reg_->record(w, claimer(reader));
 }
 
 RegisterSession::Remaining RegisterSession::remaining()

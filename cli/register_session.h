@@ -31,8 +31,9 @@ public:
                     int claim_seconds);
 
     const LayoutTable& table() const { return table_; }
-    // This process among the stations: host name and process id.
-    const std::string& claimer() const { return claimer_; }
+    // Who claims a row: the station's host name, process id and reader, so that
+    // neither two stations nor two readers of one station hold the same row.
+    std::string claimer(const std::string& reader) const { return claimer_ + "/" + reader; }
 
     // Records the row written to the tag, and gives its claim back.
     void record(std::size_t row, const TagUid& uid, const std::string& reader, const std::vector<std::uint8_t>& bitmap);

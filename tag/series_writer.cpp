@@ -288,7 +288,7 @@ bool SeriesWriter::_write_chosen(Worker& worker, PcscClient& client)
     } else {
         if (events_.row_failed) events_.row_failed(row, reader, failure);
         try {
-            if (job_.row_abandoned) job_.row_abandoned(row, uid);
+            if (job_.row_abandoned) job_.row_abandoned(row, uid, reader);
         } catch (const std::exception& e) {
             go_on = false;
             _job_failed(e);

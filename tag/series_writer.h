@@ -51,7 +51,7 @@ struct SeriesJob {
     // Called on the worker threads, possibly several at once.
     std::function<TagChoice(const TagUid& uid, const std::string& reader)> choose_row;
     // A row chosen by choose_row that was not written (the transfer failed).
-    std::function<void(std::size_t row, const TagUid& uid)> row_abandoned;
+    std::function<void(std::size_t row, const TagUid& uid, const std::string& reader)> row_abandoned;
     // Records a written row, before row_written is told.
     std::function<void(std::size_t row, const TagUid& uid, const std::string& reader,
                        const std::vector<std::uint8_t>& bitmap)>

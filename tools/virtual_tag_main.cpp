@@ -59,6 +59,9 @@ std::string _usage()
                    "                   nach dem N-ten enden\n"
                    "  --pause S        Sekunden zwischen zwei Tags (Vorgabe: 1; höchstens 60)\n"
                    "  --vanish-tag T   der Tag (ab 1), der bei --vanish-at verschwindet (Vorgabe: 1)\n"
+                   "  --take-idle S    mit --tags: einen Tag, der S Sekunden lang keinen Befehl bekommen\n"
+                   "                   hat, auch ohne Bild abnehmen (wie eine Hand, die einen Tag nach\n"
+                   "                   der Meldung \"aktuell\" wieder wegnimmt)\n"
                    "  --uid HEX        GET DATA (FF CA 00 00 00) mit dieser UID beantworten, z. B.\n"
                    "                   04A1B2C3D4E5F6; mit --tags bekommt Tag n die UID um n-1\n"
                    "                   hochgezählt (Vorgabe: keine UID, Antwort 6A 81)\n"
@@ -80,6 +83,7 @@ struct _Options {
     TagReceiverOptions receiver;
     std::size_t tags = 0;  // 0: one tag that stays
     double pause = 1.0;
+    double take_idle = 0;  // 0: a tag stays until its picture is complete
     std::size_t vanish_tag = 1;
     std::vector<std::uint8_t> uid;                   // --uid
     std::optional<std::vector<std::vector<std::uint8_t>>> uid_list;  // --uid-list
@@ -209,6 +213,7 @@ int _parse(int argc, char** argv, _Options& o)
         } else if (a == "--vanish-tag" && _parse_number(v, 100000, n) && n > 0) {
             o.vanish_tag = static_cast<std::size_t>(n);
         } else if (a == "--pause" && _parse_seconds(v, o.pause)) {
+        } else if (a == "--take-idle" && _parse_seconds(v, o.take_idle) && o.take_idle > 0) {
         } else if (a == "--uid" && _parse_uid(v, o.uid)) {
         } else if (a == "--uid-list" && _parse_uid_list(v, o.uid_list.emplace())) {
         } else {
@@ -248,8 +253,16 @@ enum class _End { closed, vanished, taken_away };
 // Serves one connection until it ends.
 _End _serve(VpcdLink& link, TagReceiver& receiver, const _Options& o, std::FILE* log, std::size_t tag)
 {
+    auto last_command = std::chrono::steady_clock::now();
     while (auto message = link.receive()) {
         const std::vector<std::uint8_t>& m = *message;
+        // vpcd asks for the ATR every 400 ms or so, which brings us here to look at the time.
+        if (o.tags > 0 && o.take_idle > 0 && !receiver.receiving() && m.size() == 1 &&
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - last_command).count() > o.take_idle) {
+            link.abort();
+            return _End::taken_away;
+        }
+        if (m.size() > 1) last_command = std::chrono::steady_clock::now();
         if (m.size() == 1) {
             switch (m[0]) {
             case VPCD_GET_ATR: link.send(_ATR); break;

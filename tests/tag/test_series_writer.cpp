@@ -388,7 +388,7 @@ struct ChosenRows {
                 if (on_record) on_record(row);
                 note("record " + std::to_string(row) + " " + uid_text(uid));
             };
-            job.row_abandoned = [this](std::size_t row, const TagUid& uid) {
+            job.row_abandoned = [this](std::size_t row, const TagUid& uid, const std::string&) {
                 note("abandon " + std::to_string(row) + " " + uid_text(uid));
             };
             ev.tag_skipped = [this](const std::string&, const TagUid& uid, const std::string& why) {
