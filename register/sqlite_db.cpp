@@ -34,10 +34,12 @@ public:
                                         {place_, why}));
         }
         sqlite3_busy_timeout(db_, _BUSY_TIMEOUT_MS);
-        // WAL survives a kill of the process at any moment; FULL also a power cut
-        // after the commit returned.
+        // With WAL every commit is in the file once it returns, and a kill of the
+        // process at any moment leaves the last committed state. NORMAL syncs at
+        // checkpoints only: a power cut may lose the last few commits (their tags
+        // then count as stale and are written again) but never breaks the file.
         _run("PRAGMA journal_mode=WAL");
-        _run("PRAGMA synchronous=FULL");
+        _run("PRAGMA synchronous=NORMAL");
         _run("PRAGMA foreign_keys=ON");
     }
     ~SqliteDb() override { sqlite3_close(db_); }

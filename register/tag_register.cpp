@@ -4,6 +4,7 @@
 #include "register/register_place.h"
 
 #include <algorithm>
+#include <exception>
 #include <string_view>
 
 namespace lumeva {
@@ -77,6 +78,14 @@ TagRegister::TagRegister(std::unique_ptr<RegisterDb> db) : db_(std::move(db))
 
 void TagRegister::_create_schema()
 {
+    // A register made before is left alone: its DDL would lock tables that other
+    // stations are writing (CREATE INDEX IF NOT EXISTS locks before it looks).
+    try {
+        const auto version = db_->query("SELECT version FROM lumeva_register");
+        if (!version.empty() && version.front().at(0) == std::to_string(_SCHEMA_VERSION)) return;
+    } catch (const std::exception&) {
+        // No schema yet (or the database is gone, which the statements below tell).
+    }
     DbTransaction t(*db_);
     db_->lock_schema();
     for (const char* statement : _SCHEMA) db_->query(statement);
@@ -144,20 +153,20 @@ void TagRegister::set_rows(const std::string& layout, const std::vector<std::str
 bool TagRegister::claim(const std::string& layout, const std::string& key, const std::string& claimer, int seconds,
                         std::string* holder)
 {
-    DbTransaction t(*db_);
-    // A row the table never named (set_rows was not called for it) is claimed all the same.
-    db_->query("INSERT INTO table_rows (layout, row_key, bound) VALUES ($1, $2, 0) ON CONFLICT (layout, row_key) DO NOTHING",
-               {layout, key});
+    // One statement, so one round trip and atomic by itself: a row the table never
+    // named is made, a free or expired claim (or the claimer's own) is taken over.
     const auto taken = db_->query(
-        "UPDATE table_rows SET claimed_by = $3, claim_expires_ms = {now_ms} + $4 * 1000"
-        " WHERE layout = $1 AND row_key = $2"
-        " AND (claimed_by IS NULL OR claimed_by = $3 OR claim_expires_ms < {now_ms}) RETURNING row_key",
+        "INSERT INTO table_rows (layout, row_key, bound, claimed_by, claim_expires_ms)"
+        " VALUES ($1, $2, 0, $3, {now_ms} + $4 * 1000)"
+        " ON CONFLICT (layout, row_key) DO UPDATE SET claimed_by = excluded.claimed_by,"
+        " claim_expires_ms = excluded.claim_expires_ms"
+        " WHERE table_rows.claimed_by IS NULL OR table_rows.claimed_by = excluded.claimed_by"
+        " OR table_rows.claim_expires_ms < {now_ms} RETURNING row_key",
         {layout, key, claimer, std::to_string(seconds)});
     if (taken.empty() && holder) {
         const auto who = db_->query("SELECT claimed_by FROM table_rows WHERE layout = $1 AND row_key = $2", {layout, key});
         *holder = who.empty() ? "" : who.front().at(0).value_or("");
     }
-    t.commit();
     return !taken.empty();
 }
 
