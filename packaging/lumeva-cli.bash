@@ -16,7 +16,7 @@ _lumeva_cli_readers()
 _lumeva_cli()
 {
     local cur=${COMP_WORDS[COMP_CWORD]} prev=${COMP_WORDS[COMP_CWORD-1]}
-    local commands="render bitmap boxes check normalize readers send series"
+    local commands="render bitmap boxes check normalize readers send series update tags"
     COMPREPLY=()
 
     if ((COMP_CWORD == 1)); then
@@ -37,7 +37,14 @@ _lumeva_cli()
             COMPREPLY=($(compgen -f -X '!*.[cC][sS][vV]' -- "$cur") $(compgen -d -- "$cur"))
             return
             ;;
-        --from)
+        --from | --key | --claim-seconds)
+            return
+            ;;
+        --register)
+            # A register file; a postgresql:// URL is typed by hand.
+            compopt -o filenames 2>/dev/null
+            local IFS=$'\n'
+            COMPREPLY=($(compgen -f -X '!*.sqlite' -- "$cur") $(compgen -d -- "$cur"))
             return
             ;;
         --data)
@@ -49,7 +56,8 @@ _lumeva_cli()
             return
             ;;
         --reader)
-            [[ $command == send || $command == series ]] && _lumeva_cli_readers "$cur" "${COMP_WORDS[0]}"
+            [[ $command == send || $command == series || $command == update ]] &&
+                _lumeva_cli_readers "$cur" "${COMP_WORDS[0]}"
             return
             ;;
     esac
@@ -60,7 +68,9 @@ _lumeva_cli()
         bitmap) options="-o --output --force --help" ;;
         normalize) options="-o --output --help" ;;
         send) options="--reader --force --quiet --help" ;;
-        series) options="--reader --all-readers --from --log --force --quiet --help" ;;
+        series) options="--reader --all-readers --from --log --key --register --force --quiet --help" ;;
+        update) options="--key --register --reader --all-readers --bind-new --force --claim-seconds --quiet --help" ;;
+        tags) options="--register --stale --key --json --help" ;;
         boxes | check | readers) options="--help" ;;
         *) return ;;
     esac
@@ -71,16 +81,22 @@ _lumeva_cli()
     [[ $command == readers ]] && return
     compopt -o filenames 2>/dev/null
     local IFS=$'\n'
-    # The second argument of series is its data table.
+    # tags takes files only after --stale.
+    if [[ $command == tags ]]; then
+        local w stale=0
+        for w in "${COMP_WORDS[@]:2:COMP_CWORD-2}"; do [[ $w == --stale ]] && stale=1; done
+        ((stale)) || return
+    fi
+    # The second argument of series, update and tags --stale is its data table.
     local i positional=0
     for ((i = 2; i < COMP_CWORD; i++)); do
         case ${COMP_WORDS[i]} in
-            --reader | --from | --log | -o | --output | --data) ((i++)) ;;
+            --reader | --from | --log | -o | --output | --data | --key | --register | --claim-seconds) ((i++)) ;;
             -*) ;;
             *) ((positional++)) ;;
         esac
     done
-    if [[ $command == series ]] && ((positional == 1)); then
+    if [[ $command == series || $command == update || $command == tags ]] && ((positional == 1)); then
         COMPREPLY=($(compgen -f -X '!*.[cC][sS][vV]' -- "$cur") $(compgen -f -X '!*.[tT][sS][vV]' -- "$cur")
             $(compgen -f -X '!*.[tT][xX][tT]' -- "$cur") $(compgen -d -- "$cur"))
         return
