@@ -20,6 +20,7 @@
 #include "render/tag_bitmap.h"
 #include "tag/series_writer.h"
 
+#include <algorithm>
 #include <atomic>
 #include <filesystem>
 #include <chrono>
@@ -122,6 +123,10 @@ int _update(const std::vector<std::string>& args)
     auto set_failure = [&](const std::string& message) {
         const std::lock_guard lock(failure_mutex);
         if (!failure) failure = message;
+    };
+    auto failure_seen = [&] {
+        const std::lock_guard lock(failure_mutex);
+        return failure.has_value();
     };
 
     // The bitmap drawn to compare with the tag is the one written.
@@ -265,10 +270,13 @@ int _update(const std::vector<std::string>& args)
     bool all_done = false;
     std::thread watcher([&] {
         std::unique_lock lock(watch_mutex);
+        std::unique_ptr<TagRegister> own;
         while (!watch_end) {
             lock.unlock();
+            const auto began = std::chrono::steady_clock::now();
             try {
-                const RegisterSession::Remaining left = session.remaining();
+                if (!own) own = open_named_register(p);
+                const RegisterSession::Remaining left = session.remaining(*own);
                 if (left.stale == 0 && (!bind_new || left.unbound == 0)) {
                     all_done = true;
                     stopping = true;
@@ -279,9 +287,12 @@ int _update(const std::vector<std::string>& args)
                 stopping = true;
                 writer.stop();
             }
+            // A large register is read less often: at most a fifth of the time goes to it.
+            const auto took = std::chrono::steady_clock::now() - began;
             lock.lock();
-            if (all_done) break;
-            watch_wake.wait_for(lock, _REMAINING_POLL, [&] { return watch_end; });
+            if (all_done || failure_seen()) break;
+            watch_wake.wait_for(lock, std::max<std::chrono::steady_clock::duration>(_REMAINING_POLL, 4 * took),
+                                [&] { return watch_end; });
         }
     });
     {

@@ -50,13 +50,18 @@ void RegisterSession::record(std::size_t row, const TagUid& uid, const std::stri
 RegisterSession::Remaining RegisterSession::remaining()
 {
     const std::lock_guard lock(mutex_);
+    return remaining(*reg_);
+}
+
+RegisterSession::Remaining RegisterSession::remaining(TagRegister& reg) const
+{
     Remaining r;
-    for (const TagWrite& tag : reg_->tags(table_.name())) {
+    for (const TagWrite& tag : reg.tags(table_.name())) {
         const auto state = table_.state_of(tag);
         if (state == LayoutTable::TagState::stale) ++r.stale;
         if (state == LayoutTable::TagState::row_missing) ++r.row_missing;
     }
-    r.unbound = reg_->unbound_rows(table_.name());
+    r.unbound = reg.unbound_rows(table_.name());
     return r;
 }
 

@@ -52,6 +52,9 @@ public:
         std::size_t unbound = 0;
     };
     Remaining remaining();
+    // The same over another connection to the register (a watcher's own, so that
+    // the workers need not wait for it).
+    Remaining remaining(TagRegister& other) const;
 
     int claim_seconds() const { return claim_seconds_; }
 
