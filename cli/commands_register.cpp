@@ -4,7 +4,7 @@
 #include "cli/command.h"
 #include "cli/data_input.h"
 #include "cli/layout_input.h"
-#include "cli/register_session.h"
+#include "cli/register_options.h"
 #include "cli/series_readers.h"
 #include "cli/standard_output.h"
 #include "cli/stop_signals.h"
@@ -17,6 +17,7 @@
 #include "model/layout_file.h"
 #include "model/translate.h"
 #include "register/register_place.h"
+#include "register/tag_update.h"
 #include "render/tag_bitmap.h"
 #include "tag/series_writer.h"
 
@@ -37,13 +38,6 @@ namespace {
 
 // How often the register is asked whether anything is left to write.
 constexpr auto _REMAINING_POLL = std::chrono::milliseconds(1000);
-// How often a tag without a free row asks for one again.
-constexpr auto _FREE_ROW_POLL = std::chrono::milliseconds(500);
-
-std::string _bitmap_hash(const std::vector<std::uint8_t>& bitmap)
-{
-    return sha256_hex(std::string_view(reinterpret_cast<const char*>(bitmap.data()), bitmap.size()));
-}
 
 // Lines of an update, one at a time from the worker threads.
 class UpdateReport {
@@ -99,7 +93,6 @@ int _update(const std::vector<std::string>& args)
                             claim_seconds);
     const LayoutTable& table = session.table();
     const bool bind_new = p.flag("--bind-new");
-    const bool force = p.flag("--force");
     session.with([&](TagRegister& r) {
         r.set_rows(table.name(), table.keys());
         return 0;
@@ -134,71 +127,28 @@ int _update(const std::vector<std::string>& args)
     std::map<std::size_t, std::vector<std::uint8_t>> chosen_bitmaps;
     SeriesJob job;
     job.readers = readers;
+    UpdateRules rules;
+    rules.bind_new = bind_new;
+    rules.force = p.flag("--force");
     job.choose_row = [&](const TagUid& uid, const std::string& reader) {
-        TagChoice choice;
-        auto skip = [&](const std::string& note) {
-            ++skipped;
-            choice.note = note;
-            return choice;
-        };
-        if (!uid) return skip(tr_text("RegisterCommands", "ohne Kennung: kann keiner Zeile zugeordnet werden"));
-        const std::optional<TagWrite> tag = session.with([&](TagRegister& r) { return r.lookup(*uid); });
-        std::optional<std::size_t> row;
-        if (tag) {
-            if (table.state_of(*tag) == LayoutTable::TagState::other_layout) {
-                return skip(fill_text(tr_text("RegisterCommands", "gehört zum Layout %1 (Schlüssel %2)"),
-                                      {tag->layout, tag->row_key}));
-            }
-            row = table.row_of(tag->row_key);
-            if (!row) {
-                return skip(fill_text(tr_text("RegisterCommands", "Zeile %1 fehlt in der Tabelle"), {tag->row_key}));
-            }
-            std::vector<std::uint8_t> bitmap = bitmap_of(*row);
-            if (!force && _bitmap_hash(bitmap) == tag->bitmap_hash) {
-                session.with([&](TagRegister& r) {
-                    r.mark_current(*uid, table.hash(), table.content_hash(*row));
-                    return 0;
-                });
-                ++current;
-                choice.note = fill_text(tr_text("RegisterCommands", "aktuell (Schlüssel %1)"), {tag->row_key});
-                return choice;
-            }
-            std::string holder;
-            const bool claimed = session.with([&](TagRegister& r) {
-                return r.claim(table.name(), tag->row_key, session.claimer(reader), session.claim_seconds(), &holder);
+        UpdateChoice c = choose_update(
+            session, uid, reader, rules, bitmap_of, [&] { return !stopping; },
+            [&] {
+                report.note(fill_text(
+                    tr_text("RegisterCommands", "%1 wartet auf eine Zeile, die gerade eine andere Station schreibt …"),
+                    {tag_words(uid)}));
             });
-            if (!claimed) {
-                return skip(fill_text(tr_text("RegisterCommands", "Schlüssel %1 wird gerade von %2 geschrieben"),
-                                      {tag->row_key, holder}));
-            }
-            const std::lock_guard lock(chosen_mutex);
-            chosen_bitmaps[*row] = std::move(bitmap);
-        } else {
-            if (!bind_new) {
-                return skip(tr_text("RegisterCommands", "unbekannt (--bind-new bindet ihn an die nächste freie Zeile)"));
-            }
-            // The rows other stations are writing may come free (a station that
-            // died leaves its row when the claim expires): the tag waits for them.
-            std::optional<std::string> key_of_row;
-            for (bool told = false;; told = true) {
-                key_of_row = session.with([&](TagRegister& r) {
-                    return r.claim_next_unbound(table.name(), session.claimer(reader), session.claim_seconds());
-                });
-                if (key_of_row || stopping) break;
-                if (session.with([&](TagRegister& r) { return r.unbound_rows(table.name()); }) == 0) break;
-                if (!told) {
-                    report.note(fill_text(tr_text("RegisterCommands",
-                                                  "%1 wartet auf eine Zeile, die gerade eine andere Station schreibt …"),
-                                          {tag_words(uid)}));
-                }
-                std::this_thread::sleep_for(_FREE_ROW_POLL);
-            }
-            if (!key_of_row) return skip(tr_text("RegisterCommands", "unbekannt, und keine Zeile ist mehr frei"));
-            row = table.row_of(*key_of_row);
-            if (!row) return skip(fill_text(tr_text("RegisterCommands", "Zeile %1 fehlt in der Tabelle"), {*key_of_row}));
-        }
+        TagChoice choice;
+        choice.note = c.note;
+        if (c.kind == UpdateChoice::Kind::current) ++current;
+        if (c.kind == UpdateChoice::Kind::skip) ++skipped;
+        if (c.kind != UpdateChoice::Kind::write) return choice;
         choice.kind = TagChoice::Kind::write;
-        choice.row = *row;
+        choice.row = c.row;
+        if (!c.bitmap.empty()) {
+            const std::lock_guard lock(chosen_mutex);
+            chosen_bitmaps[c.row] = std::move(c.bitmap);
+        }
         return choice;
     };
     job.bitmap_of_row = [&](std::size_t row) {

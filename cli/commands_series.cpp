@@ -5,7 +5,7 @@
 #include "cli/data_input.h"
 #include "cli/layout_input.h"
 #include "cli/results_log.h"
-#include "cli/register_session.h"
+#include "cli/register_options.h"
 #include "cli/series_readers.h"
 #include "cli/standard_output.h"
 #include "cli/stop_signals.h"

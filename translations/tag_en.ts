@@ -160,36 +160,8 @@
         <translation>Row %1: </translation>
     </message>
     <message>
-        <source>ohne Kennung: kann keiner Zeile zugeordnet werden</source>
-        <translation>without identity: cannot be matched to a row</translation>
-    </message>
-    <message>
-        <source>gehört zum Layout %1 (Schlüssel %2)</source>
-        <translation>belongs to the layout %1 (key %2)</translation>
-    </message>
-    <message>
-        <source>Zeile %1 fehlt in der Tabelle</source>
-        <translation>row %1 is missing from the table</translation>
-    </message>
-    <message>
-        <source>aktuell (Schlüssel %1)</source>
-        <translation>current (key %1)</translation>
-    </message>
-    <message>
-        <source>Schlüssel %1 wird gerade von %2 geschrieben</source>
-        <translation>key %1 is being written by %2</translation>
-    </message>
-    <message>
-        <source>unbekannt (--bind-new bindet ihn an die nächste freie Zeile)</source>
-        <translation>unknown (--bind-new binds it to the next free row)</translation>
-    </message>
-    <message>
         <source>%1 wartet auf eine Zeile, die gerade eine andere Station schreibt …</source>
         <translation>%1 waits for a row another station is writing …</translation>
-    </message>
-    <message>
-        <source>unbekannt, und keine Zeile ist mehr frei</source>
-        <translation>unknown, and no row is free any more</translation>
     </message>
     <message>
         <source>Tag auf %1 legen …</source>
@@ -680,6 +652,37 @@ Errors such as &quot;No reader found&quot;, &quot;The PC/SC service is not runni
     <message>
         <source>ohne Kennung</source>
         <translation>without identity</translation>
+    </message>
+</context>
+<context>
+    <name>TagUpdate</name>
+    <message>
+        <source>Zeile %1 fehlt in der Tabelle</source>
+        <translation>row %1 is missing from the table</translation>
+    </message>
+    <message>
+        <source>ohne Kennung: kann keiner Zeile zugeordnet werden</source>
+        <translation>without identity: cannot be matched to a row</translation>
+    </message>
+    <message>
+        <source>gehört zum Layout %1 (Schlüssel %2)</source>
+        <translation>belongs to the layout %1 (key %2)</translation>
+    </message>
+    <message>
+        <source>aktuell (Schlüssel %1)</source>
+        <translation>current (key %1)</translation>
+    </message>
+    <message>
+        <source>Schlüssel %1 wird gerade von %2 geschrieben</source>
+        <translation>key %1 is being written by %2</translation>
+    </message>
+    <message>
+        <source>unbekannt (--bind-new bindet ihn an die nächste freie Zeile)</source>
+        <translation>unknown (--bind-new binds it to the next free row)</translation>
+    </message>
+    <message>
+        <source>unbekannt, und keine Zeile ist mehr frei</source>
+        <translation>unknown, and no row is free any more</translation>
     </message>
 </context>
 <context>

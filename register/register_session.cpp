@@ -1,21 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "cli/register_session.h"
+#include "register/register_session.h"
 
-#include "model/errors.h"
 #include "model/file_io.h"
 #include "model/layout_file.h"
-#include "model/translate.h"
 #include "register/register_place.h"
 
 #include <unistd.h>
 
-namespace lumeva::cli {
-
-std::unique_ptr<TagRegister> open_named_register(const ParsedArgs& p)
-{
-    const std::string* named = p.option("--register");
-    return TagRegister::open(named ? *named : default_register_path());
-}
+namespace lumeva {
 
 RegisterSession::RegisterSession(std::unique_ptr<TagRegister> reg, const std::string& layout_path,
                                  const std::vector<std::string>& fields, const DataTable& table,
@@ -28,7 +20,7 @@ RegisterSession::RegisterSession(std::unique_ptr<TagRegister> reg, const std::st
 {
 }
 
-void RegisterSession::record(std::size_t row, const TagUid& uid, const std::string& reader,
+void RegisterSession::record(std::size_t row, const std::optional<std::string>& uid, const std::string& reader,
                              const std::vector<std::uint8_t>& bitmap)
 {
     TagWrite w;
@@ -65,23 +57,4 @@ RegisterSession::Remaining RegisterSession::remaining(TagRegister& reg) const
     return r;
 }
 
-int claim_seconds_option(const ParsedArgs& p)
-{
-    const std::string* text = p.option("--claim-seconds");
-    if (!text) return DEFAULT_CLAIM_SECONDS;
-    bool ok = !text->empty() && text->size() <= 4;
-    for (char c : *text) ok = ok && c >= '0' && c <= '9';
-    const int value = ok ? std::stoi(*text) : 0;
-    if (value < 1 || value > 3600) {
-        throw UsageError{fill_text(tr_text("RegisterCommands", "--claim-seconds braucht 1 bis 3600 Sekunden, nicht „%1“"),
-                                   {*text})};
-    }
-    return value;
-}
-
-std::string tag_words(const TagUid& uid)
-{
-    return uid ? fill_text(tr_text("RegisterCommands", "Tag %1"), {*uid}) : tr_text("RegisterCommands", "Tag ohne Kennung");
-}
-
-}  // namespace lumeva::cli
+}  // namespace lumeva

@@ -1,26 +1,18 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "cli/command.h"
 #include "model/data_table.h"
 #include "register/tag_content.h"
 #include "register/tag_register.h"
-#include "tag/tag_uid.h"
 
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
-namespace lumeva::cli {
-
-// How long a station's claim on a row lasts: longer than any write takes.
-inline constexpr int DEFAULT_CLAIM_SECONDS = 30;
-
-// The register a command works with (--register, or the default file), opened;
-// raises LumevaError naming the place without a password.
-std::unique_ptr<TagRegister> open_named_register(const ParsedArgs& p);
+namespace lumeva {
 
 // The register, a layout and its table as one series or update sees them. The
 // workers of several readers share it: every call takes its lock.
@@ -36,7 +28,7 @@ public:
     std::string claimer(const std::string& reader) const { return claimer_ + "/" + reader; }
 
     // Records the row written to the tag, and gives its claim back.
-    void record(std::size_t row, const TagUid& uid, const std::string& reader, const std::vector<std::uint8_t>& bitmap);
+    void record(std::size_t row, const std::optional<std::string>& uid, const std::string& reader, const std::vector<std::uint8_t>& bitmap);
 
     // Runs f with the register, under the session's lock.
     template <typename F>
@@ -67,10 +59,4 @@ private:
     int claim_seconds_;
 };
 
-// --claim-seconds N (1 … 3600), or the default.
-int claim_seconds_option(const ParsedArgs& p);
-
-// "Tag 04A1B2" or "Tag ohne Kennung".
-std::string tag_words(const TagUid& uid);
-
-}  // namespace lumeva::cli
+}  // namespace lumeva
