@@ -49,7 +49,13 @@ public:
         const ExecStatusType status = PQresultStatus(res);
         if (status != PGRES_TUPLES_OK && status != PGRES_COMMAND_OK) {
             const std::string why = _trimmed(res ? PQresultErrorMessage(res) : PQerrorMessage(conn_));
+            const char* state = res ? PQresultErrorField(res, PG_DIAG_SQLSTATE) : nullptr;
+            // 40P01 deadlock detected, 40001 serialization failure.
+            const bool conflict = state && (std::string(state) == "40P01" || std::string(state) == "40001");
             PQclear(res);
+            if (conflict) {
+                throw DbConflict(fill_text(tr_text("TagRegister", "Fehler im Register %1: %2"), {place_, why}));
+            }
             _fail(why);
         }
         std::vector<DbRow> rows;

@@ -1,12 +1,22 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "model/errors.h"
+
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 namespace lumeva {
+
+// A transaction the database gave up because it met another one (a deadlock or a
+// serialization failure); run again, it goes through.
+class DbConflict : public LumevaError {
+public:
+    using LumevaError::LumevaError;
+};
 
 // One value of a statement or a result: text, or NULL.
 using DbValue = std::optional<std::string>;
@@ -57,6 +67,10 @@ private:
     RegisterDb& db_;
     bool done_ = false;
 };
+
+// Runs work in a transaction and commits it; one that met another transaction
+// (DbConflict) is run again, up to a few times.
+void in_transaction(RegisterDb& db, const std::function<void()>& work);
 
 // Every occurrence of word in text replaced by by.
 void replace_all(std::string& text, const std::string& word, const std::string& by);

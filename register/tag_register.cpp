@@ -127,27 +127,27 @@ std::vector<TagWrite> TagRegister::history(const std::optional<std::string>& uid
 
 void TagRegister::set_rows(const std::string& layout, const std::vector<std::string>& keys)
 {
-    DbTransaction t(*db_);
-    db_->query("UPDATE table_rows SET position = NULL WHERE layout = $1", {layout});
-    // Many rows to a statement: one round trip per row would make a long table slow.
-    constexpr std::size_t BATCH = 200;
-    for (std::size_t first = 0; first < keys.size(); first += BATCH) {
-        const std::size_t n = std::min(BATCH, keys.size() - first);
-        std::string sql = "INSERT INTO table_rows (layout, row_key, position, bound) VALUES ";
-        std::vector<DbValue> params = {layout};
-        for (std::size_t i = 0; i < n; ++i) {
-            const std::size_t p = params.size();
-            sql += (i ? ", " : "") + std::string("($1, $") + std::to_string(p + 1) + ", $" + std::to_string(p + 2) +
-                   ","
-                   " CASE WHEN EXISTS (SELECT 1 FROM tags WHERE layout = $1 AND row_key = $" + std::to_string(p + 1) +
-                   ") THEN 1 ELSE 0 END)";
-            params.push_back(keys[first + i]);
-            params.push_back(std::to_string(first + i));
+    in_transaction(*db_, [&] {
+        db_->query("UPDATE table_rows SET position = NULL WHERE layout = $1", {layout});
+        // Many rows to a statement: one round trip per row would make a long table slow.
+        constexpr std::size_t BATCH = 200;
+        for (std::size_t first = 0; first < keys.size(); first += BATCH) {
+            const std::size_t n = std::min(BATCH, keys.size() - first);
+            std::string sql = "INSERT INTO table_rows (layout, row_key, position, bound) VALUES ";
+            std::vector<DbValue> params = {layout};
+            for (std::size_t i = 0; i < n; ++i) {
+                const std::size_t p = params.size();
+                sql += (i ? ", " : "") + std::string("($1, $") + std::to_string(p + 1) + ", $" + std::to_string(p + 2) +
+                       ","
+                       " CASE WHEN EXISTS (SELECT 1 FROM tags WHERE layout = $1 AND row_key = $" + std::to_string(p + 1) +
+                       ") THEN 1 ELSE 0 END)";
+                params.push_back(keys[first + i]);
+                params.push_back(std::to_string(first + i));
+            }
+            sql += " ON CONFLICT (layout, row_key) DO UPDATE SET position = excluded.position";
+            db_->query(sql, params);
         }
-        sql += " ON CONFLICT (layout, row_key) DO UPDATE SET position = excluded.position";
-        db_->query(sql, params);
-    }
-    t.commit();
+    });
 }
 
 bool TagRegister::claim(const std::string& layout, const std::string& key, const std::string& claimer, int seconds,
@@ -173,72 +173,71 @@ bool TagRegister::claim(const std::string& layout, const std::string& key, const
 std::optional<std::string> TagRegister::claim_next_unbound(const std::string& layout, const std::string& claimer,
                                                            int seconds)
 {
-    DbTransaction t(*db_);
-    // The row is locked while it is looked at; a station asking at the same time
-    // skips it and takes the next one instead of waiting.
-    const auto free = db_->query(
-        "SELECT row_key FROM table_rows WHERE layout = $1 AND position IS NOT NULL AND bound = 0"
-        " AND (claimed_by IS NULL OR claimed_by = $2 OR claim_expires_ms < {now_ms})"
-        " ORDER BY position LIMIT 1 {skip_locked}",
-        {layout, claimer});
-    if (free.empty()) {
-        t.commit();
-        return std::nullopt;
-    }
-    const std::string key = free.front().at(0).value_or("");
-    db_->query("UPDATE table_rows SET claimed_by = $3, claim_expires_ms = {now_ms} + $4 * 1000"
-               " WHERE layout = $1 AND row_key = $2",
-               {layout, key, claimer, std::to_string(seconds)});
-    t.commit();
+    std::optional<std::string> key;
+    in_transaction(*db_, [&] {
+        // The row is locked while it is looked at; a station asking at the same
+        // time skips it and takes the next one instead of waiting.
+        const auto free = db_->query(
+            "SELECT row_key FROM table_rows WHERE layout = $1 AND position IS NOT NULL AND bound = 0"
+            " AND (claimed_by IS NULL OR claimed_by = $2 OR claim_expires_ms < {now_ms})"
+            " ORDER BY position LIMIT 1 {skip_locked}",
+            {layout, claimer});
+        key.reset();
+        if (free.empty()) return;
+        key = free.front().at(0).value_or("");
+        db_->query("UPDATE table_rows SET claimed_by = $3, claim_expires_ms = {now_ms} + $4 * 1000"
+                   " WHERE layout = $1 AND row_key = $2",
+                   {layout, *key, claimer, std::to_string(seconds)});
+    });
     return key;
 }
 
 void TagRegister::release(const std::string& layout, const std::string& key, const std::string& claimer)
 {
-    DbTransaction t(*db_);
-    db_->query("UPDATE table_rows SET claimed_by = NULL, claim_expires_ms = NULL"
-               " WHERE layout = $1 AND row_key = $2 AND claimed_by = $3",
-               {layout, key, claimer});
-    t.commit();
+    in_transaction(*db_, [&] {
+        db_->query("UPDATE table_rows SET claimed_by = NULL, claim_expires_ms = NULL"
+                   " WHERE layout = $1 AND row_key = $2 AND claimed_by = $3",
+                   {layout, key, claimer});
+    });
 }
 
 void TagRegister::record(const TagWrite& write, const std::string& claimer)
 {
-    DbTransaction t(*db_);
-    db_->query(std::string("INSERT INTO writes (") + _TAG_COLUMNS +
-                   ") VALUES ($1, $2, $3, $4, $5, $6, $7, $8, $9, $10, $11)",
-               _values_of(write));
-    if (write.uid) {
-        // The row the tag showed before is free again unless another tag shows it.
-        const auto before = db_->query("SELECT layout, row_key FROM tags WHERE uid = $1", {*write.uid});
-        db_->query(std::string("INSERT INTO tags (") + _TAG_COLUMNS +
-                       ") VALUES ($1, $2, $3, $4, $5, $6, $7, $8, $9, $10, $11)"
-                       " ON CONFLICT (uid) DO UPDATE SET layout = excluded.layout, layout_path = excluded.layout_path,"
-                       " layout_hash = excluded.layout_hash, key_column = excluded.key_column,"
-                       " row_key = excluded.row_key, content_hash = excluded.content_hash,"
-                       " bitmap_hash = excluded.bitmap_hash, written_at = excluded.written_at,"
-                       " reader = excluded.reader, station = excluded.station",
+    in_transaction(*db_, [&] {
+        db_->query(std::string("INSERT INTO writes (") + _TAG_COLUMNS +
+                       ") VALUES ($1, $2, $3, $4, $5, $6, $7, $8, $9, $10, $11)",
                    _values_of(write));
-        if (!before.empty()) {
-            db_->query("UPDATE table_rows SET bound = 0 WHERE layout = $1 AND row_key = $2"
-                       " AND NOT EXISTS (SELECT 1 FROM tags WHERE tags.layout = $1 AND tags.row_key = $2)",
-                       {before.front().at(0), before.front().at(1)});
+        if (write.uid) {
+            // The row the tag showed before is free again unless another tag shows it.
+            const auto before = db_->query("SELECT layout, row_key FROM tags WHERE uid = $1", {*write.uid});
+            db_->query(std::string("INSERT INTO tags (") + _TAG_COLUMNS +
+                           ") VALUES ($1, $2, $3, $4, $5, $6, $7, $8, $9, $10, $11)"
+                           " ON CONFLICT (uid) DO UPDATE SET layout = excluded.layout, layout_path = excluded.layout_path,"
+                           " layout_hash = excluded.layout_hash, key_column = excluded.key_column,"
+                           " row_key = excluded.row_key, content_hash = excluded.content_hash,"
+                           " bitmap_hash = excluded.bitmap_hash, written_at = excluded.written_at,"
+                           " reader = excluded.reader, station = excluded.station",
+                       _values_of(write));
+            if (!before.empty()) {
+                db_->query("UPDATE table_rows SET bound = 0 WHERE layout = $1 AND row_key = $2"
+                           " AND NOT EXISTS (SELECT 1 FROM tags WHERE tags.layout = $1 AND tags.row_key = $2)",
+                           {before.front().at(0), before.front().at(1)});
+            }
         }
-    }
-    db_->query("INSERT INTO table_rows (layout, row_key, bound) VALUES ($1, $2, $3)"
-               " ON CONFLICT (layout, row_key) DO UPDATE SET"
-               " bound = CASE WHEN excluded.bound = 1 THEN 1 ELSE table_rows.bound END,"
-               " claimed_by = CASE WHEN table_rows.claimed_by = $4 THEN NULL ELSE table_rows.claimed_by END,"
-               " claim_expires_ms = CASE WHEN table_rows.claimed_by = $4 THEN NULL ELSE table_rows.claim_expires_ms END",
-               {write.layout, write.row_key, write.uid ? "1" : "0", claimer});
-    t.commit();
+        db_->query("INSERT INTO table_rows (layout, row_key, bound) VALUES ($1, $2, $3)"
+                   " ON CONFLICT (layout, row_key) DO UPDATE SET"
+                   " bound = CASE WHEN excluded.bound = 1 THEN 1 ELSE table_rows.bound END,"
+                   " claimed_by = CASE WHEN table_rows.claimed_by = $4 THEN NULL ELSE table_rows.claimed_by END,"
+                   " claim_expires_ms = CASE WHEN table_rows.claimed_by = $4 THEN NULL ELSE table_rows.claim_expires_ms END",
+                   {write.layout, write.row_key, write.uid ? "1" : "0", claimer});
+    });
 }
 
 void TagRegister::mark_current(const std::string& uid, const std::string& layout_hash, const std::string& content_hash)
 {
-    DbTransaction t(*db_);
-    db_->query("UPDATE tags SET layout_hash = $2, content_hash = $3 WHERE uid = $1", {uid, layout_hash, content_hash});
-    t.commit();
+    in_transaction(*db_, [&] {
+        db_->query("UPDATE tags SET layout_hash = $2, content_hash = $3 WHERE uid = $1", {uid, layout_hash, content_hash});
+    });
 }
 
 std::size_t TagRegister::unbound_rows(const std::string& layout)
