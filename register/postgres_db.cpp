@@ -36,6 +36,9 @@ public:
         // Only our own warnings matter; the server's notices ("relation already
         // exists, skipping") would go to stderr.
         PQsetNoticeProcessor(conn_, [](void*, const char*) {}, nullptr);
+        // Claims and the like need not wait for the disk; a write's record does
+        // (durable_commit).
+        query("SET synchronous_commit = off", {});
     }
     ~PostgresDb() override { PQfinish(conn_); }
 
@@ -83,6 +86,7 @@ public:
     }
     // Two stations starting at once would otherwise both create the tables.
     void lock_schema() override { query("SELECT pg_advisory_xact_lock(74656701)", {}); }
+    void durable_commit() override { query("SET LOCAL synchronous_commit = on", {}); }
     const std::string& place() const override { return place_; }
 
     std::string dialect(const std::string& sql) const override

@@ -41,6 +41,11 @@ public:
     virtual void rollback() noexcept = 0;
     // Serialises the creation of the schema between processes within a transaction.
     virtual void lock_schema() = 0;
+    // Within a transaction: its commit returns only once it is on the disk. Other
+    // commits may return before (a claim lost in a crash of the server is lost
+    // with the stations' connections anyway); every commit is seen by the other
+    // stations at once either way.
+    virtual void durable_commit() = 0;
     // The place as shown to users.
     virtual const std::string& place() const = 0;
     // Replaces the database's own spellings in a statement written for both.

@@ -84,6 +84,8 @@ public:
     void commit() override { _run("COMMIT"); }
     void rollback() noexcept override { sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr); }
     void lock_schema() override {}
+    // WAL with synchronous NORMAL (above) for every commit.
+    void durable_commit() override {}
     const std::string& place() const override { return place_; }
 
     std::string dialect(const std::string& sql) const override

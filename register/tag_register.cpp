@@ -204,6 +204,8 @@ void TagRegister::release(const std::string& layout, const std::string& key, con
 void TagRegister::record(const TagWrite& write, const std::string& claimer)
 {
     in_transaction(*db_, [&] {
+        // A write the tag received is on the disk once this returns.
+        db_->durable_commit();
         db_->query(std::string("INSERT INTO writes (") + _TAG_COLUMNS +
                        ") VALUES ($1, $2, $3, $4, $5, $6, $7, $8, $9, $10, $11)",
                    _values_of(write));
