@@ -4,6 +4,10 @@
 // A PostgreSQL server of a test's own: a cluster made with initdb in a temporary
 // folder, listening only on a socket in that folder, on a port nobody else uses;
 // stopped and removed again when the object goes. Never a cluster of the machine.
+// The server runs apart from the test process (pg_ctl starts it in the
+// background), so a watchdog process in a session of its own stops it and
+// removes the folder when the test process dies without cleaning up (a crash, a
+// timeout's kill).
 
 #include <filesystem>
 #include <string>
@@ -30,8 +34,12 @@ public:
     const std::filesystem::path& folder() const { return dir_; }
 
 private:
+    void _start_watchdog();
+    void _end_watchdog();
+
     std::filesystem::path dir_;
     int port_ = 0;
+    int watchdog_ = -1;  // its process id
     bool made_ = false;
     bool running_ = false;
     std::string unavailable_;
