@@ -4,10 +4,13 @@
 #include "app/button_look.h"
 #include "app/delayed_call.h"
 #include "app/dialogs.h"
+#include "app/document_events.h"
 #include "app/facilities.h"
+#include "app/panel_context.h"
 #include "check/code_check.h"
-#include "app/preview_zoom.h"
+#include "app/preview.h"
 #include "camera/camera_scanner.h"
+#include "edit/commands.h"
 #include "edit/document.h"
 #include "model/layout_object.h"
 #include "model/object_store.h"
@@ -40,6 +43,8 @@
 
 class QComboBox;
 class QLabel;
+class QMenu;
+class QToolButton;
 class QProgressBar;
 class QPushButton;
 class QScrollArea;
@@ -47,20 +52,21 @@ class QScrollBar;
 class QSettings;
 class QVBoxLayout;
 class QCloseEvent;
+class QDragEnterEvent;
+class QDropEvent;
 class QKeyEvent;
 class QWheelEvent;
 
 namespace lumeva {
 
 class BarcodePanel;
-class ImagePanel;
+class CanvasInteraction;
+class PanelSwitcher;
 class PreviewCanvas;
+class RecentFiles;
 class QrPanel;
-class RectPanel;
-class RotationRow;
 class SeriesDialog;
 class SeriesRun;
-class TextPanel;
 
 // Everything the window takes from outside; tests replace any of it.
 struct AppOptions {
@@ -81,12 +87,13 @@ struct AppOptions {
     std::function<std::unique_ptr<PcscApi>()> series_pcsc_api;
 };
 
-// The editor's one window. It owns the layout (the object store), the drawn-box
-// map of the last preview, the reader client and every control; the object
-// panels are widgets of their own (text_panel.h, rect_panel.h, …) whose edit
-// signals run the window's named commands. Its methods are spread over app_*.cpp
-// by concern: window sections, scrolling and keys, buttons, preview, reader and
-// send, panels, the text panel, creation commands, arrangement and file commands.
+// The editor's one window. It owns the document, the preview of its layout
+// (preview.h), the reader client and every control; the object panels are
+// widgets of their own (text_panel.h, rect_panel.h, …), each with an editor
+// (text_editor.h, rect_editor.h, …) that observes the document and runs its
+// commands. Its methods are spread over app_*.cpp by concern: window sections,
+// scrolling and keys, buttons, reader and send, the editor area, creation
+// commands, arrangement, clipboard and file commands.
 // Its controls are private; each has an objectName.
 class App : public QMainWindow {
     Q_OBJECT
@@ -99,87 +106,27 @@ public:
     ~App() override;
 
     // --- state --------------------------------------------------------------
-    // The open layout. Every change runs as one of its commands; its report
-    // refills the panel and redraws the preview.
-    Document document;
-    // The document's store, for reading (and for test setups).
-    ObjectStore& store = document.raw_store();
-    DrawnBoxMap rendered_bboxes;
-    QImage preview_photo;
-    std::optional<int> preferred_camera_index;
-
-    // Drag state of the preview's mouse handling.
-    std::optional<std::string> dragging_object_id;
-    std::optional<std::string> drag_mode;
-    std::optional<std::string> active_handle;
-    std::optional<DrawnBox> drag_start_bbox;
-    std::optional<LayoutObject> drag_start_object;
-    int drag_dx = 0;
-    int drag_dy = 0;
-
-    // The window's reader client (the reader polling), created with log() as its
-    // progress callback. A send uses a client of its own.
-    std::unique_ptr<PcscClient> pcsc;
+    // The open layout. Every change runs as one of the commands of
+    // edit/commands.h; the views observe events().changed.
+    Document& document() { return events_.document(); }
+    const Document& document() const { return events_.document(); }
+    DocumentEvents& events() { return events_; }
+    // The shown layout's picture, its view and what the last composition found.
+    Preview& preview() { return *preview_; }
+    const Preview& preview() const { return *preview_; }
     // The reader names of the last refresh, in the service's order.
     const std::vector<std::string>& available_readers() const { return reader_selection_.available_readers; }
 
     const Facilities& facilities() const { return facilities_; }
+    // The camera the scans use, once one was chosen (or was the only one).
+    std::optional<int> preferred_camera_index() const { return preferred_camera_index_; }
     Dialogs& dialogs() const { return *dialogs_; }
     std::filesystem::path icon_dir() const { return base_dir_ / "Icons"; }
 
-    // --- buttons (app_buttons.cpp) --------------------------------------------
-    void style_button(QPushButton* btn, bool active = false);
-    QPushButton* make_icon_button(QWidget* parent, const QString& text, std::function<void()> command,
-                                  int width = 44, int height = 44);
-    void apply_button_icon(QPushButton* button, const QString& icon_name,
-                           const std::optional<QString>& fallback_text, QSize size = QSize(40, 40));
-    // The button's relief as last set: "flat" or "sunken".
-    static QString button_relief(const QPushButton* btn);
-    static void set_button_relief(QPushButton* btn, const QString& relief);
-    // The button's background (also under the pointer), as last set.
-    static QString button_background(const QPushButton* btn);
-    static void set_button_background(QPushButton* btn, const QString& colour);
-    // The reader client's progress messages, on the send's worker thread; discarded.
-    void log(const std::string&) {}
-    // The window's icons.
-    IconSource icons() const;
-
     // --- window (app_window.cpp, app_events.cpp) ------------------------------
-    void create_ui();
     void update_scroll_state();
     bool scrollbar_shown() const;
     QScrollBar* main_scrollbar() const;
-
-    // --- preview (app_preview.cpp) ---------------------------------------------
-    // The tag's picture of the shown layout. Objects that cannot be drawn are left
-    // out and listed in problems; without problems the first of them raises.
-    RgbImage _build_current_image(std::vector<ObjectProblem>* problems = nullptr) const;
-    void update_preview();
-    // The objects the last preview update could not draw (shown as dashed frames).
-    const std::vector<ObjectProblem>& preview_problems() const { return preview_problems_; }
-
-    // --- view of the preview: 1-bit view and zoom (app_view.cpp) -----------------
-    PreviewZoom preview_zoom() const { return preview_zoom_; }
-    // Redraws the preview at the zoom and fits the preview area and the window to it.
-    void set_preview_zoom(PreviewZoom zoom);
-    void zoom_in() { set_preview_zoom(preview_zoom_.larger()); }
-    void zoom_out() { set_preview_zoom(preview_zoom_.smaller()); }
-    // The 1-bit view: the tag's own pixels instead of the smooth picture.
-    // Both choices are remembered in the settings.
-    bool tag_view() const { return tag_view_; }
-    void set_tag_view(bool on);
-
-    // --- direct manipulation on the preview (app_canvas.cpp) --------------------
-    void draw_selection_overlay();
-    // The selection geometry of the object on its drawn box of the last preview.
-    std::optional<SelectionGeometry> get_selection_geometry(const std::string& object_id) const;
-    // The selected object's handle within reach of the canvas point, or none.
-    std::optional<std::string> get_preview_handle_hit(double px, double py) const;
-    void resize_selected_object(int mx, int my);
-    void on_preview_down(QPointF canvas_pos);
-    void on_preview_double(QPointF canvas_pos);
-    void on_preview_drag(QPointF canvas_pos);
-    void on_preview_up(QPointF canvas_pos);
 
     // --- reader row (app_reader.cpp) ----------------------------------------------
     // The reader polling: first 500 ms after start, then every 1000 ms.
@@ -211,79 +158,6 @@ public:
     // The series ends after the tags being written now.
     void stop_series();
     bool series_running() const;
-    // The layout as the preview shows it: filled with the current row of an open
-    // series (into filled), otherwise the layout itself.
-    const ObjectStore& shown_layout(std::optional<ObjectStore>& filled) const;
-
-    // --- panels (app_panels.cpp) -----------------------------------------------
-    void show_editor_for_selected();
-    void show_free_editor();
-    void show_rect_editor();
-    void show_image_editor();
-    void show_qr_editor();
-    void show_barcode_editor();
-    void hide_free_editor();
-    void hide_image_editor();
-    void hide_all_object_editors();
-    void clear_editor();
-    void sync_rect_editor_from_object();
-    void sync_image_editor_from_object();
-    void sync_qr_editor_from_object();
-    void sync_barcode_editor_from_object();
-
-    // --- text panel (app_text_panel.cpp) ----------------------------------------
-    void sync_text_editor_from_object();
-    void update_style_buttons();
-    void sync_free_text();
-    void free_font_smaller();
-    void free_font_larger();
-    void apply_free_font_entry();
-    void free_gap_smaller();
-    void free_gap_larger();
-    void apply_free_gap_entry();
-    void toggle_font_family();
-    void change_font_family(const std::string& value);
-    void toggle_bold();
-    void toggle_italic();
-    void toggle_underline();
-    void toggle_strike();
-    void toggle_text_color();
-    void toggle_text_background();
-    void set_free_align(const std::string& align);
-
-    // --- rectangle panel (app_rect_panel.cpp) ------------------------------------
-    void rect_toggle_fill();
-    void rect_toggle_stroke();
-    void rect_stroke_change(int delta);
-    void apply_rect_stroke_entry();
-
-    // --- picture panel (app_image_panel.cpp) -------------------------------------
-    void image_toggle_invert();
-    void image_toggle_background();
-    void image_flip_horizontal();
-    void image_flip_vertical();
-    void image_set_dither(int index);
-    void image_set_threshold(int value);
-
-    // --- QR panel (app_qr_panel.cpp) ---------------------------------------------
-    void apply_qr_content();
-    void qr_toggle_background();
-    void qr_toggle_invert();
-    // Reads a QR code from the camera into the selected object.
-    void scan_qr_with_camera();
-
-    // --- barcode panel (app_barcode_panel.cpp) -----------------------------------
-    void apply_barcode_content();
-    void apply_barcode_type(const QString& value);
-    void apply_barcode_show_text();
-    void barcode_font_change(int delta);
-    void apply_barcode_font_entry();
-    void barcode_toggle_background();
-    void barcode_toggle_invert();
-    // The missing-digits label for obj, or for the selected object when obj is null.
-    void update_barcode_missing_label(const LayoutObject* obj = nullptr);
-    // Reads a barcode from the camera into the selected object.
-    void scan_barcode_with_camera();
 
     // --- creation and deletion (app_create.cpp) ---------------------------------
     void add_textfield();
@@ -292,75 +166,40 @@ public:
     void add_barcode_object();
     void load_image();
     void delete_selected_object();
-    // The key handlers return whether they consumed the key.
-    bool on_delete_key(QKeyEvent* event = nullptr);
-    bool on_escape_key(QKeyEvent* event = nullptr);
-    bool on_duplicate_key(QKeyEvent* event = nullptr);
-    bool on_arrow_nudge(QKeyEvent* event, int dx, int dy);
-    // Ctrl++ (also Ctrl+=), Ctrl+- and Ctrl+0 zoom the preview.
-    bool on_zoom_key(QKeyEvent* event);
-    // True while an entry, the text box or the reader combo box has the focus.
-    bool _focus_blocks_shortcuts() const;
 
-    // --- arrangement (app_arrange.cpp) -------------------------------------------
-    // The common_* commands pass a rectangle, picture, QR code or barcode to the
-    // shape variant and a text to the text variant; each variant acts only on
-    // its own kinds.
-    void common_nudge(int dx, int dy);
-    void nudge_image(int dx, int dy);
-    void nudge_free(int dx, int dy);
-    void common_rotate_fine(int delta);
-    void image_rotate_fine(int delta);
-    void free_rotate_fine(int delta);
-    void apply_common_rotation_entry();
-    void apply_free_rotation_entry();
-    void align_selected_left();
-    void common_center_horizontal();
-    void center_image_horizontal();
-    void center_free_horizontal();
-    void align_selected_right();
-    void align_selected_top();
-    void common_center_vertical();
-    void center_image_vertical();
-    void center_free_vertical();
-    void align_selected_bottom();
-    void bring_selected_to_front();
-    void move_selected_forward();
-    void move_selected_backward();
-    void send_selected_to_back();
+    // --- clipboard and dropped files (app_clipboard.cpp) ------------------------
+    // Ctrl+C and Ctrl+X: the selected objects onto the clipboard (cut also removes
+    // them); false when nothing is selected.
+    bool copy_selection(bool cut = false);
+    // Ctrl+V: objects of a layout, a picture or a text from the clipboard.
+    bool paste();
 
     // --- file commands (app_file.cpp) --------------------------------------------
+    // "Neu" and "Laden" ask about unsaved changes only.
     void new_layout();
     void load_layout();
-    // Returns whether the layout was written.
+    // Opens a file of the recent files' menu; one gone since leaves the list.
+    void open_recent_file(const QString& path);
+    // To the open file without asking; a new layout asks for its file.
+    // Each returns whether the layout was written.
     bool save_layout();
+    bool save_layout_as();
     void export_image();
     // Opens the layout file (as "Laden" does, without the questions); a failure
     // shows the load message and keeps the layout as it was.
     bool open_layout_file(const std::filesystem::path& path);
 
     // --- readability of the codes (app_code_check.cpp) ---------------------------
-    // Reads every QR code and barcode of the layout back from its tag picture
-    // (composed, or the layout composed now); when one does not read, or when an
-    // object could not be drawn (problems, from that composition), asks Ja/Nein
-    // naming each, the question ending in question_tail ("Trotzdem senden?").
-    // Whether to go on: true when all is well or on Ja.
-    bool confirm_codes_readable(const QString& question_tail, const RgbImage* composed = nullptr,
-                                const std::vector<ObjectProblem>& problems = {});
+    // Reads every QR code and barcode of the shown layout back from the picture
+    // the preview composed (see Preview::current); when one does not read, or
+    // when an object could not be drawn, asks Ja/Nein naming each, the question
+    // ending in question_tail ("Trotzdem senden?"). Whether to go on: true when
+    // all is well or on Ja.
+    bool confirm_codes_readable(const QString& question_tail);
 
     // --- the document's side of the window (app_document.cpp) --------------------
-    void undo();
-    void redo();
-    // The undo and redo buttons and the unsaved marker, from the document.
-    void update_history_controls();
     // The title as the window shows it: the unsaved marker "*" in its place.
     QString shown_title() const;
-    // Ctrl+Z, Ctrl+Shift+Z and Ctrl+Y; an entry with its own step takes them first.
-    bool on_history_key(QKeyEvent* event);
-    // Whether the layout may be replaced or the window closed: with unsaved
-    // changes the three-way question (Speichern runs the save command), else the
-    // yes/no question when one is given and the layout is not empty.
-    bool confirm_discard(const QString& title, const QString& question);
 
     // Shows the modal "Fehler" box.
     void show_error(const QString& message);
@@ -371,25 +210,61 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
     void changeEvent(QEvent* event) override;
 
 private:
-    // Runs command as one document command (see Document::apply); returns whether
-    // it changed anything.
-    bool _edit(const std::function<void()>& command, std::string_view merge_key = {});
+    // --- buttons (app_buttons.cpp) --------------------------------------------
+    // A styled icon button that runs the command, its failure shown in the box.
+    QPushButton* make_icon_button(QWidget* parent, const QString& text, std::function<void()> command,
+                                  int width = 44, int height = 44);
+    void apply_button_icon(QPushButton* button, const QString& icon_name,
+                           const std::optional<QString>& fallback_text, QSize size = QSize(40, 40));
+    // The window's icons.
+    IconSource icons() const;
+    void create_ui();
+
+    // --- keys (app_events.cpp, app_create.cpp, app_document.cpp) ---------------
+    // The key handlers return whether they consumed the key.
+    bool on_delete_key(QKeyEvent* event = nullptr);
+    bool on_escape_key(QKeyEvent* event = nullptr);
+    bool on_duplicate_key(QKeyEvent* event = nullptr);
+    bool on_arrow_nudge(QKeyEvent* event, int dx, int dy);
+    // Ctrl++ (also Ctrl+=), Ctrl+- and Ctrl+0 zoom the preview.
+    bool on_zoom_key(QKeyEvent* event);
+    // Ctrl+Z, Ctrl+Shift+Z and Ctrl+Y; an entry with its own step takes them first.
+    bool on_history_key(QKeyEvent* event);
+    // True while an entry, the text box or the reader combo box has the focus.
+    bool _focus_blocks_shortcuts() const;
+
+    // Whether the layout may be replaced or the window closed: with unsaved
+    // changes the three-way question (Speichern runs the save command).
+    bool confirm_discard(const QString& title);
+    // The file dialogs, starting in the folder used last and remembering the chosen one.
+    std::optional<QString> _ask_open(const QString& title, const std::vector<FileFilter>& filters);
+    std::optional<QString> _ask_save(const QString& title, const std::vector<FileFilter>& filters,
+                                     const QString& suffix, const QString& name);
+    bool _write_layout(const QString& path);
+    // "preisschild.lumeva* – Lumeva by Orvanto - Reader".
+    void _update_title();
+    // The menu beside "Laden": save as, the recent files.
+    void _fill_file_menu();
+    QToolButton* _build_file_menu_button(QWidget* parent);
     void _on_document_changed(const ChangeReport& report);
-    // The frame of the panel that shows objects of obj's kind.
-    QWidget* _panel_frame_of(const LayoutObject& obj) const;
     // The live verdict of the selected code after a change: checked again only
-    // when the layout changed, and during a drag of the preview not until the
-    // release.
-    void _check_codes_after(const ChangeReport& report);
+    // when the preview composed a new picture, and during a drag of the preview
+    // not until the release.
+    void _check_codes_after();
     void _show_selected_code_verdict();
     // The reason why the selected object cannot be drawn, under its panel
     // (app_object_problem.cpp); nothing when it draws or has a verdict line.
-    void _build_object_problem_line();
+    QWidget* _build_object_problem_line(QWidget* area);
     void _show_selected_problem();
-    const ObjectProblem* _problem_of(const std::string& id) const;
+    // A new picture of the shown layout: the problem line and the verdict follow it.
+    void _on_preview_composed();
+    // The view changed: the settings remember it, the controls and the preview area follow.
+    void _on_view_changed();
     void _build_header(QVBoxLayout* column);
     void _build_reader_row(QVBoxLayout* column);
     void _build_toolbar(QVBoxLayout* column);
@@ -400,38 +275,22 @@ private:
     void _update_view_controls();
     void _build_action_card(QVBoxLayout* column);
     void _build_editor_area(QVBoxLayout* column);
-    void _build_text_panel(QWidget* text_box_holder);
-    void _build_rect_panel();
-    void _build_image_panel();
-    void _build_qr_panel();
-    void _build_barcode_panel();
-    // Connects a panel's edit signal to the command: not while panels are
-    // switched, and a failure is shown in the "Fehler" box.
-    template <class Sender, class Signal>
-    void _on_edit(Sender* sender, Signal signal, std::function<void()> command);
-    // The same for an entry's apply: its failure is shown once, not again while
-    // the entry keeps failing, until it applies or its typing ends.
-    template <class Sender, class Signal>
-    void _on_entry(Sender* sender, Signal signal, std::string key, std::function<void()> apply);
-    void _apply_entry(const std::string& key, const std::function<void()>& apply);
-    // The typing into an entry ended: its next failure is shown again.
-    void _entry_left(const std::string& key);
-    // The selected object when it has the given type, else null.
-    LayoutObject* _selected_of(ObjectKind type);
-    // The rotation row's entry shows the object's rotation.
-    void _fill_rotation_row(const LayoutObject& obj);
-    // Refills the panel of the selected object's type.
-    void _refill_selected_panel();
     void _add_record(LayoutObject obj);
-    void _show_editor_area();
-    void _show_frame(QWidget* frame);
-    void _hide_frame(QWidget* frame);
+    // A picture file as a new picture object (centred on the display point, or on
+    // the display); a failure is shown and gives false.
+    bool _import_picture_file(const QString& path, std::optional<std::pair<int, int>> centre);
+    // Picture bytes (an SVG is converted first) as a new picture object; raises on a bad picture.
+    void _add_picture(ImageBytes bytes, std::optional<std::pair<int, int>> centre);
+    // The ids the clipboard and group commands act on.
+    std::vector<std::string> _selected_ids() const;
+    // Arrangement of the selected object (app_arrange.cpp).
+    void _nudge_selected(int dx, int dy);
+    void _place_selected(Placement placement);
+    void _restack_selected(Restack restack);
     bool _handle_key(QKeyEvent* event);
     bool _handle_wheel(QWidget* watched, QWheelEvent* event);
     void _selection_from_combo();
     void _combo_from_selection();
-    LayoutObject* _selected_text();
-    LayoutObject* _selected_shape();
     // What the send's worker hands back to the window.
     struct SendOutcome {
         ReaderSelection selection;
@@ -446,6 +305,9 @@ private:
     // failure: why the series ended before writing anything, or empty.
     void _on_series_finished(const QString& failure);
     void _on_series_closed();
+    // The layout as the preview shows it: filled with the current row of an open
+    // series (into filled), otherwise the layout itself.
+    const ObjectStore& _shown_layout(std::optional<ObjectStore>& filled) const;
     // Whether the series window (or with editor the editor, and the series window
     // with it) may close now; while a series runs it asks, and on yes stops the
     // series and closes once it has ended.
@@ -456,6 +318,18 @@ private:
     void _end_series_at_once();
     // Whether the event is input that a running send drops.
     bool _locked_while_sending(QObject* watched, QEvent* event) const;
+
+    DocumentEvents events_;
+    // The window's reader client (the reader polling). A send uses a client of its own.
+    std::unique_ptr<PcscClient> pcsc_;
+    std::optional<int> preferred_camera_index_;
+    // The document's store, for the window's own reading.
+    ObjectStore& store = events_.document().raw_store();
+    // What the panels' editors share: the document, the error box, the switching.
+    PanelContext panels_{events_, [this](const QString& message) { show_error(message); }};
+    // Entries do not apply while panels are switched, nor while the focus is
+    // moved away from one without applying it.
+    int& panel_switching_ = panels_.switching_depth();
 
     // --- controls (each named by its objectName) ------------------------------
     QScrollArea* main_canvas = nullptr;
@@ -468,6 +342,8 @@ private:
 
     QPushButton* btn_new_layout = nullptr;
     QPushButton* btn_load_layout = nullptr;
+    QToolButton* btn_file_menu = nullptr;  // beside "Laden": save as, recent files
+    QMenu* file_menu_ = nullptr;
     QPushButton* btn_save_layout = nullptr;
     QPushButton* btn_export_layout = nullptr;
     QPushButton* btn_undo = nullptr;
@@ -501,26 +377,13 @@ private:
     QPushButton* btn_layer_down_main = nullptr;
     QPushButton* btn_layer_back_main = nullptr;
 
-    // Editor area and its panel frames, in the order the area holds them.
-    QWidget* editor_area = nullptr;
-    QWidget* common_frame = nullptr;
-    QWidget* rect_only_frame = nullptr;
-    QWidget* image_only_frame = nullptr;
-    QWidget* qr_only_frame = nullptr;
-    QWidget* barcode_only_frame = nullptr;
-    QWidget* text_box_frame = nullptr;
-    QWidget* text_only_frame = nullptr;
-    QWidget* object_problem_frame = nullptr;  // under the panel: why the object cannot be drawn
+    // The editor area's switch of panel frames; the frame under the panel that
+    // says why the object cannot be drawn, and the code panels' verdict lines.
+    PanelSwitcher* panel_switcher_ = nullptr;
+    QWidget* object_problem_frame = nullptr;
     QLabel* object_problem_label_ = nullptr;
-
-    // The panels, each in its frame; the shape panels share the rotation row.
-    RotationRow* rotation_row_ = nullptr;
-    TextPanel* text_panel_ = nullptr;
-    RectPanel* rect_panel_ = nullptr;
-    ImagePanel* image_panel_ = nullptr;
     QrPanel* qr_panel_ = nullptr;
     BarcodePanel* barcode_panel_ = nullptr;
-    std::string failing_entry_;  // the entry whose failure was shown last
 
     Facilities facilities_;
     std::unique_ptr<CameraScanner> camera_scanner_;
@@ -534,21 +397,15 @@ private:
     bool close_confirmed_ = false;   // its unsaved-changes question is answered
     int send_generation_ = 0;        // a hide timer of an earlier send leaves the bar alone
     std::function<void(const QUrl&)> open_url_;
-    QVBoxLayout* editor_layout_ = nullptr;
-    int panel_switching_ = 0;  // entries do not apply while panels are switched
-    // The shown layout as the preview last composed it (filled with the series
-    // row, else empty for the layout itself) and its tag picture, for the verdict
-    // line; no picture once a composition failed.
-    std::optional<ObjectStore> preview_filled_;
-    std::optional<RgbImage> preview_picture_;
-    std::vector<ObjectProblem> preview_problems_;
     // The verdicts of the last live check; valid while codes_checked_.
     std::vector<CodeVerdict> code_verdicts_;
     bool codes_checked_ = false;
     bool code_check_on_release_ = false;  // a drag changed the layout
     std::unique_ptr<QSettings> settings_;
-    PreviewZoom preview_zoom_;
-    bool tag_view_ = false;
+    std::unique_ptr<RecentFiles> recent_;
+    QString title_reader_;  // the chosen reader, as the title names it
+    std::unique_ptr<Preview> preview_;
+    CanvasInteraction* canvas_interaction_ = nullptr;
     int fitted_window_w_ = 0;  // the window width the last zoom asked for
     // The series window (made at the first "Serie…") and its running writer.
     SeriesDialog* series_dialog_ = nullptr;
@@ -562,21 +419,5 @@ private:
     bool close_after_series_ = false;         // a close of the series window asked for during the series
     bool close_editor_after_series_ = false;  // a close of the editor asked for during the series
 };
-
-template <class Sender, class Signal>
-void App::_on_edit(Sender* sender, Signal signal, std::function<void()> command)
-{
-    connect(sender, signal, this, [this, command = std::move(command)] {
-        if (!panel_switching_) run_guarded(command);
-    });
-}
-
-template <class Sender, class Signal>
-void App::_on_entry(Sender* sender, Signal signal, std::string key, std::function<void()> apply)
-{
-    connect(sender, signal, this, [this, key = std::move(key), apply = std::move(apply)] {
-        if (!panel_switching_) _apply_entry(key, apply);
-    });
-}
 
 }  // namespace lumeva

@@ -2,6 +2,7 @@
 #include "app/app.h"
 
 #include "app/barcode_panel.h"
+#include "app/canvas_interaction.h"
 #include "app/code_verdict_text.h"
 #include "app/preview_canvas.h"
 #include "app/qr_panel.h"
@@ -10,18 +11,17 @@
 // window, and the verdict line of the QR and barcode panels.
 namespace lumeva {
 
-bool App::confirm_codes_readable(const QString& question_tail, const RgbImage* composed,
-                                 const std::vector<ObjectProblem>& problems)
+bool App::confirm_codes_readable(const QString& question_tail)
 {
     std::vector<CodeVerdict> verdicts;
-    std::optional<ObjectStore> filled;
-    const ObjectStore& layout = shown_layout(filled);
+    const RgbImage& picture = preview_->current();
     try {
-        verdicts = composed ? check_codes(layout, *composed) : check_codes(layout);
+        verdicts = check_codes(preview_->layout(), picture);
     } catch (const std::exception& e) {
         show_error(tr("Die Codes konnten nicht geprüft werden: %1").arg(QString::fromUtf8(e.what())));
         return false;
     }
+    const std::vector<ObjectProblem>& problems = preview_->problems();
     const QString question = unreadable_codes_question(problems, verdicts, question_tail);
     if (question.isEmpty()) return true;
     const QString title = problems.empty() ? tr("Code nicht lesbar") : tr("Objekt nicht lesbar");
@@ -37,10 +37,16 @@ bool _is_code(const LayoutObject* obj)
 
 }  // namespace
 
-void App::_check_codes_after(const ChangeReport& report)
+void App::_on_preview_composed()
 {
-    if (report.layout || report.order || !report.objects.empty()) codes_checked_ = false;
-    if (drag_mode && !codes_checked_) {
+    codes_checked_ = false;
+    _show_selected_problem();
+    _check_codes_after();
+}
+
+void App::_check_codes_after()
+{
+    if (canvas_interaction_ && canvas_interaction_->drag().mode && !codes_checked_) {
         // Each motion of a drag changes the layout: the check waits for the release.
         if (!code_check_on_release_ && preview_canvas) {
             code_check_on_release_ = true;
@@ -64,12 +70,10 @@ void App::_show_selected_code_verdict()
     if (!codes_checked_) {
         try {
             // The preview composed the shown layout for this change already.
-            if (preview_picture_)
-                code_verdicts_ = check_codes(preview_filled_ ? *preview_filled_ : store, *preview_picture_);
-            else {
-                std::optional<ObjectStore> filled;
-                code_verdicts_ = check_codes(shown_layout(filled));
-            }
+            if (const RgbImage* picture = preview_->picture())
+                code_verdicts_ = check_codes(preview_->layout(), *picture);
+            else
+                code_verdicts_.clear();
         } catch (const std::exception&) {
             // A layout that cannot be drawn has no verdict; the preview shows the failure.
             code_verdicts_.clear();
@@ -79,7 +83,7 @@ void App::_show_selected_code_verdict()
     QString line;
     QString tooltip;
     bool warning = true;
-    if (const ObjectProblem* problem = _problem_of(obj->id)) {
+    if (const ObjectProblem* problem = preview_->problem_of(obj->id)) {
         // Why no code is drawn at all says more than that none reads; the line
         // is the panel's own code, so the reason alone, the whole message as tooltip.
         line = QString::fromStdString(problem->reason);

@@ -30,7 +30,7 @@ constexpr std::uintmax_t MAX_PICTURE_FILE_BYTES = 256ull * 1024 * 1024;
 
 void App::_add_record(LayoutObject obj)
 {
-    _edit([&] { store.select(store.add_front(std::move(obj))); });
+    add_object(document(), std::move(obj));
     setFocus(Qt::OtherFocusReason);
 }
 
@@ -49,15 +49,15 @@ void App::add_textfield()
     obj.height = 60;
     obj.font_size = 33;
     obj.line_spacing = 8;
-    obj.font_family = "sans";
+    obj.font_family = FontFamily::sans;
     obj.bold = false;
     obj.underline = false;
     obj.rotation = 0.0;
-    obj.align = "left";
+    obj.align = TextAlign::left;
     obj.italic = false;
     obj.strike = false;
-    obj.text_color = "black";
-    obj.background = "transparent";
+    obj.text_color = TextColour::black;
+    obj.background = Colour::transparent;
     _add_record(std::move(obj));
 }
 
@@ -71,8 +71,8 @@ void App::add_rectangle_object()
     obj.width = 120;
     obj.height = 60;
     obj.rotation = 0.0;
-    obj.fill = "black";
-    obj.stroke = "transparent";
+    obj.fill = Colour::black;
+    obj.stroke = Colour::transparent;
     obj.stroke_width = 2;
     _add_record(std::move(obj));
 }
@@ -91,7 +91,7 @@ void App::add_qr_object()
     obj.width = 70;
     obj.height = 70;
     obj.invert = false;
-    obj.background = "white";
+    obj.background = Colour::white;
     obj.x = 48;
     obj.y = 16;
     _add_record(std::move(obj));
@@ -107,14 +107,14 @@ void App::add_barcode_object()
     obj.id = new_id();
     obj.type = ObjectType::BARCODE;
     obj.content = "123456789012";
-    obj.barcode_type = "code128";
+    obj.barcode_type = BarcodeType::code128;
     obj.rotation = 0.0;
     obj.width = 140;
     obj.height = 80;
     obj.show_text = true;
     obj.text_size = 19;
     obj.invert = false;
-    obj.background = "white";
+    obj.background = Colour::white;
     obj.x = 24;
     obj.y = 20;
     _add_record(std::move(obj));
@@ -122,52 +122,60 @@ void App::add_barcode_object()
 
 void App::load_image()
 {
-    const auto path = dialogs_->open_file(this, tr("Bild auswählen"),
-                                          {{tr("Bilder"), {"*.png", "*.jpg", "*.jpeg", "*.bmp", "*.gif", "*.webp", "*.ico", "*.svg"}},
-                                           {tr("Alle Dateien"), {"*.*"}}});
-    if (!path) return;
-    try {
-        const std::string data = read_file_text(std::filesystem::path(path->toStdString()), MAX_PICTURE_FILE_BYTES);
-        auto bytes = std::make_shared<const std::vector<std::uint8_t>>(data.begin(), data.end());
-        // An SVG is drawn into a PNG here, once, and the PNG is what the layout keeps.
-        if (looks_like_svg(bytes->data(), bytes->size()))
-            bytes = std::make_shared<const std::vector<std::uint8_t>>(
-                convert_svg_to_png(QByteArray::fromStdString(data), svg_converter_path()));
-        const PictureSize size = picture_pixel_size(bytes->data(), bytes->size());
-        // Decoding it now refuses a damaged or oversized picture here, not on every
-        // later preview, and has it ready for the first one.
-        cached_picture_mask(bytes);
-        const double scale = std::min({1.0, 296.0 / std::max(1, size.width), 128.0 / std::max(1, size.height)});
-        const int w = std::max(1, round_whole(size.width * scale).value_or(1));
-        const int h = std::max(1, round_whole(size.height * scale).value_or(1));
+    const auto path = _ask_open(tr("Bild auswählen"),
+                                {{tr("Bilder"), {"*.png", "*.jpg", "*.jpeg", "*.bmp", "*.gif", "*.webp", "*.ico", "*.svg"}},
+                                 {tr("Alle Dateien"), {"*.*"}}});
+    if (path) _import_picture_file(*path, std::nullopt);
+}
 
-        LayoutObject obj;
-        obj.id = new_id();
-        obj.type = ObjectType::IMAGE;
-        obj.image_bytes = std::move(bytes);
-        obj.rotation = 0.0;
-        obj.width = w;
-        obj.height = h;
-        obj.invert = false;
-        obj.background = "transparent";
-        obj.flip_h = false;
-        obj.flip_v = false;
-        obj.x = static_cast<int>(std::floor((296 - w) / 2.0));
-        obj.y = static_cast<int>(std::floor((128 - h) / 2.0));
-        _add_record(std::move(obj));
+bool App::_import_picture_file(const QString& path, std::optional<std::pair<int, int>> centre)
+{
+    try {
+        const std::string data = read_file_text(std::filesystem::path(path.toStdString()), MAX_PICTURE_FILE_BYTES);
+        _add_picture(std::make_shared<const std::vector<std::uint8_t>>(data.begin(), data.end()), centre);
+        return true;
     } catch (const std::exception& e) {
         show_error(tr("Bild konnte nicht geladen werden: %1").arg(QString::fromUtf8(e.what())));
+        return false;
     }
+}
+
+void App::_add_picture(ImageBytes bytes, std::optional<std::pair<int, int>> centre)
+{
+    // An SVG is drawn into a PNG here, once, and the PNG is what the layout keeps.
+    if (looks_like_svg(bytes->data(), bytes->size()))
+        bytes = std::make_shared<const std::vector<std::uint8_t>>(convert_svg_to_png(
+            QByteArray(reinterpret_cast<const char*>(bytes->data()), static_cast<qsizetype>(bytes->size())),
+            svg_converter_path()));
+    const PictureSize size = picture_pixel_size(bytes->data(), bytes->size());
+    // Decoding it now refuses a damaged or oversized picture here, not on every
+    // later preview, and has it ready for the first one.
+    cached_picture_mask(bytes);
+    const double scale = std::min({1.0, 296.0 / std::max(1, size.width), 128.0 / std::max(1, size.height)});
+    const int w = std::max(1, round_whole(size.width * scale).value_or(1));
+    const int h = std::max(1, round_whole(size.height * scale).value_or(1));
+    // Centred on the display, or on the point it was dropped at.
+    const auto [cx, cy] = centre.value_or(std::pair<int, int>(148, 64));
+
+    LayoutObject obj;
+    obj.id = new_id();
+    obj.type = ObjectType::IMAGE;
+    obj.image_bytes = std::move(bytes);
+    obj.rotation = 0.0;
+    obj.width = w;
+    obj.height = h;
+    obj.invert = false;
+    obj.background = Colour::transparent;
+    obj.flip_h = false;
+    obj.flip_v = false;
+    obj.x = static_cast<int>(std::floor((2 * cx - w) / 2.0));
+    obj.y = static_cast<int>(std::floor((2 * cy - h) / 2.0));
+    _add_record(std::move(obj));
 }
 
 void App::delete_selected_object()
 {
-    const auto id = store.selected_object_id();
-    if (!id) return;
-    _edit([&] {
-        store.remove(*id);
-        if (!store.object_order().empty()) store.select(store.object_order().front());
-    });
+    if (const auto id = store.selected_object_id()) delete_object(document(), *id);
 }
 
 bool App::_focus_blocks_shortcuts() const
@@ -188,21 +196,16 @@ bool App::on_delete_key(QKeyEvent*)
 bool App::on_escape_key(QKeyEvent*)
 {
     if (_focus_blocks_shortcuts()) return false;
-    document.select(std::nullopt);
+    select_object(document(), std::nullopt);
     return false;
 }
 
 bool App::on_duplicate_key(QKeyEvent*)
 {
     if (_focus_blocks_shortcuts()) return false;
-    const LayoutObject* source = store.selected();
-    if (!source) return false;
-    LayoutObject copy = *source;
-    copy.id = new_id();
-    copy.x = truncated_field(source->x, 0) + 8;
-    copy.y = truncated_field(source->y, 0) + 8;
-    const std::string source_id = source->id;
-    _edit([&] { store.select(store.add_in_front_of(std::move(copy), source_id)); });
+    const auto id = store.selected_object_id();
+    if (!id) return false;
+    duplicate_object(document(), *id);
     return true;
 }
 
@@ -210,7 +213,7 @@ bool App::on_arrow_nudge(QKeyEvent*, int dx, int dy)
 {
     if (_focus_blocks_shortcuts()) return false;
     if (!store.selected_object_id()) return true;
-    common_nudge(dx, dy);
+    _nudge_selected(dx, dy);
     return true;
 }
 

@@ -10,47 +10,28 @@
 #include <QPushButton>
 
 // The window's side of the editing document: every change of the layout runs
-// as a document command, and the one report after it refills the panel, the
-// history buttons, the unsaved marker and the preview. Also undo and redo, and
-// the question about unsaved changes.
+// as a document command; the panels, the preview, the history buttons and the
+// title observe the document themselves. Here: the problem line and the verdict
+// after a change of the selection, the title, and the question about unsaved
+// changes.
 namespace lumeva {
-
-bool App::_edit(const std::function<void()>& command, std::string_view merge_key)
-{
-    return document.apply([&](ObjectStore&) { command(); }, merge_key);
-}
-
-QWidget* App::_panel_frame_of(const LayoutObject& obj) const
-{
-    switch (obj.type) {
-    case ObjectKind::text: return text_only_frame;
-    case ObjectKind::rect: return rect_only_frame;
-    case ObjectKind::image: return image_only_frame;
-    case ObjectKind::qr: return qr_only_frame;
-    case ObjectKind::barcode: return barcode_only_frame;
-    }
-    return text_only_frame;
-}
 
 void App::_on_document_changed(const ChangeReport& report)
 {
-    const LayoutObject* obj = store.selected();
-    const bool panel_shown = obj && !_panel_frame_of(*obj)->isHidden();
-    if (report.selection || (report.layout && !panel_shown))
-        show_editor_for_selected();
-    else if (obj && report.touches(obj->id))
-        _refill_selected_panel();
-    update_history_controls();
-    update_preview();
+    // A change of the layout gets its problem line and verdict once the preview
+    // has composed it; a change of the selection only needs no new picture.
+    if (report.layout || report.order || !report.objects.empty()) return;
     _show_selected_problem();
-    _check_codes_after(report);
+    _check_codes_after();
 }
 
-void App::update_history_controls()
+void App::_update_title()
 {
-    if (btn_undo) btn_undo->setEnabled(document.can_undo());
-    if (btn_redo) btn_redo->setEnabled(document.can_redo());
-    setWindowModified(document.modified());
+    const std::filesystem::path& path = document().path();
+    QString title = path.empty() ? tr("Unbenannt") : QString::fromStdString(path.filename().string());
+    title += QStringLiteral("[*] – ") + tr(WINDOW_TITLE);
+    if (!title_reader_.isEmpty()) title += " - " + title_reader_;
+    setWindowTitle(title);
 }
 
 QString App::shown_title() const
@@ -65,16 +46,6 @@ void App::changeEvent(QEvent* event)
     if (event->type() == QEvent::WindowTitleChange && !windowTitle().contains("[*]"))
         setWindowTitle(windowTitle() + "[*]");
     QMainWindow::changeEvent(event);
-}
-
-void App::undo()
-{
-    document.undo();
-}
-
-void App::redo()
-{
-    document.redo();
 }
 
 namespace {
@@ -99,15 +70,16 @@ bool App::on_history_key(QKeyEvent* event)
     const bool redo_key = event->key() == Qt::Key_Y || (event->modifiers() & Qt::ShiftModifier);
     if (_entry_takes_history_key(redo_key)) return false;
     if (redo_key)
-        redo();
+        document().redo();
     else
-        undo();
+        document().undo();
     return true;
 }
 
-bool App::confirm_discard(const QString& title, const QString& question)
+bool App::confirm_discard(const QString& title)
 {
-    if (!document.modified()) return store.empty() || dialogs_->ask_yes_no(this, title, question);
+    // An unchanged layout is on disk (or empty): nothing to ask.
+    if (!document().modified()) return true;
     switch (dialogs_->ask_save_changes(this, title, tr("Änderungen speichern?"))) {
     case SaveChoice::Save:
         return save_layout();
@@ -122,9 +94,9 @@ bool App::confirm_discard(const QString& title, const QString& question)
 void App::closeEvent(QCloseEvent* event)
 {
     bool close = true;
-    if (document.modified() && !close_confirmed_) {
+    if (document().modified() && !close_confirmed_) {
         close = false;
-        run_guarded([&] { close = confirm_discard(tr("Beenden"), {}); });
+        run_guarded([&] { close = confirm_discard(tr("Beenden")); });
     }
     close_confirmed_ = false;
     // The reader client must outlive the send's worker, and the transfer ends

@@ -2,6 +2,8 @@
 #include "app/app.h"
 
 #include <QApplication>
+#include <QPlainTextEdit>
+#include <QLineEdit>
 #include <QEvent>
 #include <QKeyEvent>
 #include <QScrollArea>
@@ -43,8 +45,8 @@ bool App::_handle_wheel(QWidget* watched, QWheelEvent* event)
     const int step = -(event->angleDelta().y() / 120);
     // Ctrl + wheel over the preview zooms it.
     if (over_preview && (event->modifiers() & Qt::ControlModifier)) {
-        if (step < 0) zoom_in();
-        if (step > 0) zoom_out();
+        if (step < 0) preview_->zoom_in();
+        if (step > 0) preview_->zoom_out();
         return true;
     }
     // A zoomed preview taller than its area scrolls there first.
@@ -115,6 +117,32 @@ bool App::_handle_key(QKeyEvent* event)
         if (mods != Qt::ControlModifier) return false;
         close();
         return true;
+    case Qt::Key_S:
+        // Ctrl+S saves, Ctrl+Shift+S asks for the file; also while typing.
+        if (mods != Qt::ControlModifier) return false;
+        if (event->modifiers() & Qt::ShiftModifier)
+            save_layout_as();
+        else
+            save_layout();
+        return true;
+    case Qt::Key_C:
+    case Qt::Key_X:
+    case Qt::Key_V:
+        // An entry or the text box copies and pastes its own text.
+        if (mods != Qt::ControlModifier || qobject_cast<QLineEdit*>(QApplication::focusWidget()) ||
+            qobject_cast<QPlainTextEdit*>(QApplication::focusWidget()))
+            return false;
+        if (event->key() == Qt::Key_V) return paste();
+        copy_selection(event->key() == Qt::Key_X);
+        return true;
+    case Qt::Key_O:
+        if (mods != Qt::ControlModifier) return false;
+        load_layout();
+        return true;
+    case Qt::Key_N:
+        if (mods != Qt::ControlModifier) return false;
+        new_layout();
+        return true;
     case Qt::Key_Plus:
     case Qt::Key_Equal:  // Ctrl++ where "+" lies on the "=" key
     case Qt::Key_Minus:
@@ -141,13 +169,13 @@ bool App::on_zoom_key(QKeyEvent* event)
     switch (event->key()) {
     case Qt::Key_Plus:
     case Qt::Key_Equal:
-        zoom_in();
+        preview_->zoom_in();
         return true;
     case Qt::Key_Minus:
-        zoom_out();
+        preview_->zoom_out();
         return true;
     default:
-        set_preview_zoom({PreviewZoom::FIT});
+        preview_->set_zoom({PreviewZoom::FIT});
         return true;
     }
 }

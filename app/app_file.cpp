@@ -1,11 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/app.h"
 
+#include "app/recent_files.h"
+
 #include "model/file_io.h"
 #include "model/layout_file.h"
 #include "render/base_size.h"
 #include "render/png.h"
 #include "render/tag_png.h"
+
+#include <QDir>
+#include <QFileInfo>
 
 namespace lumeva {
 
@@ -28,58 +33,99 @@ QString _what(const std::exception& e)
 
 }  // namespace
 
+std::optional<QString> App::_ask_open(const QString& title, const std::vector<FileFilter>& filters)
+{
+    const auto path = dialogs_->open_file(this, title, filters, recent_->last_folder());
+    if (path) recent_->chose(*path);
+    return path;
+}
+
+std::optional<QString> App::_ask_save(const QString& title, const std::vector<FileFilter>& filters,
+                                      const QString& suffix, const QString& name)
+{
+    const QString folder = recent_->last_folder();
+    const auto path = dialogs_->save_file(this, title, filters, suffix, folder.isEmpty() ? name : QDir(folder).filePath(name));
+    if (path) recent_->chose(*path);
+    return path;
+}
+
 void App::new_layout()
 {
-    if (!confirm_discard(tr("Neu"), tr("Aktuelles Layout wirklich verwerfen?"))) return;
-    document.reset(ObjectStore{});
+    if (!confirm_discard(tr("Neu"))) return;
+    document().reset(ObjectStore{});
 }
 
 bool App::save_layout()
 {
-    const auto path = dialogs_->save_file(this, tr("Layout speichern"), _layout_filters(), "lumeva", "layout.lumeva");
-    if (!path) return false;
+    const std::filesystem::path& open = document().path();
+    if (open.empty()) return save_layout_as();
+    return _write_layout(QString::fromStdString(open.string()));
+}
+
+bool App::save_layout_as()
+{
+    const std::filesystem::path& open = document().path();
+    const QString name = open.empty() ? QStringLiteral("layout.lumeva") : QString::fromStdString(open.filename().string());
+    const auto path = _ask_save(tr("Layout speichern unter"), _layout_filters(), "lumeva", name);
+    return path && _write_layout(*path);
+}
+
+bool App::_write_layout(const QString& path)
+{
     try {
-        save_layout_file(_to_path(*path), store, layout_measurer());
+        save_layout_file(_to_path(path), store, layout_measurer());
     } catch (const std::exception& e) {
-        show_error(tr("Layout konnte nicht gespeichert werden: %1").arg(_what(e)));
+        show_error(tr("„%1“ konnte nicht gespeichert werden: %2").arg(QDir::toNativeSeparators(path), _what(e)));
         return false;
     }
-    document.mark_saved(_to_path(*path));
-    update_history_controls();
+    events_.mark_saved(_to_path(path));
+    recent_->add(path);
     return true;
 }
 
 void App::export_image()
 {
+    // The preview's picture, as it is now.
     RgbImage picture;
-    std::vector<ObjectProblem> problems;
     try {
-        picture = _build_current_image(&problems);
+        picture = preview_->current();
     } catch (const std::exception& e) {
         show_error(tr("Export Fehler: %1").arg(_what(e)));
         return;
     }
-    if (!confirm_codes_readable(tr("Trotzdem exportieren?"), &picture, problems)) return;
+    if (!confirm_codes_readable(tr("Trotzdem exportieren?"))) return;
     // The second type writes the tag's own black and white pixels.
-    const auto path = dialogs_->save_file(this, tr("Bild exportieren"),
-                                          {{QStringLiteral("PNG"), {"*.png"}}, {tr("PNG (1 Bit, wie der Tag)"), {"*.png"}},
-                                           {tr("Alle Dateien"), {"*.*"}}},
-                                          "png", "tag-export.png");
+    const auto path = _ask_save(tr("Bild exportieren"),
+                                {{QStringLiteral("PNG"), {"*.png"}}, {tr("PNG (1 Bit, wie der Tag)"), {"*.png"}},
+                                 {tr("Alle Dateien"), {"*.*"}}},
+                                "png", "tag-export.png");
     if (!path) return;
     const bool tag_pixels = dialogs_->chosen_save_filter == 1;
     try {
         write_file_atomic(_to_path(*path), tag_pixels ? encode_tag_png(picture) : encode_png(picture));
     } catch (const std::exception& e) {
-        show_error(tr("Export Fehler: %1").arg(_what(e)));
+        show_error(tr("Export Fehler: „%1“: %2").arg(QDir::toNativeSeparators(*path), _what(e)));
     }
 }
 
 void App::load_layout()
 {
-    if (!confirm_discard(tr("Laden"), tr("Aktuelles Layout durch geladenes Layout ersetzen?"))) return;
-    const auto path = dialogs_->open_file(this, tr("Layout laden"), _layout_filters());
+    if (!confirm_discard(tr("Laden"))) return;
+    const auto path = _ask_open(tr("Layout laden"), _layout_filters());
     if (!path) return;
     open_layout_file(_to_path(*path));
+}
+
+void App::open_recent_file(const QString& path)
+{
+    if (!confirm_discard(tr("Laden"))) return;
+    // A file gone since leaves the list.
+    if (!QFileInfo::exists(path)) {
+        recent_->remove(path);
+        show_error(tr("„%1“ gibt es nicht mehr.").arg(QDir::toNativeSeparators(path)));
+        return;
+    }
+    open_layout_file(_to_path(path));
 }
 
 bool App::open_layout_file(const std::filesystem::path& path)
@@ -91,10 +137,12 @@ bool App::open_layout_file(const std::filesystem::path& path)
         // that cannot be drawn do not keep it closed: the preview marks them.
         std::vector<ObjectProblem> problems;
         compose_scene(loaded, nullptr, problems);
-        document.reset(std::move(loaded), path);
+        document().reset(std::move(loaded), path);
+        recent_->add(QString::fromStdString(path.string()));
         return true;
     } catch (const std::exception& e) {
-        show_error(tr("Layout konnte nicht geladen werden: %1").arg(_what(e)));
+        show_error(tr("„%1“ konnte nicht geladen werden: %2")
+                       .arg(QDir::toNativeSeparators(QString::fromStdString(path.string())), _what(e)));
         return false;
     }
 }

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/app.h"
 
+#include "app/panel_switcher.h"
+
 #include <QLabel>
 #include <QVBoxLayout>
 
@@ -17,40 +19,34 @@ bool _has_verdict_line(const LayoutObject& obj)
 
 }  // namespace
 
-void App::_build_object_problem_line()
+QWidget* App::_build_object_problem_line(QWidget* area)
 {
-    object_problem_frame = new QWidget(editor_area);
-    object_problem_frame->setObjectName("object_problem_frame");
-    auto* layout = new QVBoxLayout(object_problem_frame);
+    auto* frame = new QWidget(area);
+    frame->setObjectName("object_problem_frame");
+    auto* layout = new QVBoxLayout(frame);
     layout->setContentsMargins(8, 4, 8, 4);
-    object_problem_label_ = new QLabel(object_problem_frame);
+    object_problem_label_ = new QLabel(frame);
     object_problem_label_->setObjectName("object_problem_label");
     object_problem_label_->setFixedWidth(340);
     object_problem_label_->setWordWrap(true);
     object_problem_label_->setStyleSheet("color: #C62828;");
     layout->addWidget(object_problem_label_, 0, Qt::AlignHCenter);
-    object_problem_frame->hide();
-}
-
-const ObjectProblem* App::_problem_of(const std::string& id) const
-{
-    for (const ObjectProblem& problem : preview_problems_)
-        if (problem.id == id) return &problem;
-    return nullptr;
+    frame->hide();
+    return frame;
 }
 
 void App::_show_selected_problem()
 {
     if (!object_problem_frame) return;
     const LayoutObject* obj = store.selected();
-    const ObjectProblem* problem = obj && !_has_verdict_line(*obj) ? _problem_of(obj->id) : nullptr;
+    const ObjectProblem* problem = obj && !_has_verdict_line(*obj) ? preview_->problem_of(obj->id) : nullptr;
     if (!problem) {
-        if (!object_problem_frame->isHidden()) _hide_frame(object_problem_frame);
+        if (!object_problem_frame->isHidden()) panel_switcher_->hide_frame(object_problem_frame);
         return;
     }
     object_problem_label_->setText(QString::fromStdString(problem->message));
     // Under the panel, wherever the last switch of panels put it.
-    _show_frame(object_problem_frame);
+    panel_switcher_->show_frame(object_problem_frame);
 }
 
 }  // namespace lumeva

@@ -35,7 +35,7 @@ bool App::refresh()
     // The send's worker settles the reader choice until it has ended.
     if (sending_) return false;
     _selection_from_combo();
-    const bool changed = reader_selection_.refresh(*pcsc);
+    const bool changed = reader_selection_.refresh(*pcsc_);
     _combo_from_selection();
     if (changed) _series_readers_changed();
     return changed;
@@ -47,9 +47,8 @@ void App::refresh_readers_periodic()
     // send); the schedule goes on.
     try {
         if (refresh()) {
-            const QString name = reader_combo->currentText().trimmed();
-            const QString title = tr(WINDOW_TITLE);
-            setWindowTitle(name.isEmpty() ? title : title + " - " + name);
+            title_reader_ = reader_combo->currentText().trimmed();
+            _update_title();
         }
     } catch (...) {
         // One failed run does not stop the polling.

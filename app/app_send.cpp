@@ -53,11 +53,10 @@ void App::send_picksmart_ui()
     // picture first, and an unreadable one is sent only when the user says so.
     std::vector<std::uint8_t> bitmap;
     try {
-        // An object that cannot be drawn is left out of the tag's picture, when the user agrees.
-        std::vector<ObjectProblem> problems;
-        const RgbImage picture = _build_current_image(&problems);
-        if (!confirm_codes_readable(tr("Trotzdem senden?"), &picture, problems)) return;
-        bitmap = image_to_dmn_bytes(picture);
+        // The preview's picture; an object that cannot be drawn is left out of
+        // it, when the user agrees.
+        bitmap = image_to_dmn_bytes(preview_->current());
+        if (!confirm_codes_readable(tr("Trotzdem senden?"))) return;
     } catch (const std::exception& e) {
         show_error(QString::fromUtf8(e.what()));
         return;
@@ -129,7 +128,6 @@ void App::_on_send_finished(const SendOutcome& outcome)
         poll_timer_(SENT_MESSAGE_MS, [this, generation] {
             if (generation == send_generation_ && !sending_) send_progress->hide();
         });
-        run_guarded([this] { update_preview(); });
     } else {
         send_progress->hide();
     }

@@ -37,11 +37,17 @@ QString _zoom_label(int factor)
 
 void App::_read_view_settings()
 {
-    tag_view_ = settings_->value(TAG_VIEW_KEY, false).toBool();
+    const bool tag_view = settings_->value(TAG_VIEW_KEY, false).toBool();
     // A zoom that is not one of the steps (an edited file) is "fit".
+    PreviewZoom zoom;
     const int factor = settings_->value(ZOOM_KEY, PreviewZoom::FIT).toInt();
     if (std::find(PreviewZoom::STEPS.begin(), PreviewZoom::STEPS.end(), factor) != PreviewZoom::STEPS.end())
-        preview_zoom_ = {factor};
+        zoom = {factor};
+    preview_ = std::make_unique<Preview>(
+        events_, [this](std::optional<ObjectStore>& filled) -> const ObjectStore& { return _shown_layout(filled); },
+        zoom, tag_view);
+    connect(preview_.get(), &Preview::view_changed, this, [this] { _on_view_changed(); });
+    connect(preview_.get(), &Preview::composed, this, [this] { _on_preview_composed(); });
 }
 
 void App::_build_view_row(QVBoxLayout* section)
@@ -50,7 +56,7 @@ void App::_build_view_row(QVBoxLayout* section)
     row->setContentsMargins(0, 0, 0, 4);
     row->setSpacing(6);
     row->addStretch(1);
-    btn_tag_view = make_icon_button(nullptr, QStringLiteral("1-Bit"), [this] { set_tag_view(!tag_view_); }, 32, 32);
+    btn_tag_view = make_icon_button(nullptr, QStringLiteral("1-Bit"), [this] { preview_->set_tag_view(!preview_->tag_view()); }, 32, 32);
     btn_tag_view->setObjectName("btn_tag_view");
     apply_button_icon(btn_tag_view, "tag_view", QStringLiteral("1-Bit"), QSize(24, 24));
     row->addWidget(btn_tag_view);
@@ -61,7 +67,7 @@ void App::_build_view_row(QVBoxLayout* section)
     zoom_combo->setToolTip(tr("Zoom (Strg + Mausrad, Strg++, Strg+-, Strg+0)"));
     for (int f : PreviewZoom::STEPS) zoom_combo->addItem(_zoom_label(f), f);
     connect(zoom_combo, &QComboBox::activated, this, [this](int index) {
-        run_guarded([&] { set_preview_zoom({zoom_combo->itemData(index).toInt()}); });
+        run_guarded([&] { preview_->set_zoom({zoom_combo->itemData(index).toInt()}); });
     });
     row->addWidget(zoom_combo);
     row->addStretch(1);
@@ -72,34 +78,21 @@ void App::_build_view_row(QVBoxLayout* section)
 void App::_update_view_controls()
 {
     if (btn_tag_view) {
-        set_button_relief(btn_tag_view, tag_view_ ? "sunken" : "flat");
-        btn_tag_view->setToolTip(toggle_tooltip(tr("Tag-Ansicht"), tag_view_));
+        set_button_relief(btn_tag_view, preview_->tag_view() ? "sunken" : "flat");
+        btn_tag_view->setToolTip(toggle_tooltip(tr("Tag-Ansicht"), preview_->tag_view()));
     }
     if (zoom_combo) {
-        const int index = zoom_combo->findData(preview_zoom_.factor);
+        const int index = zoom_combo->findData(preview_->zoom().factor);
         if (index >= 0) zoom_combo->setCurrentIndex(index);
     }
 }
 
-void App::set_tag_view(bool on)
+void App::_on_view_changed()
 {
-    tag_view_ = on;
-    settings_->setValue(TAG_VIEW_KEY, on);
+    settings_->setValue(TAG_VIEW_KEY, preview_->tag_view());
+    settings_->setValue(ZOOM_KEY, preview_->zoom().factor);
     settings_->sync();
     _update_view_controls();
-    update_preview();
-}
-
-void App::set_preview_zoom(PreviewZoom zoom)
-{
-    if (std::find(PreviewZoom::STEPS.begin(), PreviewZoom::STEPS.end(), zoom.factor) == PreviewZoom::STEPS.end())
-        return;
-    const bool changed = zoom.factor != preview_zoom_.factor;
-    preview_zoom_ = zoom;
-    if (changed) settings_->setValue(ZOOM_KEY, zoom.factor);
-    _update_view_controls();
-    if (!changed) return;
-    update_preview();
     _fit_preview_area();
 }
 
@@ -113,8 +106,8 @@ void App::_fit_preview_area()
     const int max_w = std::max(PREVIEW_W + 2 * PreviewCanvas::BORDER, avail.width() - SECTION_MARGINS - 40);
     const int max_h = std::max(PREVIEW_H + 2 * PreviewCanvas::BORDER, avail.height() / 2);
     const int bar = preview_area->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
-    const int cw = preview_zoom_.width() + 2 * PreviewCanvas::BORDER;
-    const int ch = preview_zoom_.height() + 2 * PreviewCanvas::BORDER;
+    const int cw = preview_->zoom().width() + 2 * PreviewCanvas::BORDER;
+    const int ch = preview_->zoom().height() + 2 * PreviewCanvas::BORDER;
     int w = std::min(cw, max_w);
     int h = std::min(ch, max_h);
     // A scroll bar on one axis takes room from the other.

@@ -1,7 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/app.h"
+#include "app/history_view.h"
+#include "app/recent_files.h"
+
+#include "edit/commands.h"
 
 #include "app/icons.h"
+#include "app/canvas_interaction.h"
+#include "app/panel_switcher.h"
 #include "app/preview_canvas.h"
 #include "app/series_run.h"
 #include "app/settings.h"
@@ -13,6 +19,10 @@
 #include <QDesktopServices>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QDir>
+#include <QFileInfo>
+#include <QToolButton>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QProgressBar>
 #include <QPushButton>
@@ -82,8 +92,8 @@ App::App(AppOptions options)
                                  : [](const QUrl& url) { QDesktopServices::openUrl(url); })
 {
     setStyleSheet("QMainWindow, QWidget#main_content { background: white; }");
-    setWindowTitle(tr(WINDOW_TITLE));
     resize(430, 800);
+    setAcceptDrops(true);
     setMinimumSize(430, 1);
     // Clicks never move the focus (as on buttons); the window takes it only
     // when a command gives it.
@@ -94,22 +104,31 @@ App::App(AppOptions options)
     pcsc_api_ = options.pcsc_api ? std::move(options.pcsc_api)
                                       : std::function<std::unique_ptr<PcscApi>()>([] { return make_pcsc_lite_api(); });
     pcsc_sleeper_ = options.pcsc_sleeper;
-    pcsc = std::make_unique<PcscClient>([this](const std::string& message) { log(message); }, pcsc_api_(),
-                                        std::move(options.pcsc_sleeper));
-    camera_scanner_ = std::make_unique<CameraScanner>(this, preferred_camera_index, options.cameras,
+    // The polling client's progress messages are not shown.
+    pcsc_ = std::make_unique<PcscClient>([](const std::string&) {}, pcsc_api_(), std::move(options.pcsc_sleeper));
+    camera_scanner_ = std::make_unique<CameraScanner>(this, preferred_camera_index_, options.cameras,
                                                       std::move(options.camera_chooser));
     camera_scanner_->set_libraries(facilities_.camera, facilities_.barcode_decoder);
     settings_ = options.settings_file.isEmpty()
                     ? std::make_unique<QSettings>(QStringLiteral("Orvanto"), QStringLiteral("Lumeva"))
                     : std::make_unique<QSettings>(options.settings_file, QSettings::IniFormat);
+    recent_ = std::make_unique<RecentFiles>(*settings_);
     _read_view_settings();
     create_ui();
-    document.set_listener([this](const ChangeReport& report) { _on_document_changed(report); });
-    update_history_controls();
+    // After the panels have switched: a selection's problem line goes under its
+    // panel. A change of the layout gets it, and the verdict, from the preview
+    // once it has composed.
+    connect(&events_, &DocumentEvents::changed, this, [this](const ChangeReport& report) { _on_document_changed(report); });
+    new HistoryView(events_, btn_undo, btn_redo, this);
+    // The title names the open file: it changes with new, load and save.
+    connect(&events_, &DocumentEvents::changed, this, [this](const ChangeReport& report) {
+        if (report.layout) _update_title();
+    });
+    connect(&events_, &DocumentEvents::saved, this, [this] { _update_title(); });
+    _update_title();
     refresh();
-    update_style_buttons();
-    run_guarded([this] { update_preview(); });
-    clear_editor();
+    run_guarded([this] { preview_->show_on(preview_canvas); });
+    panel_switcher_->show_selected();
     poll_timer_ = options.poll_timer ? std::move(options.poll_timer) : qt_delayed_call(this);
     if (options.poll_readers) poll_timer_(READER_POLL_FIRST_MS, [this] { refresh_readers_periodic(); });
     qApp->installEventFilter(this);
@@ -206,7 +225,10 @@ void App::_build_reader_row(QVBoxLayout* column)
     reader_combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     reader_combo->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     reader_combo->setMinimumWidth(0);
-    reader_combo->setStyleSheet("QComboBox { background: white; }");
+    // The field white; the open list keeps the style's own highlight.
+    reader_combo->setStyleSheet("QComboBox { background: white; } "
+                                "QComboBox QAbstractItemView { background: white; color: black; "
+                                "selection-background-color: #00378A; selection-color: white; }");
     layout->addWidget(reader_combo, 1);
     layout->addSpacing(4);
     btn_send_top = make_icon_button(row, "SEND", [this] { send_picksmart_ui(); });
@@ -245,12 +267,12 @@ void App::_build_toolbar(QVBoxLayout* column)
         std::function<void()> command;
     };
     const std::vector<std::vector<ButtonDef>> rows = {
-        {{&btn_new_layout, "btn_new_layout", QT_TR_NOOP("Neues Layout"), "N", "new", [this] { new_layout(); }},
-         {&btn_load_layout, "btn_load_layout", QT_TR_NOOP("Layout laden"), "L", "load", [this] { load_layout(); }},
-         {&btn_save_layout, "btn_save_layout", QT_TR_NOOP("Layout speichern"), "S", "save", [this] { save_layout(); }},
+        {{&btn_new_layout, "btn_new_layout", QT_TR_NOOP("Neues Layout (Strg+N)"), "N", "new", [this] { new_layout(); }},
+         {&btn_load_layout, "btn_load_layout", QT_TR_NOOP("Layout laden (Strg+O)"), "L", "load", [this] { load_layout(); }},
+         {&btn_save_layout, "btn_save_layout", QT_TR_NOOP("Speichern (Strg+S)"), "S", "save", [this] { save_layout(); }},
          {&btn_export_layout, "btn_export_layout", QT_TR_NOOP("Als Bild exportieren"), "E", "export", [this] { export_image(); }},
-         {&btn_undo, "btn_undo", QT_TR_NOOP("Rückgängig (Strg+Z)"), "<", "undo", [this] { undo(); }},
-         {&btn_redo, "btn_redo", QT_TR_NOOP("Wiederholen (Strg+Umschalt+Z oder Strg+Y)"), ">", "redo", [this] { redo(); }},
+         {&btn_undo, "btn_undo", QT_TR_NOOP("Rückgängig (Strg+Z)"), "<", "undo", [this] { document().undo(); }},
+         {&btn_redo, "btn_redo", QT_TR_NOOP("Wiederholen (Strg+Umschalt+Z oder Strg+Y)"), ">", "redo", [this] { document().redo(); }},
          {&btn_delete_object, "btn_delete_object", QT_TR_NOOP("Objekt löschen (Entf)"), "X", "delete",
           [this] { delete_selected_object(); }},
          {&btn_duplicate_object, "btn_duplicate_object", QT_TR_NOOP("Objekt duplizieren (Strg+D)"), "D", "duplicate",
@@ -272,10 +294,59 @@ void App::_build_toolbar(QVBoxLayout* column)
             btn->setObjectName(s.name);
             btn->setToolTip(tr(s.tooltip));
             *s.field = btn;
+            if (s.field == &btn_load_layout) {
+                // The narrow menu button sits close to "Laden".
+                _add_spaced(row, btn, 4, 0, 4, 4);
+                _add_spaced(row, _build_file_menu_button(section), 0, 4, 4, 4);
+                continue;
+            }
             _add_spaced(row, btn, 4, 4, 4, 4);
         }
         row->addStretch(1);
     }
+}
+
+QToolButton* App::_build_file_menu_button(QWidget* parent)
+{
+    btn_file_menu = new QToolButton(parent);
+    btn_file_menu->setObjectName("btn_file_menu");
+    btn_file_menu->setText(QStringLiteral("▾"));
+    btn_file_menu->setToolTip(tr("Zuletzt geöffnete Layouts, Speichern unter …"));
+    btn_file_menu->setFixedSize(16, 44);
+    btn_file_menu->setFocusPolicy(Qt::NoFocus);
+    btn_file_menu->setAutoRaise(true);
+    btn_file_menu->setStyleSheet(
+        "QToolButton { color: #00378A; border: none; background: white; font-size: 14px; }"
+        "QToolButton::menu-indicator { image: none; }");
+    btn_file_menu->setPopupMode(QToolButton::InstantPopup);
+    file_menu_ = new QMenu(btn_file_menu);
+    file_menu_->setObjectName("file_menu");
+    btn_file_menu->setMenu(file_menu_);
+    connect(file_menu_, &QMenu::aboutToShow, this, [this] { _fill_file_menu(); });
+    return btn_file_menu;
+}
+
+void App::_fill_file_menu()
+{
+    file_menu_->clear();
+    file_menu_->addAction(tr("Speichern unter … (Strg+Umschalt+S)"), this, guarded([this] { save_layout_as(); }));
+    file_menu_->addSeparator();
+    const QStringList files = recent_->files();
+    if (files.isEmpty()) file_menu_->addAction(tr("Keine zuletzt geöffneten Layouts"))->setEnabled(false);
+    for (int i = 0; i < files.size(); ++i) {
+        const QString file = files[i];
+        // The number is the entry's shortcut key; the file's own "&" stays a character.
+        QString label = QFileInfo(file).fileName().replace('&', "&&");
+        label = QStringLiteral("&%1  %2").arg(i + 1).arg(label);
+        QAction* action = file_menu_->addAction(label, this, guarded([this, file] { open_recent_file(file); }));
+        action->setToolTip(QDir::toNativeSeparators(file));
+        action->setStatusTip(QDir::toNativeSeparators(file));
+    }
+    if (!files.isEmpty()) {
+        file_menu_->addSeparator();
+        file_menu_->addAction(tr("Liste leeren"), this, [this] { recent_->clear(); });
+    }
+    file_menu_->setToolTipsVisible(true);
 }
 
 void App::_build_preview(QVBoxLayout* column)
@@ -293,14 +364,16 @@ void App::_build_preview(QVBoxLayout* column)
     preview_area->setWidget(preview_canvas);
     layout->addWidget(preview_area, 0, Qt::AlignHCenter);
     _fit_preview_area();
-    connect(preview_canvas, &PreviewCanvas::pressed, this,
-            [this](QPointF p) { run_guarded([&] { on_preview_down(p); }); });
-    connect(preview_canvas, &PreviewCanvas::double_pressed, this,
-            [this](QPointF p) { run_guarded([&] { on_preview_double(p); }); });
-    connect(preview_canvas, &PreviewCanvas::dragged, this,
-            [this](QPointF p) { run_guarded([&] { on_preview_drag(p); }); });
-    connect(preview_canvas, &PreviewCanvas::released, this,
-            [this](QPointF p) { run_guarded([&] { on_preview_up(p); }); });
+    canvas_interaction_ = new CanvasInteraction(
+        document(), *preview_, preview_canvas, [this](const std::function<void()>& command) { run_guarded(command); },
+        [this] {
+            // Away from any panel entry, without applying what it holds: the
+            // panel was just refilled from the object.
+            ++panel_switching_;
+            setFocus(Qt::MouseFocusReason);
+            --panel_switching_;
+        },
+        this);
 }
 
 void App::_build_action_card(QVBoxLayout* column)
@@ -322,33 +395,33 @@ void App::_build_action_card(QVBoxLayout* column)
     };
     const std::vector<std::vector<ButtonDef>> rows = {
         {{&btn_align_left_main, "btn_align_left_main", QT_TR_NOOP("Am linken Rand ausrichten"), "L", "align_left",
-          [this] { align_selected_left(); }, false},
+          [this] { _place_selected(Placement::left); }, false},
          {&btn_align_center_main, "btn_align_center_main", QT_TR_NOOP("Waagrecht zentrieren"), "M", "align_center",
-          [this] { common_center_horizontal(); }, false},
+          [this] { _place_selected(Placement::centre_horizontal); }, false},
          {&btn_align_right_main, "btn_align_right_main", QT_TR_NOOP("Am rechten Rand ausrichten"), "R", "align_right",
-          [this] { align_selected_right(); }, false},
+          [this] { _place_selected(Placement::right); }, false},
          {&btn_nudge_left_main, "btn_nudge_left_main", QT_TR_NOOP("1 Pixel nach links (Pfeil links)"), "←", "nudge_left",
-          [this] { common_nudge(-1, 0); }, true},
+          [this] { _nudge_selected(-1, 0); }, true},
          {&btn_nudge_right_main, "btn_nudge_right_main", QT_TR_NOOP("1 Pixel nach rechts (Pfeil rechts)"), "→", "nudge_right",
-          [this] { common_nudge(1, 0); }, false},
+          [this] { _nudge_selected(1, 0); }, false},
          {&btn_nudge_up_main, "btn_nudge_up_main", QT_TR_NOOP("1 Pixel nach oben (Pfeil hoch)"), "↑", "nudge_up",
-          [this] { common_nudge(0, -1); }, false},
+          [this] { _nudge_selected(0, -1); }, false},
          {&btn_nudge_down_main, "btn_nudge_down_main", QT_TR_NOOP("1 Pixel nach unten (Pfeil runter)"), "↓", "nudge_down",
-          [this] { common_nudge(0, 1); }, false}},
+          [this] { _nudge_selected(0, 1); }, false}},
         {{&btn_valign_top_main, "btn_valign_top_main", QT_TR_NOOP("Am oberen Rand ausrichten"), "O", "valign_top",
-          [this] { align_selected_top(); }, false},
+          [this] { _place_selected(Placement::top); }, false},
          {&btn_valign_middle_main, "btn_valign_middle_main", QT_TR_NOOP("Senkrecht zentrieren"), "M", "valign_middle",
-          [this] { common_center_vertical(); }, false},
+          [this] { _place_selected(Placement::centre_vertical); }, false},
          {&btn_valign_bottom_main, "btn_valign_bottom_main", QT_TR_NOOP("Am unteren Rand ausrichten"), "U", "valign_bottom",
-          [this] { align_selected_bottom(); }, false},
+          [this] { _place_selected(Placement::bottom); }, false},
          {&btn_layer_front_main, "btn_layer_front_main", QT_TR_NOOP("Ganz nach vorne"), "VF", "layer_front",
-          [this] { bring_selected_to_front(); }, true},
+          [this] { _restack_selected(Restack::to_front); }, true},
          {&btn_layer_up_main, "btn_layer_up_main", QT_TR_NOOP("Eine Ebene nach vorne"), "+1", "layer_forward",
-          [this] { move_selected_forward(); }, false},
+          [this] { _restack_selected(Restack::forward); }, false},
          {&btn_layer_down_main, "btn_layer_down_main", QT_TR_NOOP("Eine Ebene nach hinten"), "-1", "layer_back",
-          [this] { move_selected_backward(); }, false},
+          [this] { _restack_selected(Restack::backward); }, false},
          {&btn_layer_back_main, "btn_layer_back_main", QT_TR_NOOP("Ganz nach hinten"), "HG", "layer_backward",
-          [this] { send_selected_to_back(); }, false}},
+          [this] { _restack_selected(Restack::to_back); }, false}},
     };
     for (const auto& specs : rows) {
         auto* row = _centred_row(layout);

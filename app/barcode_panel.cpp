@@ -16,7 +16,6 @@ namespace lumeva {
 
 namespace {
 
-const char* const BARCODE_TYPES[] = {"code128", "code39", "ean13", "ean8", "itf"};
 
 }  // namespace
 
@@ -46,7 +45,10 @@ BarcodePanel::BarcodePanel(const IconSource& icons, QWidget* parent) : QWidget(p
     type_menu_->setObjectName("barcode_type_menu");
     type_menu_->setToolTip(tr("Art des Strichcodes"));
     type_menu_->setGeometry(0, 0, 136, 44);
-    for (const char* type : BARCODE_TYPES) type_menu_->addItem(QString::fromLatin1(type));
+    for (const BarcodeType type : ALL_BARCODE_TYPES) {
+        const std::string_view key = barcode_type_key(type);
+        type_menu_->addItem(QString::fromLatin1(key.data(), static_cast<int>(key.size())));
+    }
     type_menu_->setFont(QFont("Arial", 12));
     type_menu_->setMinimumContentsLength(11);
     // No vertical padding: the list opens at the box's top edge, so with items
@@ -78,7 +80,10 @@ BarcodePanel::BarcodePanel(const IconSource& icons, QWidget* parent) : QWidget(p
     connect(content_, &ContentEntry::focus_left, this, &BarcodePanel::content_left);
     connect(scan, &QPushButton::clicked, this, &BarcodePanel::scan_requested);
     connect(type_menu_, &QComboBox::activated, this,
-            [this](int index) { emit type_chosen(type_menu_->itemText(index)); });
+            [this](int index) {
+                if (index >= 0 && index < int(ALL_BARCODE_TYPES.size()))
+                    emit type_chosen(ALL_BARCODE_TYPES[static_cast<std::size_t>(index)]);
+            });
     connect(show_text_, &QPushButton::clicked, this, &BarcodePanel::show_text_toggled);
     connect(smaller, &QPushButton::clicked, this, [this] { emit text_size_stepped(-1); });
     connect(larger, &QPushButton::clicked, this, [this] { emit text_size_stepped(1); });
@@ -91,12 +96,12 @@ BarcodePanel::BarcodePanel(const IconSource& icons, QWidget* parent) : QWidget(p
 void BarcodePanel::refill(const LayoutObject& obj)
 {
     show_text(content_, QString::fromStdString(obj.content.value_or("")));
-    const int index = type_menu_->findText(QString::fromStdString(barcode_type_of(obj)));
-    // A type the menu does not list leaves it as it was; the rasterizer decides.
-    if (index >= 0) type_menu_->setCurrentIndex(index);
+    const auto types = ALL_BARCODE_TYPES;
+    type_menu_->setCurrentIndex(
+        static_cast<int>(std::find(types.begin(), types.end(), barcode_type_of(obj)) - types.begin()));
     show_text_size(barcode_text_size_of(obj));
     show_text_->setToolTip(toggle_tooltip(tr("Klartext unter dem Strichcode"), obj.show_text.value_or(true)));
-    background_->setToolTip(cycle_tooltip(tr("Hintergrund wechseln"), colour_word(obj.background, "transparent")));
+    background_->setToolTip(cycle_tooltip(tr("Hintergrund wechseln"), colour_word(obj.background, Colour::transparent)));
     invert_->setToolTip(toggle_tooltip(tr("Farben umkehren"), obj.invert.value_or(false)));
     show_missing_digits(&obj);
 }

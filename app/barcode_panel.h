@@ -2,6 +2,7 @@
 #pragma once
 
 #include "app/button_look.h"
+#include "model/barcode_type.h"
 
 #include <QWidget>
 
@@ -43,7 +44,7 @@ signals:
     void content_edited();
     void content_left();
     void scan_requested();
-    void type_chosen(const QString& type);
+    void type_chosen(BarcodeType type);
     void show_text_toggled();
     void text_size_stepped(int delta);
     void text_size_entered();

@@ -1,34 +1,34 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "model/colour.h"
+
 #include <optional>
-#include <string>
 
 namespace lumeva {
 
 // The colour steps of the panels' toggle buttons. Each takes the field's current
-// value (absent gives the field's default) and returns the next one; a value
-// outside the cycle starts it again.
+// value (absent gives the field's default) and returns the next one.
 
 // Backgrounds of texts, pictures, QR codes and barcodes: transparent, white, black.
-inline std::string next_background(const std::optional<std::string>& current)
+inline Colour next_background(std::optional<Colour> current)
 {
-    const std::string c = current.value_or("transparent");
-    return c == "transparent" ? "white" : c == "white" ? "black" : "transparent";
+    const Colour c = current.value_or(Colour::transparent);
+    return c == Colour::transparent ? Colour::white : c == Colour::white ? Colour::black : Colour::transparent;
 }
 
 // A rectangle's fill: black, white, transparent.
-inline std::string next_fill(const std::optional<std::string>& current)
+inline Colour next_fill(std::optional<Colour> current)
 {
-    const std::string c = current.value_or("black");
-    return c == "black" ? "white" : c == "white" ? "transparent" : "black";
+    const Colour c = current.value_or(Colour::black);
+    return c == Colour::black ? Colour::white : c == Colour::white ? Colour::transparent : Colour::black;
 }
 
 // A rectangle's outline: transparent, black, white.
-inline std::string next_stroke(const std::optional<std::string>& current)
+inline Colour next_stroke(std::optional<Colour> current)
 {
-    const std::string c = current.value_or("transparent");
-    return c == "transparent" ? "black" : c == "black" ? "white" : "transparent";
+    const Colour c = current.value_or(Colour::transparent);
+    return c == Colour::transparent ? Colour::black : c == Colour::black ? Colour::white : Colour::transparent;
 }
 
 }  // namespace lumeva

@@ -18,14 +18,14 @@ QStringList name_filters(const std::vector<FileFilter>& filters)
 }
 
 std::optional<QString> QtDialogs::open_file(QWidget* parent, const QString& title,
-                                            const std::vector<FileFilter>& filters)
+                                            const std::vector<FileFilter>& filters, const QString& folder)
 {
     QFileDialog dialog(parent, title);
+    if (!folder.isEmpty()) dialog.setDirectory(folder);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setNameFilters(name_filters(filters));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
-    chosen_save_filter = std::max(0, static_cast<int>(dialog.nameFilters().indexOf(dialog.selectedNameFilter())));
     return dialog.selectedFiles().front();
 }
 
@@ -40,6 +40,7 @@ std::optional<QString> QtDialogs::save_file(QWidget* parent, const QString& titl
     dialog.setDefaultSuffix(default_suffix);
     dialog.selectFile(initial_name);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+    chosen_save_filter = std::max(0, static_cast<int>(dialog.nameFilters().indexOf(dialog.selectedNameFilter())));
     return dialog.selectedFiles().front();
 }
 
@@ -48,7 +49,8 @@ bool QtDialogs::ask_yes_no(QWidget* parent, const QString& title, const QString&
     QMessageBox box(QMessageBox::Question, title, text, QMessageBox::Yes | QMessageBox::No, parent);
     box.button(QMessageBox::Yes)->setText(QCoreApplication::translate("lumeva::QtDialogs", "Ja"));
     box.button(QMessageBox::No)->setText(QCoreApplication::translate("lumeva::QtDialogs", "Nein"));
-    box.setDefaultButton(QMessageBox::Yes);
+    // Every question asks whether to go on despite something: Enter keeps to the safe side.
+    box.setDefaultButton(QMessageBox::No);
     return box.exec() == QMessageBox::Yes;
 }
 

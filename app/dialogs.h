@@ -25,14 +25,18 @@ enum class SaveChoice { Save, Discard, Cancel };
 class Dialogs {
 public:
     virtual ~Dialogs() = default;
-    // The chosen path, or none when cancelled.
+    // The chosen path, or none when cancelled. The dialog starts in folder (the
+    // toolkit's choice when empty).
     virtual std::optional<QString> open_file(QWidget* parent, const QString& title,
-                                             const std::vector<FileFilter>& filters) = 0;
-    // default_suffix (without the dot) is added when the typed name has none.
+                                             const std::vector<FileFilter>& filters,
+                                             const QString& folder = {}) = 0;
+    // default_suffix (without the dot) is added when the typed name has none;
+    // initial_name may be a whole path, whose folder the dialog starts in.
     virtual std::optional<QString> save_file(QWidget* parent, const QString& title,
                                              const std::vector<FileFilter>& filters,
                                              const QString& default_suffix,
                                              const QString& initial_name) = 0;
+    // Ja / Nein, with Nein the default button.
     virtual bool ask_yes_no(QWidget* parent, const QString& title, const QString& text) = 0;
     // Speichern / Verwerfen / Abbrechen.
     virtual SaveChoice ask_save_changes(QWidget* parent, const QString& title, const QString& text) = 0;
@@ -45,7 +49,7 @@ public:
 class QtDialogs : public Dialogs {
 public:
     std::optional<QString> open_file(QWidget* parent, const QString& title,
-                                     const std::vector<FileFilter>& filters) override;
+                                     const std::vector<FileFilter>& filters, const QString& folder = {}) override;
     std::optional<QString> save_file(QWidget* parent, const QString& title,
                                      const std::vector<FileFilter>& filters,
                                      const QString& default_suffix,

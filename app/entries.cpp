@@ -16,7 +16,15 @@ NumberEntry::NumberEntry(QWidget* parent) : QLineEdit(parent)
 void NumberEntry::keyPressEvent(QKeyEvent* e)
 {
     QLineEdit::keyPressEvent(e);
-    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) emit apply_requested();
+    if (e->key() != Qt::Key_Return && e->key() != Qt::Key_Enter) return;
+    emit apply_requested();
+    // The value is the document's now: the entry's own typing history is spent,
+    // so the next Ctrl+Z takes back the document's step, not the typing.
+    if (isUndoAvailable() || isRedoAvailable()) {
+        const int at = cursorPosition();
+        setText(text());
+        setCursorPosition(at);
+    }
 }
 
 namespace {

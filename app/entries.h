@@ -8,6 +8,8 @@
 namespace lumeva {
 
 // A single-line value entry that applies its text on Return and on focus loss.
+// A number entry: applies on Return and when the focus leaves it. After Return
+// its own typing history is cleared, so Ctrl+Z undoes the document's step.
 class NumberEntry : public QLineEdit {
     Q_OBJECT
 public:

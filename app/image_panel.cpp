@@ -47,10 +47,10 @@ ImagePanel::ImagePanel(const IconSource& icons, QWidget* parent) : QWidget(paren
 void ImagePanel::refill(const LayoutObject& obj)
 {
     invert_->setToolTip(toggle_tooltip(tr("Farben umkehren"), obj.invert.value_or(false)));
-    background_->setToolTip(cycle_tooltip(tr("Hintergrund wechseln"), colour_word(obj.background, "transparent")));
+    background_->setToolTip(cycle_tooltip(tr("Hintergrund wechseln"), colour_word(obj.background, Colour::transparent)));
     flip_h_->setToolTip(toggle_tooltip(tr("Waagrecht spiegeln"), obj.flip_h.value_or(false)));
     flip_v_->setToolTip(toggle_tooltip(tr("Senkrecht spiegeln"), obj.flip_v.value_or(false)));
-    const auto mode = dither_of(obj.dither);
+    const auto mode = obj.dither.value_or(Dither::Threshold);
     const int threshold = threshold_of(obj.threshold, mode);
     const QSignalBlocker quiet_mode(dither_);
     const QSignalBlocker quiet_threshold(threshold_);

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/app.h"
+#include "app/app_icon.h"
 #include "app/editor_arguments.h"
 #include "app/facilities.h"
 #include "model/install_paths.h"
@@ -86,6 +87,7 @@ int main(int argc, char** argv)
     // The probe runs before the toolkit and the camera library are started.
     const lumeva::Facilities facilities = lumeva::probe_facilities();
     QApplication application(argc, argv);
+    lumeva::set_application_identity();
     // The editor writes no log: decoder warnings about a broken picture and the
     // like are dropped, the user sees the outcome in the window.
 

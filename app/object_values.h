@@ -39,10 +39,10 @@ inline int barcode_text_size_of(const LayoutObject& obj)
                          : DEFAULT_BARCODE_TEXT_SIZE;
 }
 
-// The barcode type in lower case, code128 when absent.
-inline std::string barcode_type_of(const LayoutObject& obj)
+// The barcode type, Code 128 when absent.
+inline BarcodeType barcode_type_of(const LayoutObject& obj)
 {
-    return QString::fromStdString(obj.barcode_type.value_or("code128")).toLower().toStdString();
+    return obj.barcode_type.value_or(BarcodeType::code128);
 }
 
 }  // namespace lumeva

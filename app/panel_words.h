@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "model/colour.h"
+
 #include <QCoreApplication>
 #include <QString>
 
@@ -9,14 +11,21 @@
 
 namespace lumeva {
 
-// The word of a colour value as the panels' tooltips show it.
-inline QString colour_word(const std::optional<std::string>& value, const char* fallback)
+// The word of a colour value as the panels' tooltips show it; absent is fallback.
+inline QString colour_word(std::optional<Colour> value, Colour fallback)
 {
-    const std::string v = value.value_or(fallback);
-    if (v == "black") return QCoreApplication::translate("lumeva::PanelWords", "schwarz");
-    if (v == "white") return QCoreApplication::translate("lumeva::PanelWords", "weiß");
-    if (v == "transparent") return QCoreApplication::translate("lumeva::PanelWords", "durchsichtig");
-    return QString::fromStdString(v);
+    switch (value.value_or(fallback)) {
+    case Colour::black: return QCoreApplication::translate("lumeva::PanelWords", "schwarz");
+    case Colour::white: return QCoreApplication::translate("lumeva::PanelWords", "weiß");
+    case Colour::transparent: break;
+    }
+    return QCoreApplication::translate("lumeva::PanelWords", "durchsichtig");
+}
+
+inline QString colour_word(std::optional<TextColour> value)
+{
+    return colour_word(value.value_or(TextColour::black) == TextColour::white ? Colour::white : Colour::black,
+                       Colour::black);
 }
 
 // "Hintergrund wechseln (jetzt: weiß)".

@@ -44,7 +44,7 @@ QrPanel::QrPanel(const IconSource& icons, QWidget* parent) : QWidget(parent)
 void QrPanel::refill(const LayoutObject& obj)
 {
     show_text(content_, QString::fromStdString(obj.content.value_or("")));
-    background_->setToolTip(cycle_tooltip(tr("Hintergrund wechseln"), colour_word(obj.background, "transparent")));
+    background_->setToolTip(cycle_tooltip(tr("Hintergrund wechseln"), colour_word(obj.background, Colour::transparent)));
     invert_->setToolTip(toggle_tooltip(tr("Farben umkehren"), obj.invert.value_or(false)));
 }
 

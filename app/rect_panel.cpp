@@ -37,8 +37,8 @@ RectPanel::RectPanel(const IconSource& icons, QWidget* parent) : QWidget(parent)
 void RectPanel::refill(const LayoutObject& obj)
 {
     show_text(width_entry_, QString::number(stroke_width_of(obj)));
-    fill_->setToolTip(cycle_tooltip(tr("Füllung wechseln"), colour_word(obj.fill, "black")));
-    stroke_->setToolTip(cycle_tooltip(tr("Rahmenfarbe wechseln"), colour_word(obj.stroke, "transparent")));
+    fill_->setToolTip(cycle_tooltip(tr("Füllung wechseln"), colour_word(obj.fill, Colour::black)));
+    stroke_->setToolTip(cycle_tooltip(tr("Rahmenfarbe wechseln"), colour_word(obj.stroke, Colour::transparent)));
 }
 
 QString RectPanel::stroke_width_text() const

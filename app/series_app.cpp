@@ -57,8 +57,8 @@ void App::open_series()
         series_dialog_->activateWindow();
         return;
     }
-    const auto path = dialogs_->open_file(
-        this, tr("Datentabelle der Serie öffnen"),
+    const auto path = _ask_open(
+        tr("Datentabelle der Serie öffnen"),
         {{tr("CSV-Tabellen"), {"*.csv", "*.txt", "*.tsv"}}, {tr("Alle Dateien"), {"*.*"}}});
     if (!path) return;
     std::shared_ptr<const DataTable> table;
@@ -88,9 +88,11 @@ void App::open_series()
 
 void App::_show_series_row()
 {
-    // The preview and the verdict of the selected code show the layout as filled now.
+    // The preview and the verdict of the selected code show the layout as filled
+    // now; once the preview has composed it, or without a picture when it cannot.
+    run_guarded([this] { preview_->shown_layout_changed(); });
+    if (preview_->picture()) return;
     codes_checked_ = false;
-    run_guarded([this] { update_preview(); });
     _show_selected_problem();
     _show_selected_code_verdict();
 }
@@ -110,16 +112,21 @@ void App::_place_series_window()
     series_dialog_->move(x, std::max(room.top(), editor.top()));
 }
 
-const ObjectStore& App::shown_layout(std::optional<ObjectStore>& filled) const
+const ObjectStore& App::_shown_layout(std::optional<ObjectStore>& filled) const
 {
     if (!series_open_ || !series_dialog_ || !series_dialog_->table()) return store;
     const int row = series_dialog_->current_row();
     if (row < 0) return store;
     // A field without a column (a table that does not fit, or a field typed
-    // since) leaves the layout unfilled; the series window says why.
+    // since) stays as typed, the others are filled; the series window names it.
     QString problem;
     try {
-        filled = fill_layout_fields(store, *series_dialog_->table(), static_cast<std::size_t>(row));
+        std::vector<std::string> missing;
+        filled = fill_available_fields(store, *series_dialog_->table(), static_cast<std::size_t>(row), missing);
+        QStringList names;
+        for (const std::string& name : missing) names << QStringLiteral("{{%1}}").arg(QString::fromStdString(name));
+        if (!names.isEmpty())
+            problem = tr("Ohne Spalte in der Tabelle, nicht ausgefüllt: %1").arg(names.join(QStringLiteral(", ")));
     } catch (const std::exception& e) {
         filled.reset();
         problem = QString::fromUtf8(e.what());
@@ -199,7 +206,6 @@ void App::_on_series_finished(const QString& failure)
     series_dialog_->series_finished();
     series_dialog_->set_readers(available_readers());
     set_send_button_busy(false);
-    run_guarded([this] { update_preview(); });
     if (!failure.isEmpty()) {
         series_dialog_->show_message(failure);
         show_error(failure);

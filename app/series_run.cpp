@@ -4,6 +4,7 @@
 #include "app/series_dialog.h"
 #include "model/errors.h"
 #include "model/translate.h"
+#include "render/packed_bitmaps.h"
 #include "tag/series_writer.h"
 
 #include <QCoreApplication>
@@ -85,6 +86,7 @@ struct SeriesRun::Impl {
     Job job;
     std::shared_ptr<Pictures> pictures;
     std::size_t next_to_check = 0;  // index into job.rows, while checking
+    PackedBitmaps checked;          // the checked rows' bitmaps, until they are drawn ahead
     bool checking = false;
     bool stop_asked = false;
     std::size_t next_to_draw = 0;  // index into job.rows
@@ -119,6 +121,7 @@ void SeriesRun::start(Job job)
     impl_->drawn_waiting.clear();
     impl_->window = std::max(MIN_DRAWN_AHEAD, 2 * impl_->job.readers.size());
     impl_->next_to_check = 0;
+    impl_->checked = {};
     impl_->checking = true;
     impl_->stop_asked = false;
     running_ = true;
@@ -144,7 +147,7 @@ void SeriesRun::_check_next()
     }
     const std::size_t row = s.job.rows[s.next_to_check++];
     try {
-        s.job.bitmap(row, true);
+        s.checked.put(row, s.job.bitmap(row, true));
     } catch (const std::exception& e) {
         QString message = QString::fromUtf8(e.what());
         // The filling names the row itself; the message below names it once.
@@ -267,7 +270,13 @@ void SeriesRun::_draw_ahead()
     std::vector<std::uint8_t> bytes;
     std::string error;
     try {
-        bytes = s.job.bitmap(row, false);
+        // The check drew the row already.
+        if (auto kept = s.checked.get(row)) {
+            bytes = std::move(*kept);
+            s.checked.drop(row);
+        } else {
+            bytes = s.job.bitmap(row, false);
+        }
     } catch (const std::exception& e) {
         error = e.what();
         if (error.empty())

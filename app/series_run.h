@@ -21,10 +21,10 @@ class SeriesDialog;
 
 // A series on the tag library's writer. First every row is drawn and its codes
 // read back, one row per turn of the event loop: a row that fails ends the series
-// before anything is written. Then the workers run beside the window, and each of
-// their events reaches the series window as a queued call on the GUI thread. The
-// pictures are drawn on the GUI thread too, from the layout as the window holds
-// it, a few rows ahead of the workers, which wait for theirs. Going away stops the series and waits for its workers.
+// before anything is written. Each row's bitmap is kept, packed, from its check.
+// Then the workers run beside the window, and each of their events reaches the
+// series window as a queued call on the GUI thread. The bitmaps are unpacked on
+// the GUI thread a few rows ahead of the workers, which wait for theirs. Going away stops the series and waits for its workers.
 class SeriesRun : public QObject {
     Q_OBJECT
 public:

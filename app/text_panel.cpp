@@ -70,9 +70,9 @@ TextPanel::TextPanel(const IconSource& icons, QWidget* parent, QWidget* text_box
     connect(gap_entry_, &NumberEntry::apply_requested, this, &TextPanel::line_spacing_entered);
     connect(colour_, &QPushButton::clicked, this, &TextPanel::colour_toggled);
     connect(background_, &QPushButton::clicked, this, &TextPanel::background_toggled);
-    connect(align_left_, &QPushButton::clicked, this, [this] { emit align_chosen("links"); });
-    connect(align_center_, &QPushButton::clicked, this, [this] { emit align_chosen("zentriert"); });
-    connect(align_right_, &QPushButton::clicked, this, [this] { emit align_chosen("rechtsbuendig"); });
+    connect(align_left_, &QPushButton::clicked, this, [this] { emit align_chosen(TextAlign::left); });
+    connect(align_center_, &QPushButton::clicked, this, [this] { emit align_chosen(TextAlign::center); });
+    connect(align_right_, &QPushButton::clicked, this, [this] { emit align_chosen(TextAlign::right); });
     clear();
 }
 
@@ -112,9 +112,9 @@ void TextPanel::refill(const LayoutObject& obj)
     show_text(gap_entry_, QString::number(line_spacing_of(obj)));
     rotation_->refill(obj);
 
-    const std::string family = normalize_font_family(obj.font_family ? obj.font_family : std::string("sans"));
+    const FontFamily family = obj.font_family.value_or(FontFamily::sans);
     font_family_->setToolTip(cycle_tooltip(
-        tr("Schriftart wechseln"), family == "serif" ? tr("mit Serifen") : tr("ohne Serifen")));
+        tr("Schriftart wechseln"), family == FontFamily::serif ? tr("mit Serifen") : tr("ohne Serifen")));
     const auto mark = [](QPushButton* btn, const QString& action, const std::optional<bool>& flag) {
         const bool on = flag.value_or(false);
         set_button_relief(btn, on ? "sunken" : "flat");
@@ -124,12 +124,12 @@ void TextPanel::refill(const LayoutObject& obj)
     mark(italic_, tr("Kursiv"), obj.italic);
     mark(underline_, tr("Unterstrichen"), obj.underline);
     mark(strike_, tr("Durchgestrichen"), obj.strike);
-    colour_->setToolTip(cycle_tooltip(tr("Textfarbe wechseln"), colour_word(obj.text_color, "black")));
-    background_->setToolTip(cycle_tooltip(tr("Hintergrund wechseln"), colour_word(obj.background, "transparent")));
-    const std::string align = obj.align.value_or("links");
-    align_left_->setToolTip(toggle_tooltip(tr("Linksbündig"), align == "links"));
-    align_center_->setToolTip(toggle_tooltip(tr("Zentriert"), align == "zentriert"));
-    align_right_->setToolTip(toggle_tooltip(tr("Rechtsbündig"), align == "rechtsbuendig"));
+    colour_->setToolTip(cycle_tooltip(tr("Textfarbe wechseln"), colour_word(obj.text_color)));
+    background_->setToolTip(cycle_tooltip(tr("Hintergrund wechseln"), colour_word(obj.background, Colour::transparent)));
+    const TextAlign align = obj.align.value_or(TextAlign::left);
+    align_left_->setToolTip(toggle_tooltip(tr("Linksbündig"), align == TextAlign::left));
+    align_center_->setToolTip(toggle_tooltip(tr("Zentriert"), align == TextAlign::center));
+    align_right_->setToolTip(toggle_tooltip(tr("Rechtsbündig"), align == TextAlign::right));
 }
 
 void TextPanel::clear()

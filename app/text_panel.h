@@ -2,6 +2,7 @@
 #pragma once
 
 #include "app/button_look.h"
+#include "model/text_align.h"
 
 #include <QWidget>
 
@@ -50,8 +51,7 @@ signals:
     void line_spacing_entered();
     void colour_toggled();
     void background_toggled();
-    // "links", "zentriert" or "rechtsbuendig".
-    void align_chosen(const QString& align);
+    void align_chosen(TextAlign align);
 
 private:
     FreeTextBox* text_box_ = nullptr;

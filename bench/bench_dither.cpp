@@ -65,7 +65,7 @@ LayoutObject photo_record(Dither mode)
     o.image_bytes = std::make_shared<const std::vector<std::uint8_t>>(data.begin(), data.end());
     o.width = DISPLAY_W;
     o.height = DISPLAY_H;
-    o.dither = std::string(dither_name(mode));
+    o.dither = mode;
     o.threshold = 128;
     return o;
 }

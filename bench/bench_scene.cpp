@@ -35,8 +35,8 @@ ObjectStore layout_with_rects_and_picture(const ImageBytes& picture)
         r.y = (i * 7) % 110;
         r.width = 40 + i;
         r.height = 20 + i % 5;
-        r.fill = i % 2 ? "white" : "black";
-        r.stroke = "black";
+        r.fill = i % 2 ? Colour::white : Colour::black;
+        r.stroke = Colour::black;
         r.stroke_width = 2;
         r.rotation = (i % 4) * 15;
         store.add_front(r);

@@ -12,15 +12,12 @@
 
 namespace lumeva {
 
-BarcodeScanApplication barcode_scan_application(const std::string& text, const std::optional<std::string>& detected_type,
-                                                const std::string& object_barcode_type)
+BarcodeScanApplication barcode_scan_application(const std::string& text, std::optional<BarcodeType> detected_type,
+                                                BarcodeType object_barcode_type)
 {
-    BarcodeScanApplication apply{text, std::nullopt};
-    if (detected_type == "ean13") apply.content = keep_digits(text, 12);
-    else if (detected_type == "ean8") apply.content = keep_digits(text, 7);
-    static const std::string_view supported[] = {"ean13", "ean8", "code128", "code39", "itf"};
-    if (detected_type && std::find(std::begin(supported), std::end(supported), *detected_type) != std::end(supported))
-        apply.barcode_type = detected_type;
+    BarcodeScanApplication apply{text, detected_type};
+    if (detected_type == BarcodeType::ean13) apply.content = keep_digits(text, 12);
+    else if (detected_type == BarcodeType::ean8) apply.content = keep_digits(text, 7);
     apply.content = filter_barcode_content(apply.barcode_type.value_or(object_barcode_type), apply.content);
     return apply;
 }

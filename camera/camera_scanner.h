@@ -4,6 +4,7 @@
 #include "camera/camera_stack.h"
 #include "camera/frame_source.h"
 #include "camera/scan_clock.h"
+#include "model/barcode_type.h"
 
 #include <functional>
 #include <optional>
@@ -24,7 +25,7 @@ struct ScanOutcome {
     Status status = Status::Cancelled;
     std::string message;                      // Failed: the German text of the box
     std::string text;                         // Read: the decoded text
-    std::optional<std::string> barcode_type;  // Read, barcode scan: the record type of the symbology, if supported
+    std::optional<BarcodeType> barcode_type;  // Read, barcode scan: the type of the symbology, if supported
 
     bool read() const { return status == Status::Read; }
     bool failed() const { return status == Status::Failed; }
@@ -34,13 +35,13 @@ struct ScanOutcome {
 // the symbology read is one of the five, and the content: an EAN result cut to
 // its 12 or 7 digits (without the check digit), then passed through the content
 // filter of the type the record has afterwards. object_barcode_type is the
-// record's (lower-case) type before the scan.
+// record's type before the scan.
 struct BarcodeScanApplication {
     std::string content;
-    std::optional<std::string> barcode_type;
+    std::optional<BarcodeType> barcode_type;
 };
-BarcodeScanApplication barcode_scan_application(const std::string& text, const std::optional<std::string>& detected_type,
-                                                const std::string& object_barcode_type);
+BarcodeScanApplication barcode_scan_application(const std::string& text, std::optional<BarcodeType> detected_type,
+                                                BarcodeType object_barcode_type);
 
 // Runs the scans of the QR and barcode panels: the library checks, the camera
 // probe, the camera choice (remembered in the owner's preferred camera index)

@@ -133,14 +133,14 @@ std::string zbar_type_name(int type)
     }
 }
 
-std::optional<std::string> barcode_type_for_symbol(std::string_view type_name)
+std::optional<BarcodeType> barcode_type_for_symbol(std::string_view type_name)
 {
-    static const std::pair<std::string_view, std::string_view> map[] = {
-        {"EAN13", "ean13"}, {"EAN8", "ean8"},  {"CODE128", "code128"},
-        {"CODE39", "code39"}, {"I25", "itf"}, {"INTERLEAVED 2 OF 5", "itf"},
+    static const std::pair<std::string_view, BarcodeType> map[] = {
+        {"EAN13", BarcodeType::ean13},   {"EAN8", BarcodeType::ean8}, {"CODE128", BarcodeType::code128},
+        {"CODE39", BarcodeType::code39}, {"I25", BarcodeType::itf},   {"INTERLEAVED 2 OF 5", BarcodeType::itf},
     };
     for (const auto& [name, type] : map) {
-        if (name == type_name) return std::string(type);
+        if (name == type_name) return type;
     }
     return std::nullopt;
 }

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "model/barcode_type.h"
+
 #include <opencv2/core/types.hpp>
 #include <opencv2/objdetect.hpp>
 
@@ -45,9 +47,9 @@ std::vector<BarcodeSymbol> decode_barcode_symbols(const cv::Mat& bgr_frame);
 std::string zbar_type_name(int zbar_symbol_type);
 
 // The barcode type of a record for a decoder's type name, upper case
-// ("EAN13" → "ean13", "I25" and "INTERLEAVED 2 OF 5" → "itf", ...); nothing for
+// ("EAN13" → EAN-13, "I25" and "INTERLEAVED 2 OF 5" → ITF, ...); nothing for
 // a name outside the five supported symbologies.
-std::optional<std::string> barcode_type_for_symbol(std::string_view type_name);
+std::optional<BarcodeType> barcode_type_for_symbol(std::string_view type_name);
 
 // The bytes with everything that is not valid UTF-8 dropped.
 std::string valid_utf8_text(std::string_view bytes);

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "model/barcode_type.h"
+
 #include <optional>
 #include <string>
 
@@ -14,7 +16,7 @@ enum class ScanKind { Qr, Barcode };
 struct ScanLoopResult {
     std::optional<std::string> failure;
     std::string text;
-    std::optional<std::string> barcode_type;
+    std::optional<BarcodeType> barcode_type;
 };
 
 }  // namespace lumeva

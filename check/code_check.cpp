@@ -64,40 +64,23 @@ TagArea _read_area(const std::vector<std::uint8_t>& light, const DrawnBox& box, 
     return area;
 }
 
-CodeKind _kind_of(const std::string& symbology)
+CodeKind _kind_of(const std::optional<BarcodeType>& type)
 {
-    if (symbology == "qr") return CodeKind::QR;
-    if (symbology == "code39") return CodeKind::CODE39;
-    if (symbology == "ean13") return CodeKind::EAN13;
-    if (symbology == "ean8") return CodeKind::EAN8;
-    if (symbology == "itf") return CodeKind::ITF;
-    return CodeKind::CODE128;
-}
-
-std::string _symbology_name(Symbology s)
-{
-    switch (s) {
-    case Symbology::CODE39: return "code39";
-    case Symbology::EAN13: return "ean13";
-    case Symbology::EAN8: return "ean8";
-    case Symbology::ITF: return "itf";
-    case Symbology::CODE128: break;
+    if (!type) return CodeKind::QR;
+    switch (*type) {
+    case BarcodeType::code39: return CodeKind::CODE39;
+    case BarcodeType::ean13: return CodeKind::EAN13;
+    case BarcodeType::ean8: return CodeKind::EAN8;
+    case BarcodeType::itf: return CodeKind::ITF;
+    case BarcodeType::code128: break;
     }
-    return "code128";
-}
-
-std::string _barcode_symbology(const LayoutObject& obj)
-{
-    const std::string type = fold_lower(obj.barcode_type.value_or("code128"));
-    if (type == "code39" || type == "ean13" || type == "ean8" || type == "itf") return type;
-    return "code128";
+    return CodeKind::CODE128;
 }
 
 // The verdict of a code whose content holds fields: the typed content, no module
 // width (it depends on the filled content).
 void _describe_with_fields(const LayoutObject& obj, CodeVerdict& v)
 {
-    v.symbology = obj.is(ObjectType::QR) ? "qr" : _barcode_symbology(obj);
     v.content = std::string(strip_unicode_space(*obj.content));
     v.status = CodeStatus::FIELDS;
 }
@@ -110,12 +93,11 @@ struct _Drawing {
     int qr_modules = 0;
 };
 
-// Fills the symbology, the content and the module width.
+// Fills the content and the module width.
 _Drawing _describe(const LayoutObject& obj, CodeVerdict& v)
 {
     _Drawing d;
     if (obj.is(ObjectType::QR)) {
-        v.symbology = "qr";
         v.content = std::string(obj.content ? strip_unicode_space(*obj.content) : std::string_view());
         if (v.content.empty() || !qr_encoder_available()) return d;
         d.qr_modules = cached_qr_symbol(v.content)->modules;
@@ -132,11 +114,9 @@ _Drawing _describe(const LayoutObject& obj, CodeVerdict& v)
     }
     d.plan = plan_barcode(obj);
     if (!d.plan) {
-        v.symbology = _barcode_symbology(obj);
         v.content = std::string(obj.content ? strip_unicode_space(*obj.content) : std::string_view());
         return d;
     }
-    v.symbology = _symbology_name(d.plan->symbology);
     if (d.plan->wrong_check_digit) {
         v.content = d.plan->wrong_check_digit->typed;
         v.right_content = d.plan->wrong_check_digit->right;
@@ -175,7 +155,7 @@ CodeStatus _judge(const LayoutObject& obj, const _Drawing& d, const CodeVerdict&
     if (std::any_of(zones.quiet.begin(), zones.quiet.end(), [&](std::int32_t i) { return light[i] != space; }))
         return CodeStatus::QUIET_ZONE;
     if (!code_decoder_available()) return CodeStatus::NOT_CHECKED;
-    const CodeKind kind = _kind_of(v.symbology);
+    const CodeKind kind = _kind_of(v.barcode_type);
     if (enlarged_area_reads(_read_area(light, rendered.box, inverted), kind, v.content)) return CodeStatus::READABLE;
     ObjectStore alone;
     alone.add_front(obj);
@@ -189,19 +169,19 @@ CodeStatus _judge(const LayoutObject& obj, const _Drawing& d, const CodeVerdict&
 std::string code_status_text(CodeStatus status)
 {
     switch (status) {
-    case CodeStatus::READABLE: return "lesbar";
-    case CodeStatus::TOO_NARROW: return "zu schmal";
-    case CodeStatus::COVERED: return "verdeckt";
-    case CodeStatus::CUT_OFF: return "abgeschnitten";
-    case CodeStatus::NOT_DRAWN: return "nicht gezeichnet";
-    case CodeStatus::FIELDS: return "felder";
-    case CodeStatus::QUIET_ZONE: return "ruhezone";
-    case CodeStatus::UNDECODABLE: return "nicht dekodierbar";
-    case CodeStatus::INVISIBLE: return "unsichtbar";
-    case CodeStatus::WRONG_CHECK_DIGIT: return "prüfziffer falsch";
+    case CodeStatus::READABLE: return "readable";
+    case CodeStatus::TOO_NARROW: return "too_narrow";
+    case CodeStatus::COVERED: return "covered";
+    case CodeStatus::CUT_OFF: return "cut_off";
+    case CodeStatus::NOT_DRAWN: return "not_drawn";
+    case CodeStatus::FIELDS: return "fields";
+    case CodeStatus::QUIET_ZONE: return "quiet_zone";
+    case CodeStatus::UNDECODABLE: return "undecodable";
+    case CodeStatus::INVISIBLE: return "invisible";
+    case CodeStatus::WRONG_CHECK_DIGIT: return "wrong_check_digit";
     case CodeStatus::NOT_CHECKED: break;
     }
-    return "nicht geprüft";
+    return "not_checked";
 }
 
 std::string code_status_reason(CodeStatus status)
@@ -232,7 +212,8 @@ std::vector<CodeVerdict> check_codes(const ObjectStore& store, const RgbImage& c
         CodeVerdict v;
         v.index = i;
         v.id = obj.id;
-        v.type = std::string(kind_word(obj.type));
+        v.type = obj.type;
+        if (obj.is(ObjectType::BARCODE)) v.barcode_type = obj.barcode_type.value_or(BarcodeType::code128);
         if (obj.content && !text_fields(*obj.content).empty()) {
             // What a scanner reads depends on the row that fills the fields.
             _describe_with_fields(obj, v);
@@ -248,7 +229,6 @@ std::vector<CodeVerdict> check_codes(const ObjectStore& store, const RgbImage& c
             // The composition names the code and its reason; here it is a code not
             // drawn, shown with its content as typed.
             drawing = _Drawing{};
-            v.symbology = obj.is(ObjectType::QR) ? "qr" : _barcode_symbology(obj);
             v.content = std::string(obj.content ? strip_unicode_space(*obj.content) : std::string_view());
             v.right_content.clear();
         }
@@ -291,7 +271,7 @@ std::string unreadable_message(const CodeVerdict& verdict)
     }
     if (pos < verdict.content.size()) shown += "…";
     if (verdict.status == CodeStatus::FIELDS) {
-        if (verdict.type == "qr")
+        if (verdict.type == ObjectKind::qr)
             return fill_text(tr_text("CodeCheck", "Der QR-Code „%1“ enthält Felder, die nicht gefüllt sind; eine Serie "
                                                   "füllt sie je Zeile."),
                              {shown});
@@ -302,7 +282,7 @@ std::string unreadable_message(const CodeVerdict& verdict)
     if (verdict.status == CodeStatus::WRONG_CHECK_DIGIT)
         return wrong_check_digit_message(WrongCheckDigit{verdict.content, verdict.right_content});
     const std::string reason = code_status_reason(verdict.status);
-    if (verdict.type == "qr")
+    if (verdict.type == ObjectKind::qr)
         return fill_text(tr_text("CodeCheck", "Der QR-Code „%1“ ist so nicht lesbar (%2)."), {shown, reason});
     return fill_text(tr_text("CodeCheck", "Der Barcode „%1“ ist so nicht lesbar (%2)."), {shown, reason});
 }

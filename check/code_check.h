@@ -35,8 +35,8 @@ enum class CodeStatus {
 struct CodeVerdict {
     std::size_t index = 0;  // the record's position in the store's records
     std::string id;
-    std::string type;       // "qr" or "barcode"
-    std::string symbology;  // "qr", "code128", "code39", "ean13", "ean8" or "itf"
+    ObjectKind type = ObjectKind::qr;         // qr or barcode
+    std::optional<BarcodeType> barcode_type;  // a barcode's type; none for a QR code
     std::string content;    // what a scanner should read (EAN with its check digit)
     // WRONG_CHECK_DIGIT: the code the digits should make; content is as typed.
     std::string right_content;
@@ -50,10 +50,10 @@ struct CodeVerdict {
     bool unreadable() const { return status != CodeStatus::READABLE && status != CodeStatus::NOT_CHECKED; }
 };
 
-// The fixed word for a status in machine-read reports: "lesbar", "zu schmal",
-// "verdeckt", "abgeschnitten", "nicht gezeichnet", "nicht geprüft", "felder",
-// "ruhezone", "nicht dekodierbar", "unsichtbar", "prüfziffer falsch". It is the same in
-// every language, so a script reading the report works everywhere.
+// The fixed English identifier of a status in machine-read reports: "readable",
+// "too_narrow", "covered", "cut_off", "not_drawn", "not_checked", "fields",
+// "quiet_zone", "undecodable", "invisible", "wrong_check_digit". It is the same
+// in every language, so a script reading the report works everywhere.
 std::string code_status_text(CodeStatus status);
 // The same status in the user's language, for messages (German: the same words).
 std::string code_status_reason(CodeStatus status);

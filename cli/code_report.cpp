@@ -46,8 +46,8 @@ std::string verdict_lines(const LayoutDocument& doc, const std::vector<CodeVerdi
     std::string out;
     for (const CodeVerdict& v : verdicts) {
         const std::size_t index = v.index < doc.entries.size() ? doc.entries[v.index].index : v.index;
-        out += "{\"index\": " + std::to_string(index) + ", \"type\": \"" + v.type + "\", ";
-        if (v.type == "barcode") out += "\"barcode_type\": \"" + v.symbology + "\", ";
+        out += "{\"index\": " + std::to_string(index) + ", \"type\": \"" + std::string(kind_word(v.type)) + "\", ";
+        if (v.barcode_type) out += "\"barcode_type\": \"" + std::string(barcode_type_key(*v.barcode_type)) + "\", ";
         out += "\"content\": " + _json_text(v.content) + ", \"readable\": " +
                (v.status == CodeStatus::READABLE ? "true" : "false") + ", \"reason\": \"" +
                code_status_text(v.status) + "\", \"module_px\": " + _pixels(v.module_px) + "}\n";

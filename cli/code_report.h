@@ -16,7 +16,7 @@ std::vector<CodeVerdict> check_layout_codes(const ObjectStore& store, const RgbI
 
 // One line per verdict:
 // {"index": I, "type": "barcode", "barcode_type": "ean13", "content": "…", "readable": false,
-//  "reason": "zu schmal", "module_px": 0.83}
+//  "reason": "too_narrow", "module_px": 0.83}
 // I is the entry's place in the file's "objects" array; QR lines have no "barcode_type".
 std::string verdict_lines(const LayoutDocument& doc, const std::vector<CodeVerdict>& verdicts);
 

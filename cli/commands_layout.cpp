@@ -4,6 +4,10 @@
 #include "cli/command.h"
 #include "cli/data_input.h"
 #include "cli/layout_input.h"
+#include "cli/output_names.h"
+#include "cli/picture_output.h"
+#include "cli/row_selection.h"
+#include "cli/standard_input.h"
 #include "cli/standard_output.h"
 
 #include "model/errors.h"
@@ -11,12 +15,12 @@
 #include "model/translate.h"
 #include "model/layout_file.h"
 #include "render/base_size.h"
-#include "render/png.h"
 #include "render/scene.h"
 #include "render/tag_bitmap.h"
-#include "render/tag_png.h"
 
 #include <iostream>
+#include <map>
+#include <optional>
 
 namespace lumeva::cli {
 
@@ -68,11 +72,6 @@ void _check_digits(const ObjectStore& store, bool force, const std::string& row_
                                                     "Barcodes."));
 }
 
-std::string _picture_bytes(const RgbImage& picture, bool tag)
-{
-    return tag ? encode_tag_png(picture) : encode_png(picture);
-}
-
 void _write_picture(const std::string& path, const std::string& bytes)
 {
     try {
@@ -82,35 +81,63 @@ void _write_picture(const std::string& path, const std::string& bytes)
     }
 }
 
-// One picture per row of the table. The fields are checked against the table
-// before anything is written; a row that fails to draw stops the run before its
-// file is written, and the files of the rows before it stay.
-int _render_series(const _LayoutAndOutput& a, const std::string& data)
+// The file of each chosen row (0-based), refused before anything is written when
+// two rows would share one.
+std::vector<std::pair<std::size_t, std::string>> _row_files(const OutputNamePattern& pattern, const DataTable& table,
+                                                            const std::vector<std::size_t>& rows)
 {
-    if (a.output == "-")
+    std::vector<std::pair<std::size_t, std::string>> files;
+    std::map<std::string, std::size_t> row_of_name;
+    for (const std::size_t row : rows) {
+        std::string name = pattern.name(table, row - 1);
+        if (const auto [at, fresh] = row_of_name.emplace(name, row); !fresh)
+            throw LumevaError(fill_text(tr_text("LayoutCommands", "Zeile %1 und Zeile %2 bekämen dieselbe Datei „%3“; "
+                                                                  "nichts geschrieben"),
+                                        {std::to_string(at->second), std::to_string(row), name}));
+        files.emplace_back(row - 1, std::move(name));
+    }
+    return files;
+}
+
+// One picture per chosen row of the table. The fields are checked against the
+// table before anything is written; a row that fails to draw stops the run
+// before its file is written, and the files of the rows before it stay.
+int _render_series(const _LayoutAndOutput& a, const std::string& data, PictureFormat format,
+                   const std::optional<RowSelection>& selection)
+{
+    if (a.output == STANDARD_STREAM)
         throw UsageError{tr_text("LayoutCommands", "Mit --data entsteht eine Datei je Zeile: -o - ist nicht möglich")};
     const ObjectStore layout = store_from_document(load_layout_document(a.layout));
     const DataTable table = load_data_table(data);
-    if (table.rows.size() > 1 && !names_rows_apart(a.output))
-        throw UsageError{fill_text(tr_text("LayoutCommands", "Die Tabelle hat %1 Zeilen: Der Name der Ausgabe braucht "
-                                                             "{row} für die Nummer der Zeile (-o 'tag-{row}.png')"),
-                                   {std::to_string(table.rows.size())})};
+    const OutputNamePattern pattern(a.output, table);
+    std::vector<std::size_t> rows;
+    if (selection) {
+        rows = selection->rows(table.rows.size());
+    } else {
+        for (std::size_t row = 1; row <= table.rows.size(); ++row) rows.push_back(row);
+    }
+    if (rows.size() > 1 && !pattern.has_placeholders())
+        throw UsageError{fill_text(tr_text("LayoutCommands", "%1 Zeilen: Der Name der Ausgabe braucht {row} oder eine "
+                                                             "{Spalte}, damit jede Zeile ihre Datei bekommt (-o "
+                                                             "'tag-{row}.png')"),
+                                   {std::to_string(rows.size())})};
+    const auto files = _row_files(pattern, table, rows);
     check_layout_fields(layout, table);
     auto row_prefix_of = [](std::size_t row) {
         return fill_text(tr_text("LayoutCommands", "Zeile %1: "), {std::to_string(row + 1)});
     };
     if (!a.force) {
         // Every row's check digits before the first file.
-        for (std::size_t row = 0; row < table.rows.size(); ++row)
+        for (const auto& [row, name] : files)
             _check_digits(fill_layout_fields(layout, table, row), false, row_prefix_of(row));
     }
-    for (std::size_t row = 0; row < table.rows.size(); ++row) {
+    for (const auto& [row, name] : files) {
         const std::string row_prefix = row_prefix_of(row);
         const ObjectStore filled = fill_layout_fields(layout, table, row);
         if (a.force) _check_digits(filled, true, row_prefix);
         const RgbImage picture = compose_store(filled, row_prefix + _export_failure(), _drawing_rule(a, row_prefix));
         try {
-            _write_picture(row_file_name(a.output, row), _picture_bytes(picture, a.tag));
+            _write_picture(name, picture_bytes(picture, format, a.tag));
         } catch (const LumevaError& e) {
             throw LumevaError(row_prefix + e.what());
         }
@@ -120,13 +147,21 @@ int _render_series(const _LayoutAndOutput& a, const std::string& data)
 
 int _render(const std::vector<std::string>& args)
 {
-    const ParsedArgs p = parse_args(args, {"-o", "--output", "--data"}, {"--tag", "--force"});
+    const ParsedArgs p =
+        parse_args(args, {"-o", "--output", "--data", "--rows", "--format"}, {"--tag", "--force"});
     const auto a = _layout_and_output(p);
-    if (const std::string* data = p.option("--data")) return _render_series(a, *data);
+    const PictureFormat format = picture_format(a.output, p.option("--format"));
+    std::optional<RowSelection> selection;
+    if (const std::string* rows = p.option("--rows")) selection = RowSelection::parse(*rows);
+    if (const std::string* data = p.option("--data")) {
+        check_one_standard_input({a.layout, *data});
+        return _render_series(a, *data, format, selection);
+    }
+    if (selection) throw UsageError{tr_text("LayoutCommands", "--rows wählt Zeilen der Tabelle: nur mit --data")};
     const ObjectStore store = store_from_document(load_layout_document(a.layout));
     _check_digits(store, a.force);
     const RgbImage picture = compose_store(store, _export_failure(), _drawing_rule(a));
-    _write_picture(a.output, _picture_bytes(picture, a.tag));
+    _write_picture(a.output, picture_bytes(picture, format, a.tag));
     return EXIT_OK;
 }
 
@@ -184,22 +219,33 @@ int _normalize(const std::vector<std::string>& args)
 std::vector<Command> layout_commands()
 {
     return {
-        {"render", tr_text("LayoutCommands", "das Tag-Bild eines Layouts als PNG schreiben"),
+        {"render", tr_text("LayoutCommands", "das Tag-Bild eines Layouts als PNG oder PBM schreiben"),
          tr_text("LayoutCommands",
-                 "Aufruf: lumeva-cli render LAYOUT -o AUSGABE.png [--tag] [--data DATEN.csv] [--force]\n"
-                 "Zeichnet das Layout auf das weiße 296 × 128-Bild des Tags und schreibt es als PNG.\n"
-                 "--tag schreibt stattdessen ein 1-Bit-PNG mit genau den Pixeln, die der Tag zeigt.\n"
-                 "-o - schreibt auf die Standardausgabe.\n"
+                 "Aufruf: lumeva-cli render LAYOUT -o AUSGABE.png|AUSGABE.pbm [--tag] [--format png|pbm]\n"
+                 "                         [--data DATEN.csv [--rows ZEILEN]] [--force]\n"
+                 "Zeichnet das Layout auf das weiße 296 × 128-Bild des Tags und schreibt es. Das\n"
+                 "Format folgt aus der Endung von AUSGABE: .png schreibt ein PNG, .pbm das 1-Bit-Bild\n"
+                 "des Tags als Netpbm-Bitmap (P4); jede andere Endung wird abgelehnt (Rückgabewert 2).\n"
+                 "--format png|pbm wählt das Format statt der Endung.\n"
+                 "--tag schreibt als PNG ein 1-Bit-Bild mit genau den Pixeln, die der Tag zeigt.\n"
+                 "LAYOUT - liest das Layout von der Standardeingabe; -o - schreibt auf die\n"
+                 "Standardausgabe (als PNG, mit --format pbm als PBM).\n"
                  "Lässt sich ein Objekt nicht zeichnen (ein Bild, das nicht gelesen werden kann, ein\n"
                  "zu langer QR-Code-Inhalt, …), wird nichts geschrieben: Die Meldung nennt das Objekt\n"
                  "(\"Bild 2 kann nicht gelesen werden: …\"), Rückgabewert 1. --force zeichnet ohne\n"
                  "diese Objekte und nennt sie auf der Standardfehlerausgabe.\n"
-                 "--data DATEN.csv schreibt ein Bild je Datenzeile der Tabelle: Die Felder {{Name}}\n"
-                 "in Texten, QR-Codes und Barcodes werden mit den Werten der Spalte Name gefüllt.\n"
-                 "{row} im Namen der Ausgabe wird zur Nummer der Zeile (die erste nach der\n"
-                 "Kopfzeile ist 1), z. B. -o 'tag-{row}.png'; bei mehr als einer Zeile ist es\n"
-                 "Pflicht. Ein Feld ohne Spalte bricht ab, bevor etwas geschrieben ist; eine Zeile,\n"
-                 "die sich nicht zeichnen lässt, bricht vor ihrer Datei ab.\n"
+                 "--data DATEN.csv schreibt ein Bild je Datenzeile der Tabelle (--data - liest sie von\n"
+                 "der Standardeingabe): Die Felder {{Name}} in Texten, QR-Codes und Barcodes werden\n"
+                 "mit den Werten der Spalte Name gefüllt. Im Namen der Ausgabe wird {row} zur Nummer\n"
+                 "der Zeile (die erste nach der Kopfzeile ist 1), {row:03} zur Nummer mit führenden\n"
+                 "Nullen auf drei Stellen und {Spalte} zum Wert der Zeile in dieser Spalte, für einen\n"
+                 "Dateinamen sicher gemacht (/, \\, Steuerzeichen und .. werden zu _, ebenso ein - oder\n"
+                 "ein . am Anfang; höchstens 80 Byte), z. B. -o 'tag-{row:03}-{Artikel}.png'. Bei mehr\n"
+                 "als einer Zeile ist ein Platzhalter Pflicht; zwei Zeilen mit demselben Namen brechen\n"
+                 "ab, bevor etwas geschrieben ist.\n"
+                 "--rows 7,12,30-35 schreibt nur diese Zeilen (einzelne Zeilen und Bereiche).\n"
+                 "Ein Feld ohne Spalte bricht ab, bevor etwas geschrieben ist; eine Zeile, die sich\n"
+                 "nicht zeichnen lässt, bricht vor ihrer Datei ab.\n"
                  "Ein EAN-Barcode mit 13 (EAN-8: 8) Ziffern, dessen letzte Ziffer nicht die richtige\n"
                  "Prüfziffer ist, bricht ab, bevor etwas geschrieben ist (die Prüfziffer wird nie\n"
                  "geändert: eine andere Ziffer könnte die falsche sein); --force zeichnet an seiner\n"
@@ -209,7 +255,8 @@ std::vector<Command> layout_commands()
          tr_text("LayoutCommands",
                  "Aufruf: lumeva-cli bitmap LAYOUT -o AUSGABE.bin [--force]\n"
                  "Schreibt das 1-Bit-Bild, wie es an den Tag gesendet wird (4736 Byte).\n"
-                 "-o - schreibt auf die Standardausgabe.\n"
+                 "LAYOUT - liest das Layout von der Standardeingabe, -o - schreibt auf die\n"
+                 "Standardausgabe.\n"
                  "Ein EAN-Barcode mit falscher Prüfziffer bricht ab wie bei render; --force\n"
                  "zeichnet einen Platzhalter. Ebenso ein Objekt, das sich nicht zeichnen lässt;\n"
                  "--force schreibt das Bild ohne dieses Objekt.\n"),
@@ -219,7 +266,8 @@ std::vector<Command> layout_commands()
                  "Aufruf: lumeva-cli boxes LAYOUT\n"
                  "Gibt für jedes gezeichnete Objekt, von hinten nach vorne, eine Zeile aus:\n"
                  "{\"index\": I, \"type\": T, \"box\": [x1, y1, x2, y2]}\n"
-                 "I ist die Stelle des Eintrags im Array \"objects\" der Datei.\n"
+                 "I ist die Stelle des Eintrags im Array \"objects\" der Datei. LAYOUT - liest\n"
+                 "das Layout von der Standardeingabe.\n"
                  "Objekte, die sich nicht zeichnen lassen, fehlen in der Ausgabe und werden auf der\n"
                  "Standardfehlerausgabe genannt; dann ist der Rückgabewert 1.\n"),
          _boxes},
@@ -227,7 +275,8 @@ std::vector<Command> layout_commands()
          tr_text("LayoutCommands",
                  "Aufruf: lumeva-cli normalize LAYOUT -o AUSGABE.lumeva\n"
                  "Liest das Layout wie beim Laden (Formatprüfung, Umrechnung auf 296 × 128) und\n"
-                 "schreibt es wie beim Speichern. -o - schreibt auf die Standardausgabe.\n"),
+                 "schreibt es wie beim Speichern. LAYOUT - liest von der Standardeingabe, -o -\n"
+                 "schreibt auf die Standardausgabe.\n"),
          _normalize},
     };
 }

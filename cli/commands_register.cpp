@@ -83,6 +83,7 @@ int _update(const std::vector<std::string>& args)
     if (p.flag("--all-readers") && p.option("--reader")) {
         throw UsageError{tr_text("RegisterCommands", "--reader und --all-readers schließen einander aus")};
     }
+    check_register_inputs(p.positional);
     const int claim_seconds = claim_seconds_option(p);
     const std::string& layout_path = p.positional[0];
     const ObjectStore store = store_from_document(load_layout_document(layout_path));
@@ -296,6 +297,7 @@ int _tags(const std::vector<std::string>& args)
                                : fill_text(tr_text("RegisterCommands", "Unerwartetes Argument: %1"),
                                            {p.positional.front()})};
     }
+    if (stale) check_register_inputs(p.positional);
     std::unique_ptr<TagRegister> reg = open_named_register(p);
     const std::vector<TagWrite> tags = reg->tags();
     std::optional<LayoutTable> table;

@@ -6,7 +6,9 @@
 #include "cli/layout_input.h"
 #include "cli/results_log.h"
 #include "cli/register_options.h"
+#include "cli/row_selection.h"
 #include "cli/series_readers.h"
+#include "cli/standard_input.h"
 #include "cli/standard_output.h"
 #include "cli/stop_signals.h"
 #include "cli/terminal_progress.h"
@@ -14,11 +16,14 @@
 #include "model/errors.h"
 #include "model/layout_fields.h"
 #include "model/translate.h"
+#include "render/packed_bitmaps.h"
 #include "render/tag_bitmap.h"
 #include "tag/pcsc_client.h"
 #include "tag/series_writer.h"
 
+#include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cerrno>
 #include <csignal>
 #include <iostream>
@@ -52,26 +57,79 @@ std::size_t _first_row(const ParsedArgs& p, std::size_t rows)
     return value;
 }
 
+// The columns of the table --log-columns adds to each log line, by index.
+struct LogColumns {
+    std::vector<std::string> names;
+    std::vector<std::size_t> indexes;
+};
+
+LogColumns _log_columns(const ParsedArgs& p, const DataTable& table)
+{
+    LogColumns columns;
+    const std::string* option = p.option("--log-columns");
+    if (!option) return columns;
+    if (!p.option("--log")) throw UsageError{tr_text("SeriesCommand", "--log-columns braucht --log DATEI")};
+    std::string all;
+    for (const auto& c : table.columns) all += (all.empty() ? "" : ", ") + c;
+    std::size_t from = 0;
+    for (;;) {
+        const std::size_t comma = option->find(',', from);
+        std::string name = option->substr(from, comma == std::string::npos ? std::string::npos : comma - from);
+        name.erase(0, name.find_first_not_of(' '));
+        name.erase(name.find_last_not_of(' ') + 1);
+        const std::size_t index = table.column_index(name);
+        if (index == std::string::npos)
+            throw UsageError{fill_text(tr_text("SeriesCommand", "--log-columns: Die Tabelle hat keine Spalte „%1“ "
+                                                                "(Spalten: %2)"),
+                                       {name, all})};
+        columns.names.push_back(name);
+        columns.indexes.push_back(index);
+        if (comma == std::string::npos) return columns;
+        from = comma + 1;
+    }
+}
+
 // What the series tells the user, from the worker threads, one line at a time.
+// With one reader the prompts are lines and the send's progress one line below
+// them; with several readers on a terminal each reader has a line of its own that
+// tells what it does.
 class SeriesReport {
 public:
-    SeriesReport(std::size_t total, bool quiet, bool one_reader, ResultsLog* log)
-        : total_(std::to_string(total)), quiet_(quiet), progress_(quiet || !one_reader), log_(log)
+    SeriesReport(std::size_t total, bool quiet, const std::vector<std::string>& readers, ResultsLog* log,
+                 std::function<std::vector<std::string>(std::size_t row)> log_values)
+        : total_(std::to_string(total)),
+          quiet_(quiet),
+          progress_(quiet || readers.size() != 1),
+          reader_lines_(readers.size() == 1 ? std::vector<std::string>{} : readers, quiet),
+          log_(log),
+          log_values_(std::move(log_values))
     {
     }
 
     void waiting_for_tag(const std::string& reader)
     {
-        _note(fill_text(tr_text("SeriesCommand", "Tag auf %1 legen …"), {reader}));
+        _note(reader, fill_text(tr_text("SeriesCommand", "Tag auf %1 legen …"), {reader}),
+              tr_text("SeriesCommand", "Tag auflegen …"));
     }
     void waiting_for_removal(const std::string& reader)
     {
-        _note(fill_text(tr_text("SeriesCommand", "Tag von %1 abnehmen …"), {reader}));
+        _note(reader, fill_text(tr_text("SeriesCommand", "Tag von %1 abnehmen …"), {reader}),
+              tr_text("SeriesCommand", "Tag abnehmen …"));
     }
-    void progress(const SendProgress& p)
+    void started(std::size_t, const std::string& reader)
     {
         const std::lock_guard lock(mutex_);
-        progress_.show(p);
+        began_[reader] = std::chrono::steady_clock::now();
+    }
+    void progress(std::size_t row, const std::string& reader, const SendProgress& p)
+    {
+        const std::lock_guard lock(mutex_);
+        if (reader_lines_.active()) {
+            reader_lines_.show(reader, fill_text(tr_text("SeriesCommand", "Zeile %1 %2"),
+                                                 {std::to_string(row), progress_line(p, 60)}));
+        } else {
+            progress_.show(p);
+        }
     }
     void identified(const std::string& reader, const TagUid& uid)
     {
@@ -107,18 +165,34 @@ public:
                      : fill_text(tr_text("SeriesCommand",
                                          "Zeile %1 von %2: fehlgeschlagen (%3: %4): wird auf dem nächsten Tag wiederholt"),
                                  {std::to_string(row), total_, reader, message});
-        _result(text, row, reader, false, 0, message);
+        double seconds = 0;
+        {
+            const std::lock_guard lock(mutex_);
+            if (const auto at = began_.find(reader); at != began_.end())
+                seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - at->second).count();
+        }
+        _result(text, row, reader, false, seconds, message);
     }
     void reader_failed(const std::string& reader, const std::string& message)
     {
         const std::lock_guard lock(mutex_);
-        progress_.clear();
-        std::cerr << fill_text(tr_text("SeriesCommand", "%1 fällt aus: %2"), {reader, message}) << std::endl;
+        _clear();
+        const std::string text = fill_text(tr_text("SeriesCommand", "%1 fällt aus: %2"), {reader, message});
+        std::cerr << text << std::endl;
+        reader_lines_.show(reader, fill_text(tr_text("SeriesCommand", "fällt aus: %1"), {message}));
     }
     void stopping()
     {
-        _note(tr_text("SeriesCommand", "Angehalten: die Serie endet nach den Tags, die gerade geschrieben werden."),
-              true);
+        const std::lock_guard lock(mutex_);
+        _clear();
+        std::cerr << tr_text("SeriesCommand", "Angehalten: die Serie endet nach den Tags, die gerade geschrieben werden.")
+                  << std::endl;
+    }
+    // Takes the progress off the terminal before the closing lines.
+    void finish()
+    {
+        const std::lock_guard lock(mutex_);
+        _clear();
     }
     // The first failure to write the log or the results; the series stops on it.
     std::optional<std::string> output_failure()
@@ -128,12 +202,22 @@ public:
     }
 
 private:
-    void _note(const std::string& text, bool always = false)
+    void _clear()
     {
-        if (quiet_ && !always) return;
-        const std::lock_guard lock(mutex_);
         progress_.clear();
-        std::cerr << text << std::endl;
+        reader_lines_.clear();
+    }
+    // A prompt: a line of its own, or with a line per reader that reader's state.
+    void _note(const std::string& reader, const std::string& line, const std::string& state)
+    {
+        if (quiet_) return;
+        const std::lock_guard lock(mutex_);
+        if (reader_lines_.active()) {
+            reader_lines_.show(reader, state);
+            return;
+        }
+        progress_.clear();
+        std::cerr << line << std::endl;
     }
     // The log line comes first and is on the disk before the result is printed:
     // a closed stdout (a pipe whose reader is gone) must not cost a written tag
@@ -142,10 +226,10 @@ private:
                  const std::string& message)
     {
         const std::lock_guard lock(mutex_);
-        progress_.clear();
+        _clear();
         if (log_ && !output_failure_) {
             try {
-                log_->add(row, reader, written, seconds, message);
+                log_->add(row, reader, written, seconds, message, log_values_(row));
             } catch (const std::exception& e) {
                 _failed(e.what());
             }
@@ -168,15 +252,24 @@ private:
     const std::string total_;
     const bool quiet_;
     TerminalProgress progress_;
+    ReaderProgressLines reader_lines_;
     ResultsLog* log_;
+    std::function<std::vector<std::string>(std::size_t row)> log_values_;
+    std::map<std::string, std::chrono::steady_clock::time_point> began_;
     std::optional<std::string> output_failure_;
     bool stdout_broken_ = false;
     std::map<std::string, TagUid> uids_;  // reader -> the tag on it
 };
 
-// "--from N" for the first unwritten row, and the rows after it already written.
-std::string _resume_hint(const SeriesOutcome& outcome)
+// "--from N" for the first unwritten row, and the rows after it already written;
+// "--rows …" with the unwritten rows when the run chose its rows with --rows.
+std::string _resume_hint(const SeriesOutcome& outcome, bool chosen_rows)
 {
+    if (chosen_rows) {
+        std::vector<std::size_t> unwritten = outcome.unwritten;
+        std::sort(unwritten.begin(), unwritten.end());
+        return fill_text(tr_text("SeriesCommand", "Fortsetzen mit --rows %1"), {row_list_text(unwritten)});
+    }
     std::size_t first = outcome.unwritten.front();
     for (std::size_t row : outcome.unwritten) first = std::min(first, row);
     std::string again;
@@ -193,7 +286,7 @@ std::string _resume_hint(const SeriesOutcome& outcome)
 
 int _series(const std::vector<std::string>& args)
 {
-    const ParsedArgs p = parse_args(args, {"--reader", "--from", "--log", "--key", "--register"},
+    const ParsedArgs p = parse_args(args, {"--reader", "--from", "--rows", "--log", "--log-columns", "--key", "--register"},
                                     {"--all-readers", "--force", "--quiet"});
     if (p.positional.size() != 2) {
         throw UsageError{tr_text("SeriesCommand", "Eine Layout-Datei und eine Tabelle erwartet")};
@@ -201,10 +294,26 @@ int _series(const std::vector<std::string>& args)
     if (p.flag("--all-readers") && p.option("--reader")) {
         throw UsageError{tr_text("SeriesCommand", "--reader und --all-readers schließen einander aus")};
     }
+    if (p.option("--from") && p.option("--rows")) {
+        throw UsageError{tr_text("SeriesCommand", "--from und --rows schließen einander aus")};
+    }
+    if (p.option("--key") || p.option("--register")) {
+        check_register_inputs(p.positional);
+    } else {
+        check_one_standard_input(p.positional);
+    }
+    std::optional<RowSelection> selection;
+    if (const std::string* rows = p.option("--rows")) selection = RowSelection::parse(*rows);
     const ObjectStore store = store_from_document(load_layout_document(p.positional[0]));
     const DataTable table = load_data_table(p.positional[1]);
+    const LogColumns log_columns = _log_columns(p, table);
+    std::vector<std::size_t> rows;
+    if (selection) {
+        rows = selection->rows(table.rows.size());
+    } else {
+        for (std::size_t row = _first_row(p, table.rows.size()); row <= table.rows.size(); ++row) rows.push_back(row);
+    }
     check_layout_fields(store, table);
-    const std::size_t first = _first_row(p, table.rows.size());
 
     // Every row is drawn, and its codes read back, before any reader is asked.
     // An object that cannot be drawn fails its row like an unreadable code; with
@@ -232,11 +341,10 @@ int _series(const std::vector<std::string>& args)
         }
         return picture;
     };
-    std::vector<std::size_t> rows;
-    for (std::size_t row = first; row <= table.rows.size(); ++row) {
-        row_picture(row, !p.flag("--force"), p.flag("--force"));
-        rows.push_back(row);
-    }
+    // Each row's bitmap is kept from its check, packed: a row is drawn once.
+    PackedBitmaps checked;
+    for (const std::size_t row : rows)
+        checked.put(row, image_to_dmn_bytes(row_picture(row, !p.flag("--force"), p.flag("--force"))));
 
     // With a key column or a register, every written tag is bound to its row there.
     std::optional<RegisterSession> session;
@@ -247,17 +355,17 @@ int _series(const std::vector<std::string>& args)
     }
 
     std::unique_ptr<ResultsLog> log;
-    if (const std::string* path = p.option("--log")) log = std::make_unique<ResultsLog>(*path);
+    if (const std::string* path = p.option("--log")) log = std::make_unique<ResultsLog>(*path, log_columns.names);
     const std::vector<std::string> readers = series_readers(p);
 
-    // The pictures are drawn again when their tag is there, one at a time, rather
-    // than kept: a long table would otherwise hold megabytes of bitmaps.
+    // A failed row is offered again on the next tag: its bitmap stays kept.
     std::mutex drawing;
     SeriesJob job;
     job.readers = readers;
     job.rows = rows;
     job.bitmap_of_row = [&](std::size_t row) {
         const std::lock_guard lock(drawing);
+        if (auto kept = checked.get(row)) return std::move(*kept);
         return image_to_dmn_bytes(row_picture(row, false));
     };
     if (session) {
@@ -266,14 +374,19 @@ int _series(const std::vector<std::string>& args)
             session->record(row - 1, uid, reader, bitmap);
         };
     }
-    SeriesReport report(table.rows.size(), p.flag("--quiet"), readers.size() == 1, log.get());
+    SeriesReport report(table.rows.size(), p.flag("--quiet"), readers, log.get(), [&](std::size_t row) {
+        std::vector<std::string> values;
+        for (const std::size_t column : log_columns.indexes) values.push_back(table.rows[row - 1][column]);
+        return values;
+    });
     SeriesWriter* series = nullptr;
     std::mutex finish_mutex;
     std::optional<SeriesOutcome> outcome;
     SeriesEvents events;
     events.waiting_for_tag = [&](const std::string& r) { report.waiting_for_tag(r); };
     events.waiting_for_removal = [&](const std::string& r) { report.waiting_for_removal(r); };
-    events.progress = [&](std::size_t, const std::string&, const SendProgress& s) { report.progress(s); };
+    events.row_started = [&](std::size_t row, const std::string& r) { report.started(row, r); };
+    events.progress = [&](std::size_t row, const std::string& r, const SendProgress& s) { report.progress(row, r, s); };
     events.tag_identified = [&](std::size_t, const std::string& r, const TagUid& uid) { report.identified(r, uid); };
     events.series_failed = [&](const std::string& message) { report.register_failed(message); };
     events.row_written = [&](std::size_t row, const std::string& r, double seconds) {
@@ -300,12 +413,13 @@ int _series(const std::vector<std::string>& args)
         writer.start();
         writer.wait();
     }
+    report.finish();
 
     const SeriesOutcome result = outcome.value_or(SeriesOutcome{});
     std::cerr << fill_text(tr_text("SeriesCommand", "%1 von %2 Zeilen geschrieben."),
                            {std::to_string(result.written.size()), std::to_string(rows.size())})
               << std::endl;
-    if (!result.unwritten.empty()) std::cerr << _resume_hint(result) << std::endl;
+    if (!result.unwritten.empty()) std::cerr << _resume_hint(result, selection.has_value()) << std::endl;
     return result.unwritten.empty() && !report.output_failure() ? EXIT_OK : EXIT_FAILURE_MESSAGE;
 }
 
@@ -316,16 +430,18 @@ std::vector<Command> series_commands()
     return {
         {"series", tr_text("SeriesCommand", "ein Layout mit den Zeilen einer Tabelle auf eine Reihe von Tags schreiben"),
          tr_text("SeriesCommand",
-                 "Aufruf: lumeva-cli series LAYOUT DATEN.csv [--reader NAME | --all-readers] [--from ZEILE]\n"
-                 "                         [--log ERGEBNISSE.csv] [--key SPALTE] [--register REGISTER]\n"
-                 "                         [--force] [--quiet]\n"
+                 "Aufruf: lumeva-cli series LAYOUT DATEN.csv [--reader NAME | --all-readers]\n"
+                 "                         [--from ZEILE | --rows ZEILEN] [--log ERGEBNISSE.csv\n"
+                 "                         [--log-columns SPALTEN]] [--key SPALTE]\n"
+                 "                         [--register REGISTER] [--force] [--quiet]\n"
                  "Schreibt je Datenzeile der Tabelle einen Tag: Die Felder {{Name}} des Layouts werden\n"
-                 "mit der Zeile gefüllt (die erste Zeile nach der Kopfzeile ist 1). Vor dem ersten Tag\n"
-                 "wird jedes Feld gegen die Spalten der Tabelle geprüft und jede Zeile gezeichnet und\n"
-                 "ihre Codes wie bei lumeva-cli check gelesen: ist einer nicht lesbar oder lässt sich\n"
-                 "ein Objekt nicht zeichnen (\"Bild 2 kann nicht gelesen werden: …\"), endet die Serie,\n"
-                 "bevor etwas geschrieben wird, und nennt die Zeile (--force schreibt trotzdem, ohne\n"
-                 "die Objekte, die sich nicht zeichnen lassen).\n"
+                 "mit der Zeile gefüllt (die erste Zeile nach der Kopfzeile ist 1). LAYOUT oder\n"
+                 "DATEN.csv - liest von der Standardeingabe. Vor dem ersten Tag wird jedes Feld gegen\n"
+                 "die Spalten der Tabelle geprüft und jede Zeile gezeichnet und ihre Codes wie bei\n"
+                 "lumeva-cli check gelesen: ist einer nicht lesbar oder lässt sich ein Objekt nicht\n"
+                 "zeichnen (\"Bild 2 kann nicht gelesen werden: …\"), endet die Serie, bevor etwas\n"
+                 "geschrieben wird, und nennt die Zeile (--force schreibt trotzdem, ohne die Objekte,\n"
+                 "die sich nicht zeichnen lassen).\n"
                  "Dann wartet es, bis ein Tag auf dem Reader liegt, schreibt die nächste Zeile, meldet\n"
                  "\"Zeile 3 von 50: geschrieben (READER, 3,7 s)\" und wartet, bis der Tag abgenommen\n"
                  "ist. Eine Zeile gilt nur als geschrieben, wenn alle 75 Rahmen mit 90 00 beantwortet\n"
@@ -334,10 +450,20 @@ std::vector<Command> series_commands()
                  "\n"
                  "  --reader NAME     auf diesem Reader (Vorgabe: der erste gemeldete Reader)\n"
                  "  --all-readers     auf allen Readern zugleich: jeder nimmt die nächste Zeile, sobald\n"
-                 "                    ein Tag auf ihm liegt; keine Zeile wird doppelt geschrieben\n"
+                 "                    ein Tag auf ihm liegt; keine Zeile wird doppelt geschrieben. Auf\n"
+                 "                    einem Terminal zeigt je Reader eine Zeile, was er gerade tut\n"
                  "  --from ZEILE      mit dieser Zeile beginnen (zum Fortsetzen)\n"
-                 "  --log DATEI       jedes Ergebnis als Zeile an diese CSV-Datei anhängen (Zeile,\n"
-                 "                    Reader, Ergebnis, Zeit, Sekunden, Meldung)\n"
+                 "  --rows ZEILEN     nur diese Zeilen schreiben, z. B. 7,12,30-35\n"
+                 "  --log DATEI       jedes Ergebnis als Zeile an diese CSV-Datei anhängen, mit der\n"
+                 "                    Kopfzeile row,reader,result,time,seconds,message: result ist\n"
+                 "                    written oder failed, time die UTC-Zeit nach ISO 8601\n"
+                 "                    (2026-12-21T04:30:12Z), seconds die Dauer mit Dezimalpunkt,\n"
+                 "                    auch bei einer fehlgeschlagenen Zeile. Eine Datei mit anderer\n"
+                 "                    Kopfzeile wird nicht ergänzt\n"
+                 "  --log-columns SPALTEN\n"
+                 "                    diese Spalten der Tabelle (durch Kommas getrennt, z. B.\n"
+                 "                    EAN,Artikel) mit den Werten der Zeile an jede Zeile des\n"
+                 "                    Protokolls anhängen\n"
                  "  --key SPALTE      jeden geschriebenen Tag (an seiner UID) im Register an den\n"
                  "                    Schlüssel seiner Zeile in dieser Spalte binden, z. B. EAN;\n"
                  "                    lumeva-cli update schreibt die Tags später neu\n"
@@ -349,11 +475,11 @@ std::vector<Command> series_commands()
                  "\n"
                  "Die Ergebnisse gehen auf die Standardausgabe, Aufforderungen (\"Tag auf … legen …\")\n"
                  "und der Fortschritt auf die Standardfehlerausgabe. Strg+C (oder SIGTERM) hält nach\n"
-                 "den Tags an, die gerade geschrieben werden, und nennt die Zeile, mit der --from\n"
-                 "fortsetzt. Jedes Ergebnis steht im Protokoll (--log), bevor es ausgegeben wird;\n"
-                 "lässt sich die Standardausgabe nicht mehr schreiben (etwa hinter | head), endet die\n"
-                 "Serie ebenso nach den Tags, die gerade geschrieben werden. Rückgabewert 0, wenn alle\n"
-                 "Zeilen geschrieben und ausgegeben sind, sonst 1.\n"),
+                 "den Tags an, die gerade geschrieben werden, und nennt, wie es weitergeht (--from,\n"
+                 "oder --rows mit den übrigen Zeilen). Jedes Ergebnis steht im Protokoll (--log),\n"
+                 "bevor es ausgegeben wird; lässt sich die Standardausgabe nicht mehr schreiben (etwa\n"
+                 "hinter | head), endet die Serie ebenso nach den Tags, die gerade geschrieben werden.\n"
+                 "Rückgabewert 0, wenn alle Zeilen geschrieben und ausgegeben sind, sonst 1.\n"),
          _series},
     };
 }

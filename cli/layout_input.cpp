@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/layout_input.h"
 
+#include "cli/standard_input.h"
 #include "model/errors.h"
 #include "model/translate.h"
 
@@ -11,6 +12,7 @@ namespace lumeva::cli {
 LayoutDocument load_layout_document(const std::string& path)
 {
     try {
+        if (path == STANDARD_STREAM) return parse_layout_document(read_standard_input(MAX_LAYOUT_FILE_BYTES));
         return read_layout_file(path);
     } catch (const LumevaError& e) {
         throw LumevaError(tr_text("LayoutInput", "Layout konnte nicht geladen werden: ") + e.what());

@@ -10,7 +10,8 @@
 
 namespace lumeva::cli {
 
-// Reads a layout file; a failure becomes "Layout konnte nicht geladen werden: …".
+// Reads a layout file, or standard input for "-"; a failure becomes "Layout
+// konnte nicht geladen werden: …".
 LayoutDocument load_layout_document(const std::string& path);
 
 // What a command does with objects that cannot be drawn.

@@ -32,23 +32,38 @@ std::vector<Command> _all_commands()
 
 std::string _tool_help(const std::vector<Command>& commands)
 {
-    std::string s = tr_text("Main", "Aufruf: lumeva-cli BEFEHL [ARGUMENTE]\n       lumeva-cli --version\n\nBefehle:\n");
+    std::string s = tr_text("Main", "Aufruf: lumeva-cli BEFEHL [ARGUMENTE]\n       lumeva-cli help [BEFEHL]\n"
+                                    "       lumeva-cli --version\n\nBefehle:\n");
     for (const auto& c : commands) {
         s += "  " + c.name + std::string(c.name.size() < 12 ? 12 - c.name.size() : 1, ' ') + c.summary + "\n";
     }
-    s += tr_text("Main", "\nlumeva-cli BEFEHL --help zeigt die Hilfe eines Befehls.\n"
+    s += tr_text("Main", "\nlumeva-cli help BEFEHL oder lumeva-cli BEFEHL --help zeigt die Hilfe eines Befehls.\n"
+                         "Eine Eingabe - liest von der Standardeingabe, -o - schreibt auf die Standardausgabe.\n"
                          "Fehler: Meldung auf der Standardfehlerausgabe, Rückgabewert 1; falscher Aufruf: 2.\n");
     return s;
+}
+
+// A usage error: the message and where the help is, on stderr.
+int _usage_error(const std::string& message, const std::string& command = {})
+{
+    const std::string help = command.empty() ? "lumeva-cli --help" : "lumeva-cli " + command + " --help";
+    std::cerr << message << "\n" << fill_text(tr_text("Main", "Mehr dazu: %1"), {help}) << "\n";
+    return EXIT_USAGE;
+}
+
+const Command* _find(const std::vector<Command>& commands, const std::string& name)
+{
+    for (const auto& c : commands) {
+        if (c.name == name) return &c;
+    }
+    return nullptr;
 }
 
 // Runs the tool; everything it prints on stdout goes through write_stdout.
 int _run(const std::vector<Command>& commands, std::vector<std::string> args)
 {
-    if (args.empty()) {
-        std::cerr << _tool_help(commands);
-        return EXIT_USAGE;
-    }
-    if (args[0] == "--help" || args[0] == "-h" || args[0] == "help") {
+    if (args.empty()) return _usage_error(tr_text("Main", "Kein Befehl angegeben"));
+    if (args[0] == "--help" || args[0] == "-h" || (args[0] == "help" && args.size() == 1)) {
         write_stdout(_tool_help(commands));
         return EXIT_OK;
     }
@@ -56,16 +71,19 @@ int _run(const std::vector<Command>& commands, std::vector<std::string> args)
         write_stdout(lumeva::version_text("lumeva-cli"));
         return EXIT_OK;
     }
-    const Command* command = nullptr;
-    for (const auto& c : commands) {
-        if (c.name == args[0]) command = &c;
+    // "help COMMAND" is "COMMAND --help".
+    if (args[0] == "help") {
+        if (args.size() > 2) return _usage_error(tr_text("Main", "help nimmt höchstens einen Befehl"));
+        const Command* command = _find(commands, args[1]);
+        if (!command) return _usage_error(fill_text(tr_text("Main", "Unbekannter Befehl: %1"), {args[1]}));
+        write_stdout(command->usage);
+        return EXIT_OK;
     }
-    if (!command) {
-        std::cerr << fill_text(tr_text("Main", "Unbekannter Befehl: %1"), {args[0]}) << "\n\n" << _tool_help(commands);
-        return EXIT_USAGE;
-    }
+    const Command* command = _find(commands, args[0]);
+    if (!command) return _usage_error(fill_text(tr_text("Main", "Unbekannter Befehl: %1"), {args[0]}));
     args.erase(args.begin());
     for (const auto& a : args) {
+        if (a == "--") break;
         if (a == "--help" || a == "-h") {
             write_stdout(command->usage);
             return EXIT_OK;
@@ -74,8 +92,7 @@ int _run(const std::vector<Command>& commands, std::vector<std::string> args)
     try {
         return command->run(args);
     } catch (const UsageError& e) {
-        std::cerr << e.message << "\n\n" << command->usage;
-        return EXIT_USAGE;
+        return _usage_error(e.message, command->name);
     }
 }
 

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/register_options.h"
+#include "cli/standard_input.h"
 
 #include "model/errors.h"
 #include "model/translate.h"
@@ -11,6 +12,16 @@ std::unique_ptr<TagRegister> open_named_register(const ParsedArgs& p)
 {
     const std::string* named = p.option("--register");
     return TagRegister::open(named ? *named : default_register_path());
+}
+
+void check_register_inputs(const std::vector<std::string>& inputs)
+{
+    if (!inputs.empty() && inputs.front() == STANDARD_STREAM) {
+        throw UsageError{tr_text("RegisterCommands",
+                                 "Das Register braucht eine Layout-Datei, nicht die Standardeingabe: "
+                                 "es hält den Pfad des Layouts fest")};
+    }
+    check_one_standard_input(inputs);
 }
 
 int claim_seconds_option(const ParsedArgs& p)

@@ -8,6 +8,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace lumeva::cli {
 
@@ -17,6 +18,10 @@ inline constexpr int DEFAULT_CLAIM_SECONDS = 30;
 // The register a command works with (--register, or the default file), opened;
 // raises LumevaError naming the place without a password.
 std::unique_ptr<TagRegister> open_named_register(const ParsedArgs& p);
+
+// Refuses (UsageError) standard input as the layout of a command that keeps
+// the layout's path in the register, and standard input named twice.
+void check_register_inputs(const std::vector<std::string>& inputs);
 
 // --claim-seconds N (1 … 3600), or the default.
 int claim_seconds_option(const ParsedArgs& p);

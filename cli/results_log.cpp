@@ -24,6 +24,13 @@ namespace {
                                 {path, describe_errno(error)}));
 }
 
+std::string _header(const std::vector<std::string>& extra_columns)
+{
+    std::string line = "row,reader,result,time,seconds,message";
+    for (const auto& column : extra_columns) line += "," + csv_field(column);
+    return line + "\n";
+}
+
 }  // namespace
 
 std::string csv_field(const std::string& value)
@@ -37,10 +44,10 @@ std::string csv_field(const std::string& value)
     return quoted + "\"";
 }
 
-ResultsLog::ResultsLog(const std::string& path) : path_(path)
+ResultsLog::ResultsLog(const std::string& path, const std::vector<std::string>& extra_columns) : path_(path)
 {
     // Links are followed as a save follows them.
-    fd_ = open_for_saving(path, O_WRONLY | O_CREAT | O_APPEND);
+    fd_ = open_for_saving(path, O_RDWR | O_CREAT | O_APPEND);
     struct stat st {};
     if (fd_ >= 0 && (::fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode))) {
         ::close(fd_);
@@ -48,7 +55,21 @@ ResultsLog::ResultsLog(const std::string& path) : path_(path)
         errno = EISDIR;
     }
     if (fd_ < 0) _unwritable(path, errno);
-    if (st.st_size == 0) _append("Zeile,Reader,Ergebnis,Zeit,Sekunden,Meldung\n");
+    const std::string header = _header(extra_columns);
+    if (st.st_size == 0) {
+        _append(header);
+        return;
+    }
+    // The file's first line, read through the appending descriptor's own file.
+    std::string first(header.size(), '\0');
+    const ssize_t n = ::pread(fd_, first.data(), first.size(), 0);
+    if (n != static_cast<ssize_t>(header.size()) || first != header) {
+        ::close(fd_);
+        fd_ = -1;
+        throw LumevaError(fill_text(tr_text("ResultsLog", "Das Protokoll %1 hat andere Spalten als %2: Es wird nicht "
+                                                          "ergänzt (ein neues Protokoll anlegen)"),
+                                    {path, header.substr(0, header.size() - 1)}));
+    }
 }
 
 ResultsLog::~ResultsLog()
@@ -57,7 +78,7 @@ ResultsLog::~ResultsLog()
 }
 
 void ResultsLog::add(std::size_t row, const std::string& reader, bool written, double seconds,
-                     const std::string& message)
+                     const std::string& message, const std::vector<std::string>& extra)
 {
     char when[32] = "";
     const std::time_t now = std::time(nullptr);
@@ -66,8 +87,10 @@ void ResultsLog::add(std::size_t row, const std::string& reader, bool written, d
     // Whole tenths, so the point does not depend on the locale.
     const long long tenths = std::isfinite(seconds) && seconds > 0 ? std::llround(seconds * 10) : 0;
     const std::string duration = std::to_string(tenths / 10) + "." + std::to_string(tenths % 10);
-    _append(std::to_string(row) + "," + csv_field(reader) + "," + (written ? "geschrieben" : "fehlgeschlagen") + "," +
-            when + "," + duration + "," + csv_field(message) + "\n");
+    std::string line = std::to_string(row) + "," + csv_field(reader) + "," + (written ? "written" : "failed") + "," +
+                       when + "," + duration + "," + csv_field(message);
+    for (const auto& value : extra) line += "," + csv_field(value);
+    _append(line + "\n");
 }
 
 void ResultsLog::_append(const std::string& line)

@@ -4,6 +4,7 @@
 #include "tag/send_progress.h"
 
 #include <string>
+#include <vector>
 
 namespace lumeva::cli {
 
@@ -31,5 +32,37 @@ private:
     bool line_shown_ = false;
     int width_ = 79;
 };
+
+// One line per reader on stderr, each telling what its reader does, rewritten in
+// place as a block: only when stderr is a terminal and the user did not ask for
+// quiet; otherwise it writes nothing. Lines are cut to the terminal's width, so
+// the block never wraps.
+class ReaderProgressLines {
+public:
+    ReaderProgressLines(std::vector<std::string> readers, bool quiet);
+    // Takes a block still shown off the terminal.
+    ~ReaderProgressLines();
+    ReaderProgressLines(const ReaderProgressLines&) = delete;
+    ReaderProgressLines& operator=(const ReaderProgressLines&) = delete;
+
+    bool active() const { return active_; }
+    // Sets the reader's line ("READER: state") and draws the block.
+    void show(const std::string& reader, const std::string& state);
+    // Takes the block off the terminal, so that other text can follow; the next
+    // show draws it again below that text.
+    void clear();
+
+private:
+    void _draw();
+
+    std::vector<std::string> readers_;
+    std::vector<std::string> states_;
+    bool active_ = false;
+    int width_ = 79;
+    std::size_t lines_shown_ = 0;
+};
+
+// At most width characters of text (UTF-8): the terminal's columns.
+std::string cut_to_columns(const std::string& text, int width);
 
 }  // namespace lumeva::cli

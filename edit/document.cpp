@@ -8,16 +8,17 @@ void Document::_report(const ChangeReport& report)
     if (listener_ && report.any()) listener_(report);
 }
 
-void Document::_push_undo(ObjectStore state)
+void Document::_push_undo(Kept kept)
 {
-    undo_.push_back(std::move(state));
+    undo_.push_back(std::move(kept));
     if (undo_.size() <= MAX_UNDO_STEPS) return;
     undo_.erase(undo_.begin());
     // The saved state is one step lower now, or it was the dropped one.
     if (clean_) clean_ = *clean_ == 0 ? std::nullopt : std::optional<std::size_t>(*clean_ - 1);
 }
 
-bool Document::apply(const std::function<void(ObjectStore&)>& edit, std::string_view merge_key)
+bool Document::apply(const std::function<void(ObjectStore&)>& edit, std::string_view merge_key,
+                     std::string_view step_name)
 {
     if (depth_ > 0) {
         edit(store_);
@@ -40,7 +41,7 @@ bool Document::apply(const std::function<void(ObjectStore&)>& edit, std::string_
         if (!joins) {
             // A saved state among the redo steps can no longer be reached.
             if (clean_ && *clean_ > undo_.size()) clean_.reset();
-            _push_undo(std::move(before));
+            _push_undo({std::move(before), std::string(step_name)});
         }
         redo_.clear();
         if (merge_key.empty())
@@ -73,10 +74,10 @@ bool Document::undo()
 {
     if (undo_.empty() || depth_ > 0) return false;
     merge_key_.reset();
-    ObjectStore state = std::move(undo_.back());
+    Kept kept = std::move(undo_.back());
     undo_.pop_back();
-    redo_.push_back(store_);
-    _switch_to(std::move(state));
+    redo_.push_back({store_, std::move(kept.name)});
+    _switch_to(std::move(kept.state));
     return true;
 }
 
@@ -84,10 +85,10 @@ bool Document::redo()
 {
     if (redo_.empty() || depth_ > 0) return false;
     merge_key_.reset();
-    ObjectStore state = std::move(redo_.back());
+    Kept kept = std::move(redo_.back());
     redo_.pop_back();
-    _push_undo(store_);
-    _switch_to(std::move(state));
+    _push_undo({store_, std::move(kept.name)});
+    _switch_to(std::move(kept.state));
     return true;
 }
 

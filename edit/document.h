@@ -18,8 +18,8 @@ namespace lumeva {
 // file it belongs to, whether it has unsaved changes, and the undo history.
 //
 // Every change runs as a command through apply(). A command that changes the
-// records or their order is one undo step (the store as it was before); a
-// command that only selects is none. Commands with the same merge key follow
+// records or their order is one undo step (the store as it was before), under
+// the name the history shows for it; a command that only selects is none. Commands with the same merge key follow
 // each other into one step until end_merge() or a command with another key (a
 // whole drag, the typing into one text box). The oldest steps beyond
 // MAX_UNDO_STEPS are dropped. A command that throws leaves the
@@ -36,15 +36,17 @@ public:
 
     // The store, for reading. Changes go through apply().
     const ObjectStore& store() const { return store_; }
-    // The store itself, for code that needs it without a step (the test setups,
-    // the panels' own rounding when they show a value).
+    // The store itself, writable without a step: only the window's own reading
+    // alias of it still uses this.
     ObjectStore& raw_store() { return store_; }
 
     void set_listener(Listener listener) { listener_ = std::move(listener); }
 
     // Runs edit as one command (inside another command it is part of that one).
     // Returns whether the command changed anything (and so was reported).
-    bool apply(const std::function<void(ObjectStore&)>& edit, std::string_view merge_key = {});
+    // A step joined by later commands keeps the name of its first one.
+    bool apply(const std::function<void(ObjectStore&)>& edit, std::string_view merge_key = {},
+               std::string_view step_name = {});
     // The next command starts a new step even when its merge key is the same.
     void end_merge() { merge_key_.reset(); }
 
@@ -57,6 +59,10 @@ public:
     // selection included.
     bool undo();
     bool redo();
+    // The names of the steps undo() and redo() would take back or do again
+    // (empty when there is none, or it has no name).
+    std::string undo_name() const { return undo_.empty() ? std::string() : undo_.back().name; }
+    std::string redo_name() const { return redo_.empty() ? std::string() : redo_.back().name; }
 
     // A fresh document: the store (a complete layout), its file, no history,
     // nothing unsaved.
@@ -68,16 +74,22 @@ public:
     bool modified() const { return !clean_ || *clean_ != undo_.size(); }
 
 private:
+    // A state of the store kept for undo or redo, and the name of the step that
+    // leads away from it.
+    struct Kept {
+        ObjectStore state;
+        std::string name;
+    };
     void _switch_to(ObjectStore state);
     void _report(const ChangeReport& report);
-    void _push_undo(ObjectStore state);
+    void _push_undo(Kept kept);
 
     ObjectStore store_;
     std::filesystem::path path_;
     // The states before each step, oldest first. A state is a copy of the store,
     // which shares every picture's bytes with the live records.
-    std::vector<ObjectStore> undo_;
-    std::vector<ObjectStore> redo_;
+    std::vector<Kept> undo_;
+    std::vector<Kept> redo_;
     std::optional<std::string> merge_key_;  // the key of the step the next command may join
     std::optional<std::size_t> clean_ = 0;  // the undo depth of the saved state; none when lost
     int depth_ = 0;                         // nesting of apply()

@@ -5,12 +5,11 @@
 
 namespace lumeva {
 
-std::optional<std::string> handle_at(const SelectionGeometry& g, double px, double py)
+std::optional<Handle> handle_at(const SelectionGeometry& g, double px, double py)
 {
-    for (std::size_t i = 0; i < HANDLE_NAMES.size(); ++i) {
+    for (std::size_t i = 0; i < ALL_HANDLES.size(); ++i) {
         const Point h = i < 4 ? g.corners_preview[i] : g.rotate_preview;
-        if (std::fabs(px - h.x) <= HANDLE_REACH && std::fabs(py - h.y) <= HANDLE_REACH)
-            return std::string(HANDLE_NAMES[i]);
+        if (std::fabs(px - h.x) <= HANDLE_REACH && std::fabs(py - h.y) <= HANDLE_REACH) return ALL_HANDLES[i];
     }
     return std::nullopt;
 }

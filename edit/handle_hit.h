@@ -12,7 +12,7 @@ namespace lumeva {
 inline constexpr double HANDLE_REACH = 8.0;
 
 // The first handle within reach of the preview point, in the order of
-// HANDLE_NAMES, or none.
-std::optional<std::string> handle_at(const SelectionGeometry& g, double px, double py);
+// ALL_HANDLES, or none.
+std::optional<Handle> handle_at(const SelectionGeometry& g, double px, double py);
 
 }  // namespace lumeva

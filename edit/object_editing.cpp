@@ -82,17 +82,20 @@ double rotate_drag_angle(double cx, double cy, double px, double py, bool handle
 namespace {
 
 struct _Corners {
-    const char* fixed;
-    const char* along_height;
-    const char* along_width;
+    Handle fixed;
+    Handle along_height;
+    Handle along_width;
 };
 
-std::optional<_Corners> _corners_for(std::string_view handle)
+std::optional<_Corners> _corners_for(Handle handle)
 {
-    if (handle == "tl") return _Corners{"br", "tr", "bl"};
-    if (handle == "tr") return _Corners{"bl", "tl", "br"};
-    if (handle == "bl") return _Corners{"tr", "br", "tl"};
-    if (handle == "br") return _Corners{"tl", "bl", "tr"};
+    switch (handle) {
+    case Handle::top_left: return _Corners{Handle::bottom_right, Handle::top_right, Handle::bottom_left};
+    case Handle::top_right: return _Corners{Handle::bottom_left, Handle::top_left, Handle::bottom_right};
+    case Handle::bottom_left: return _Corners{Handle::top_right, Handle::bottom_right, Handle::top_left};
+    case Handle::bottom_right: return _Corners{Handle::top_left, Handle::bottom_left, Handle::top_right};
+    case Handle::rotate: return std::nullopt;
+    }
     return std::nullopt;
 }
 
@@ -109,7 +112,7 @@ int _round(double v)
 }  // namespace
 
 bool resize_object_from_start(LayoutObject& obj, const LayoutObject& start, const DrawnBox& start_box,
-                              std::string_view handle, int mx, int my)
+                              Handle handle, int mx, int my)
 {
     const auto corners = _corners_for(handle);
     const auto g = get_selection_geometry_for(&start, &start_box);

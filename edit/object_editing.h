@@ -29,12 +29,12 @@ void set_object_rotation_keep_center(LayoutObject& obj, double rotation);
 // edge's side: 0 with it straight below the pivot, 90 to its left.
 double rotate_drag_angle(double cx, double cy, double px, double py, bool handle_below = false);
 
-// Resizes obj by dragging the handle ("tl", "tr", "br", "bl") of the object as it
+// Resizes obj by dragging the corner handle of the object as it
 // was at the press (start, with its drawn box start_box) to the display point
 // (mx, my), keeping the opposite corner in place. Returns false when the
 // pointer was ignored (an edge of the start outline shorter than a pixel).
 bool resize_object_from_start(LayoutObject& obj, const LayoutObject& start, const DrawnBox& start_box,
-                              std::string_view handle, int mx, int my);
+                              Handle handle, int mx, int my);
 
 // Arrangement of one object relative to the display. The right, bottom and
 // centring commands need the drawn box and do nothing (returning false) for an

@@ -60,10 +60,10 @@ std::string _printable_ascii(std::string_view text)
 }
 
 // The digits an EAN code is made of, without its check digit.
-std::optional<std::size_t> _ean_digits(std::string_view type)
+std::optional<std::size_t> _ean_digits(BarcodeType type)
 {
-    if (type == "ean13") return 12;
-    if (type == "ean8") return 7;
+    if (type == BarcodeType::ean13) return 12;
+    if (type == BarcodeType::ean8) return 7;
     return std::nullopt;
 }
 
@@ -111,18 +111,18 @@ std::string keep_digits(std::string_view text, std::optional<std::size_t> max_co
 
 namespace {
 
-std::string _filter_plain(std::string_view barcode_type, std::string_view text)
+std::string _filter_plain(BarcodeType barcode_type, std::string_view text)
 {
     // The typed check digit is kept: the check compares it, nothing replaces it.
     if (const auto digits = _ean_digits(barcode_type)) return keep_digits(text, *digits + 1);
-    if (barcode_type == "itf") return keep_digits(text);
-    if (barcode_type == "code39") return _code39_content(text);
+    if (barcode_type == BarcodeType::itf) return keep_digits(text);
+    if (barcode_type == BarcodeType::code39) return _code39_content(text);
     return _printable_ascii(text);
 }
 
 }  // namespace
 
-std::string filter_barcode_content(std::string_view barcode_type, std::string_view text)
+std::string filter_barcode_content(BarcodeType barcode_type, std::string_view text)
 {
     // Fields stay as typed for a series to fill; only the text around them is
     // kept to what the type encodes.
@@ -142,7 +142,7 @@ char gs1_check_digit(std::string_view digits)
     return static_cast<char>('0' + (10 - sum % 10) % 10);
 }
 
-std::optional<WrongCheckDigit> wrong_check_digit(std::string_view barcode_type, std::string_view content)
+std::optional<WrongCheckDigit> wrong_check_digit(BarcodeType barcode_type, std::string_view content)
 {
     const auto digits = _ean_digits(barcode_type);
     if (!digits || !text_fields(content).empty()) return std::nullopt;
@@ -159,14 +159,14 @@ std::string wrong_check_digit_message(const WrongCheckDigit& wrong)
     return fill_text(tr_text("Barcode", "Prüfziffer falsch: %1, richtig wäre %2."), {wrong.typed, wrong.right});
 }
 
-int missing_barcode_digits(std::string_view barcode_type, std::string_view content)
+int missing_barcode_digits(BarcodeType barcode_type, std::string_view content)
 {
     const auto digits = _ean_digits(barcode_type);
     if (!digits || !text_fields(content).empty()) return 0;
     return static_cast<int>(*digits - _digits(content, digits).second);
 }
 
-std::string missing_barcode_digits_label(std::string_view barcode_type, std::string_view content)
+std::string missing_barcode_digits_label(BarcodeType barcode_type, std::string_view content)
 {
     if (!text_fields(content).empty()) return tr_text("Barcode", "je Zeile gefüllt");
     const int missing = missing_barcode_digits(barcode_type, content);

@@ -8,6 +8,8 @@
 #include "model/unicode_text.h"
 
 #include <algorithm>
+#include <cctype>
+#include <optional>
 #include <unordered_map>
 
 namespace lumeva {
@@ -45,6 +47,26 @@ char _detect_separator(std::string_view text)
     return semicolons >= commas ? ';' : ',';
 }
 
+// A spreadsheet's hint line "sep=;" before the header: the separator it names
+// and the byte after its line end; nullopt when the text starts otherwise.
+std::optional<std::pair<char, std::size_t>> _separator_hint(std::string_view text)
+{
+    constexpr std::string_view MARK = "sep=";
+    if (text.size() < MARK.size() + 1) return std::nullopt;
+    for (std::size_t i = 0; i < MARK.size(); ++i) {
+        if (std::tolower(static_cast<unsigned char>(text[i])) != MARK[i]) return std::nullopt;
+    }
+    const char separator = text[MARK.size()];
+    if (separator == _NO_SEPARATOR || separator == '"' || _is_line_end(separator) ||
+        static_cast<unsigned char>(separator) >= 0x80)
+        return std::nullopt;
+    std::size_t end = MARK.size() + 1;
+    if (end < text.size() && !_is_line_end(text[end])) return std::nullopt;
+    if (end < text.size() && text[end] == '\r') ++end;
+    if (end < text.size() && text[end] == '\n') ++end;
+    return std::pair{separator, end};
+}
+
 struct _Record {
     std::vector<std::string> fields;
     std::size_t line = 1;
@@ -53,7 +75,11 @@ struct _Record {
 // Splits the text into records; each knows the file line where it starts.
 class _Parser {
 public:
-    _Parser(std::string_view text, char separator) : text_(text), separator_(separator) {}
+    // Parses text from byte pos, which is the start of file line `line`.
+    _Parser(std::string_view text, char separator, std::size_t pos = 0, std::size_t line = 1)
+        : text_(text), separator_(separator), pos_(pos), line_(line)
+    {
+    }
 
     bool done() const { return pos_ >= text_.size(); }
 
@@ -133,8 +159,8 @@ private:
 
     std::string_view text_;
     char separator_;
-    std::size_t pos_ = 0;
-    std::size_t line_ = 1;
+    std::size_t pos_;
+    std::size_t line_;
     std::size_t fields_seen_ = 0;
 };
 
@@ -178,7 +204,8 @@ std::size_t DataTable::column_index(std::string_view name) const
 DataTable parse_data_table(std::string_view bytes)
 {
     const std::string text = text_file_to_utf8(bytes);
-    _Parser parser(text, _detect_separator(text));
+    const auto hint = _separator_hint(text);
+    _Parser parser = hint ? _Parser(text, hint->first, hint->second, 2) : _Parser(text, _detect_separator(text));
     std::vector<_Record> records;
     while (!parser.done()) records.push_back(parser.next());
     while (!records.empty() && _all_empty(records.back())) records.pop_back();

@@ -31,7 +31,9 @@ struct DataTable {
 //   mark, otherwise Windows-1252 (see model/text_encoding.h);
 // - separator: the one of tab, semicolon and comma found most often in the
 //   header line outside quotes (ties in that order); a header without any of
-//   them is a table of one column whose lines are not split;
+//   them is a table of one column whose lines are not split; a first line
+//   "sep=X" (as spreadsheets write it) names the separator X instead, and the
+//   header follows on line 2;
 // - fields in double quotes may hold separators, line breaks and doubled quotes;
 //   a quote inside an unquoted field is an ordinary character;
 // - lines end with LF, CR LF or CR; the last one may lack its line break;

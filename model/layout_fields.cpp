@@ -138,7 +138,8 @@ std::size_t unfinished_field_length(std::string_view text)
     return text.size() - open;
 }
 
-std::string fill_text_fields(std::string_view text, const std::function<const std::string*(std::string_view)>& value)
+std::string fill_text_fields(std::string_view text, const std::function<const std::string*(std::string_view)>& value,
+                             std::vector<std::string>* missing)
 {
     std::string out;
     const auto append = [&](std::string_view piece) {
@@ -153,12 +154,17 @@ std::string fill_text_fields(std::string_view text, const std::function<const st
             append(literal);
             if (escaped_braces) append("{{");
         },
-        [&](std::string_view name, std::string_view) {
+        [&](std::string_view name, std::string_view typed) {
             const std::string* v = value(name);
-            if (!v)
+            if (v) {
+                append(*v);
+                return;
+            }
+            if (!missing)
                 throw LumevaError(fill_text(tr_text("LayoutFields", "Das Feld {{%1}} hat keine Spalte in der Tabelle"),
                                             {name}));
-            append(*v);
+            if (std::find(missing->begin(), missing->end(), name) == missing->end()) missing->emplace_back(name);
+            append(typed);
         });
     return out;
 }
@@ -201,13 +207,17 @@ void check_layout_fields(const ObjectStore& store, const DataTable& table)
     }
 }
 
-ObjectStore fill_layout_fields(const ObjectStore& store, const DataTable& table, std::size_t row,
-                               const BaseSizeMeasurer& measure)
+namespace {
+
+// Fills the row; missing collects the fields without a column when given,
+// otherwise the first of them raises.
+ObjectStore _fill_row(const ObjectStore& store, const DataTable& table, std::size_t row,
+                      const BaseSizeMeasurer& measure, std::vector<std::string>* missing)
 {
     if (row >= table.rows.size())
         throw LumevaError(fill_text(tr_text("LayoutFields", "Zeile %1 gibt es nicht: Die Tabelle hat %2 Zeilen"),
                                     {_row_text(row), std::to_string(table.rows.size())}));
-    check_layout_fields(store, table);
+    if (!missing) check_layout_fields(store, table);
     const std::vector<std::string>& values = table.rows[row];
     const auto value = [&](std::string_view name) -> const std::string* {
         const std::size_t i = table.column_index(name);
@@ -221,7 +231,7 @@ ObjectStore fill_layout_fields(const ObjectStore& store, const DataTable& table,
         LayoutObject* obj = filled.get_object(original.id);
         std::optional<std::string>* target = field_member(*obj);
         try {
-            *target = fill_text_fields(**member, value);
+            *target = fill_text_fields(**member, value, missing);
         } catch (const LumevaError& e) {
             throw LumevaError(fill_text(tr_text("LayoutFields", "Zeile %1: %2"), {_row_text(row), e.what()}));
         }
@@ -232,6 +242,27 @@ ObjectStore fill_layout_fields(const ObjectStore& store, const DataTable& table,
             }
         }
     }
+    return filled;
+}
+
+}  // namespace
+
+ObjectStore fill_layout_fields(const ObjectStore& store, const DataTable& table, std::size_t row,
+                               const BaseSizeMeasurer& measure)
+{
+    return _fill_row(store, table, row, measure, nullptr);
+}
+
+ObjectStore fill_available_fields(const ObjectStore& store, const DataTable& table, std::size_t row,
+                                  std::vector<std::string>& missing, const BaseSizeMeasurer& measure)
+{
+    missing.clear();
+    ObjectStore filled = _fill_row(store, table, row, measure, &missing);
+    // In the order the layout uses them, as the other messages name fields.
+    std::vector<std::string> ordered;
+    for (const std::string& name : layout_fields(store))
+        if (std::find(missing.begin(), missing.end(), name) != missing.end()) ordered.push_back(name);
+    missing = std::move(ordered);
     return filled;
 }
 

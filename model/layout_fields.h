@@ -42,9 +42,11 @@ std::size_t unfinished_field_length(std::string_view text);
 
 // The text with every field replaced by value(name) and {{{{ by {{. value
 // returns nullptr for a name without a column; the text is then refused with the
-// message naming the field. LumevaError too when the result would exceed
-// MAX_FILLED_TEXT_BYTES.
-std::string fill_text_fields(std::string_view text, const std::function<const std::string*(std::string_view)>& value);
+// message naming the field, or, when missing is given, the field stays as typed
+// and its name is added to missing (once). LumevaError too when the result would
+// exceed MAX_FILLED_TEXT_BYTES.
+std::string fill_text_fields(std::string_view text, const std::function<const std::string*(std::string_view)>& value,
+                             std::vector<std::string>* missing = nullptr);
 
 // The member of a record that may hold fields: the text of a "text" record, the
 // content of a "qr" or "barcode" record; nullptr for the other kinds.
@@ -67,5 +69,11 @@ void check_layout_fields(const ObjectStore& store, const DataTable& table);
 // is too long; the messages name the row as users count it (from 1).
 ObjectStore fill_layout_fields(const ObjectStore& store, const DataTable& table, std::size_t row,
                                const BaseSizeMeasurer& measure = {});
+
+// The same for showing a row: what has a column is filled, a field without one
+// stays as typed ("{{Code}}") and its name is added to missing (once, in the
+// order of layout_fields). The other faults raise as above.
+ObjectStore fill_available_fields(const ObjectStore& store, const DataTable& table, std::size_t row,
+                                  std::vector<std::string>& missing, const BaseSizeMeasurer& measure = {});
 
 }  // namespace lumeva

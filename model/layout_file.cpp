@@ -50,10 +50,10 @@ std::string _read_text(const Json& entry, const char* key, const char* absent)
     return v ? json_to_text(*v) : std::string(absent);
 }
 
-std::string _read_color(const Json& entry, const char* key, const char* alt, const char* absent)
+Colour _read_colour(const Json& entry, const char* key, const char* alt, Colour absent)
 {
     const Json* v = _lookup(entry, key, alt);
-    return v ? _clean_color(*v, absent) : std::string(absent);
+    return v ? parse_colour(*v, absent) : absent;
 }
 
 std::int64_t _at_least(std::int64_t minimum, const std::optional<Number>& value, std::int64_t absent)
@@ -112,46 +112,46 @@ std::optional<Json> _entry_of(const LayoutObject& obj, const BaseSizeMeasurer& m
     switch (obj.type) {
     case ObjectKind::text:
         e["text"] = obj.text.value_or("");
-        e["font_family"] = normalize_font_family(obj.font_family);
+        e["font_family"] = font_family_name(obj.font_family.value_or(FontFamily::sans));
         e["font_size"] = _at_least(1, obj.font_size, 33);
         e["line_spacing"] = _at_least(0, obj.line_spacing, 8);
         e["bold"] = obj.bold.value_or(false);
         e["italic"] = obj.italic.value_or(false);
         e["underline"] = obj.underline.value_or(false);
         e["strike"] = obj.strike.value_or(false);
-        e["align"] = _clean_align(obj.align);
-        e["text_color"] = _clean_text_color(obj.text_color);
-        e["background"] = _clean_color(obj.background, "transparent");
+        e["align"] = text_align_name(obj.align.value_or(TextAlign::left));
+        e["text_color"] = text_colour_name(obj.text_color.value_or(TextColour::black));
+        e["background"] = colour_name(obj.background.value_or(Colour::transparent));
         break;
     case ObjectKind::image: {
         if (picture_text && obj.image_bytes && !obj.image_bytes->empty()) e["image_base64"] = *picture_text;
         else e["image_base64"] = _image_text_for_file(obj);
-        e["background"] = _clean_color(obj.background, "transparent");
+        e["background"] = colour_name(obj.background.value_or(Colour::transparent));
         e["invert"] = obj.invert.value_or(false);
         e["flip_h"] = obj.flip_h.value_or(false);
         e["flip_v"] = obj.flip_v.value_or(false);
         // Written only when not the default, so older files stay as they were.
-        const Dither d = dither_of(obj.dither);
+        const Dither d = obj.dither.value_or(Dither::Threshold);
         if (d != Dither::Threshold) e["dither"] = dither_name(d);
         if (const int t = threshold_of(obj.threshold, d); t != default_threshold(d)) e["threshold"] = t;
         break;
     }
     case ObjectKind::rect:
-        e["fill"] = _clean_color(obj.fill, "black");
-        e["stroke"] = _clean_color(obj.stroke, "transparent");
+        e["fill"] = colour_name(obj.fill.value_or(Colour::black));
+        e["stroke"] = colour_name(obj.stroke.value_or(Colour::transparent));
         e["stroke_width"] = _at_least(0, obj.stroke_width, 2);
         break;
     case ObjectKind::qr:
         e["content"] = obj.content.value_or("");
-        e["background"] = _clean_color(obj.background, "white");
+        e["background"] = colour_name(obj.background.value_or(Colour::white));
         e["invert"] = obj.invert.value_or(false);
         break;
     case ObjectKind::barcode:
         e["content"] = obj.content.value_or("");
-        e["barcode_type"] = _clean_barcode_type_external(obj.barcode_type ? *obj.barcode_type : std::optional<std::string>("CODE128"));
+        e["barcode_type"] = barcode_type_name(obj.barcode_type.value_or(BarcodeType::code128));
         e["text_size"] = _at_least(1, obj.text_size, 19);
         e["show_text"] = obj.show_text.value_or(true);
-        e["background"] = _clean_color(obj.background, "white");
+        e["background"] = colour_name(obj.background.value_or(Colour::white));
         e["invert"] = obj.invert.value_or(false);
         break;
     }
@@ -193,7 +193,7 @@ std::optional<LayoutObject> _entry_to_object(Entry& entry, LiftedPictureTexts* l
     case ObjectKind::text: {
         o.text = _read_text(entry, "text", "");
         const Json* family = _lookup(entry, "font_family", "fontFamily");
-        o.font_family = family ? _clean_font_family(*family) : "sans";
+        o.font_family = family ? parse_font_family(*family) : FontFamily::sans;
         o.font_size = _read_whole(entry, "font_size", "fontSize", 33, 1);
         o.line_spacing = _read_whole(entry, "line_spacing", "lineSpacing", 8, 0);
         o.bold = _read_flag(entry, "bold", nullptr, false);
@@ -201,10 +201,10 @@ std::optional<LayoutObject> _entry_to_object(Entry& entry, LiftedPictureTexts* l
         o.underline = _read_flag(entry, "underline", nullptr, false);
         o.strike = _read_flag(entry, "strike", nullptr, false);
         const Json* align = _lookup(entry, "align");
-        o.align = align ? _clean_align(*align) : "left";
+        o.align = align ? parse_text_align(*align) : TextAlign::left;
         const Json* color = _lookup(entry, "text_color", "textColor");
-        o.text_color = color ? _clean_text_color(*color) : "black";
-        o.background = _read_color(entry, "background", "backgroundMode", "transparent");
+        o.text_color = color ? parse_text_colour(*color) : TextColour::black;
+        o.background = _read_colour(entry, "background", "backgroundMode", Colour::transparent);
         break;
     }
     case ObjectKind::image: {
@@ -236,34 +236,34 @@ std::optional<LayoutObject> _entry_to_object(Entry& entry, LiftedPictureTexts* l
         if (!decoded && !text.empty()) o.image_text_unread = std::make_shared<const std::string>(std::move(text));
         o.image_bytes = std::make_shared<const std::vector<std::uint8_t>>(
             decoded ? std::move(*decoded) : std::vector<std::uint8_t>{});
-        o.background = _read_color(entry, "background", "backgroundMode", "transparent");
+        o.background = _read_colour(entry, "background", "backgroundMode", Colour::transparent);
         o.invert = _read_flag(entry, "invert", nullptr, false);
         o.flip_h = _read_flag(entry, "flip_h", "flipHorizontal", false);
         o.flip_v = _read_flag(entry, "flip_v", "flipVertical", false);
         if (const Json* d = _lookup(entry, "dither"); d && d->is_string())
-            o.dither = std::string(dither_name(dither_of(d->get<std::string>())));
+            o.dither = parse_dither(d->get_ref<const std::string&>());
         // A value that does not read as a number is no threshold: the mode's default.
         if (const Json* t = _lookup(entry, "threshold"))
-            if (const auto v = read_whole(*t)) o.threshold = Number(threshold_of(Number(*v), dither_of(o.dither)));
+            if (const auto v = read_whole(*t)) o.threshold = Number(threshold_of(Number(*v), o.dither.value_or(Dither::Threshold)));
         break;
     }
     case ObjectKind::rect:
-        o.fill = _read_color(entry, "fill", "fillMode", "black");
-        o.stroke = _read_color(entry, "stroke", "strokeMode", "transparent");
+        o.fill = _read_colour(entry, "fill", "fillMode", Colour::black);
+        o.stroke = _read_colour(entry, "stroke", "strokeMode", Colour::transparent);
         o.stroke_width = _read_whole(entry, "stroke_width", "strokeWidth", 2, 0);
         break;
     case ObjectKind::qr:
         o.content = _read_text(entry, "content", "https://");
-        o.background = _read_color(entry, "background", "backgroundMode", "white");
+        o.background = _read_colour(entry, "background", "backgroundMode", Colour::white);
         o.invert = _read_flag(entry, "invert", nullptr, false);
         break;
     case ObjectKind::barcode: {
         o.content = _read_text(entry, "content", "123456789012");
         const Json* bt = _lookup(entry, "barcode_type", "barcodeType");
-        o.barcode_type = bt ? _clean_barcode_type_internal(*bt) : "code128";
+        o.barcode_type = bt ? parse_barcode_type(*bt) : BarcodeType::code128;
         o.text_size = _read_whole(entry, "text_size", "textSize", 19, 1);
         o.show_text = _read_flag(entry, "show_text", "showText", true);
-        o.background = _read_color(entry, "background", "backgroundMode", "white");
+        o.background = _read_colour(entry, "background", "backgroundMode", Colour::white);
         o.invert = _read_flag(entry, "invert", nullptr, false);
         break;
     }

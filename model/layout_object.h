@@ -1,7 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "model/barcode_type.h"
+#include "model/colour.h"
+#include "model/font_family.h"
 #include "model/number.h"
+#include "model/picture_shading.h"
+#include "model/text_align.h"
 
 #include <cstdint>
 #include <memory>
@@ -40,7 +45,9 @@ using ImageBytes = std::shared_ptr<const std::vector<std::uint8_t>>;
 // One object of the layout. Every field but id and type may be absent; each reader
 // then applies its own default. Positions and sizes are Numbers: whole numbers
 // exactly as read or set, which the readers can truncate, round or clamp as they
-// need; rotation is a real number of degrees. The alias pairs of the layout
+// need; rotation is a real number of degrees. Words of a closed set (colours,
+// alignment, font family, barcode type, shading) are their enums, cleaned once
+// when the file is read. The alias pairs of the layout
 // file (line_spacing/line_gap, font_family/font_name, text_color/text_color_mode,
 // background/background_mode, fill/fill_mode, stroke/stroke_mode) are one member
 // each, so both names always hold the same value. flip_h also stands for
@@ -54,15 +61,15 @@ struct LayoutObject {
 
     // text
     std::optional<std::string> text;
-    std::optional<std::string> font_family;  // also font_name
+    std::optional<FontFamily> font_family;   // also font_name
     std::optional<Number> font_size;
     std::optional<Number> line_spacing;      // also line_gap
     std::optional<bool> bold, italic, underline, strike;
-    std::optional<std::string> align;
-    std::optional<std::string> text_color;   // also text_color_mode
+    std::optional<TextAlign> align;
+    std::optional<TextColour> text_color;    // also text_color_mode
 
     // text, image, qr, barcode
-    std::optional<std::string> background;   // also background_mode
+    std::optional<Colour> background;        // also background_mode
 
     // image: the picture file's bytes exactly as read; shared between copies and
     // undo states, never changed in place. The file's Base64 text is decoded when
@@ -75,17 +82,17 @@ struct LayoutObject {
     std::shared_ptr<const std::string> image_text_unread;
     std::optional<bool> invert;               // image, qr, barcode
     std::optional<bool> flip_h, flip_v;
-    std::optional<std::string> dither;        // see model/picture_shading.h
+    std::optional<Dither> dither;
     std::optional<Number> threshold;
 
     // rect
-    std::optional<std::string> fill;          // also fill_mode
-    std::optional<std::string> stroke;        // also stroke_mode
+    std::optional<Colour> fill;               // also fill_mode
+    std::optional<Colour> stroke;             // also stroke_mode
     std::optional<Number> stroke_width;
 
     // qr, barcode
     std::optional<std::string> content;
-    std::optional<std::string> barcode_type;  // lower case in a record
+    std::optional<BarcodeType> barcode_type;
     std::optional<bool> show_text;
     std::optional<Number> text_size;
 

@@ -19,10 +19,9 @@ std::string_view dither_name(Dither d)
     return "threshold";
 }
 
-Dither dither_of(const std::optional<std::string>& name)
+Dither parse_dither(std::string_view name)
 {
-    if (!name) return Dither::Threshold;
-    const std::string cleaned = fold_lower(strip_unicode_space(*name));
+    const std::string cleaned = fold_lower(strip_unicode_space(name));
     for (Dither d : ALL_DITHERS)
         if (cleaned == dither_name(d)) return d;
     return Dither::Threshold;

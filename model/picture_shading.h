@@ -25,8 +25,8 @@ inline constexpr int MAX_THRESHOLD = 254;
 
 // The name stored in a layout file ("threshold", "floyd-steinberg", ...).
 std::string_view dither_name(Dither d);
-// A stored name, trimmed and case-folded; an unknown or absent one is Threshold.
-Dither dither_of(const std::optional<std::string>& name);
+// A stored name, trimmed and case-folded; an unknown one is Threshold.
+Dither parse_dither(std::string_view name);
 // The threshold a mode takes when the record stores none.
 int default_threshold(Dither d);
 // The stored threshold, rounded and held within 1..254; absent: the mode's default.

@@ -75,17 +75,6 @@ std::optional<double> _parse_decimal(std::string_view s)
     return negative ? -v : v;
 }
 
-std::optional<std::string> _as_text(const Json& value)
-{
-    if (value.is_string()) return value.get<std::string>();
-    return std::nullopt;
-}
-
-Json _to_json(const std::optional<std::string>& value)
-{
-    return value ? Json(*value) : Json();
-}
-
 }  // namespace
 
 bool decimal_overflows(std::string_view text)
@@ -215,87 +204,6 @@ int _round_rotation(const std::optional<double>& value)
 {
     if (!value || !std::isfinite(*value)) return 0;
     return _reduce_degrees(static_cast<int>(std::fmod(std::nearbyint(*value), 360.0)));
-}
-
-std::string _clean_color(const Json& value, std::string_view default_value)
-{
-    const auto text = _as_text(value);
-    if (text) {
-        const std::string word = fold_lower(strip_unicode_space(*text));
-        if (word == "transparent" || word == "white" || word == "black") return word;
-    }
-    return std::string(default_value);
-}
-
-std::string _clean_color(const std::optional<std::string>& value, std::string_view default_value)
-{
-    return _clean_color(_to_json(value), default_value);
-}
-
-std::string _clean_text_color(const Json& value)
-{
-    const auto text = _as_text(value);
-    if (text && fold_lower(strip_unicode_space(*text)) == "white") return "white";
-    return "black";
-}
-
-std::string _clean_text_color(const std::optional<std::string>& value)
-{
-    return _clean_text_color(_to_json(value));
-}
-
-std::string _clean_align(const Json& value)
-{
-    const auto text = _as_text(value);
-    if (text) {
-        const std::string word = fold_lower(strip_unicode_space(*text));
-        if (word == "center" || word == "zentriert") return "center";
-        if (word == "right" || word == "rechtsbuendig" || word == "rechtsbündig") return "right";
-    }
-    return "left";
-}
-
-std::string _clean_align(const std::optional<std::string>& value)
-{
-    return _clean_align(_to_json(value));
-}
-
-std::string normalize_font_family(const Json& value)
-{
-    const auto text = _as_text(value);
-    if (text && fold_lower(strip_unicode_space(*text)) == "serif") return "serif";
-    return "sans";
-}
-
-std::string normalize_font_family(const std::optional<std::string>& value)
-{
-    return normalize_font_family(_to_json(value));
-}
-
-std::string _clean_font_family(const Json& value)
-{
-    return normalize_font_family(value);
-}
-
-std::string _clean_barcode_type_external(const Json& value)
-{
-    const auto text = _as_text(value);
-    if (text) {
-        const std::string word = fold_upper(strip_unicode_space(*text));
-        if (word == "CODE128" || word == "CODE39" || word == "EAN13" || word == "EAN8" || word == "ITF")
-            return word;
-    }
-    return "CODE128";
-}
-
-std::string _clean_barcode_type_external(const std::optional<std::string>& value)
-{
-    return _clean_barcode_type_external(_to_json(value));
-}
-
-std::string _clean_barcode_type_internal(const Json& value)
-{
-    return fold_lower(_clean_barcode_type_external(value));
 }
 
 bool json_truthy(const Json& value)

@@ -51,19 +51,6 @@ int _round_int(const std::optional<double>& value, int default_value = 0);
 int _round_rotation(const Json& value);
 int _round_rotation(const std::optional<double>& value);
 
-std::string _clean_color(const Json& value, std::string_view default_value = "transparent");
-std::string _clean_color(const std::optional<std::string>& value, std::string_view default_value = "transparent");
-std::string _clean_text_color(const Json& value);
-std::string _clean_text_color(const std::optional<std::string>& value);
-std::string _clean_align(const Json& value);
-std::string _clean_align(const std::optional<std::string>& value);
-std::string normalize_font_family(const Json& value);
-std::string normalize_font_family(const std::optional<std::string>& value);
-std::string _clean_font_family(const Json& value);
-std::string _clean_barcode_type_external(const Json& value);
-std::string _clean_barcode_type_external(const std::optional<std::string>& value);
-std::string _clean_barcode_type_internal(const Json& value);
-
 // JSON truthiness: false, null, 0, 0.0, "", [] and {} are false, all else true.
 bool json_truthy(const Json& value);
 // The text form of a JSON value: a string as it is, null as the empty text,

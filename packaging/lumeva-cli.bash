@@ -25,6 +25,11 @@ _lumeva_cli()
     fi
 
     local command=${COMP_WORDS[1]}
+    # help COMMAND: the command whose help to show.
+    if [[ $command == help ]]; then
+        ((COMP_CWORD == 2)) && COMPREPLY=($(compgen -W "$commands" -- "$cur"))
+        return
+    fi
     case $prev in
         -o | --output)
             compopt -o filenames 2>/dev/null
@@ -37,7 +42,11 @@ _lumeva_cli()
             COMPREPLY=($(compgen -f -X '!*.[cC][sS][vV]' -- "$cur") $(compgen -d -- "$cur"))
             return
             ;;
-        --from | --key | --claim-seconds)
+        --from | --rows | --log-columns | --key | --claim-seconds)
+            return
+            ;;
+        --format)
+            [[ $command == render ]] && COMPREPLY=($(compgen -W "png pbm" -- "$cur"))
             return
             ;;
         --register)
@@ -64,11 +73,11 @@ _lumeva_cli()
 
     local options
     case $command in
-        render) options="-o --output --tag --data --force --help" ;;
+        render) options="-o --output --tag --format --data --rows --force --help" ;;
         bitmap) options="-o --output --force --help" ;;
         normalize) options="-o --output --help" ;;
         send) options="--reader --force --quiet --help" ;;
-        series) options="--reader --all-readers --from --log --key --register --force --quiet --help" ;;
+        series) options="--reader --all-readers --from --rows --log --log-columns --key --register --force --quiet --help" ;;
         update) options="--key --register --reader --all-readers --bind-new --force --claim-seconds --quiet --help" ;;
         tags) options="--register --stale --key --json --help" ;;
         boxes | check | readers) options="--help" ;;
@@ -91,7 +100,7 @@ _lumeva_cli()
     local i positional=0
     for ((i = 2; i < COMP_CWORD; i++)); do
         case ${COMP_WORDS[i]} in
-            --reader | --from | --log | -o | --output | --data | --key | --register | --claim-seconds) ((i++)) ;;
+            --reader | --from | --rows | --log | --log-columns | -o | --output | --data | --format | --key | --register | --claim-seconds) ((i++)) ;;
             -*) ;;
             *) ((positional++)) ;;
         esac

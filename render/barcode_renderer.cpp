@@ -43,34 +43,36 @@ _Digits _digits_of(std::string_view text, std::size_t limit)
     return d;
 }
 
-Symbology _symbology_of(std::string_view type)
-{
-    if (type == "code39") return Symbology::CODE39;
-    if (type == "ean13") return Symbology::EAN13;
-    if (type == "ean8") return Symbology::EAN8;
-    if (type == "itf") return Symbology::ITF;
-    return Symbology::CODE128;
-}
-
 // What the encoder is given: EAN and ITF digits as ASCII, other types the content.
 std::string _encoder_input(const PreparedBarcode& p)
 {
-    if (p.type == "ean13" || p.type == "ean8" || p.type == "itf") return _digits_of(p.content, SIZE_MAX).ascii;
+    if (barcode_needs_digits(p.type)) return _digits_of(p.content, SIZE_MAX).ascii;
     return p.content;
 }
 
 }  // namespace
 
-std::optional<PreparedBarcode> _barcode_prepare(std::string_view content, std::string_view barcode_type)
+Symbology symbology_of(BarcodeType type)
 {
-    const std::string type(barcode_type);
-    if (type == "ean13" || type == "ean8") {
-        const std::size_t need = type == "ean13" ? 12 : 7;
+    switch (type) {
+    case BarcodeType::code39: return Symbology::CODE39;
+    case BarcodeType::ean13: return Symbology::EAN13;
+    case BarcodeType::ean8: return Symbology::EAN8;
+    case BarcodeType::itf: return Symbology::ITF;
+    case BarcodeType::code128: break;
+    }
+    return Symbology::CODE128;
+}
+
+std::optional<PreparedBarcode> _barcode_prepare(std::string_view content, BarcodeType type)
+{
+    if (type == BarcodeType::ean13 || type == BarcodeType::ean8) {
+        const std::size_t need = type == BarcodeType::ean13 ? 12 : 7;
         _Digits d = _digits_of(content, need);
         if (d.count < need) return std::nullopt;
         return PreparedBarcode{std::move(d.chars), type};
     }
-    if (type == "itf") {
+    if (type == BarcodeType::itf) {
         _Digits d = _digits_of(content, SIZE_MAX);
         if (d.count < 2 || d.count % 2 != 0) return std::nullopt;
         return PreparedBarcode{std::move(d.chars), type};
@@ -78,19 +80,14 @@ std::optional<PreparedBarcode> _barcode_prepare(std::string_view content, std::s
     return PreparedBarcode{std::string(content), type};
 }
 
-bool barcode_needs_digits(std::string_view barcode_type)
-{
-    return barcode_type == "ean13" || barcode_type == "ean8" || barcode_type == "itf";
-}
-
 bool barcode_holds_fields(const LayoutObject& obj)
 {
     return obj.content && !text_fields(*obj.content).empty();
 }
 
-int barcode_module_pixels(std::string_view barcode_type)
+int barcode_module_pixels(BarcodeType barcode_type)
 {
-    const double mm = barcode_type == "code128" ? 0.26 : 0.2;
+    const double mm = barcode_type == BarcodeType::code128 ? 0.26 : 0.2;
     return std::max(1, static_cast<int>(std::nearbyint(mm * BARCODE_DPI / 25.4)));
 }
 
@@ -102,7 +99,7 @@ int barcode_quiet_modules(Symbology symbology)
 std::optional<WrongCheckDigit> barcode_wrong_check_digit(const LayoutObject& obj)
 {
     if (!obj.is(ObjectType::BARCODE) || !obj.content) return std::nullopt;
-    return wrong_check_digit(fold_lower(obj.barcode_type.value_or("code128")), strip_unicode_space(*obj.content));
+    return wrong_check_digit(obj.barcode_type.value_or(BarcodeType::code128), strip_unicode_space(*obj.content));
 }
 
 std::optional<BarcodePlan> plan_barcode(const LayoutObject& obj)
@@ -110,12 +107,12 @@ std::optional<BarcodePlan> plan_barcode(const LayoutObject& obj)
     if (!barcode_encoder_available()) return std::nullopt;
     const std::string_view content = obj.content ? strip_unicode_space(*obj.content) : std::string_view();
     if (content.empty()) return std::nullopt;
-    const std::string type = fold_lower(obj.barcode_type.value_or("code128"));
+    const BarcodeType type = obj.barcode_type.value_or(BarcodeType::code128);
     auto prepared = _barcode_prepare(content, type);
     if (!prepared) return std::nullopt;
 
     BarcodePlan plan;
-    plan.symbology = _symbology_of(type);
+    plan.symbology = symbology_of(type);
     plan.symbol = cached_barcode_symbol(plan.symbology, _encoder_input(*prepared));
     const std::int64_t n = std::int64_t(plan.symbol->modules.size());
     const int raster_module_px = barcode_module_pixels(type);
@@ -168,7 +165,7 @@ BarcodeRows barcode_rows(const LayoutObject& obj)
 void draw_barcode_line(Layer& layer, const std::string& line, int text_size, int top, Rgba colour)
 {
     const int w = layer.width();
-    const auto font = get_font(text_size, std::string("sans"));
+    const auto font = get_font(text_size, FontFamily::sans);
     const std::int64_t text_layer_h = std::max<std::int64_t>(std::int64_t(text_size) + 4, 8);
     check_raster_size(w, text_layer_h);
     Layer text_layer(w, static_cast<int>(text_layer_h), CLEAR_BLACK);
@@ -195,7 +192,7 @@ std::optional<Rendered> render_barcode_object(const LayoutObject& obj)
     // in EAN, ITF or Code 39), a placeholder keeps the layout drawable until a
     // series fills them.
     const bool fields = barcode_holds_fields(obj);
-    if (fields && barcode_needs_digits(fold_lower(obj.barcode_type.value_or("code128"))))
+    if (fields && barcode_needs_digits(obj.barcode_type.value_or(BarcodeType::code128)))
         return render_barcode_placeholder(obj);
     std::optional<BarcodePlan> plan;
     try {

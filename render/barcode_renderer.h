@@ -19,24 +19,24 @@ inline constexpr int BARCODE_QUIET_PIXELS = 12;   // 1 mm on each side
 
 struct PreparedBarcode {
     std::string content;
-    std::string type;
+    BarcodeType type = BarcodeType::code128;
 };
 
-// The content as the type needs it: "ean13" the first 12 digits, "ean8" the first
-// 7, "itf" all digits (an even count of at least 2); any other type the content
+// The content as the type needs it: EAN-13 the first 12 digits, EAN-8 the first
+// 7, ITF all digits (an even count of at least 2); any other type the content
 // unchanged. Digits are the characters of numeric type Decimal or Digit. Nothing
 // when the content cannot make a barcode of the type.
-std::optional<PreparedBarcode> _barcode_prepare(std::string_view content, std::string_view barcode_type);
+std::optional<PreparedBarcode> _barcode_prepare(std::string_view content, BarcodeType barcode_type);
 
-// True for the types whose content is digits only: "ean13", "ean8", "itf".
-bool barcode_needs_digits(std::string_view barcode_type);
+// The encoder's symbology of a type.
+Symbology symbology_of(BarcodeType type);
 
 // True when the record's content holds a series field ({{Name}}).
 bool barcode_holds_fields(const LayoutObject& obj);
 
-// Pixels per module at 300 dpi: 3 for "code128" (0.26 mm), 2 for every other
+// Pixels per module at 300 dpi: 3 for Code 128 (0.26 mm), 2 for every other
 // type (0.2 mm).
-int barcode_module_pixels(std::string_view barcode_type);
+int barcode_module_pixels(BarcodeType barcode_type);
 
 // Light modules the bars keep free on each side: 7 for EAN-13 and EAN-8, 10 for
 // Code 128, Code 39 and ITF.

@@ -120,10 +120,9 @@ void FontCache::store(const FontKey& key, std::shared_ptr<Font> font)
     cache_.emplace(key, Entry{std::move(font), recent_.begin()});
 }
 
-std::optional<std::filesystem::path> FontCache::bundled_font_path(const std::optional<std::string>& family,
-                                                                  bool bold, bool italic) const
+std::optional<std::filesystem::path> FontCache::bundled_font_path(FontFamily family, bool bold, bool italic) const
 {
-    const std::string fam = normalize_font_family(family);
+    const std::string fam(font_family_name(family));
     if (auto path = _first_existing(files_, fam, font_style(bold, italic))) return path;
     return _first_existing(files_, fam, "regular");
 }
@@ -140,16 +139,14 @@ bool FontCache::contains(const FontKey& key) const
     return cache_.count(key) != 0;
 }
 
-std::shared_ptr<Font> FontCache::get_font(double size, const std::optional<std::string>& family, bool bold,
-                                          bool italic)
+std::shared_ptr<Font> FontCache::get_font(double size, FontFamily family, bool bold, bool italic)
 {
     const int n = std::max(1, trunc_whole(size).value_or(1));
-    const std::string fam = normalize_font_family(family);
     const std::lock_guard lock(mutex_);
-    return font_of_size(n, fam, bold, italic);
+    return font_of_size(n, family, bold, italic);
 }
 
-std::shared_ptr<Font> FontCache::font_of_size(int n, const std::string& family, bool bold, bool italic)
+std::shared_ptr<Font> FontCache::font_of_size(int n, FontFamily family, bool bold, bool italic)
 {
     FontKey key{false, family, n, bold, italic};
     if (auto cached = find(key)) return cached;
@@ -165,11 +162,11 @@ std::shared_ptr<Font> FontCache::font_of_size(int n, const std::string& family, 
     return font;
 }
 
-std::shared_ptr<Font> FontCache::get_font_for_pixel_height(double pixel_height, const std::optional<std::string>& family,
-                                                           bool bold, bool italic)
+std::shared_ptr<Font> FontCache::get_font_for_pixel_height(double pixel_height, FontFamily family, bool bold,
+                                                           bool italic)
 {
     const int n = std::max(1, round_whole(pixel_height).value_or(1));
-    FontKey key{true, normalize_font_family(family), n, bold, italic};
+    FontKey key{true, family, n, bold, italic};
     const std::lock_guard lock(mutex_);
     if (auto cached = find(key)) return cached;
     std::shared_ptr<Font> font = font_of_size(n, key.family, bold, italic);
@@ -198,19 +195,17 @@ FontCache& _font_cache()
     return cache;
 }
 
-std::optional<std::filesystem::path> get_bundled_font_path(const std::optional<std::string>& family, bool bold,
-                                                           bool italic)
+std::optional<std::filesystem::path> get_bundled_font_path(FontFamily family, bool bold, bool italic)
 {
     return _font_cache().bundled_font_path(family, bold, italic);
 }
 
-std::shared_ptr<Font> get_font(double size, const std::optional<std::string>& family, bool bold, bool italic)
+std::shared_ptr<Font> get_font(double size, FontFamily family, bool bold, bool italic)
 {
     return _font_cache().get_font(size, family, bold, italic);
 }
 
-std::shared_ptr<Font> get_font_for_pixel_height(double pixel_height, const std::optional<std::string>& family,
-                                                bool bold, bool italic)
+std::shared_ptr<Font> get_font_for_pixel_height(double pixel_height, FontFamily family, bool bold, bool italic)
 {
     return _font_cache().get_font_for_pixel_height(pixel_height, family, bold, italic);
 }

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "model/font_family.h"
+
 #include "render/font_face.h"
 
 #include <compare>
@@ -36,7 +38,7 @@ std::string font_style(bool bold, bool italic);
 // (get_font_for_pixel_height); the flag keeps the two shapes apart.
 struct FontKey {
     bool pixel_height = false;
-    std::string family;
+    FontFamily family = FontFamily::sans;
     int size = 1;
     bool bold = false;
     bool italic = false;
@@ -57,16 +59,16 @@ public:
 
     // The first existing candidate of the family and style, else the first
     // existing one of the family's regular face, else none.
-    std::optional<std::filesystem::path> bundled_font_path(const std::optional<std::string>& family,
+    std::optional<std::filesystem::path> bundled_font_path(FontFamily family,
                                                            bool bold = false, bool italic = false) const;
     // The font with an em square of size (truncated, at least 1) pixels; the
     // built-in font at its own fixed size when no file can be opened. Fails
     // (LumevaError) only when the font engine itself cannot start.
-    std::shared_ptr<Font> get_font(double size, const std::optional<std::string>& family = std::string("sans"),
+    std::shared_ptr<Font> get_font(double size, FontFamily family = FontFamily::sans,
                                    bool bold = false, bool italic = false);
     // The same for a size in display pixels that is rounded (ties to even).
     std::shared_ptr<Font> get_font_for_pixel_height(double pixel_height,
-                                                    const std::optional<std::string>& family = std::string("sans"),
+                                                    FontFamily family = FontFamily::sans,
                                                     bool bold = false, bool italic = false);
 
     const BundledFontFiles& files() const { return files_; }
@@ -90,7 +92,7 @@ private:
     // The cached font of the key, now the most recently used; nullptr if none.
     std::shared_ptr<Font> find(const FontKey& key);
     void store(const FontKey& key, std::shared_ptr<Font> font);
-    std::shared_ptr<Font> font_of_size(int size, const std::string& family, bool bold, bool italic);
+    std::shared_ptr<Font> font_of_size(int size, FontFamily family, bool bold, bool italic);
 
     std::filesystem::path base_dir_;
     BundledFontFiles files_;
@@ -108,12 +110,12 @@ std::shared_ptr<Font> builtin_font();
 // The process-wide cache (_FONT_CACHE) over the executable's folder (installed:
 // ../share/lumeva from it), and the operations on it.
 FontCache& _font_cache();
-std::optional<std::filesystem::path> get_bundled_font_path(const std::optional<std::string>& family = std::string("sans"),
+std::optional<std::filesystem::path> get_bundled_font_path(FontFamily family = FontFamily::sans,
                                                            bool bold = false, bool italic = false);
-std::shared_ptr<Font> get_font(double size, const std::optional<std::string>& family = std::string("sans"),
+std::shared_ptr<Font> get_font(double size, FontFamily family = FontFamily::sans,
                                bool bold = false, bool italic = false);
 std::shared_ptr<Font> get_font_for_pixel_height(double pixel_height,
-                                                const std::optional<std::string>& family = std::string("sans"),
+                                                FontFamily family = FontFamily::sans,
                                                 bool bold = false, bool italic = false);
 
 }  // namespace lumeva

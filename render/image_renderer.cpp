@@ -81,7 +81,7 @@ std::optional<Rendered> render_image_object(const LayoutObject& obj)
     const Rgba background = colour_mode_fill(obj.background);
     const Rgba foreground = obj.invert.value_or(false) ? OPAQUE_WHITE : OPAQUE_BLACK;
     const Rgba outside = colour_mode_rotation_fill(obj.background);
-    const Dither mode = dither_of(obj.dither);
+    const Dither mode = obj.dither.value_or(Dither::Threshold);
     const int threshold = threshold_of(obj.threshold, mode);
 
     Layer layer;

@@ -38,6 +38,7 @@ void PictureBudget::charge(const PictureKey& key, std::int64_t pixels)
     used_ += more;
     if (known) known->pixels = pixels;
     else charged_.push_back({key, pixels});
+    if (log_) log_->push_back({key, pixels});
 }
 
 void charge_picture_pixels(const PictureKey& key, const std::function<std::int64_t()>& pixels)

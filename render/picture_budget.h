@@ -36,11 +36,21 @@ public:
     PictureBudget(const PictureBudget&) = delete;
     PictureBudget& operator=(const PictureBudget&) = delete;
 
+    // A picture as it was counted: charge(key, pixels) again counts the same.
+    struct Charge {
+        PictureKey key;
+        std::int64_t pixels;
+        bool operator==(const Charge&) const = default;
+    };
+
     // Whether the picture is counted already.
     bool counts(const PictureKey& key) const;
     // Counts the picture with pixels, or with pixels more than it was counted
     // with before; raises LumevaError when the total goes beyond the limit.
     void charge(const PictureKey& key, std::int64_t pixels);
+    // While log is set, every charge that counts something is appended to it, so
+    // that the same charges can be made again on another budget.
+    void log_charges(std::vector<Charge>* log) { log_ = log; }
 
 private:
     struct Charged {
@@ -53,6 +63,7 @@ private:
     std::int64_t used_ = 0;
     std::vector<Charged> charged_;
     PictureBudget* outer_;
+    std::vector<Charge>* log_ = nullptr;
 };
 
 // Counts the picture against the thread's budget, when there is one and the

@@ -8,26 +8,17 @@
 
 namespace lumeva {
 
-namespace {
-Rgba _mode_colour(const std::string& mode)
-{
-    if (mode == "white") return OPAQUE_WHITE;
-    if (mode == "black") return OPAQUE_BLACK;
-    return CLEAR_BLACK;
-}
-}  // namespace
-
 std::optional<Rendered> render_rect_object(const LayoutObject& obj)
 {
     const int w = std::max(1, truncated_field(obj.width, 120));
     const int h = std::max(1, truncated_field(obj.height, 60));
-    const std::string fill = _clean_color(obj.fill, "black");
-    const std::string stroke = _clean_color(obj.stroke, "transparent");
+    const Colour fill = obj.fill.value_or(Colour::black);
+    const Colour stroke = obj.stroke.value_or(Colour::transparent);
     const int stroke_width = std::max(0, rounded_field(obj.stroke_width, 2));
 
-    Layer layer(w, h, _mode_colour(fill));
-    if ((stroke == "white" || stroke == "black") && stroke_width > 0) {
-        const Rgba c = _mode_colour(stroke);
+    Layer layer(w, h, colour_mode_fill(fill));
+    if (stroke != Colour::transparent && stroke_width > 0) {
+        const Rgba c = colour_mode_fill(stroke);
         for (int i = 0; i < stroke_width; ++i) {
             const int right = w - 1 - i;
             const int bottom = h - 1 - i;

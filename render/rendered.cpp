@@ -27,17 +27,17 @@ DrawnBox drawn_box_for(const LayoutObject& obj, const Layer& layer, int default_
     return {x1, y1, x1 + layer.width(), y1 + layer.height()};
 }
 
-Rgba colour_mode_fill(const std::optional<std::string>& mode)
+Rgba colour_mode_fill(std::optional<Colour> mode)
 {
-    if (mode == "white") return OPAQUE_WHITE;
-    if (mode == "black") return OPAQUE_BLACK;
+    if (mode == Colour::white) return OPAQUE_WHITE;
+    if (mode == Colour::black) return OPAQUE_BLACK;
     return CLEAR_BLACK;
 }
 
-Rgba colour_mode_rotation_fill(const std::optional<std::string>& mode)
+Rgba colour_mode_rotation_fill(std::optional<Colour> mode)
 {
-    if (mode == "white") return OPAQUE_WHITE;
-    if (mode == "black") return OPAQUE_BLACK;
+    if (mode == Colour::white) return OPAQUE_WHITE;
+    if (mode == Colour::black) return OPAQUE_BLACK;
     return CLEAR_WHITE;
 }
 

@@ -29,9 +29,10 @@ DrawnBox drawn_box_for(const LayoutObject& obj, const Layer& layer, int default_
 int rounded_field(const std::optional<double>& value, int absent);
 int truncated_field(const std::optional<double>& value, int absent);
 
-// The layer colour of a colour mode as stored: "white", "black", else clear black.
-Rgba colour_mode_fill(const std::optional<std::string>& mode);
+// The layer colour of a colour: opaque white or black, clear black for
+// transparent and for none.
+Rgba colour_mode_fill(std::optional<Colour> mode);
 // The fill for the corners a rotation adds: clear white for transparent.
-Rgba colour_mode_rotation_fill(const std::optional<std::string>& mode);
+Rgba colour_mode_rotation_fill(std::optional<Colour> mode);
 
 }  // namespace lumeva

@@ -9,12 +9,22 @@
 
 namespace lumeva {
 
-Point SelectionGeometry::corner(std::string_view name) const
+Point SelectionGeometry::corner(Handle corner) const
 {
-    for (std::size_t i = 0; i < 4; ++i) {
-        if (HANDLE_NAMES[i] == name) return corners[i];
+    const auto i = static_cast<std::size_t>(corner);
+    return i < 4 ? corners[i] : center;
+}
+
+Handle opposite_corner(Handle corner)
+{
+    switch (corner) {
+    case Handle::top_left: return Handle::bottom_right;
+    case Handle::top_right: return Handle::bottom_left;
+    case Handle::bottom_right: return Handle::top_left;
+    case Handle::bottom_left: return Handle::top_right;
+    case Handle::rotate: return Handle::rotate;
     }
-    return center;
+    return corner;
 }
 
 int preview_to_display_x(double px)

@@ -15,8 +15,13 @@ struct Point {
     double y = 0;
 };
 
-// The handle names, in the order they are tested.
-inline constexpr std::array<std::string_view, 5> HANDLE_NAMES = {"tl", "tr", "br", "bl", "rotate"};
+// The handles of a selected object: its four corners and the rotate handle.
+enum class Handle { top_left, top_right, bottom_right, bottom_left, rotate };
+// In the order they are tested; the corners in the order of the outline.
+inline constexpr std::array<Handle, 5> ALL_HANDLES = {Handle::top_left, Handle::top_right, Handle::bottom_right,
+                                                      Handle::bottom_left, Handle::rotate};
+// The corner diagonally across.
+Handle opposite_corner(Handle corner);
 // The rotate handle sits this many display pixels beyond the top edge's middle.
 // When its circle would leave the preview there, it moves below the object: the
 // same distance beyond the bottom edge, or, when that leaves the preview as
@@ -36,8 +41,8 @@ struct SelectionGeometry {
     bool rotate_below = false;  // the handle lies below the centre, on the bottom edge's side
     Point center;
 
-    // The corner named "tl", "tr", "br" or "bl".
-    Point corner(std::string_view name) const;
+    // The corner's point (the centre for the rotate handle), in display pixels.
+    Point corner(Handle corner) const;
 };
 
 std::optional<SelectionGeometry> get_selection_geometry_for(const LayoutObject* obj, const DrawnBox* box);

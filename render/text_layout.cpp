@@ -44,15 +44,6 @@ std::vector<std::string> split_text_lines(std::string_view text)
     return lines;
 }
 
-TextAlign text_align_of(const std::optional<std::string>& align)
-{
-    if (!align) return TextAlign::LEFT;
-    const std::string word = fold_lower(strip_unicode_space(*align));
-    if (word == "zentriert" || word == "center") return TextAlign::CENTER;
-    if (word == "rechtsbuendig" || word == "right") return TextAlign::RIGHT;
-    return TextAlign::LEFT;
-}
-
 std::size_t shaped_text_bytes(const LayoutObject& obj)
 {
     if (!obj.is(ObjectKind::text) || !obj.text || is_blank(*obj.text)) return 0;
@@ -70,7 +61,7 @@ std::optional<TextLayout> layout_text(const LayoutObject& obj)
     TextLayout out;
     out.font_size = std::max(1, rounded_field(obj.font_size, 22));
     out.line_spacing = std::max(0, rounded_field(obj.line_spacing, 8));
-    out.font = get_font_for_pixel_height(out.font_size, obj.font_family, obj.bold.value_or(false),
+    out.font = get_font_for_pixel_height(out.font_size, obj.font_family.value_or(FontFamily::sans), obj.bold.value_or(false),
                                          obj.italic.value_or(false));
 
     const std::vector<std::string> lines = split_text_lines(text);

@@ -17,11 +17,6 @@ namespace lumeva {
 // U+2028 and U+2029. A break at the very end starts no further line.
 std::vector<std::string> split_text_lines(std::string_view text);
 
-enum class TextAlign { LEFT, CENTER, RIGHT };
-// "links"/"left", "zentriert"/"center", "rechtsbuendig"/"right" after trimming
-// and lower-casing; anything else left.
-TextAlign text_align_of(const std::optional<std::string>& align);
-
 struct TextLine {
     ShapedLine shaped;       // an empty line is shaped as one space
     LineBox box;

@@ -37,12 +37,11 @@ std::optional<Rendered> render_text_object(const LayoutObject& obj)
     const int box_w = static_cast<int>(layout->box_w);
     const int box_h = static_cast<int>(layout->box_h);
 
-    Rgba background = CLEAR_WHITE;
-    if (obj.background == "white") background = OPAQUE_WHITE;
-    else if (obj.background == "black") background = OPAQUE_BLACK;
+    // Clear white where the background is transparent, as under turned corners.
+    const Rgba background = colour_mode_rotation_fill(obj.background);
     Layer layer(box_w, box_h, background);
-    const Rgba colour = obj.text_color == "white" ? OPAQUE_WHITE : OPAQUE_BLACK;
-    const TextAlign align = text_align_of(obj.align);
+    const Rgba colour = obj.text_color == TextColour::white ? OPAQUE_WHITE : OPAQUE_BLACK;
+    const TextAlign align = obj.align.value_or(TextAlign::left);
     const bool underline = obj.underline.value_or(false);
     const bool strike = obj.strike.value_or(false);
     const int t = underline_thickness(layout->font_size);
@@ -53,8 +52,8 @@ std::optional<Rendered> render_text_object(const LayoutObject& obj)
         // Every line fits the layer, which passed the size check.
         const int w = static_cast<int>(line.width);
         int x = 1;
-        if (align == TextAlign::CENTER) x = static_cast<int>(std::nearbyint((box_w - w) / 2.0));
-        else if (align == TextAlign::RIGHT) x = box_w - w - 1;
+        if (align == TextAlign::center) x = static_cast<int>(std::nearbyint((box_w - w) / 2.0));
+        else if (align == TextAlign::right) x = box_w - w - 1;
         x = std::max(1, x);
 
         // The top of the line's box lands on row y_cur; the box's left edge on

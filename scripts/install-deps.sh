@@ -10,7 +10,7 @@ PACKAGES=(
   # core libraries
   qt6-base-dev qt6-svg-dev qt6-image-formats-plugins libqt6svg6
   nlohmann-json3-dev libsimdjson-dev libfreetype-dev libharfbuzz-dev
-  libqrencode-dev libzint-dev libzbar-dev libpcsclite-dev libjpeg62-turbo-dev zlib1g-dev
+  libqrencode-dev libzint-dev libzbar-dev libpcsclite-dev libjpeg-dev zlib1g-dev
   libopencv-core-dev libopencv-imgproc-dev libopencv-videoio-dev libopencv-objdetect-dev
   # the register of tags: SQLite, and PostgreSQL (client library; the server for the tests)
   libsqlite3-dev libpq-dev libssl-dev postgresql
@@ -23,9 +23,13 @@ PACKAGES=(
   # tests, fuzzing and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev
   xvfb xauth
-  # packaging and the checks of the installed files: dpkg-shlibdeps, the desktop
+  # the checks of the installed files: dpkg-shlibdeps, the desktop
   # entry and AppStream validators, the MIME database, the manual page formatter
   dpkg-dev file desktop-file-utils appstream shared-mime-info man-db groff-base
+  # the JSON Schema of the layout file, checked against the layouts the programs write
+  python3 python3-jsonschema
+  # the Debian packages (scripts/package.sh): dh with cmake, and their check
+  debhelper lintian
 )
 
 missing=()

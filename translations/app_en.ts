@@ -2,6 +2,13 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en" sourcelanguage="de">
 <context>
+    <name>LayoutClipboard</name>
+    <message>
+        <source>Die kopierten Objekte sind zu groß</source>
+        <translation>The copied objects are too large</translation>
+    </message>
+</context>
+<context>
     <name>SvgImport</name>
     <message>
         <source>Das SVG verweist auf %1; nur SVG-Dateien, die alles in sich tragen, lassen sich einfügen</source>
@@ -95,18 +102,6 @@
         <translation>New</translation>
     </message>
     <message>
-        <source>Aktuelles Layout wirklich verwerfen?</source>
-        <translation>Really discard the current layout?</translation>
-    </message>
-    <message>
-        <source>Layout speichern</source>
-        <translation>Save layout</translation>
-    </message>
-    <message>
-        <source>Layout konnte nicht gespeichert werden: %1</source>
-        <translation>The layout could not be saved: %1</translation>
-    </message>
-    <message>
         <source>Export Fehler: %1</source>
         <translation>Export error: %1</translation>
     </message>
@@ -127,16 +122,8 @@
         <translation>Load</translation>
     </message>
     <message>
-        <source>Aktuelles Layout durch geladenes Layout ersetzen?</source>
-        <translation>Replace the current layout with the loaded one?</translation>
-    </message>
-    <message>
         <source>Layout laden</source>
         <translation>Load layout</translation>
-    </message>
-    <message>
-        <source>Layout konnte nicht geladen werden: %1</source>
-        <translation>The layout could not be loaded: %1</translation>
     </message>
     <message>
         <source>Trotzdem senden?</source>
@@ -169,10 +156,6 @@
     <message>
         <source>Layout an das Tag senden</source>
         <translation>Send the layout to the tag</translation>
-    </message>
-    <message>
-        <source>Neues Layout</source>
-        <translation>New layout</translation>
     </message>
     <message>
         <source>Als Bild exportieren</source>
@@ -278,6 +261,70 @@
         <source>Objekt nicht lesbar</source>
         <translation>Object not readable</translation>
     </message>
+    <message>
+        <source>Unbenannt</source>
+        <translation>Untitled</translation>
+    </message>
+    <message>
+        <source>Layout speichern unter</source>
+        <translation>Save layout as</translation>
+    </message>
+    <message>
+        <source>„%1“ konnte nicht gespeichert werden: %2</source>
+        <translation>Could not save “%1”: %2</translation>
+    </message>
+    <message>
+        <source>Export Fehler: „%1“: %2</source>
+        <translation>Export error: “%1”: %2</translation>
+    </message>
+    <message>
+        <source>„%1“ gibt es nicht mehr.</source>
+        <translation>“%1” no longer exists.</translation>
+    </message>
+    <message>
+        <source>„%1“ konnte nicht geladen werden: %2</source>
+        <translation>Could not load “%1”: %2</translation>
+    </message>
+    <message>
+        <source>Neues Layout (Strg+N)</source>
+        <translation>New layout (Ctrl+N)</translation>
+    </message>
+    <message>
+        <source>Layout laden (Strg+O)</source>
+        <translation>Load layout (Ctrl+O)</translation>
+    </message>
+    <message>
+        <source>Speichern (Strg+S)</source>
+        <translation>Save (Ctrl+S)</translation>
+    </message>
+    <message>
+        <source>Zuletzt geöffnete Layouts, Speichern unter …</source>
+        <translation>Recent layouts, Save as …</translation>
+    </message>
+    <message>
+        <source>Speichern unter … (Strg+Umschalt+S)</source>
+        <translation>Save as … (Ctrl+Shift+S)</translation>
+    </message>
+    <message>
+        <source>Keine zuletzt geöffneten Layouts</source>
+        <translation>No recent layouts</translation>
+    </message>
+    <message>
+        <source>Liste leeren</source>
+        <translation>Clear list</translation>
+    </message>
+    <message>
+        <source>Einfügen nicht möglich: %1</source>
+        <translation>Cannot paste: %1</translation>
+    </message>
+    <message>
+        <source>Bild konnte nicht eingefügt werden: %1</source>
+        <translation>Could not paste the picture: %1</translation>
+    </message>
+    <message>
+        <source>Der Text ist zu lang zum Einfügen (mehr als %1 Zeichen).</source>
+        <translation>The text is too long to paste (more than %1 characters).</translation>
+    </message>
 </context>
 <context>
     <name>lumeva::BarcodePanel</name>
@@ -366,6 +413,25 @@
     <message>
         <source>Prüfziffer falsch, richtig: %1</source>
         <translation>Wrong check digit, right: %1</translation>
+    </message>
+</context>
+<context>
+    <name>lumeva::HistoryView</name>
+    <message>
+        <source>Rückgängig (Strg+Z)</source>
+        <translation>Undo (Ctrl+Z)</translation>
+    </message>
+    <message>
+        <source>Rückgängig: %1 (Strg+Z)</source>
+        <translation>Undo: %1 (Ctrl+Z)</translation>
+    </message>
+    <message>
+        <source>Wiederholen (Strg+Umschalt+Z oder Strg+Y)</source>
+        <translation>Redo (Ctrl+Shift+Z or Ctrl+Y)</translation>
+    </message>
+    <message>
+        <source>Wiederholen: %1 (Strg+Umschalt+Z oder Strg+Y)</source>
+        <translation>Redo: %1 (Ctrl+Shift+Z or Ctrl+Y)</translation>
     </message>
 </context>
 <context>

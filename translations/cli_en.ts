@@ -25,18 +25,24 @@ Objekten davor, und gibt je Code eine Zeile aus:
 I ist die Stelle des Eintrags im Array &quot;objects&quot; der Datei, B fehlt bei QR-Codes,
 C ist, was ein Scanner lesen soll, M die Modulbreite in Pixeln. Lesbar ist ein Code,
 dessen Module ganze Pixel breit sind, dessen Ruhezone ganz auf dem Tag und frei ist
-und den der Decoder liest. R ist &quot;lesbar&quot;, &quot;zu schmal&quot; (keine ganzen Pixel je
-Modul), &quot;abgeschnitten&quot; (Code oder Ruhezone ragt über den Rand), &quot;ruhezone&quot;
-(andere Objekte in der Ruhezone), &quot;verdeckt&quot; (allein lesbar, nicht unter den
-anderen Objekten), &quot;nicht dekodierbar&quot;, &quot;unsichtbar&quot; (umgekehrt ohne Schwarz
-dahinter: weiß auf weiß), &quot;prüfziffer falsch&quot; (EAN mit falscher letzter Ziffer;
-C ist die Eingabe, gezeichnet wird ein Platzhalter), &quot;nicht gezeichnet&quot;,
-&quot;nicht geprüft&quot; (ohne Barcode-Decoder) oder &quot;felder&quot;: Der Inhalt enthält Felder
-{{Name}}, die erst eine Serie je Zeile füllt und prüft (C ist dann der Inhalt wie
-eingegeben, M ist 0).
+und den der Decoder liest. R ist in jeder Sprache dasselbe englische Wort:
+  readable           lesbar
+  too_narrow         zu schmal: keine ganzen Pixel je Modul
+  cut_off            Code oder Ruhezone ragt über den Rand
+  quiet_zone         andere Objekte in der Ruhezone
+  covered            allein lesbar, nicht unter den anderen Objekten
+  undecodable        der Decoder liest ihn nicht
+  invisible          umgekehrt ohne Schwarz dahinter: weiß auf weiß
+  wrong_check_digit  EAN mit falscher letzter Ziffer (C ist die Eingabe,
+                     gezeichnet wird ein Platzhalter)
+  not_drawn          nicht gezeichnet
+  not_checked        nicht geprüft (ohne Barcode-Decoder)
+  fields             der Inhalt enthält Felder {{Name}}, die erst eine Serie je
+                     Zeile füllt und prüft (C ist der Inhalt wie eingegeben, M ist 0)
+LAYOUT - liest das Layout von der Standardeingabe.
 Rückgabewert 1, wenn ein Code nicht lesbar ist, Felder enthält oder nicht geprüft
 werden konnte, oder wenn sich ein Objekt nicht zeichnen lässt (&quot;Bild 2 kann nicht
-gelesen werden: …&quot;; ein solcher Code ist &quot;nicht gezeichnet&quot;);
+gelesen werden: …&quot;; ein solcher Code ist not_drawn);
 die Meldungen gehen auf die Standardfehlerausgabe.
 </source>
         <translation>Usage: lumeva-cli check LAYOUT
@@ -48,19 +54,24 @@ of it, and prints one line per code:
 I is the position of the entry in the file&apos;s &quot;objects&quot; array, B is absent for QR codes,
 C is what a scanner should read, M the module width in pixels. A code is readable
 when its modules are whole pixels wide, its quiet zone lies wholly on the tag and
-is clear, and the decoder reads it. R is &quot;lesbar&quot; (readable), &quot;zu schmal&quot; (too
-narrow: no whole pixels per module), &quot;abgeschnitten&quot; (cut off: the code or its
-quiet zone reaches over the edge), &quot;ruhezone&quot; (other objects in the quiet zone),
-&quot;verdeckt&quot; (covered: readable alone, not beneath the other objects), &quot;nicht
-dekodierbar&quot; (not decodable), &quot;unsichtbar&quot; (invisible: inverted without black
-behind it, white on white), &quot;prüfziffer falsch&quot; (wrong check digit: an EAN whose
-last digit is wrong; C is the input, a placeholder is drawn), &quot;nicht gezeichnet&quot;
-(not drawn), &quot;nicht geprüft&quot; (not checked: no barcode decoder) or &quot;felder&quot; (fields:
-the content holds fields {{Name}} that only a series fills and checks, per row; C
-is then the content as typed, M is 0).
+is clear, and the decoder reads it. R is the same English word in every language:
+  readable           readable
+  too_narrow         no whole pixels per module
+  cut_off            the code or its quiet zone reaches over the edge
+  quiet_zone         other objects in the quiet zone
+  covered            readable alone, not beneath the other objects
+  undecodable        the decoder does not read it
+  invisible          inverted without black behind it: white on white
+  wrong_check_digit  an EAN whose last digit is wrong (C is the input, a
+                     placeholder is drawn)
+  not_drawn          not drawn
+  not_checked        not checked (no barcode decoder)
+  fields             the content holds fields {{Name}} that only a series fills
+                     and checks, per row (C is the content as typed, M is 0)
+LAYOUT - reads the layout from standard input.
 Exit code 1 when a code is not readable, holds fields or could not be checked, or
 when an object cannot be drawn (&quot;Picture 2 cannot be read: …&quot;; such a code is
-&quot;nicht gezeichnet&quot;);
+not_drawn);
 the messages go to standard error.
 </translation>
     </message>
@@ -160,10 +171,6 @@ the messages go to standard error.
         <translation>With --data each row gets a file of its own: -o - is not possible</translation>
     </message>
     <message>
-        <source>Die Tabelle hat %1 Zeilen: Der Name der Ausgabe braucht {row} für die Nummer der Zeile (-o &apos;tag-{row}.png&apos;)</source>
-        <translation>The table has %1 rows: the output name needs {row} for the row number (-o &apos;tag-{row}.png&apos;)</translation>
-    </message>
-    <message>
         <source>Zeile %1: </source>
         <translation>Row %1: </translation>
     </message>
@@ -180,10 +187,6 @@ the messages go to standard error.
         <translation>The layout could not be saved: </translation>
     </message>
     <message>
-        <source>das Tag-Bild eines Layouts als PNG schreiben</source>
-        <translation>write a layout&apos;s tag picture as PNG</translation>
-    </message>
-    <message>
         <source>die 4736 Byte des Tag-Bitmaps schreiben</source>
         <translation>write the 4736 bytes of the tag bitmap</translation>
     </message>
@@ -196,16 +199,6 @@ the messages go to standard error.
         <translation>write a layout back the way the editor saves it</translation>
     </message>
     <message>
-        <source>Aufruf: lumeva-cli normalize LAYOUT -o AUSGABE.lumeva
-Liest das Layout wie beim Laden (Formatprüfung, Umrechnung auf 296 × 128) und
-schreibt es wie beim Speichern. -o - schreibt auf die Standardausgabe.
-</source>
-        <translation>Usage: lumeva-cli normalize LAYOUT -o OUTPUT.lumeva
-Reads the layout as opening does (format check, conversion to 296 × 128) and
-writes it as saving does. -o - writes to standard output.
-</translation>
-    </message>
-    <message>
         <source>Nicht gezeichnet; --force zeichnet einen Platzhalter statt des Barcodes.</source>
         <translation>Not drawn; --force draws a placeholder instead of the barcode.</translation>
     </message>
@@ -214,37 +207,75 @@ writes it as saving does. -o - writes to standard output.
         <translation>Nothing written; --force draws without these objects.</translation>
     </message>
     <message>
-        <source>Aufruf: lumeva-cli render LAYOUT -o AUSGABE.png [--tag] [--data DATEN.csv] [--force]
-Zeichnet das Layout auf das weiße 296 × 128-Bild des Tags und schreibt es als PNG.
---tag schreibt stattdessen ein 1-Bit-PNG mit genau den Pixeln, die der Tag zeigt.
--o - schreibt auf die Standardausgabe.
+        <source>Zeile %1 und Zeile %2 bekämen dieselbe Datei „%3“; nichts geschrieben</source>
+        <translation>Row %1 and row %2 would get the same file “%3”; nothing written</translation>
+    </message>
+    <message>
+        <source>%1 Zeilen: Der Name der Ausgabe braucht {row} oder eine {Spalte}, damit jede Zeile ihre Datei bekommt (-o &apos;tag-{row}.png&apos;)</source>
+        <translation>%1 rows: the output name needs {row} or a {Column} so that each row gets its own file (-o &apos;tag-{row}.png&apos;)</translation>
+    </message>
+    <message>
+        <source>--rows wählt Zeilen der Tabelle: nur mit --data</source>
+        <translation>--rows chooses rows of the table: only with --data</translation>
+    </message>
+    <message>
+        <source>das Tag-Bild eines Layouts als PNG oder PBM schreiben</source>
+        <translation>write a layout&apos;s tag picture as PNG or PBM</translation>
+    </message>
+    <message>
+        <source>Aufruf: lumeva-cli render LAYOUT -o AUSGABE.png|AUSGABE.pbm [--tag] [--format png|pbm]
+                         [--data DATEN.csv [--rows ZEILEN]] [--force]
+Zeichnet das Layout auf das weiße 296 × 128-Bild des Tags und schreibt es. Das
+Format folgt aus der Endung von AUSGABE: .png schreibt ein PNG, .pbm das 1-Bit-Bild
+des Tags als Netpbm-Bitmap (P4); jede andere Endung wird abgelehnt (Rückgabewert 2).
+--format png|pbm wählt das Format statt der Endung.
+--tag schreibt als PNG ein 1-Bit-Bild mit genau den Pixeln, die der Tag zeigt.
+LAYOUT - liest das Layout von der Standardeingabe; -o - schreibt auf die
+Standardausgabe (als PNG, mit --format pbm als PBM).
 Lässt sich ein Objekt nicht zeichnen (ein Bild, das nicht gelesen werden kann, ein
 zu langer QR-Code-Inhalt, …), wird nichts geschrieben: Die Meldung nennt das Objekt
 (&quot;Bild 2 kann nicht gelesen werden: …&quot;), Rückgabewert 1. --force zeichnet ohne
 diese Objekte und nennt sie auf der Standardfehlerausgabe.
---data DATEN.csv schreibt ein Bild je Datenzeile der Tabelle: Die Felder {{Name}}
-in Texten, QR-Codes und Barcodes werden mit den Werten der Spalte Name gefüllt.
-{row} im Namen der Ausgabe wird zur Nummer der Zeile (die erste nach der
-Kopfzeile ist 1), z. B. -o &apos;tag-{row}.png&apos;; bei mehr als einer Zeile ist es
-Pflicht. Ein Feld ohne Spalte bricht ab, bevor etwas geschrieben ist; eine Zeile,
-die sich nicht zeichnen lässt, bricht vor ihrer Datei ab.
+--data DATEN.csv schreibt ein Bild je Datenzeile der Tabelle (--data - liest sie von
+der Standardeingabe): Die Felder {{Name}} in Texten, QR-Codes und Barcodes werden
+mit den Werten der Spalte Name gefüllt. Im Namen der Ausgabe wird {row} zur Nummer
+der Zeile (die erste nach der Kopfzeile ist 1), {row:03} zur Nummer mit führenden
+Nullen auf drei Stellen und {Spalte} zum Wert der Zeile in dieser Spalte, für einen
+Dateinamen sicher gemacht (/, \, Steuerzeichen und .. werden zu _, ebenso ein - oder
+ein . am Anfang; höchstens 80 Byte), z. B. -o &apos;tag-{row:03}-{Artikel}.png&apos;. Bei mehr
+als einer Zeile ist ein Platzhalter Pflicht; zwei Zeilen mit demselben Namen brechen
+ab, bevor etwas geschrieben ist.
+--rows 7,12,30-35 schreibt nur diese Zeilen (einzelne Zeilen und Bereiche).
+Ein Feld ohne Spalte bricht ab, bevor etwas geschrieben ist; eine Zeile, die sich
+nicht zeichnen lässt, bricht vor ihrer Datei ab.
 Ein EAN-Barcode mit 13 (EAN-8: 8) Ziffern, dessen letzte Ziffer nicht die richtige
 Prüfziffer ist, bricht ab, bevor etwas geschrieben ist (die Prüfziffer wird nie
 geändert: eine andere Ziffer könnte die falsche sein); --force zeichnet an seiner
 Stelle einen Platzhalter.
 </source>
-        <translation>Usage: lumeva-cli render LAYOUT -o OUTPUT.png [--tag] [--data DATA.csv] [--force]
-Draws the layout on the tag&apos;s white 296 × 128 picture and writes it as PNG.
---tag writes a 1-bit PNG instead, with exactly the pixels the tag shows.
--o - writes to standard output.
+        <translation>Usage: lumeva-cli render LAYOUT -o OUTPUT.png|OUTPUT.pbm [--tag] [--format png|pbm]
+                         [--data DATA.csv [--rows ROWS]] [--force]
+Draws the layout on the tag&apos;s white 296 × 128 picture and writes it. The format
+follows from the extension of OUTPUT: .png writes a PNG, .pbm the tag&apos;s 1-bit
+picture as a netpbm bitmap (P4); any other extension is refused (exit code 2).
+--format png|pbm chooses the format instead of the extension.
+--tag writes as PNG a 1-bit picture with exactly the pixels the tag shows.
+LAYOUT - reads the layout from standard input; -o - writes to standard output
+(as PNG, with --format pbm as PBM).
 If an object cannot be drawn (a picture that cannot be read, a QR content that is
 too long, …), nothing is written: the message names the object
 (&quot;Picture 2 cannot be read: …&quot;), exit code 1. --force draws without these
 objects and names them on standard error.
---data DATA.csv writes one picture per data row of the table: the fields {{Name}}
-in texts, QR codes and barcodes are filled with the values of the column Name.
-{row} in the output name becomes the row number (the first row after the
-header is 1), e.g. -o &apos;tag-{row}.png&apos;; with more than one row it is required.
+--data DATA.csv writes one picture per data row of the table (--data - reads it
+from standard input): the fields {{Name}} in texts, QR codes and barcodes are
+filled with the values of the column Name. In the output name {row} becomes the
+row number (the first row after the header is 1), {row:03} the number with
+leading zeros to three digits and {Column} the row&apos;s value in that column, made
+safe for a file name (/, \, control characters and .. become _, as does a - or
+a . at the start; at most 80 bytes), e.g. -o &apos;tag-{row:03}-{Artikel}.png&apos;. With
+more than one row a placeholder is required; two rows with the same name stop
+before anything is written.
+--rows 7,12,30-35 writes only these rows (single rows and ranges).
 A field without a column stops before anything is written; a row that cannot
 be drawn stops before its file.
 An EAN barcode with 13 (EAN-8: 8) digits whose last digit is not the right check
@@ -255,14 +286,16 @@ digit may be the wrong one); --force draws a placeholder in its place.
     <message>
         <source>Aufruf: lumeva-cli bitmap LAYOUT -o AUSGABE.bin [--force]
 Schreibt das 1-Bit-Bild, wie es an den Tag gesendet wird (4736 Byte).
--o - schreibt auf die Standardausgabe.
+LAYOUT - liest das Layout von der Standardeingabe, -o - schreibt auf die
+Standardausgabe.
 Ein EAN-Barcode mit falscher Prüfziffer bricht ab wie bei render; --force
 zeichnet einen Platzhalter. Ebenso ein Objekt, das sich nicht zeichnen lässt;
 --force schreibt das Bild ohne dieses Objekt.
 </source>
         <translation>Usage: lumeva-cli bitmap LAYOUT -o OUTPUT.bin [--force]
 Writes the 1-bit picture as it is sent to the tag (4736 bytes).
--o - writes to standard output.
+LAYOUT - reads the layout from standard input, -o - writes to standard
+output.
 An EAN barcode with a wrong check digit stops as with render; --force draws a
 placeholder. So does an object that cannot be drawn; --force writes the picture
 without that object.
@@ -272,16 +305,30 @@ without that object.
         <source>Aufruf: lumeva-cli boxes LAYOUT
 Gibt für jedes gezeichnete Objekt, von hinten nach vorne, eine Zeile aus:
 {&quot;index&quot;: I, &quot;type&quot;: T, &quot;box&quot;: [x1, y1, x2, y2]}
-I ist die Stelle des Eintrags im Array &quot;objects&quot; der Datei.
+I ist die Stelle des Eintrags im Array &quot;objects&quot; der Datei. LAYOUT - liest
+das Layout von der Standardeingabe.
 Objekte, die sich nicht zeichnen lassen, fehlen in der Ausgabe und werden auf der
 Standardfehlerausgabe genannt; dann ist der Rückgabewert 1.
 </source>
         <translation>Usage: lumeva-cli boxes LAYOUT
 Prints one line for every drawn object, from back to front:
 {&quot;index&quot;: I, &quot;type&quot;: T, &quot;box&quot;: [x1, y1, x2, y2]}
-I is the position of the entry in the file&apos;s &quot;objects&quot; array.
+I is the position of the entry in the file&apos;s &quot;objects&quot; array. LAYOUT - reads
+the layout from standard input.
 Objects that cannot be drawn are missing from the output and are named on
 standard error; the exit code is then 1.
+</translation>
+    </message>
+    <message>
+        <source>Aufruf: lumeva-cli normalize LAYOUT -o AUSGABE.lumeva
+Liest das Layout wie beim Laden (Formatprüfung, Umrechnung auf 296 × 128) und
+schreibt es wie beim Speichern. LAYOUT - liest von der Standardeingabe, -o -
+schreibt auf die Standardausgabe.
+</source>
+        <translation>Usage: lumeva-cli normalize LAYOUT -o OUTPUT.lumeva
+Reads the layout as opening does (format check, conversion to 296 × 128) and
+writes it as saving does. LAYOUT - reads from standard input, -o - writes to
+standard output.
 </translation>
     </message>
 </context>
@@ -318,28 +365,6 @@ standard error; the exit code is then 1.
 <context>
     <name>Main</name>
     <message>
-        <source>Aufruf: lumeva-cli BEFEHL [ARGUMENTE]
-       lumeva-cli --version
-
-Befehle:
-</source>
-        <translation>Usage: lumeva-cli COMMAND [ARGUMENTS]
-       lumeva-cli --version
-
-Commands:
-</translation>
-    </message>
-    <message>
-        <source>
-lumeva-cli BEFEHL --help zeigt die Hilfe eines Befehls.
-Fehler: Meldung auf der Standardfehlerausgabe, Rückgabewert 1; falscher Aufruf: 2.
-</source>
-        <translation>
-lumeva-cli COMMAND --help shows the help of a command.
-Errors: a message on standard error, exit code 1; wrong usage: 2.
-</translation>
-    </message>
-    <message>
         <source>Unbekannter Befehl: %1</source>
         <translation>Unknown command: %1</translation>
     </message>
@@ -354,6 +379,100 @@ Errors: a message on standard error, exit code 1; wrong usage: 2.
     <message>
         <source>Unerwarteter Fehler</source>
         <translation>Unexpected error</translation>
+    </message>
+    <message>
+        <source>Aufruf: lumeva-cli BEFEHL [ARGUMENTE]
+       lumeva-cli help [BEFEHL]
+       lumeva-cli --version
+
+Befehle:
+</source>
+        <translation>Usage: lumeva-cli COMMAND [ARGUMENTS]
+       lumeva-cli help [COMMAND]
+       lumeva-cli --version
+
+Commands:
+</translation>
+    </message>
+    <message>
+        <source>
+lumeva-cli help BEFEHL oder lumeva-cli BEFEHL --help zeigt die Hilfe eines Befehls.
+Eine Eingabe - liest von der Standardeingabe, -o - schreibt auf die Standardausgabe.
+Fehler: Meldung auf der Standardfehlerausgabe, Rückgabewert 1; falscher Aufruf: 2.
+</source>
+        <translation>
+lumeva-cli help COMMAND or lumeva-cli COMMAND --help shows the help of a command.
+An input - reads from standard input, -o - writes to standard output.
+Errors: a message on standard error, exit code 1; wrong usage: 2.
+</translation>
+    </message>
+    <message>
+        <source>Mehr dazu: %1</source>
+        <translation>More: %1</translation>
+    </message>
+    <message>
+        <source>Kein Befehl angegeben</source>
+        <translation>No command given</translation>
+    </message>
+    <message>
+        <source>help nimmt höchstens einen Befehl</source>
+        <translation>help takes at most one command</translation>
+    </message>
+</context>
+<context>
+    <name>OutputNames</name>
+    <message>
+        <source>%1 im Namen der Ausgabe: Die Stellen der Nummer stehen als {row:03} (mit führender Null)</source>
+        <translation>%1 in the output name: the digits of the number are written as {row:03} (with a leading zero)</translation>
+    </message>
+    <message>
+        <source>%1 im Namen der Ausgabe ist weder {row} noch eine Spalte der Tabelle (Spalten: %2)</source>
+        <translation>%1 in the output name is neither {row} nor a column of the table (columns: %2)</translation>
+    </message>
+</context>
+<context>
+    <name>PictureOutput</name>
+    <message>
+        <source>Unbekanntes Format „%1“: --format kennt png und pbm</source>
+        <translation>Unknown format “%1”: --format knows png and pbm</translation>
+    </message>
+    <message>
+        <source>„%1“: Das Format folgt aus der Endung des Namens, .png oder .pbm (oder --format png|pbm)</source>
+        <translation>“%1”: the format follows from the name&apos;s extension, .png or .pbm (or --format png|pbm)</translation>
+    </message>
+</context>
+<context>
+    <name>RowSelection</name>
+    <message>
+        <source>--rows braucht Zeilen wie 7,12,30-35, nicht „%1“</source>
+        <translation>--rows needs rows such as 7,12,30-35, not “%1”</translation>
+    </message>
+    <message>
+        <source>--rows: Der Bereich %1 endet vor seinem Anfang</source>
+        <translation>--rows: the range %1 ends before it begins</translation>
+    </message>
+    <message>
+        <source>--rows: Die Tabelle hat keine Zeile %1 (Zeilen 1 bis %2)</source>
+        <translation>--rows: the table has no row %1 (rows 1 to %2)</translation>
+    </message>
+</context>
+<context>
+    <name>StandardInput</name>
+    <message>
+        <source>Die Standardeingabe ist schon gelesen</source>
+        <translation>Standard input has been read already</translation>
+    </message>
+    <message>
+        <source>Die Standardeingabe konnte nicht gelesen werden: </source>
+        <translation>Standard input could not be read: </translation>
+    </message>
+    <message>
+        <source>Die Standardeingabe ist zu groß (mehr als %1 MB)</source>
+        <translation>Standard input is too large (more than %1 MB)</translation>
+    </message>
+    <message>
+        <source>Nur eine Eingabe kann die Standardeingabe (-) sein</source>
+        <translation>Only one input can be standard input (-)</translation>
     </message>
 </context>
 <context>

@@ -155,7 +155,7 @@
     </message>
     <message>
         <source>die Bilder des Layouts haben zusammen mehr als %1 Megapixel</source>
-        <translation>the layout's pictures have more than %1 megapixels in all</translation>
+        <translation>the layout&apos;s pictures have more than %1 megapixels in all</translation>
     </message>
     <message>
         <source>die %1-Daten sind beschädigt</source>
@@ -179,7 +179,7 @@
     </message>
     <message>
         <source>die Texte des Layouts haben zusammen mehr als %1 Byte</source>
-        <translation>the layout's texts have more than %1 bytes in all</translation>
+        <translation>the layout&apos;s texts have more than %1 bytes in all</translation>
     </message>
 </context>
 <context>
@@ -416,6 +416,173 @@
     <message>
         <source>Der QR-Code-Encoder ist nicht installiert.</source>
         <translation>The QR code encoder is not installed.</translation>
+    </message>
+</context>
+<context>
+    <name>Steps</name>
+    <message>
+        <source>Text einfügen</source>
+        <translation>Insert text</translation>
+    </message>
+    <message>
+        <source>Bild einfügen</source>
+        <translation>Insert picture</translation>
+    </message>
+    <message>
+        <source>Rechteck einfügen</source>
+        <translation>Insert rectangle</translation>
+    </message>
+    <message>
+        <source>QR-Code einfügen</source>
+        <translation>Insert QR code</translation>
+    </message>
+    <message>
+        <source>Barcode einfügen</source>
+        <translation>Insert barcode</translation>
+    </message>
+    <message>
+        <source>Löschen</source>
+        <translation>Delete</translation>
+    </message>
+    <message>
+        <source>Duplizieren</source>
+        <translation>Duplicate</translation>
+    </message>
+    <message>
+        <source>Verschieben</source>
+        <translation>Move</translation>
+    </message>
+    <message>
+        <source>Drehen</source>
+        <translation>Rotate</translation>
+    </message>
+    <message>
+        <source>Größe ändern</source>
+        <translation>Resize</translation>
+    </message>
+    <message>
+        <source>Ausrichten</source>
+        <translation>Align</translation>
+    </message>
+    <message>
+        <source>Ganz nach vorne</source>
+        <translation>Bring to front</translation>
+    </message>
+    <message>
+        <source>Nach vorne</source>
+        <translation>Bring forward</translation>
+    </message>
+    <message>
+        <source>Nach hinten</source>
+        <translation>Send backward</translation>
+    </message>
+    <message>
+        <source>Ganz nach hinten</source>
+        <translation>Send to back</translation>
+    </message>
+    <message>
+        <source>Text ändern</source>
+        <translation>Change text</translation>
+    </message>
+    <message>
+        <source>Schriftgröße ändern</source>
+        <translation>Change font size</translation>
+    </message>
+    <message>
+        <source>Zeilenabstand ändern</source>
+        <translation>Change line spacing</translation>
+    </message>
+    <message>
+        <source>Schriftart ändern</source>
+        <translation>Change font</translation>
+    </message>
+    <message>
+        <source>Fett</source>
+        <translation>Bold</translation>
+    </message>
+    <message>
+        <source>Kursiv</source>
+        <translation>Italic</translation>
+    </message>
+    <message>
+        <source>Unterstrichen</source>
+        <translation>Underline</translation>
+    </message>
+    <message>
+        <source>Durchgestrichen</source>
+        <translation>Strikethrough</translation>
+    </message>
+    <message>
+        <source>Textausrichtung ändern</source>
+        <translation>Change text alignment</translation>
+    </message>
+    <message>
+        <source>Textfarbe ändern</source>
+        <translation>Change text colour</translation>
+    </message>
+    <message>
+        <source>Hintergrund ändern</source>
+        <translation>Change background</translation>
+    </message>
+    <message>
+        <source>Invertieren</source>
+        <translation>Invert</translation>
+    </message>
+    <message>
+        <source>Füllung ändern</source>
+        <translation>Change fill</translation>
+    </message>
+    <message>
+        <source>Rahmenfarbe ändern</source>
+        <translation>Change outline colour</translation>
+    </message>
+    <message>
+        <source>Rahmenbreite ändern</source>
+        <translation>Change outline width</translation>
+    </message>
+    <message>
+        <source>Horizontal spiegeln</source>
+        <translation>Flip horizontally</translation>
+    </message>
+    <message>
+        <source>Vertikal spiegeln</source>
+        <translation>Flip vertically</translation>
+    </message>
+    <message>
+        <source>Rasterung ändern</source>
+        <translation>Change shading</translation>
+    </message>
+    <message>
+        <source>Schwelle ändern</source>
+        <translation>Change threshold</translation>
+    </message>
+    <message>
+        <source>Inhalt ändern</source>
+        <translation>Change content</translation>
+    </message>
+    <message>
+        <source>Barcode-Typ ändern</source>
+        <translation>Change barcode type</translation>
+    </message>
+    <message>
+        <source>Code einlesen</source>
+        <translation>Scan code</translation>
+    </message>
+    <message>
+        <source>Klartext ein/aus</source>
+        <translation>Show or hide text</translation>
+    </message>
+    <message>
+        <source>Textgröße ändern</source>
+        <translation>Change text size</translation>
+    </message>
+    <message>
+        <source>Ausschneiden</source>
+        <translation>Cut</translation>
+    </message>
+    <message>
+        <source>Einfügen</source>
+        <translation>Paste</translation>
     </message>
 </context>
 <context>

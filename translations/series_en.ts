@@ -46,6 +46,10 @@
         <source>Die Serie schreibt gerade. Nach dem aktuellen Tag anhalten und schließen?</source>
         <translation>The series is writing. Stop after the current tag and close?</translation>
     </message>
+    <message>
+        <source>Ohne Spalte in der Tabelle, nicht ausgefüllt: %1</source>
+        <translation>No column in the table, not filled: %1</translation>
+    </message>
 </context>
 <context>
     <name>lumeva::SeriesDialog</name>

@@ -318,12 +318,20 @@ row_missing or other_layout).
         <source>Tag ohne Kennung</source>
         <translation>Tag without identity</translation>
     </message>
+    <message>
+        <source>Das Register braucht eine Layout-Datei, nicht die Standardeingabe: es hält den Pfad des Layouts fest</source>
+        <translation>The register needs a layout file, not standard input: it keeps the layout&apos;s path</translation>
+    </message>
 </context>
 <context>
     <name>ResultsLog</name>
     <message>
         <source>Das Protokoll %1 kann nicht geschrieben werden: %2</source>
         <translation>The log %1 cannot be written: %2</translation>
+    </message>
+    <message>
+        <source>Das Protokoll %1 hat andere Spalten als %2: Es wird nicht ergänzt (ein neues Protokoll anlegen)</source>
+        <translation>The log %1 has other columns than %2: it is not extended (start a new log)</translation>
     </message>
 </context>
 <context>
@@ -428,16 +436,50 @@ row_missing or other_layout).
         <translation>Row %1 of %2: written (tag %3, %4, %5 s)</translation>
     </message>
     <message>
-        <source>Aufruf: lumeva-cli series LAYOUT DATEN.csv [--reader NAME | --all-readers] [--from ZEILE]
-                         [--log ERGEBNISSE.csv] [--key SPALTE] [--register REGISTER]
-                         [--force] [--quiet]
+        <source>--log-columns braucht --log DATEI</source>
+        <translation>--log-columns needs --log FILE</translation>
+    </message>
+    <message>
+        <source>--log-columns: Die Tabelle hat keine Spalte „%1“ (Spalten: %2)</source>
+        <translation>--log-columns: the table has no column “%1” (columns: %2)</translation>
+    </message>
+    <message>
+        <source>Tag auflegen …</source>
+        <translation>Place a tag …</translation>
+    </message>
+    <message>
+        <source>Tag abnehmen …</source>
+        <translation>Take the tag off …</translation>
+    </message>
+    <message>
+        <source>Zeile %1 %2</source>
+        <translation>Row %1 %2</translation>
+    </message>
+    <message>
+        <source>fällt aus: %1</source>
+        <translation>failed: %1</translation>
+    </message>
+    <message>
+        <source>Fortsetzen mit --rows %1</source>
+        <translation>Resume with --rows %1</translation>
+    </message>
+    <message>
+        <source>--from und --rows schließen einander aus</source>
+        <translation>--from and --rows exclude each other</translation>
+    </message>
+    <message>
+        <source>Aufruf: lumeva-cli series LAYOUT DATEN.csv [--reader NAME | --all-readers]
+                         [--from ZEILE | --rows ZEILEN] [--log ERGEBNISSE.csv
+                         [--log-columns SPALTEN]] [--key SPALTE]
+                         [--register REGISTER] [--force] [--quiet]
 Schreibt je Datenzeile der Tabelle einen Tag: Die Felder {{Name}} des Layouts werden
-mit der Zeile gefüllt (die erste Zeile nach der Kopfzeile ist 1). Vor dem ersten Tag
-wird jedes Feld gegen die Spalten der Tabelle geprüft und jede Zeile gezeichnet und
-ihre Codes wie bei lumeva-cli check gelesen: ist einer nicht lesbar oder lässt sich
-ein Objekt nicht zeichnen (&quot;Bild 2 kann nicht gelesen werden: …&quot;), endet die Serie,
-bevor etwas geschrieben wird, und nennt die Zeile (--force schreibt trotzdem, ohne
-die Objekte, die sich nicht zeichnen lassen).
+mit der Zeile gefüllt (die erste Zeile nach der Kopfzeile ist 1). LAYOUT oder
+DATEN.csv - liest von der Standardeingabe. Vor dem ersten Tag wird jedes Feld gegen
+die Spalten der Tabelle geprüft und jede Zeile gezeichnet und ihre Codes wie bei
+lumeva-cli check gelesen: ist einer nicht lesbar oder lässt sich ein Objekt nicht
+zeichnen (&quot;Bild 2 kann nicht gelesen werden: …&quot;), endet die Serie, bevor etwas
+geschrieben wird, und nennt die Zeile (--force schreibt trotzdem, ohne die Objekte,
+die sich nicht zeichnen lassen).
 Dann wartet es, bis ein Tag auf dem Reader liegt, schreibt die nächste Zeile, meldet
 &quot;Zeile 3 von 50: geschrieben (READER, 3,7 s)&quot; und wartet, bis der Tag abgenommen
 ist. Eine Zeile gilt nur als geschrieben, wenn alle 75 Rahmen mit 90 00 beantwortet
@@ -446,10 +488,20 @@ dem nächsten Tag wiederholt.
 
   --reader NAME     auf diesem Reader (Vorgabe: der erste gemeldete Reader)
   --all-readers     auf allen Readern zugleich: jeder nimmt die nächste Zeile, sobald
-                    ein Tag auf ihm liegt; keine Zeile wird doppelt geschrieben
+                    ein Tag auf ihm liegt; keine Zeile wird doppelt geschrieben. Auf
+                    einem Terminal zeigt je Reader eine Zeile, was er gerade tut
   --from ZEILE      mit dieser Zeile beginnen (zum Fortsetzen)
-  --log DATEI       jedes Ergebnis als Zeile an diese CSV-Datei anhängen (Zeile,
-                    Reader, Ergebnis, Zeit, Sekunden, Meldung)
+  --rows ZEILEN     nur diese Zeilen schreiben, z. B. 7,12,30-35
+  --log DATEI       jedes Ergebnis als Zeile an diese CSV-Datei anhängen, mit der
+                    Kopfzeile row,reader,result,time,seconds,message: result ist
+                    written oder failed, time die UTC-Zeit nach ISO 8601
+                    (2026-12-21T04:30:12Z), seconds die Dauer mit Dezimalpunkt,
+                    auch bei einer fehlgeschlagenen Zeile. Eine Datei mit anderer
+                    Kopfzeile wird nicht ergänzt
+  --log-columns SPALTEN
+                    diese Spalten der Tabelle (durch Kommas getrennt, z. B.
+                    EAN,Artikel) mit den Werten der Zeile an jede Zeile des
+                    Protokolls anhängen
   --key SPALTE      jeden geschriebenen Tag (an seiner UID) im Register an den
                     Schlüssel seiner Zeile in dieser Spalte binden, z. B. EAN;
                     lumeva-cli update schreibt die Tags später neu
@@ -461,22 +513,24 @@ dem nächsten Tag wiederholt.
 
 Die Ergebnisse gehen auf die Standardausgabe, Aufforderungen (&quot;Tag auf … legen …&quot;)
 und der Fortschritt auf die Standardfehlerausgabe. Strg+C (oder SIGTERM) hält nach
-den Tags an, die gerade geschrieben werden, und nennt die Zeile, mit der --from
-fortsetzt. Jedes Ergebnis steht im Protokoll (--log), bevor es ausgegeben wird;
-lässt sich die Standardausgabe nicht mehr schreiben (etwa hinter | head), endet die
-Serie ebenso nach den Tags, die gerade geschrieben werden. Rückgabewert 0, wenn alle
-Zeilen geschrieben und ausgegeben sind, sonst 1.
+den Tags an, die gerade geschrieben werden, und nennt, wie es weitergeht (--from,
+oder --rows mit den übrigen Zeilen). Jedes Ergebnis steht im Protokoll (--log),
+bevor es ausgegeben wird; lässt sich die Standardausgabe nicht mehr schreiben (etwa
+hinter | head), endet die Serie ebenso nach den Tags, die gerade geschrieben werden.
+Rückgabewert 0, wenn alle Zeilen geschrieben und ausgegeben sind, sonst 1.
 </source>
-        <translation>Usage: lumeva-cli series LAYOUT DATA.csv [--reader NAME | --all-readers] [--from ROW]
-                         [--log RESULTS.csv] [--key COLUMN] [--register REGISTER]
-                         [--force] [--quiet]
+        <translation>Usage: lumeva-cli series LAYOUT DATA.csv [--reader NAME | --all-readers]
+                         [--from ROW | --rows ROWS] [--log RESULTS.csv
+                         [--log-columns COLUMNS]] [--key COLUMN]
+                         [--register REGISTER] [--force] [--quiet]
 Writes one tag per data row of the table: the layout&apos;s fields {{Name}} are
-filled with the row (the first row after the header is 1). Before the first tag
-every field is checked against the table&apos;s columns, and every row is drawn and
-its codes read back as lumeva-cli check does: if one is not readable or an object
-cannot be drawn (&quot;Picture 2 cannot be read: …&quot;), the series ends before anything
-is written and names the row (--force writes anyway, without the objects that
-cannot be drawn).
+filled with the row (the first row after the header is 1). LAYOUT or DATA.csv
+- reads from standard input. Before the first tag every field is checked against
+the table&apos;s columns, and every row is drawn and its codes read back as
+lumeva-cli check does: if one is not readable or an object cannot be drawn
+(&quot;Picture 2 cannot be read: …&quot;), the series ends before anything is written and
+names the row (--force writes anyway, without the objects that cannot be
+drawn).
 Then it waits until a tag lies on the reader, writes the next row, reports
 &quot;Row 3 of 50: written (READER, 3.7 s)&quot; and waits until the tag is taken off.
 A row only counts as written when all 75 frames were answered with 90 00; a
@@ -484,10 +538,19 @@ failed row (tag taken off too early, error status) is repeated on the next tag.
 
   --reader NAME     on this reader (default: the first reported reader)
   --all-readers     on all readers at once: each takes the next row as soon as a
-                    tag lies on it; no row is written twice
+                    tag lies on it; no row is written twice. On a terminal one
+                    line per reader shows what it is doing
   --from ROW        begin with this row (to resume)
-  --log FILE        append every result as a line to this CSV file (row,
-                    reader, result, time, seconds, message)
+  --rows ROWS       write only these rows, e.g. 7,12,30-35
+  --log FILE        append every result as a line to this CSV file, with the
+                    header row,reader,result,time,seconds,message: result is
+                    written or failed, time the UTC time in ISO 8601
+                    (2026-12-21T04:30:12Z), seconds the duration with a decimal
+                    point, for a failed row too. A file with another header is
+                    not extended
+  --log-columns COLUMNS
+                    append these columns of the table (separated by commas, e.g.
+                    EAN,Artikel) with the row&apos;s values to each line of the log
   --key COLUMN      bind every tag written (by its UID) in the register to the
                     key of its row in this column, e.g. EAN; lumeva-cli update
                     rewrites the tags later
@@ -499,9 +562,10 @@ failed row (tag taken off too early, error status) is repeated on the next tag.
 
 The results go to standard output, prompts (&quot;Place a tag on … …&quot;) and the
 progress to standard error. Ctrl+C (or SIGTERM) stops after the tags being
-written now and names the row --from resumes with. Every result is in the log
-(--log) before it is printed; when standard output can no longer be written
-(behind | head, say), the series ends the same way after the tags being written.
+written now and tells how to go on (--from, or --rows with the remaining rows).
+Every result is in the log (--log) before it is printed; when standard output
+can no longer be written (behind | head, say), the series ends the same way
+after the tags being written.
 Exit code 0 when all rows are written and printed, otherwise 1.
 </translation>
     </message>

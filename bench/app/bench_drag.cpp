@@ -1,8 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // A drag of a picture across a full layout, measured per motion event: each
-// event renders every object, composes, scales to the preview, draws the
-// selection overlay and paints the canvas. The parts are measured alone beside it.
+// event moves the object through the document, draws it again over the kept
+// picture of the objects behind it and blends the kept layers of those in front,
+// scales to the preview, draws the selection overlay and paints the canvas. The
+// parts are measured alone beside it.
 #include "app/app.h"
+#include "app/canvas_interaction.h"
 #include "app/facilities.h"
 #include "app/preview_canvas.h"
 #include "model/base64.h"
@@ -89,15 +92,13 @@ Scene make_scene()
     picture.y = 0;
     picture.rotation = 0.0;
     picture.invert = false;
-    picture.background = "transparent";
+    picture.background = Colour::transparent;
     picture.flip_h = false;
     picture.flip_v = false;
-    s.picture_id = a.store.add_front(std::move(picture));
+    s.picture_id = add_object(a.document(), std::move(picture));
     // Behind the other objects, as a photograph under texts and codes would be.
-    a.store.send_to_back(s.picture_id);
-    a.store.select(s.picture_id);
-    a.update_preview();
-    if (a.rendered_bboxes.size() != 6) throw std::runtime_error("the scene does not draw all six objects");
+    restack_object(a.document(), s.picture_id, Restack::to_back);
+    if (a.preview().boxes().size() != 6) throw std::runtime_error("the scene does not draw all six objects");
     return s;
 }
 
@@ -114,10 +115,11 @@ void drag_picture(benchmark::State& state, Scene& s)
     App& a = *s.app;
     QImage target(a.findChild<PreviewCanvas*>("preview_canvas")->size(), QImage::Format_RGB32);
     // Press on a spot of the picture that no other object covers, away from its handles.
-    const DrawnBox box = *a.rendered_bboxes.find(s.picture_id);
+    const DrawnBox box = *a.preview().boxes().find(s.picture_id);
     const QPointF start((box.x2 - 20) * SCALE_X, (box.y2 - 20) * SCALE_Y);
-    a.on_preview_down(start);
-    if (a.drag_mode != "move" || a.dragging_object_id != s.picture_id) {
+    CanvasInteraction& interaction = *a.findChild<CanvasInteraction*>("canvas_interaction");
+    interaction.press(start);
+    if (interaction.drag().mode != DragMode::move || interaction.drag().object != s.picture_id) {
         state.SkipWithError("the press did not grab the picture");
         return;
     }
@@ -126,11 +128,11 @@ void drag_picture(benchmark::State& state, Scene& s)
         // Back and forth across the preview, one pixel per event.
         const int k = step++ % 400;
         const double dx = k < 200 ? k : 400 - k;
-        a.on_preview_drag(start + QPointF(dx, dx / 4));
+        interaction.move(start + QPointF(dx, dx / 4));
         paint_canvas(a, target);
         benchmark::DoNotOptimize(target.constBits());
     }
-    a.on_preview_up(start);
+    interaction.release(start);
 }
 
 void BM_DragPictureMotionEvent(benchmark::State& state)
@@ -156,12 +158,10 @@ void BM_DragAmongPictures(benchmark::State& state)
         picture.height = 42;
         picture.x = (i % 3) * 99;
         picture.y = (i / 3) * 43;
-        picture.background = "transparent";
-        s.picture_id = a.store.add_front(std::move(picture));
+        picture.background = Colour::transparent;
+        s.picture_id = add_object(a.document(), std::move(picture));
     }
-    a.store.select(s.picture_id);
-    a.update_preview();
-    if (a.rendered_bboxes.size() != static_cast<std::size_t>(n)) {
+    if (a.preview().boxes().size() != static_cast<std::size_t>(n)) {
         state.SkipWithError("the scene does not draw every picture");
         return;
     }
@@ -210,10 +210,9 @@ void drag_over_loaded_pictures(benchmark::State& state, const std::vector<Placed
     s.app = _bench_window();
     App& a = *s.app;
     s.picture_id = loaded.object_order().front();
-    a.document.reset(std::move(loaded));
-    a.store.select(s.picture_id);
-    a.update_preview();
-    if (a.rendered_bboxes.size() != pictures.size() + 1) {
+    a.document().reset(std::move(loaded));
+    select_object(a.document(), s.picture_id);
+    if (a.preview().boxes().size() != pictures.size() + 1) {
         state.SkipWithError("the scene does not draw every object");
         return;
     }
@@ -241,7 +240,7 @@ BENCHMARK(BM_DragOverLoadedBigPhoto)->Unit(benchmark::kMillisecond)->Iterations(
 void BM_RenderPictureObject(benchmark::State& state)
 {
     Scene s = make_scene();
-    const LayoutObject* picture = s.app->store.get_object(s.picture_id);
+    const LayoutObject* picture = s.app->document().store().get_object(s.picture_id);
     for (auto _ : state) benchmark::DoNotOptimize(render_object(*picture));
 }
 BENCHMARK(BM_RenderPictureObject)->Unit(benchmark::kMillisecond);
@@ -251,7 +250,7 @@ void BM_ComposeScene(benchmark::State& state)
     Scene s = make_scene();
     for (auto _ : state) {
         DrawnBoxMap boxes;
-        benchmark::DoNotOptimize(compose_scene(s.app->store, &boxes));
+        benchmark::DoNotOptimize(compose_scene(s.app->document().store(), &boxes));
     }
 }
 BENCHMARK(BM_ComposeScene)->Unit(benchmark::kMillisecond);
@@ -259,7 +258,7 @@ BENCHMARK(BM_ComposeScene)->Unit(benchmark::kMillisecond);
 void BM_ScaleToPreview(benchmark::State& state)
 {
     Scene s = make_scene();
-    const RgbImage composed = s.app->_build_current_image();
+    const RgbImage composed = s.app->preview().current();
     for (auto _ : state) benchmark::DoNotOptimize(resize_bicubic(composed, PREVIEW_W, PREVIEW_H));
 }
 BENCHMARK(BM_ScaleToPreview)->Unit(benchmark::kMillisecond);

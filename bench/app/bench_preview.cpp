@@ -1,8 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// update_preview against its parts: composition alone and the bicubic scaling alone.
+// The preview's update after an edit against its parts: composition alone and the
+// bicubic scaling alone.
 #include "app/app.h"
+#include "edit/commands.h"
 #include "model/display.h"
 #include "render/layer_ops.h"
+#include "render/scene.h"
 
 #include <QApplication>
 #include <QTemporaryDir>
@@ -26,27 +29,40 @@ std::unique_ptr<App> make_window()
     for (int i = 0; i < 3; ++i) app->add_textfield();
     for (int i = 0; i < 6; ++i) {
         app->add_rectangle_object();
-        LayoutObject* r = app->store.selected();
-        r->x = 10 + 40 * i;
-        r->rotation = 15 * i;
-        r->fill = i % 2 ? "white" : "black";
-        r->stroke = "black";
+        const std::string id = app->document().store().selected_object_id().value();
+        app->document().apply([&](ObjectStore& s) {
+            LayoutObject* r = s.get_object(id);
+            r->x = 10 + 40 * i;
+            r->rotation = 15 * i;
+            r->fill = i % 2 ? Colour::white : Colour::black;
+            r->stroke = Colour::black;
+        });
     }
-    app->update_preview();
     return app;
 }
 
+// The back-most object nudged to and fro: the preview draws every object again.
 void BM_UpdatePreview(benchmark::State& state)
 {
     auto app = make_window();
-    for (auto _ : state) app->update_preview();
+    const std::string back = app->document().store().object_order().back();
+    int step = 0;
+    for (auto _ : state) nudge_object(app->document(), back, step++ % 2 ? -1 : 1, 0);
 }
 BENCHMARK(BM_UpdatePreview)->Unit(benchmark::kMicrosecond);
+
+// The preview composed again with nothing changed (a series row without fields).
+void BM_ComposeAgainUnchanged(benchmark::State& state)
+{
+    auto app = make_window();
+    for (auto _ : state) app->preview().compose();
+}
+BENCHMARK(BM_ComposeAgainUnchanged)->Unit(benchmark::kMicrosecond);
 
 void BM_ComposeOnly(benchmark::State& state)
 {
     auto app = make_window();
-    for (auto _ : state) benchmark::DoNotOptimize(app->_build_current_image());
+    for (auto _ : state) benchmark::DoNotOptimize(compose_scene(app->document().store()));
 }
 BENCHMARK(BM_ComposeOnly)->Unit(benchmark::kMicrosecond);
 
@@ -61,7 +77,7 @@ BENCHMARK(BM_BicubicToPreview)->Unit(benchmark::kMicrosecond);
 void BM_BicubicComposedToPreview(benchmark::State& state)
 {
     auto app = make_window();
-    const RgbImage picture = app->_build_current_image();
+    const RgbImage picture = app->preview().current();
     for (auto _ : state) benchmark::DoNotOptimize(resize_bicubic(picture, PREVIEW_W, PREVIEW_H));
 }
 BENCHMARK(BM_BicubicComposedToPreview)->Unit(benchmark::kMicrosecond);
@@ -70,7 +86,7 @@ BENCHMARK(BM_BicubicComposedToPreview)->Unit(benchmark::kMicrosecond);
 void BM_SmoothAtZoom(benchmark::State& state)
 {
     auto app = make_window();
-    const RgbImage picture = app->_build_current_image();
+    const RgbImage picture = app->preview().current();
     const PreviewZoom zoom{static_cast<int>(state.range(0))};
     for (auto _ : state) benchmark::DoNotOptimize(resize_bicubic(picture, zoom.width(), zoom.height()));
 }
@@ -79,7 +95,7 @@ BENCHMARK(BM_SmoothAtZoom)->Arg(0)->Arg(4)->Unit(benchmark::kMicrosecond);
 void BM_TagViewAtZoom(benchmark::State& state)
 {
     auto app = make_window();
-    const RgbImage picture = app->_build_current_image();
+    const RgbImage picture = app->preview().current();
     const PreviewZoom zoom{static_cast<int>(state.range(0))};
     for (auto _ : state) benchmark::DoNotOptimize(tag_view_picture(picture, zoom));
 }

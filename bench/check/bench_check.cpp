@@ -25,9 +25,9 @@ LayoutObject code(const std::string& id, const std::string& type, const std::str
     obj.y = 20;
     obj.width = w;
     obj.height = h;
-    obj.background = "white";
+    obj.background = Colour::white;
     if (type == "barcode") {
-        obj.barcode_type = "code128";
+        obj.barcode_type = BarcodeType::code128;
         obj.text_size = 19;
         obj.show_text = true;
     }
@@ -47,8 +47,8 @@ ObjectStore two_codes(bool covered, const std::string& suffix = "")
         rect.y = 10;
         rect.width = 4;
         rect.height = 90;
-        rect.fill = "black";
-        rect.stroke = "black";
+        rect.fill = Colour::black;
+        rect.stroke = Colour::black;
         store.add_front(rect);
     }
     return store;

@@ -61,7 +61,7 @@ LayoutObject picture_record(ImageBytes bytes, int i)
     o.y = (i / 3) * 43;
     o.width = 98;
     o.height = 42;
-    o.background = "transparent";
+    o.background = Colour::transparent;
     return o;
 }
 

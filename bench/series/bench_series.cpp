@@ -48,7 +48,7 @@ ObjectStore _price_tag()
     LayoutObject bar;
     bar.type = ObjectKind::barcode;
     bar.content = "{{Nr}}";
-    bar.barcode_type = "code39";
+    bar.barcode_type = BarcodeType::code39;
     bar.x = 4;
     bar.y = 88;
     bar.width = 200;

@@ -21,8 +21,8 @@ LayoutObject text_three_lines()
     obj.text = "Lumeva Etikett\nGröße 296 × 128\nZeile drei";
     obj.font_size = 33;
     obj.line_spacing = 8;
-    obj.font_family = "sans";
-    obj.align = "zentriert";
+    obj.font_family = FontFamily::sans;
+    obj.align = TextAlign::center;
     obj.underline = true;
     obj.x = 10;
     obj.y = 10;
@@ -37,7 +37,7 @@ LayoutObject qr(const std::string& content = "https://")
     obj.content = content;
     obj.width = 70;
     obj.height = 70;
-    obj.background = "white";
+    obj.background = Colour::white;
     obj.invert = false;
     obj.rotation = 0;
     obj.x = 48;
@@ -46,7 +46,7 @@ LayoutObject qr(const std::string& content = "https://")
 }
 
 // The values a new barcode object gets.
-LayoutObject barcode(const std::string& type = "code128", const std::string& content = "123456789012")
+LayoutObject barcode(BarcodeType type = BarcodeType::code128, const std::string& content = "123456789012")
 {
     LayoutObject obj;
     obj.type = ObjectKind::barcode;
@@ -56,7 +56,7 @@ LayoutObject barcode(const std::string& type = "code128", const std::string& con
     obj.height = 80;
     obj.show_text = true;
     obj.text_size = 19;
-    obj.background = "white";
+    obj.background = Colour::white;
     obj.invert = false;
     obj.rotation = 0;
     obj.x = 24;
@@ -160,13 +160,13 @@ BENCHMARK(BM_QrEncodeUncached)->Arg(8)->Arg(300)->Arg(2000)->Unit(benchmark::kMi
 void BM_BarcodeNewObject(benchmark::State& state) { run(state, barcode()); }
 BENCHMARK(BM_BarcodeNewObject)->Unit(benchmark::kMicrosecond);
 
-void BM_BarcodeEan13(benchmark::State& state) { run(state, barcode("ean13")); }
+void BM_BarcodeEan13(benchmark::State& state) { run(state, barcode(BarcodeType::ean13)); }
 BENCHMARK(BM_BarcodeEan13)->Unit(benchmark::kMicrosecond);
 
 // A long Code 128 text, the encoder's slowest case among the usual ones.
 void BM_BarcodeCode128With40Characters(benchmark::State& state)
 {
-    run(state, barcode("code128", "LUMEVA-2026-12-21-ETIKETT-000123-LAGER-B"));
+    run(state, barcode(BarcodeType::code128, "LUMEVA-2026-12-21-ETIKETT-000123-LAGER-B"));
 }
 BENCHMARK(BM_BarcodeCode128With40Characters)->Unit(benchmark::kMicrosecond);
 

@@ -21,9 +21,9 @@ std::optional<QString> ScriptedDialogs::next_file_answer()
 }
 
 std::optional<QString> ScriptedDialogs::open_file(QWidget*, const QString& title,
-                                                  const std::vector<FileFilter>& filters)
+                                                  const std::vector<FileFilter>& filters, const QString& folder)
 {
-    calls.push_back({"open", title, {}, filters, {}, {}});
+    calls.push_back({"open", title, {}, filters, {}, folder});
     return next_file_answer();
 }
 
@@ -151,16 +151,39 @@ void type_key_text(QWidget* widget, const QString& text)
     QApplication::sendEvent(widget, &release);
 }
 
+void change_layout(App& app, const std::function<void(ObjectStore&)>& edit)
+{
+    app.document().apply(edit);
+}
+
+void change_selected(App& app, const std::function<void(LayoutObject&)>& edit)
+{
+    change_layout(app, [&](ObjectStore& s) {
+        if (LayoutObject* obj = s.selected()) edit(*obj);
+    });
+}
+
+void click(const App& app, const char* name)
+{
+    part<QPushButton>(app, name)->click();
+}
+
 void make_layout_too_costly(App& app)
 {
-    for (int i = 0; i < 6; ++i) {
-        LayoutObject rect;
-        rect.type = ObjectKind::rect;
-        rect.x = 0;
-        rect.y = 0;
-        rect.width = 6000;
-        rect.height = 6000;
-        app.store.add_front(rect);
+    try {
+        change_layout(app, [](ObjectStore& s) {
+            for (int i = 0; i < 6; ++i) {
+                LayoutObject rect;
+                rect.type = ObjectKind::rect;
+                rect.x = 0;
+                rect.y = 0;
+                rect.width = 6000;
+                rect.height = 6000;
+                s.add_front(rect);
+            }
+        });
+    } catch (const std::exception&) {
+        // The preview of this very change fails; the test is about the next one.
     }
 }
 

@@ -7,6 +7,7 @@
 #include "tag/fake_pcsc.h"
 #include "wait_until.h"
 
+#include "app/canvas_interaction.h"
 #include "app/entries.h"
 #include "app/preview_canvas.h"
 
@@ -40,7 +41,7 @@ public:
         QString text;
         std::vector<FileFilter> filters;
         QString default_suffix;
-        QString initial_name;
+        QString initial_name;  // for an open dialog: the folder it starts in
     };
 
     std::deque<std::optional<QString>> file_answers;  // open and save dialogs, in turn
@@ -48,7 +49,8 @@ public:
     std::deque<SaveChoice> save_answers;  // Abbrechen when none is left
     std::vector<Call> calls;
 
-    std::optional<QString> open_file(QWidget*, const QString& title, const std::vector<FileFilter>& filters) override;
+    std::optional<QString> open_file(QWidget*, const QString& title, const std::vector<FileFilter>& filters,
+                                     const QString& folder = {}) override;
     std::optional<QString> save_file(QWidget*, const QString& title, const std::vector<FileFilter>& filters,
                                      const QString& default_suffix, const QString& initial_name) override;
     bool ask_yes_no(QWidget*, const QString& title, const QString& text) override;
@@ -140,13 +142,34 @@ bool wait_for_send(App& app);
 // Starts a send and waits for it to end.
 void send_and_wait(App& app);
 
+// Changes the window's layout as one command through its document, reported to
+// the window's views like any edit (and so one undo step).
+void change_layout(App& app, const std::function<void(ObjectStore&)>& edit);
+// The same for the selected object (nothing when none is selected).
+void change_selected(App& app, const std::function<void(LayoutObject&)>& edit);
+// The selected object as the window's layout holds it, or null.
+// The preview's mouse handling, as the canvas's events reach it.
+inline CanvasInteraction& canvas_interaction(const App& app)
+{
+    auto* interaction = app.findChild<CanvasInteraction*>(QStringLiteral("canvas_interaction"));
+    if (!interaction) throw std::logic_error("the window has no canvas interaction");
+    return *interaction;
+}
+
+inline const LayoutObject* selected_object(const App& app)
+{
+    return app.document().store().selected();
+}
+// Clicks the window's button of that object name.
+void click(const App& app, const char* name);
+
 // Presses and releases a key that types text (any characters, also beyond ASCII,
 // which QTest's key clicks cannot send) on widget.
 void type_key_text(QWidget* widget, const QString& text);
 
 // Makes the window's layout one that cannot be composed at all (six rectangles
-// of 6000 × 6000, beyond the composition's pixel budget), without an update;
-// the next preview update fails.
+// of 6000 × 6000, beyond the composition's pixel budget), as one step whose own
+// preview update fails unseen; the next preview update fails.
 void make_layout_too_costly(App& app);
 
 // Picture file of the given size with every pixel black.

@@ -14,7 +14,7 @@ struct Arrange : ShownWindow {
     QTemporaryDir dir;
 
     // Adds one object of the type and returns it selected.
-    LayoutObject* add(ObjectKind type)
+    const LayoutObject* add(ObjectKind type)
     {
         if (type == ObjectType::TEXT) a.add_textfield();
         if (type == ObjectType::RECT) a.add_rectangle_object();
@@ -25,13 +25,13 @@ struct Arrange : ShownWindow {
                 QString::fromStdString(write_picture(dir, "p.png", 50, 30).string()));
             a.load_image();
         }
-        LayoutObject* obj = a.store.selected();
+        const LayoutObject* obj = selected_object(a);
         EXPECT_TRUE(obj && obj->is(type));
         return obj;
     }
     DrawnBox box(const LayoutObject* obj) const
     {
-        const DrawnBox* b = a.rendered_bboxes.find(obj->id);
+        const DrawnBox* b = a.preview().boxes().find(obj->id);
         EXPECT_NE(b, nullptr);
         return b ? *b : DrawnBox{};
     }
@@ -55,9 +55,8 @@ TEST_F(Arrange, AlignAndCentreActOnTheDrawnBoxOfEveryType)
     for (const Case& c : {Case{ObjectType::TEXT, 0, 0}, Case{ObjectType::RECT, 0, 0}, Case{ObjectType::IMAGE, 0, 0},
                           Case{ObjectType::QR, -2, 2}, Case{ObjectType::BARCODE, 0, -2}}) {
         SCOPED_TRACE(std::string(kind_word(c.type)));
-        LayoutObject* obj = add(c.type);
-        obj->rotation = 10;
-        a.update_preview();
+        const LayoutObject* obj = add(c.type);
+        change_layout(a, [&](ObjectStore& s) { s.get_object(obj->id)->rotation = 10; });
         part<QPushButton>(a, "btn_align_left_main")->click();
         EXPECT_EQ(obj->x, c.left_x);
         EXPECT_EQ(box(obj).x1, 0);
@@ -81,50 +80,55 @@ TEST_F(Arrange, AlignAndCentreActOnTheDrawnBoxOfEveryType)
 
 TEST_F(Arrange, CentringExamples)
 {
-    LayoutObject* qr = add(ObjectType::QR);  // 70 × 70
-    ASSERT_EQ(box(qr).x2 - box(qr).x1, 70);
-    a.common_center_horizontal();
-    EXPECT_EQ(qr->x, 111);
-    EXPECT_EQ(box(qr).x1, 113);
+    const std::string qr = add(ObjectType::QR)->id;  // 70 × 70
+    const auto obj = [&](const std::string& id) { return a.document().store().get_object(id); };
+    ASSERT_EQ(box(obj(qr)).x2 - box(obj(qr)).x1, 70);
+    click(a, "btn_align_center_main");
+    EXPECT_EQ(obj(qr)->x, 111);
+    EXPECT_EQ(box(obj(qr)).x1, 113);
 
-    LayoutObject* rect = add(ObjectType::RECT);
-    rect->width = 51;
-    a.common_center_horizontal();
-    EXPECT_EQ(box(rect).x1, 122);  // 245 / 2 truncated
+    const std::string rect = add(ObjectType::RECT)->id;
+    change_selected(a, [](LayoutObject& o) { o.width = 51; });
+    click(a, "btn_align_center_main");
+    EXPECT_EQ(box(obj(rect)).x1, 122);  // 245 / 2 truncated
 
     // Wider than the display: right alignment puts the left edge at 0, centring
     // truncates toward zero.
-    rect->width = 300;
-    rect->height = 131;
-    a.align_selected_right();
-    EXPECT_EQ(rect->x, 0);
-    a.align_selected_bottom();
-    EXPECT_EQ(rect->y, 0);
-    a.common_center_horizontal();
-    EXPECT_EQ(rect->x, -2);
-    a.common_center_vertical();
-    EXPECT_EQ(rect->y, -1);
+    change_selected(a, [](LayoutObject& o) {
+        o.width = 300;
+        o.height = 131;
+    });
+    click(a, "btn_align_right_main");
+    EXPECT_EQ(obj(rect)->x, 0);
+    click(a, "btn_valign_bottom_main");
+    EXPECT_EQ(obj(rect)->y, 0);
+    click(a, "btn_align_center_main");
+    EXPECT_EQ(obj(rect)->x, -2);
+    click(a, "btn_valign_middle_main");
+    EXPECT_EQ(obj(rect)->y, -1);
 
     // An object that draws nothing is not moved by the commands that need its box.
-    LayoutObject* text = add(ObjectType::TEXT);
-    text->text = "";
-    text->x = 5;
-    text->y = 6;
-    for (auto command : {&App::align_selected_right, &App::align_selected_bottom, &App::common_center_horizontal,
-                         &App::common_center_vertical}) {
-        (a.*command)();
-        EXPECT_EQ(text->x, 5);
-        EXPECT_EQ(text->y, 6);
+    const std::string text = add(ObjectType::TEXT)->id;
+    change_selected(a, [](LayoutObject& o) {
+        o.text = "";
+        o.x = 5;
+        o.y = 6;
+    });
+    for (const char* button :
+         {"btn_align_right_main", "btn_valign_bottom_main", "btn_align_center_main", "btn_valign_middle_main"}) {
+        click(a, button);
+        EXPECT_EQ(obj(text)->x, 5);
+        EXPECT_EQ(obj(text)->y, 6);
     }
-    a.align_selected_left();
-    EXPECT_EQ(text->x, 0);
+    click(a, "btn_align_left_main");
+    EXPECT_EQ(obj(text)->x, 0);
 }
 
 TEST_F(Arrange, NudgeByButtonsAndArrowKeysPastTheEdge)
 {
-    LayoutObject* qr = add(ObjectType::QR);
-    qr->x = 0;
-    qr->y = 0;
+    const LayoutObject* qr = add(ObjectType::QR);
+    change_layout(a, [&](ObjectStore& s) { s.get_object(qr->id)->x = 0; });
+    change_layout(a, [&](ObjectStore& s) { s.get_object(qr->id)->y = 0; });
     part<QPushButton>(a, "btn_nudge_left_main")->click();
     part<QPushButton>(a, "btn_nudge_up_main")->click();
     part<QPushButton>(a, "btn_nudge_up_main")->click();
@@ -149,7 +153,7 @@ TEST_F(Arrange, TurningByOneDegreeKeepsTheCentreAndWraps)
 {
     for (ObjectKind type : {ObjectType::RECT, ObjectType::TEXT, ObjectType::BARCODE}) {
         SCOPED_TRACE(std::string(kind_word(type)));
-        LayoutObject* obj = add(type);
+        const LayoutObject* obj = add(type);
         QPushButton *left = type == ObjectType::TEXT ? part<QPushButton>(a, "btn_free_rotate_left")
                                                      : part<QPushButton>(a, "btn_common_rotate_left");
         QPushButton *right = type == ObjectType::TEXT ? part<QPushButton>(a, "btn_free_rotate_right")
@@ -180,7 +184,7 @@ TEST_F(Arrange, RotationEntriesTakeRealNumbers)
     };
     const std::vector<Case> cases = {{"450", 90}, {"-90", 270}, {"12.5", 12}, {"13.5", 14},
                                      {"abc", 14}, {" 1e2 ", 100}, {"", 100}, {"inf", 100}};
-    LayoutObject* rect = add(ObjectType::RECT);
+    const LayoutObject* rect = add(ObjectType::RECT);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed.toStdString());
         type_into(part<NumberEntry>(a, "common_rotation_entry"), c.typed);
@@ -188,7 +192,7 @@ TEST_F(Arrange, RotationEntriesTakeRealNumbers)
         EXPECT_EQ(part<NumberEntry>(a, "common_rotation_entry")->text(), QString::number(c.expected));
     }
     // Turning about the centre: the box of a square QR code stays centred.
-    LayoutObject* qr = add(ObjectType::QR);
+    const LayoutObject* qr = add(ObjectType::QR);
     const DrawnBox b0 = box(qr);
     type_into(part<NumberEntry>(a, "common_rotation_entry"), "45");
     const DrawnBox b1 = box(qr);
@@ -196,7 +200,7 @@ TEST_F(Arrange, RotationEntriesTakeRealNumbers)
     EXPECT_NEAR((b1.x1 + b1.x2) / 2.0, (b0.x1 + b0.x2) / 2.0, 0.5);
     EXPECT_NEAR((b1.y1 + b1.y2) / 2.0, (b0.y1 + b0.y2) / 2.0, 0.5);
 
-    LayoutObject* text = add(ObjectType::TEXT);
+    const LayoutObject* text = add(ObjectType::TEXT);
     for (const Case& c : cases) {
         SCOPED_TRACE("text " + c.typed.toStdString());
         type_into(part<NumberEntry>(a, "free_rotation_entry"), c.typed);
@@ -208,36 +212,35 @@ TEST_F(Arrange, RotationEntriesTakeRealNumbers)
 
 TEST_F(Arrange, LayerOrderAndItsRedraws)
 {
-    LayoutObject* back = add(ObjectType::RECT);
+    const LayoutObject* back = add(ObjectType::RECT);
     const std::string back_id = back->id;
     const std::string middle_id = add(ObjectType::RECT)->id;
     const std::string front_id = add(ObjectType::RECT)->id;
     using Order = std::vector<std::string>;
-    ASSERT_EQ(a.store.object_order(), (Order{front_id, middle_id, back_id}));
+    ASSERT_EQ(a.document().store().object_order(), (Order{front_id, middle_id, back_id}));
 
     const auto redraws = [&](QPushButton* btn) {
-        const qint64 before = a.preview_photo.cacheKey();
+        const qint64 before = a.preview().photo().cacheKey();
         btn->click();
-        return a.preview_photo.cacheKey() != before;
+        return a.preview().photo().cacheKey() != before;
     };
     // Front-most: forward and to the front change nothing and do not redraw.
     EXPECT_FALSE(redraws(part<QPushButton>(a, "btn_layer_up_main")));
     EXPECT_FALSE(redraws(part<QPushButton>(a, "btn_layer_front_main")));
-    EXPECT_EQ(a.store.object_order(), (Order{front_id, middle_id, back_id}));
+    EXPECT_EQ(a.document().store().object_order(), (Order{front_id, middle_id, back_id}));
     EXPECT_TRUE(redraws(part<QPushButton>(a, "btn_layer_down_main")));
-    EXPECT_EQ(a.store.object_order(), (Order{middle_id, front_id, back_id}));
+    EXPECT_EQ(a.document().store().object_order(), (Order{middle_id, front_id, back_id}));
     EXPECT_TRUE(redraws(part<QPushButton>(a, "btn_layer_back_main")));
-    EXPECT_EQ(a.store.object_order(), (Order{middle_id, back_id, front_id}));
+    EXPECT_EQ(a.document().store().object_order(), (Order{middle_id, back_id, front_id}));
     EXPECT_FALSE(redraws(part<QPushButton>(a, "btn_layer_down_main")));  // back-most
     EXPECT_FALSE(redraws(part<QPushButton>(a, "btn_layer_back_main")));
     EXPECT_TRUE(redraws(part<QPushButton>(a, "btn_layer_up_main")));
-    EXPECT_EQ(a.store.object_order(), (Order{middle_id, front_id, back_id}));
+    EXPECT_EQ(a.document().store().object_order(), (Order{middle_id, front_id, back_id}));
     EXPECT_TRUE(redraws(part<QPushButton>(a, "btn_layer_front_main")));
-    EXPECT_EQ(a.store.object_order(), (Order{front_id, middle_id, back_id}));
+    EXPECT_EQ(a.document().store().object_order(), (Order{front_id, middle_id, back_id}));
 
     // Without a selection every command does nothing.
-    a.store.select(std::nullopt);
-    a.update_preview();
+    select_object(a.document(), std::nullopt);
     for (QPushButton *btn :
          {part<QPushButton>(a, "btn_layer_front_main"), part<QPushButton>(a, "btn_layer_up_main"),
           part<QPushButton>(a, "btn_layer_down_main"), part<QPushButton>(a, "btn_layer_back_main"),
@@ -246,11 +249,12 @@ TEST_F(Arrange, LayerOrderAndItsRedraws)
           part<QPushButton>(a, "btn_valign_top_main"), part<QPushButton>(a, "btn_valign_middle_main"),
           part<QPushButton>(a, "btn_valign_bottom_main")})
         EXPECT_FALSE(redraws(btn));
-    a.common_rotate_fine(1);
-    a.apply_common_rotation_entry();
-    EXPECT_EQ(a.store.object_order(), (Order{front_id, middle_id, back_id}));
-    EXPECT_EQ(a.store.get_object(back_id)->x, 60);
-    EXPECT_EQ(a.store.get_object(back_id)->rotation, 0);
+    click(a, "btn_common_rotate_right");
+    part<QLineEdit>(a, "common_rotation_entry")->setText("45");
+    emit part<NumberEntry>(a, "common_rotation_entry")->apply_requested();
+    EXPECT_EQ(a.document().store().object_order(), (Order{front_id, middle_id, back_id}));
+    EXPECT_EQ(a.document().store().get_object(back_id)->x, 60);
+    EXPECT_EQ(a.document().store().get_object(back_id)->rotation, 0);
 }
 
 }  // namespace

@@ -16,14 +16,14 @@ namespace lumeva::test {
 namespace {
 
 struct BarcodePanel : ShownWindow {
-    LayoutObject* b = nullptr;
+    const LayoutObject* b = nullptr;
 
     void SetUp() override
     {
         ShownWindow::SetUp();
         if (HasFatalFailure()) return;
         a.add_barcode_object();
-        b = a.store.selected();
+        b = a.document().store().selected();
         ASSERT_TRUE(b && b->is(ObjectType::BARCODE));
     }
     // Puts the text into the content entry as a paste would, then releases a key.
@@ -127,7 +127,7 @@ TEST_F(BarcodePanel, ContentFilterByType)
     for (const Case& c : cases) {
         SCOPED_TRACE((c.type + " " + c.typed).toStdString());
         choose_type(c.type);
-        EXPECT_EQ(b->barcode_type, c.type.toStdString());
+        EXPECT_EQ(b->barcode_type, barcode_type_of_key(c.type.toStdString()));
         paste(c.typed);
         EXPECT_EQ(b->content, c.kept);
         EXPECT_EQ(part<ContentEntry>(a, "barcode_content_entry")->text(), QString::fromStdString(c.kept));
@@ -162,7 +162,7 @@ TEST_F(BarcodePanel, ARejectedKeyVanishesOnReleaseAndTheTypeMenuFiltersAgain)
     // Twelve digits draw the code with its check digit.
     paste("400638133393");
     EXPECT_EQ(label(), "");
-    EXPECT_NE(a.rendered_bboxes.find(b->id), nullptr);
+    EXPECT_NE(a.preview().boxes().find(b->id), nullptr);
 }
 
 TEST_F(BarcodePanel, AFieldTypedBraceByBraceStaysInTheEntryUntilItIsWhole)
@@ -192,13 +192,13 @@ TEST_F(BarcodePanel, AFieldTypedBraceByBraceStaysInTheEntryUntilItIsWhole)
 
 TEST_F(BarcodePanel, TextSizeShowTextBackgroundAndInvert)
 {
-    b->show_text.reset();
+    change_layout(a, [&](ObjectStore& s) { s.get_object(b->id)->show_text.reset(); });
     QTest::mouseClick(part<QPushButton>(a, "btn_barcode_show_text"), Qt::LeftButton);
     EXPECT_EQ(b->show_text, false);  // absent counts as shown
     QTest::mouseClick(part<QPushButton>(a, "btn_barcode_show_text"), Qt::LeftButton);
     EXPECT_EQ(b->show_text, true);
 
-    b->text_size = 7.9;
+    change_layout(a, [&](ObjectStore& s) { s.get_object(b->id)->text_size = 7.9; });
     QTest::mouseClick(part<QPushButton>(a, "btn_barcode_font_smaller"), Qt::LeftButton);
     EXPECT_EQ(b->text_size, 6);
     QTest::mouseClick(part<QPushButton>(a, "btn_barcode_font_smaller"), Qt::LeftButton);
@@ -223,7 +223,7 @@ TEST_F(BarcodePanel, TextSizeShowTextBackgroundAndInvert)
     }
     a.setFocus();
 
-    for (const char* expected : {"black", "transparent", "white", "black"}) {
+    for (const Colour expected : {Colour::black, Colour::transparent, Colour::white, Colour::black}) {
         QTest::mouseClick(part<QPushButton>(a, "btn_barcode_background"), Qt::LeftButton);
         EXPECT_EQ(b->background, expected);
     }
@@ -236,21 +236,20 @@ TEST_F(BarcodePanel, TextSizeShowTextBackgroundAndInvert)
 
 TEST_F(BarcodePanel, RefillShowsTheSelectedBarcode)
 {
-    b->barcode_type = "EAN8";
-    b->content = "12";
-    b->text_size.reset();
-    a.show_editor_for_selected();
+    change_layout(a, [&](ObjectStore& s) { s.get_object(b->id)->barcode_type = BarcodeType::ean8; });
+    change_layout(a, [&](ObjectStore& s) { s.get_object(b->id)->content = "12"; });
+    change_layout(a, [&](ObjectStore& s) { s.get_object(b->id)->text_size.reset(); });
     EXPECT_EQ(part<QComboBox>(a, "barcode_type_menu")->currentText(), "ean8");
     EXPECT_EQ(part<ContentEntry>(a, "barcode_content_entry")->text(), "12");
     EXPECT_EQ(part<NumberEntry>(a, "barcode_font_entry")->text(), "12");
     EXPECT_EQ(label(), "5 fehlend");
-    // Another kind selected: the label is emptied.
+    // Another barcode selected and back: each shows its own.
     const std::string id = b->id;
-    a.add_rectangle_object();
-    a.update_barcode_missing_label();
+    a.add_barcode_object();
     EXPECT_EQ(label(), "");
-    a.update_barcode_missing_label(a.store.get_object(id));
+    select_object(a.document(), id);
     EXPECT_EQ(label(), "5 fehlend");
+    EXPECT_EQ(part<ContentEntry>(a, "barcode_content_entry")->text(), "12");
 }
 
 }  // namespace

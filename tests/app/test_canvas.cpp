@@ -44,7 +44,7 @@ struct Canvas : ::testing::Test {
 
     const DrawnBox& box_of(const std::string& id)
     {
-        const DrawnBox* box = a.rendered_bboxes.find(id);
+        const DrawnBox* box = a.preview().boxes().find(id);
         EXPECT_NE(box, nullptr);
         static const DrawnBox none{};
         return box ? *box : none;
@@ -54,17 +54,15 @@ struct Canvas : ::testing::Test {
         const DrawnBox& b = box_of(id);
         return shown((b.x1 + b.x2) / 2.0, (b.y1 + b.y2) / 2.0);
     }
-    Point handle_of(const std::string& id, const std::string& name)
+    Point handle_of(const std::string& id, Handle handle)
     {
-        const auto g = a.get_selection_geometry(id);
+        const auto g = a.preview().selection_geometry(id);
         EXPECT_TRUE(g.has_value());
         if (!g) return {};
-        if (name == "rotate") return g->rotate_preview;
-        for (std::size_t i = 0; i < 4; ++i)
-            if (HANDLE_NAMES[i] == name) return g->corners_preview[i];
-        return {};
+        if (handle == Handle::rotate) return g->rotate_preview;
+        return g->corners_preview[static_cast<std::size_t>(handle)];
     }
-    std::string selected_id() const { return a.store.selected_object_id().value_or(""); }
+    std::string selected_id() const { return a.document().store().selected_object_id().value_or(""); }
 };
 
 TEST_F(Canvas, PressSelectsTheFrontMostBoxWithInclusiveEdges)
@@ -73,15 +71,13 @@ TEST_F(Canvas, PressSelectsTheFrontMostBoxWithInclusiveEdges)
     const std::string back = selected_id();
     a.add_rectangle_object();
     const std::string front = selected_id();
-    a.store.get_object(front)->x = 120;  // front: 120..240
-    a.update_preview();
-    a.store.select(back);
-    a.update_preview();
+    change_layout(a, [&](ObjectStore& s) { s.get_object(front)->x = 120; });  // front: 120..240
+    select_object(a.document(), back);
 
     press(shown(150, 50));  // where both overlap
     release(shown(150, 50));
     EXPECT_EQ(selected_id(), front);
-    EXPECT_EQ(a.drag_mode, std::nullopt);  // cleared by the release
+    EXPECT_EQ(canvas_interaction(a).drag().mode, std::nullopt);  // cleared by the release
 
     // The back one's left edge and the front one's right and bottom edges hit.
     for (const auto& [x, y, expected] : std::vector<std::tuple<int, int, std::string>>{
@@ -92,8 +88,8 @@ TEST_F(Canvas, PressSelectsTheFrontMostBoxWithInclusiveEdges)
         ASSERT_EQ(preview_to_display_y(std::lround(p.y)), y);
         press(p);
         EXPECT_EQ(selected_id(), expected);
-        EXPECT_EQ(a.drag_mode, "move");
-        EXPECT_EQ(a.dragging_object_id, expected);
+        EXPECT_EQ(canvas_interaction(a).drag().mode, DragMode::move);
+        EXPECT_EQ(canvas_interaction(a).drag().object, expected);
         release(p);
     }
     // The panel of the pressed object is shown and the entries lose the focus.
@@ -104,24 +100,23 @@ TEST_F(Canvas, PressOnEmptyCanvasKeepsSelectionAndPicture)
 {
     a.add_rectangle_object();
     const std::string id = selected_id();
-    const qint64 picture = a.preview_photo.cacheKey();
+    const qint64 picture = a.preview().photo().cacheKey();
     press(shown(250, 110));
     EXPECT_EQ(selected_id(), id);
-    EXPECT_EQ(a.drag_mode, std::nullopt);
-    EXPECT_EQ(a.preview_photo.cacheKey(), picture);
+    EXPECT_EQ(canvas_interaction(a).drag().mode, std::nullopt);
+    EXPECT_EQ(a.preview().photo().cacheKey(), picture);
     EXPECT_FALSE(part<QWidget>(a, "rect_only_frame")->isHidden());
     move(shown(260, 120));
-    EXPECT_EQ(a.store.selected()->x, 60);
+    EXPECT_EQ(a.document().store().selected()->x, 60);
     release(shown(260, 120));
 
     // An object that draws nothing cannot be hit and shows no overlay.
     a.add_textfield();
-    LayoutObject* text = a.store.selected();
-    text->text = "   ";
-    a.update_preview();
+    const LayoutObject* text = selected_object(a);
+    change_layout(a, [&](ObjectStore& s) { s.get_object(text->id)->text = "   "; });
     EXPECT_FALSE(part<PreviewCanvas>(a, "preview_canvas")->has_overlay());
     press(shown(text->x.value() + 2, text->y.value() + 2));
-    EXPECT_EQ(a.drag_mode, std::nullopt);
+    EXPECT_EQ(canvas_interaction(a).drag().mode, std::nullopt);
 }
 
 TEST_F(Canvas, MoveFollowsThePointerWithTheRenderOffset)
@@ -129,14 +124,12 @@ TEST_F(Canvas, MoveFollowsThePointerWithTheRenderOffset)
     a.add_qr_object();
     a.add_barcode_object();
     a.add_rectangle_object();
-    for (const std::string& id : a.store.object_order()) {
-        LayoutObject* obj = a.store.get_object(id);
+    for (const std::string& id : a.document().store().object_order()) {
+        const LayoutObject* obj = a.document().store().get_object(id);
         SCOPED_TRACE(std::string(kind_word(obj->type)));
-        a.store.select(id);
-        a.update_preview();
+        select_object(a.document(), id);
         // Bring the object to the front so that its centre hits it.
-        a.store.bring_to_front(id);
-        a.update_preview();
+        restack_object(a.document(), id, Restack::to_front);
         const double x0 = obj->x.value();
         const double y0 = obj->y.value();
         const Point c = centre_of(id);
@@ -159,8 +152,8 @@ TEST_F(Canvas, MoveFollowsThePointerWithTheRenderOffset)
         EXPECT_EQ(after.y1 - before.y1, preview_to_display_y(std::lround(to.y)) - grab_y);
         EXPECT_LT(after.x1, 0);
         EXPECT_EQ(after.x2 - after.x1, before.x2 - before.x1);
-        obj->x = x0;
-        obj->y = y0;
+        change_layout(a, [&](ObjectStore& s) { s.get_object(obj->id)->x = x0; });
+        change_layout(a, [&](ObjectStore& s) { s.get_object(obj->id)->y = y0; });
     }
 }
 
@@ -168,21 +161,20 @@ TEST_F(Canvas, DoublePressActsAsPressAndAVanishedObjectStopsTheDrag)
 {
     a.add_rectangle_object();
     const std::string id = selected_id();
-    a.store.select(std::nullopt);
-    a.update_preview();
+    select_object(a.document(), std::nullopt);
     QTest::mouseDClick(part<PreviewCanvas>(a, "preview_canvas"), Qt::LeftButton, {}, widget_point(centre_of(id)));
     EXPECT_EQ(selected_id(), id);
-    EXPECT_EQ(a.drag_mode, "move");
+    EXPECT_EQ(canvas_interaction(a).drag().mode, DragMode::move);
 
-    a.store.remove(id);
+    change_layout(a, [&](ObjectStore& s) { s.remove(id); });
     move(shown(10, 10));  // nothing to move; no failure
     EXPECT_TRUE(h.dialogs->errors().empty());
     release(shown(10, 10));
 
     // A release without a press only clears the drag state.
-    a.on_preview_up(QPointF(0, 0));
-    EXPECT_EQ(a.drag_mode, std::nullopt);
-    EXPECT_EQ(a.drag_start_object, std::nullopt);
+    canvas_interaction(a).release(QPointF(0, 0));
+    EXPECT_EQ(canvas_interaction(a).drag().mode, std::nullopt);
+    EXPECT_EQ(canvas_interaction(a).drag().start, std::nullopt);
 }
 
 TEST_F(Canvas, OverlayDrawsOutlineAndHandlesInTheSelectionColour)
@@ -192,8 +184,8 @@ TEST_F(Canvas, OverlayDrawsOutlineAndHandlesInTheSelectionColour)
     ASSERT_TRUE(part<PreviewCanvas>(a, "preview_canvas")->has_overlay());
     const QImage grab = part<PreviewCanvas>(a, "preview_canvas")->grab().toImage();
     const QRgb blue = qRgb(0x28, 0x73, 0xB5);
-    for (const char* name : {"tl", "tr", "br", "bl", "rotate"}) {
-        SCOPED_TRACE(name);
+    for (const Handle name : ALL_HANDLES) {
+        SCOPED_TRACE(static_cast<int>(name));
         const QPoint p = widget_point(handle_of(id, name));
         EXPECT_EQ(grab.pixel(p), blue);
     }
@@ -203,8 +195,7 @@ TEST_F(Canvas, OverlayDrawsOutlineAndHandlesInTheSelectionColour)
     // Inside the rectangle the picture shows through.
     EXPECT_EQ(grab.pixel(widget_point(shown(120, 50))), qRgb(0, 0, 0));
 
-    a.store.select(std::nullopt);
-    a.update_preview();
+    select_object(a.document(), std::nullopt);
     EXPECT_FALSE(part<PreviewCanvas>(a, "preview_canvas")->has_overlay());
 }
 
@@ -213,14 +204,14 @@ TEST_F(Canvas, TallPictureAtTheTopEdgeShowsItsRotateHandleAndTurns)
     QTemporaryDir dir;
     h.dialogs->file_answers.push_back(QString::fromStdString(write_picture(dir, "hoch.png", 40, 200).string()));
     a.load_image();
-    LayoutObject* picture = a.store.selected();
+    const LayoutObject* picture = selected_object(a);
     ASSERT_TRUE(picture && picture->is(ObjectType::IMAGE));
     const std::string id = selected_id();
     const DrawnBox b = box_of(id);
     ASSERT_EQ(b.y1, 0);
     ASSERT_EQ(b.y2, 128);
 
-    const Point handle = handle_of(id, "rotate");
+    const Point handle = handle_of(id, Handle::rotate);
     const QImage grab = part<PreviewCanvas>(a, "preview_canvas")->grab().toImage();
     EXPECT_EQ(grab.pixel(widget_point(handle)), qRgb(0x28, 0x73, 0xB5));
     EXPECT_GT(handle.y, shown(0, 64).y);  // below the centre, inside the preview
@@ -229,7 +220,7 @@ TEST_F(Canvas, TallPictureAtTheTopEdgeShowsItsRotateHandleAndTurns)
     // Dragged to the left of the pivot the picture turns a quarter clockwise.
     const double cx = (b.x1 + b.x2) / 2.0;
     press(handle);
-    EXPECT_EQ(a.drag_mode, "rotate");
+    EXPECT_EQ(canvas_interaction(a).drag().mode, DragMode::rotate);
     move(shown(cx - 40, 64));
     release(shown(cx - 40, 64));
     EXPECT_EQ(picture->rotation, 90);
@@ -241,48 +232,50 @@ TEST_F(Canvas, HandlesWinOverObjectsInFront)
     const std::string back = selected_id();
     a.add_rectangle_object();
     const std::string front = selected_id();
-    a.store.get_object(front)->x = 150;  // covers the back one's right handles
-    a.store.select(back);
-    a.update_preview();
-    const qint64 picture = a.preview_photo.cacheKey();
+    change_layout(a, [&](ObjectStore& s) { s.get_object(front)->x = 150; });  // covers the back one's right handles
+    select_object(a.document(), back);
+    const qint64 picture = a.preview().photo().cacheKey();
 
-    const Point br = handle_of(back, "br");
+    const Point br = handle_of(back, Handle::bottom_right);
     press({br.x - 7, br.y + 7});  // within reach on both axes, over the front one
     EXPECT_EQ(selected_id(), back);
-    EXPECT_EQ(a.drag_mode, "resize");
-    EXPECT_EQ(a.active_handle, "br");
-    EXPECT_EQ(a.drag_start_bbox, (DrawnBox{60, 20, 180, 80}));
-    EXPECT_EQ(a.preview_photo.cacheKey(), picture);  // nothing redrawn at the press
+    EXPECT_EQ(canvas_interaction(a).drag().mode, DragMode::resize);
+    EXPECT_EQ(canvas_interaction(a).drag().handle, Handle::bottom_right);
+    EXPECT_EQ(canvas_interaction(a).drag().start_box, (DrawnBox{60, 20, 180, 80}));
+    EXPECT_EQ(a.preview().photo().cacheKey(), picture);  // nothing redrawn at the press
     release(br);
 
     // Just beyond the reach the front object is hit instead.
     press({br.x + 9, br.y});
     EXPECT_EQ(selected_id(), front);
-    EXPECT_EQ(a.drag_mode, "move");
+    EXPECT_EQ(canvas_interaction(a).drag().mode, DragMode::move);
 }
 
 TEST_F(Canvas, CornerDragKeepsTheOppositeCornerOfATurnedRectangle)
 {
     a.add_rectangle_object();
     const std::string id = selected_id();
-    LayoutObject* rect = a.store.selected();
+    const LayoutObject* rect = selected_object(a);
     const LayoutObject start = *rect;
-    const std::vector<std::pair<std::string, std::string>> pairs = {
-        {"tl", "br"}, {"tr", "bl"}, {"br", "tl"}, {"bl", "tr"}};
+    const std::vector<std::pair<Handle, Handle>> pairs = {{Handle::top_left, Handle::bottom_right},
+                                                          {Handle::top_right, Handle::bottom_left},
+                                                          {Handle::bottom_right, Handle::top_left},
+                                                          {Handle::bottom_left, Handle::top_right}};
     for (const auto& [handle, opposite] : pairs) {
-        SCOPED_TRACE(handle);
-        *rect = start;
-        set_object_rotation_keep_center(*rect, 30);
-        a.update_preview();
-        const auto g0 = a.get_selection_geometry(id).value();
+        SCOPED_TRACE(static_cast<int>(handle));
+        change_selected(a, [&](LayoutObject& o) {
+            o = start;
+            set_object_rotation_keep_center(o, 30);
+        });
+        const auto g0 = a.preview().selection_geometry(id).value();
         const Point fixed = g0.corner(opposite);
         const Point from = handle_of(id, handle);
         // Outwards along the diagonal, so both sides grow.
         const Point to{from.x + 0.4 * (from.x - centre_of(id).x), from.y + 0.4 * (from.y - centre_of(id).y)};
         press(from);
-        EXPECT_EQ(a.drag_mode, "resize");
+        EXPECT_EQ(canvas_interaction(a).drag().mode, DragMode::resize);
         move(to);
-        const auto g1 = a.get_selection_geometry(id).value();
+        const auto g1 = a.preview().selection_geometry(id).value();
         EXPECT_NEAR(g1.corner(opposite).x, fixed.x, 1.0);
         EXPECT_NEAR(g1.corner(opposite).y, fixed.y, 1.0);
         EXPECT_GT(rect->width.value(), 120);
@@ -300,20 +293,20 @@ TEST_F(Canvas, ResizeLimitsHoldAndCrossingTheFixedCornerDoesNotMirror)
 {
     a.add_rectangle_object();  // 60..180 × 20..80
     const std::string id = selected_id();
-    const Point br = handle_of(id, "br");
+    const Point br = handle_of(id, Handle::bottom_right);
     press(br);
     move(shown(60, 20));  // onto the fixed corner: each side at least 12
-    EXPECT_EQ(a.store.selected()->width, 12);
-    EXPECT_EQ(a.store.selected()->height, 12);
+    EXPECT_EQ(a.document().store().selected()->width, 12);
+    EXPECT_EQ(a.document().store().selected()->height, 12);
     move(shown(0, -10));  // beyond it: grows again with the distance
-    EXPECT_EQ(a.store.selected()->width, 60);
-    EXPECT_EQ(a.store.selected()->height, 30);
+    EXPECT_EQ(a.document().store().selected()->width, 60);
+    EXPECT_EQ(a.document().store().selected()->height, 30);
     EXPECT_EQ(box_of(id).x1, 60);  // the fixed corner stays
     EXPECT_EQ(box_of(id).y1, 20);
     // Each motion starts from the state at the press.
     move(shown(240, 110));
-    EXPECT_EQ(a.store.selected()->width, 180);
-    EXPECT_EQ(a.store.selected()->height, 90);
+    EXPECT_EQ(a.document().store().selected()->width, 180);
+    EXPECT_EQ(a.document().store().selected()->height, 90);
     release(shown(240, 110));
 
     struct Case {
@@ -324,11 +317,11 @@ TEST_F(Canvas, ResizeLimitsHoldAndCrossingTheFixedCornerDoesNotMirror)
     for (const Case& c : {Case{&App::add_qr_object, 8, 8}, Case{&App::add_barcode_object, 28, 20}}) {
         (a.*c.add)();
         const std::string obj_id = selected_id();
-        LayoutObject* obj = a.store.selected();
+        const LayoutObject* obj = selected_object(a);
         SCOPED_TRACE(std::string(kind_word(obj->type)));
-        const auto g = a.get_selection_geometry(obj_id).value();
-        press(handle_of(obj_id, "tl"));
-        move(display_to_preview(g.corner("br")));
+        const auto g = a.preview().selection_geometry(obj_id).value();
+        press(handle_of(obj_id, Handle::top_left));
+        move(display_to_preview(g.corner(Handle::bottom_right)));
         EXPECT_GE(obj->width.value(), c.min_w);
         EXPECT_GE(obj->height.value(), c.min_h);
         if (obj->is(ObjectType::QR)) {
@@ -338,7 +331,7 @@ TEST_F(Canvas, ResizeLimitsHoldAndCrossingTheFixedCornerDoesNotMirror)
             EXPECT_EQ(obj->width, 28);
             EXPECT_EQ(obj->height, 20);
         }
-        release(handle_of(obj_id, "tl"));
+        release(handle_of(obj_id, Handle::top_left));
     }
 }
 
@@ -346,19 +339,19 @@ TEST_F(Canvas, CornerDragOfATextScalesItsFontAndRefillsThePanel)
 {
     a.add_textfield();  // font size 33, line spacing 8
     const std::string id = selected_id();
-    LayoutObject* text = a.store.selected();
-    const auto g = a.get_selection_geometry(id).value();
-    const Point tl = g.corner("tl");
-    const Point br = g.corner("br");
-    press(handle_of(id, "br"));
+    const LayoutObject* text = selected_object(a);
+    const auto g = a.preview().selection_geometry(id).value();
+    const Point tl = g.corner(Handle::top_left);
+    const Point br = g.corner(Handle::bottom_right);
+    press(handle_of(id, Handle::bottom_right));
     // Twice as wide, as high as before: the larger factor (2) wins.
     move(shown(tl.x + 2 * (br.x - tl.x), br.y));
     EXPECT_NEAR(text->font_size.value(), 66, 2);
     EXPECT_EQ(text->line_spacing, 8);  // the vertical factor is 1
     EXPECT_EQ(part<NumberEntry>(a, "free_font_entry")->text(), QString::number(text->font_size.value()));
-    const auto g1 = a.get_selection_geometry(id).value();
-    EXPECT_NEAR(g1.corner("tl").x, tl.x, 1.0);
-    EXPECT_NEAR(g1.corner("tl").y, tl.y, 1.0);
+    const auto g1 = a.preview().selection_geometry(id).value();
+    EXPECT_NEAR(g1.corner(Handle::top_left).x, tl.x, 1.0);
+    EXPECT_NEAR(g1.corner(Handle::top_left).y, tl.y, 1.0);
     // Onto the fixed corner: the smallest font.
     move(display_to_preview(tl));
     EXPECT_GE(text->font_size.value(), 6);
@@ -370,7 +363,7 @@ TEST_F(Canvas, RotateDragTurnsAboutTheStartCentre)
 {
     a.add_textfield();
     const std::string id = selected_id();
-    LayoutObject* text = a.store.selected();
+    const LayoutObject* text = selected_object(a);
     struct Case {
         double y;       // where the text stands: at 12 its handle lies below it
         bool below;
@@ -382,16 +375,17 @@ TEST_F(Canvas, RotateDragTurnsAboutTheStartCentre)
                           Case{12, true, 0, 40, 0}, Case{12, true, -40, 0, 90}, Case{12, true, 0, -40, 180},
                           Case{12, true, 40, 0, 270}, Case{12, true, -40, 40, 45}}) {
         SCOPED_TRACE(testing::Message() << c.y << " " << c.expected);
-        set_object_rotation_keep_center(*text, 0);
-        text->y = c.y;
-        a.update_preview();
+        change_selected(a, [&](LayoutObject& o) {
+            set_object_rotation_keep_center(o, 0);
+            o.y = c.y;
+        });
         const DrawnBox b = box_of(id);
         const double cx = (b.x1 + b.x2) / 2.0;
         const double cy = (b.y1 + b.y2) / 2.0;
-        const Point handle = handle_of(id, "rotate");
+        const Point handle = handle_of(id, Handle::rotate);
         EXPECT_EQ(handle.y > shown(cx, cy).y, c.below);
         press(handle);
-        EXPECT_EQ(a.drag_mode, "rotate");
+        EXPECT_EQ(canvas_interaction(a).drag().mode, DragMode::rotate);
         // The pointer lands on a whole display pixel near the wanted direction.
         const double px = std::floor(cx + c.dx);
         const double py = std::floor(cy + c.dy);

@@ -39,7 +39,7 @@ struct CodeCheckWindow : ::testing::Test {
     // One document command on the selected object.
     void edit_selected(const std::function<void(LayoutObject&)>& change)
     {
-        a.document.apply([&](ObjectStore& s) { change(*s.selected()); });
+        a.document().apply([&](ObjectStore& s) { change(*s.selected()); });
     }
     void add_black_rect(double x, double y, double w, double h)
     {
@@ -50,10 +50,10 @@ struct CodeCheckWindow : ::testing::Test {
         rect.y = y;
         rect.width = w;
         rect.height = h;
-        rect.fill = "black";
-        rect.stroke = "black";
+        rect.fill = Colour::black;
+        rect.stroke = Colour::black;
         rect.stroke_width = 1;
-        a.document.apply([&](ObjectStore& s) { s.add_front(rect); });
+        a.document().apply([&](ObjectStore& s) { s.add_front(rect); });
     }
     QString barcode_line() const { return part<QLabel>(a, "barcode_verdict_label")->text(); }
     QString qr_line() const { return part<QLabel>(a, "qr_verdict_label")->text(); }
@@ -97,17 +97,16 @@ TEST_F(CodeCheckWindow, ALayoutWithFieldsInItsCodesOpensDrawsAndAsksBeforeSendin
         h.dialogs->file_answers.push_back(file);
         a.load_layout();
         ASSERT_TRUE(h.dialogs->errors().empty()) << h.dialogs->errors()[0].toStdString();
-        ASSERT_EQ(a.store.size(), 1u);
-        EXPECT_EQ(a.store.selected()->content, "{{Nr}}");
-        a.show_editor_for_selected();
+        ASSERT_EQ(a.document().store().size(), 1u);
+        EXPECT_EQ(a.document().store().selected()->content, "{{Nr}}");
         EXPECT_EQ(part<QLabel>(a, "barcode_missing_label")->text(), "je Zeile gefüllt");
         EXPECT_EQ(barcode_line(), QString::fromUtf8("Enthält Felder – wird je Zeile geprüft"));
-        EXPECT_NE(a._build_current_image(), RgbImage(DISPLAY_W, DISPLAY_H));  // the placeholder
+        EXPECT_NE(a.preview().current(), RgbImage(DISPLAY_W, DISPLAY_H));  // the placeholder
 
         // Typing around the field keeps it whole.
         part<ContentEntry>(a, "barcode_content_entry")->setText("9{{Nr}}");
-        a.apply_barcode_content();
-        EXPECT_EQ(a.store.selected()->content, "9{{Nr}}");
+        emit part<ContentEntry>(a, "barcode_content_entry")->apply_requested();
+        EXPECT_EQ(a.document().store().selected()->content, "9{{Nr}}");
     }
 
     h.set_readers({"Desk Reader"});
@@ -155,9 +154,9 @@ TEST_F(CodeCheckWindow, PanelLineShowsTheReasonAndFollowsUndo)
     EXPECT_EQ(barcode_line(), "");
     edit_selected([](LayoutObject& obj) { obj.width = 100; });
     EXPECT_EQ(barcode_line(), QString::fromUtf8("Nicht lesbar – breiter machen"));
-    a.undo();
+    a.document().undo();
     EXPECT_EQ(barcode_line(), "");
-    a.redo();
+    a.document().redo();
     EXPECT_EQ(barcode_line(), QString::fromUtf8("Nicht lesbar – breiter machen"));
     edit_selected([](LayoutObject& obj) {
         obj.x = 220;  // half off the right edge
@@ -166,13 +165,13 @@ TEST_F(CodeCheckWindow, PanelLineShowsTheReasonAndFollowsUndo)
     EXPECT_EQ(barcode_line(), QString::fromUtf8("Nicht lesbar – ragt über den Rand"));
 
     a.add_qr_object();
-    const std::string qr_id = *a.store.selected_object_id();
+    const std::string qr_id = *a.document().store().selected_object_id();
     EXPECT_EQ(qr_line(), "");
     add_black_rect(58, 26, 30, 30);  // over the middle of the new QR code
-    a.document.select(qr_id);
+    a.document().select(qr_id);
     EXPECT_EQ(qr_line(), QString::fromUtf8("Nicht lesbar – verdeckt"));
-    a.undo();  // the rectangle goes
-    a.document.select(qr_id);
+    a.document().undo();  // the rectangle goes
+    a.document().select(qr_id);
     EXPECT_EQ(qr_line(), "");
 }
 
@@ -200,7 +199,7 @@ TEST_F(CodeCheckWindow, TheBarcodePanelKeepsAWrongCheckDigitAndNamesTheRightCode
     };
     for (const Case& c : cases) {
         type(c.typed);
-        EXPECT_EQ(a.store.selected()->content, c.typed.toStdString());
+        EXPECT_EQ(a.document().store().selected()->content, c.typed.toStdString());
         EXPECT_EQ(entry->text(), c.typed);
         EXPECT_EQ(barcode_line(), c.line) << c.typed.toStdString();
     }
@@ -219,9 +218,9 @@ TEST_F(CodeCheckWindow, InvertWithoutABlackBackgroundWarnsThatTheCodeVanishes)
     a.add_barcode_object();
     part<QPushButton>(a, "btn_barcode_invert")->click();
     EXPECT_EQ(barcode_line(), vanishes);
-    edit_selected([](LayoutObject& obj) { obj.background = "black"; });
+    edit_selected([](LayoutObject& obj) { obj.background = Colour::black; });
     EXPECT_NE(barcode_line(), vanishes);
-    edit_selected([](LayoutObject& obj) { obj.background = "transparent"; });
+    edit_selected([](LayoutObject& obj) { obj.background = Colour::transparent; });
     EXPECT_EQ(barcode_line(), vanishes);
 
     a.add_qr_object();
@@ -235,18 +234,18 @@ TEST_F(CodeCheckWindow, InvertWithoutABlackBackgroundWarnsThatTheCodeVanishes)
 TEST_F(CodeCheckWindow, DragOfThePreviewChecksOnTheRelease)
 {
     a.add_qr_object();
-    const std::string id = *a.store.selected_object_id();
+    const std::string id = *a.document().store().selected_object_id();
     auto* canvas = part<PreviewCanvas>(a, "preview_canvas");
     const auto point = [](double x, double y) {
         const Point p = display_to_preview({x, y});
         return QPoint(int(std::lround(p.x)) + PreviewCanvas::BORDER, int(std::lround(p.y)) + PreviewCanvas::BORDER);
     };
-    const DrawnBox* box = a.rendered_bboxes.find(id);
+    const DrawnBox* box = a.preview().boxes().find(id);
     ASSERT_NE(box, nullptr);
     const double cx = (box->x1 + box->x2) / 2.0, cy = (box->y1 + box->y2) / 2.0;
     QTest::mousePress(canvas, Qt::LeftButton, {}, point(cx, cy));
     QTest::mouseMove(canvas, point(cx - 80, cy));  // half off the left edge
-    EXPECT_LT(a.rendered_bboxes.find(id)->x1, 0);
+    EXPECT_LT(a.preview().boxes().find(id)->x1, 0);
     EXPECT_EQ(qr_line(), "");  // not yet checked
     QTest::mouseRelease(canvas, Qt::LeftButton, {}, point(cx - 80, cy));
     EXPECT_EQ(qr_line(), QString::fromUtf8("Nicht lesbar – ragt über den Rand"));

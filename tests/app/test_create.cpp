@@ -40,24 +40,24 @@ TEST(Create, TextBlocksStepByTenAndTheOffsetFollowsTheCount)
     a.add_textfield();
     a.add_textfield();
     a.add_textfield();
-    const auto& order = a.store.object_order();
+    const auto& order = a.document().store().object_order();
     ASSERT_EQ(order.size(), 3u);
-    EXPECT_EQ(pos(a.store.get_object(order[2])), std::make_pair(30.0, 12.0));
-    EXPECT_EQ(pos(a.store.get_object(order[1])), std::make_pair(40.0, 22.0));
-    EXPECT_EQ(pos(a.store.get_object(order[0])), std::make_pair(50.0, 32.0));
+    EXPECT_EQ(pos(a.document().store().get_object(order[2])), std::make_pair(30.0, 12.0));
+    EXPECT_EQ(pos(a.document().store().get_object(order[1])), std::make_pair(40.0, 22.0));
+    EXPECT_EQ(pos(a.document().store().get_object(order[0])), std::make_pair(50.0, 32.0));
     a.delete_selected_object();
     a.delete_selected_object();
     a.add_textfield();
-    EXPECT_EQ(pos(a.store.selected()), std::make_pair(40.0, 22.0));
+    EXPECT_EQ(pos(a.document().store().selected()), std::make_pair(40.0, 22.0));
 
-    const LayoutObject* t = a.store.selected();
+    const LayoutObject* t = a.document().store().selected();
     EXPECT_EQ(t->text, "Text");
     EXPECT_EQ(t->font_size, 33);
     EXPECT_EQ(t->line_spacing, 8);
-    EXPECT_EQ(t->font_family, "sans");
-    EXPECT_EQ(t->align, "left");
-    EXPECT_EQ(t->text_color, "black");
-    EXPECT_EQ(t->background, "transparent");
+    EXPECT_EQ(t->font_family, FontFamily::sans);
+    EXPECT_EQ(t->align, TextAlign::left);
+    EXPECT_EQ(t->text_color, TextColour::black);
+    EXPECT_EQ(t->background, Colour::transparent);
     EXPECT_EQ(t->width, 90);
     EXPECT_EQ(t->height, 60);
 }
@@ -81,10 +81,10 @@ TEST(Create, EveryKindIsFrontMostSelectedWithItsPanel)
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(kind_word(c.type)));
         (a.*c.add)();
-        const LayoutObject* o = a.store.selected();
+        const LayoutObject* o = a.document().store().selected();
         ASSERT_NE(o, nullptr);
         EXPECT_EQ(o->type, c.type);
-        EXPECT_EQ(a.store.object_order().front(), o->id);
+        EXPECT_EQ(a.document().store().object_order().front(), o->id);
         EXPECT_EQ(pos(o), std::make_pair(c.x, c.y));
         EXPECT_EQ(o->width, c.w);
         EXPECT_EQ(o->height, c.ht);
@@ -93,20 +93,20 @@ TEST(Create, EveryKindIsFrontMostSelectedWithItsPanel)
         EXPECT_FALSE(part<QWidget>(a, c.frame)->isHidden());
         EXPECT_EQ(part<QWidget>(a, "common_frame")->isHidden(), c.type == ObjectType::TEXT);
     }
-    const LayoutObject* rect = a.store.get_object(a.store.object_order()[3]);
-    EXPECT_EQ(rect->fill, "black");
-    EXPECT_EQ(rect->stroke, "transparent");
+    const LayoutObject* rect = a.document().store().get_object(a.document().store().object_order()[3]);
+    EXPECT_EQ(rect->fill, Colour::black);
+    EXPECT_EQ(rect->stroke, Colour::transparent);
     EXPECT_EQ(rect->stroke_width, 2);
-    const LayoutObject* qr = a.store.get_object(a.store.object_order()[2]);
+    const LayoutObject* qr = a.document().store().get_object(a.document().store().object_order()[2]);
     EXPECT_EQ(qr->content, "https://");
-    EXPECT_EQ(qr->background, "white");
-    const LayoutObject* bc = a.store.get_object(a.store.object_order()[1]);
+    EXPECT_EQ(qr->background, Colour::white);
+    const LayoutObject* bc = a.document().store().get_object(a.document().store().object_order()[1]);
     EXPECT_EQ(bc->content, "123456789012");
-    EXPECT_EQ(bc->barcode_type, "code128");
+    EXPECT_EQ(bc->barcode_type, BarcodeType::code128);
     EXPECT_EQ(bc->show_text, true);
     EXPECT_EQ(bc->text_size, 19);
     // The rectangle drew and has its box.
-    EXPECT_NE(a.rendered_bboxes.find(rect->id), nullptr);
+    EXPECT_NE(a.preview().boxes().find(rect->id), nullptr);
     EXPECT_TRUE(h.dialogs->calls.empty());
 }
 
@@ -118,7 +118,7 @@ TEST(Create, MissingEncodersShowNotInstalledAndAddNothing)
     Harness h(f);
     h.app->add_qr_object();
     h.app->add_barcode_object();
-    EXPECT_TRUE(h.app->store.empty());
+    EXPECT_TRUE(h.app->document().store().empty());
     const auto errors = h.dialogs->errors();
     ASSERT_EQ(errors.size(), 2u);
     EXPECT_TRUE(errors[0].contains("QR") && errors[0].contains("nicht installiert"));
@@ -144,14 +144,14 @@ TEST(Create, PicturesFitTheDisplayWithoutEnlarging)
         h.dialogs->file_answers.push_back(QString::fromStdString(file.string()));
         h.app->load_image();
         ASSERT_TRUE(h.dialogs->errors().empty()) << h.dialogs->errors()[0].toStdString();
-        const LayoutObject* o = h.app->store.selected();
+        const LayoutObject* o = h.app->document().store().selected();
         ASSERT_NE(o, nullptr);
         EXPECT_EQ(o->type, ObjectType::IMAGE);
         EXPECT_EQ(o->width, c.ew);
         EXPECT_EQ(o->height, c.eh);
         EXPECT_EQ(pos(o), std::make_pair(double(c.ex), double(c.ey)));
         ASSERT_TRUE(o->image_bytes);
-        EXPECT_EQ(o->background, "transparent");
+        EXPECT_EQ(o->background, Colour::transparent);
         EXPECT_FALSE(part<QWidget>(*h.app, "image_only_frame")->isHidden());
     }
 }
@@ -167,7 +167,7 @@ TEST(Create, PictureDialogAndItsFailures)
     const std::vector<FileFilter> filters = {{"Bilder", {"*.png", "*.jpg", "*.jpeg", "*.bmp", "*.gif", "*.webp", "*.ico", "*.svg"}},
                                              {"Alle Dateien", {"*.*"}}};
     EXPECT_EQ(call.filters, filters);
-    EXPECT_TRUE(h.app->store.empty());
+    EXPECT_TRUE(h.app->document().store().empty());
 
     QFile junk(dir.filePath("junk.png"));
     ASSERT_TRUE(junk.open(QIODevice::WriteOnly));
@@ -181,7 +181,7 @@ TEST(Create, PictureDialogAndItsFailures)
     ASSERT_EQ(errors.size(), 2u);
     for (const auto& e : errors) EXPECT_TRUE(e.startsWith("Bild konnte nicht geladen werden: ")) << e.toStdString();
     EXPECT_GT(errors[1].size(), QString("Bild konnte nicht geladen werden: ").size());
-    EXPECT_TRUE(h.app->store.empty());
+    EXPECT_TRUE(h.app->document().store().empty());
 
     // A header that claims 100000 × 100000 pixels, and a real picture cut off
     // after its header: both are refused at once instead of failing every preview.
@@ -202,7 +202,7 @@ TEST(Create, PictureDialogAndItsFailures)
     ASSERT_EQ(more.size(), 4u);
     EXPECT_TRUE(more[2].contains("zu groß")) << more[2].toStdString();
     EXPECT_TRUE(more[3].startsWith("Bild konnte nicht geladen werden: ")) << more[3].toStdString();
-    EXPECT_TRUE(h.app->store.empty());
+    EXPECT_TRUE(h.app->document().store().empty());
 }
 
 TEST(Create, DuplicateLiesDirectlyInFrontOfItsSourceAndMovesEight)
@@ -210,37 +210,37 @@ TEST(Create, DuplicateLiesDirectlyInFrontOfItsSourceAndMovesEight)
     ActiveHarness h;
     App& a = *h.app;
     a.add_rectangle_object();
-    const std::string back = a.store.selected_object_id().value();
-    a.store.selected()->rotation = 30;
+    const std::string back = a.document().store().selected_object_id().value();
+    change_selected(a, [&](LayoutObject& o) { o.rotation = 30; });
     a.add_rectangle_object();
-    const std::string front = a.store.selected_object_id().value();
+    const std::string front = a.document().store().selected_object_id().value();
 
     // The back-most object: its copy goes directly in front of it, behind the rest.
-    a.store.select(back);
-    ASSERT_TRUE(a.on_duplicate_key());
-    const std::string copy = a.store.selected_object_id().value();
-    EXPECT_EQ(a.store.object_order(), (std::vector<std::string>{front, copy, back}));
-    const LayoutObject* c = a.store.get_object(copy);
+    select_object(a.document(), back);
+    click(a, "btn_duplicate_object");
+    const std::string copy = a.document().store().selected_object_id().value();
+    EXPECT_EQ(a.document().store().object_order(), (std::vector<std::string>{front, copy, back}));
+    const LayoutObject* c = a.document().store().get_object(copy);
     EXPECT_EQ(pos(c), std::make_pair(68.0, 28.0));
     EXPECT_EQ(c->rotation, 30);
-    const DrawnBox* src_box = a.rendered_bboxes.find(back);
-    const DrawnBox* copy_box = a.rendered_bboxes.find(copy);
+    const DrawnBox* src_box = a.preview().boxes().find(back);
+    const DrawnBox* copy_box = a.preview().boxes().find(copy);
     ASSERT_TRUE(src_box && copy_box);
     EXPECT_EQ(copy_box->x1, src_box->x1 + 8);
     EXPECT_EQ(copy_box->y1, src_box->y1 + 8);
 
     // Ctrl+D and Ctrl+Shift+D on the window; the front-most copy becomes front-most.
-    a.store.select(front);
+    select_object(a.document(), front);
     h.key(Qt::Key_D, Qt::ControlModifier);
-    EXPECT_EQ(a.store.object_order().size(), 4u);
-    EXPECT_EQ(a.store.object_order().front(), a.store.selected_object_id().value());
+    EXPECT_EQ(a.document().store().object_order().size(), 4u);
+    EXPECT_EQ(a.document().store().object_order().front(), a.document().store().selected_object_id().value());
     h.key(Qt::Key_D, Qt::ControlModifier | Qt::ShiftModifier);
-    EXPECT_EQ(a.store.object_order().size(), 5u);
+    EXPECT_EQ(a.document().store().object_order().size(), 5u);
 
-    // Nothing selected: not consumed, nothing added.
-    a.on_escape_key();
-    EXPECT_FALSE(a.on_duplicate_key());
-    EXPECT_EQ(a.store.size(), 5u);
+    // Nothing selected: nothing added.
+    h.key(Qt::Key_Escape);
+    h.key(Qt::Key_D, Qt::ControlModifier);
+    EXPECT_EQ(a.document().store().size(), 5u);
 }
 
 TEST(Create, DeleteSelectsTheFrontMostAndHidesTheEditorWhenEmpty)
@@ -250,18 +250,18 @@ TEST(Create, DeleteSelectsTheFrontMostAndHidesTheEditorWhenEmpty)
     a.add_rectangle_object();
     a.add_rectangle_object();
     a.add_rectangle_object();
-    const auto order = a.store.object_order();
-    a.store.select(order[1]);
+    const auto order = a.document().store().object_order();
+    select_object(a.document(), order[1]);
     a.delete_selected_object();
-    EXPECT_EQ(a.store.selected_object_id(), order[0]);
-    EXPECT_EQ(a.store.object_order(), (std::vector<std::string>{order[0], order[2]}));
+    EXPECT_EQ(a.document().store().selected_object_id(), order[0]);
+    EXPECT_EQ(a.document().store().object_order(), (std::vector<std::string>{order[0], order[2]}));
     a.delete_selected_object();
     a.delete_selected_object();
-    EXPECT_TRUE(a.store.empty());
-    EXPECT_FALSE(a.store.selected_object_id());
+    EXPECT_TRUE(a.document().store().empty());
+    EXPECT_FALSE(a.document().store().selected_object_id());
     EXPECT_TRUE(part<QWidget>(a, "editor_area")->isHidden());
-    EXPECT_TRUE(a.rendered_bboxes.empty());
-    EXPECT_EQ(a.preview_photo.pixel(190, 80), qRgb(255, 255, 255));
+    EXPECT_TRUE(a.preview().boxes().empty());
+    EXPECT_EQ(a.preview().photo().pixel(190, 80), qRgb(255, 255, 255));
     a.delete_selected_object();  // nothing selected: nothing happens
 }
 
@@ -271,7 +271,7 @@ TEST(Create, ShortcutsActOnTheWindowButNotInsideEntries)
     App& a = *h.app;
     a.add_rectangle_object();
     a.add_textfield();
-    const std::string text_id = a.store.selected_object_id().value();
+    const std::string text_id = a.document().store().selected_object_id().value();
 
     // Focus in the font size entry: Delete and BackSpace edit the entry, arrows
     // move its cursor, the duplicate button does nothing.
@@ -284,32 +284,32 @@ TEST(Create, ShortcutsActOnTheWindowButNotInsideEntries)
     h.key(Qt::Key_Left);
     h.key(Qt::Key_Delete);
     EXPECT_EQ(part<NumberEntry>(a, "free_font_entry")->text(), "");
-    EXPECT_EQ(a.store.size(), 2u);
-    EXPECT_EQ(pos(a.store.selected()), std::make_pair(30.0, 12.0));
+    EXPECT_EQ(a.document().store().size(), 2u);
+    EXPECT_EQ(pos(a.document().store().selected()), std::make_pair(30.0, 12.0));
     QTest::mouseClick(part<QPushButton>(a, "btn_duplicate_object"), Qt::LeftButton);
-    EXPECT_EQ(a.store.size(), 2u);
+    EXPECT_EQ(a.document().store().size(), 2u);
     EXPECT_EQ(QApplication::focusWidget(), part<NumberEntry>(a, "free_font_entry"));  // a click takes no focus
 
     // The reader combo box blocks them as well.
     part<QComboBox>(a, "reader_combo")->setFocus();
     h.key(Qt::Key_Delete);
-    EXPECT_EQ(a.store.size(), 2u);
+    EXPECT_EQ(a.document().store().size(), 2u);
 
     // On the window: arrows nudge, BackSpace deletes.
     a.setFocus();
     h.key(Qt::Key_Right);
     h.key(Qt::Key_Down);
     h.key(Qt::Key_Down);
-    EXPECT_EQ(pos(a.store.get_object(text_id)), std::make_pair(31.0, 14.0));
+    EXPECT_EQ(pos(a.document().store().get_object(text_id)), std::make_pair(31.0, 14.0));
     h.key(Qt::Key_Backspace);
-    EXPECT_EQ(a.store.get_object(text_id), nullptr);
-    EXPECT_EQ(a.store.selected()->type, ObjectType::RECT);
+    EXPECT_EQ(a.document().store().get_object(text_id), nullptr);
+    EXPECT_EQ(a.document().store().selected()->type, ObjectType::RECT);
 
     // The toolbar's delete button works even while an entry has the focus.
     part<NumberEntry>(a, "common_rotation_entry")->setFocus();
     ASSERT_EQ(QApplication::focusWidget(), part<NumberEntry>(a, "common_rotation_entry"));
     QTest::mouseClick(part<QPushButton>(a, "btn_delete_object"), Qt::LeftButton);
-    EXPECT_TRUE(a.store.empty());
+    EXPECT_TRUE(a.document().store().empty());
 }
 
 TEST(Create, EscapeDropsTheSelectionAndArrowsWithoutSelectionDoNothing)
@@ -320,14 +320,14 @@ TEST(Create, EscapeDropsTheSelectionAndArrowsWithoutSelectionDoNothing)
     part<FreeTextBox>(a, "text_box")->setPlainText("abc");
     a.setFocus();
     h.key(Qt::Key_Escape);
-    EXPECT_FALSE(a.store.selected_object_id());
+    EXPECT_FALSE(a.document().store().selected_object_id());
     EXPECT_TRUE(part<QWidget>(a, "editor_area")->isHidden());
     EXPECT_TRUE(part<FreeTextBox>(a, "text_box")->toPlainText().isEmpty());
     EXPECT_TRUE(part<NumberEntry>(a, "common_rotation_entry")->text().isEmpty());
-    const auto before = pos(a.store.get_object(a.store.object_order()[0]));
-    EXPECT_TRUE(a.on_arrow_nudge(nullptr, 1, 0));
+    const auto before = pos(a.document().store().get_object(a.document().store().object_order()[0]));
+    h.key(Qt::Key_Right);
     h.key(Qt::Key_Left);
-    EXPECT_EQ(pos(a.store.get_object(a.store.object_order()[0])), before);
+    EXPECT_EQ(pos(a.document().store().get_object(a.document().store().object_order()[0])), before);
     h.key(Qt::Key_Escape);  // already nothing selected
     EXPECT_TRUE(part<QWidget>(a, "editor_area")->isHidden());
 }
@@ -337,12 +337,12 @@ TEST(Create, CreationTakesTheFocusAndDropsAPendingEntry)
     ActiveHarness h;
     App& a = *h.app;
     a.add_textfield();
-    const std::string first = a.store.selected_object_id().value();
+    const std::string first = a.document().store().selected_object_id().value();
     part<NumberEntry>(a, "free_font_entry")->setFocus();
     part<NumberEntry>(a, "free_font_entry")->setText("99");  // typed, not applied
     a.add_textfield();
-    EXPECT_EQ(a.store.get_object(first)->font_size, 33);
-    EXPECT_EQ(a.store.selected()->font_size, 33);
+    EXPECT_EQ(a.document().store().get_object(first)->font_size, 33);
+    EXPECT_EQ(a.document().store().selected()->font_size, 33);
     EXPECT_EQ(part<NumberEntry>(a, "free_font_entry")->text(), "33");
     EXPECT_EQ(QApplication::focusWidget(), static_cast<QWidget*>(&a));
 }

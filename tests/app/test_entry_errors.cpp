@@ -49,7 +49,7 @@ TEST_F(EntryErrors, AContentThatCannotBeDrawnIsKeptAndNamedInTheVerdictLine)
         SCOPED_TRACE(c.name);
         h.dialogs->save_answers = {SaveChoice::Discard};
         a.new_layout();
-        ASSERT_TRUE(a.store.empty());
+        ASSERT_TRUE(a.document().store().empty());
         h.dialogs->calls.clear();
         (a.*c.add)();
         auto* w = part<ContentEntry>(a, c.entry);
@@ -58,21 +58,21 @@ TEST_F(EntryErrors, AContentThatCannotBeDrawnIsKeptAndNamedInTheVerdictLine)
         w->setText(too_long + c.filler);
         type(w, Qt::Key_End);
         EXPECT_TRUE(h.dialogs->errors().empty());
-        ASSERT_EQ(a.store.size(), 1u);
-        EXPECT_EQ(a.store.selected()->content, (too_long + c.filler).toStdString());
+        ASSERT_EQ(a.document().store().size(), 1u);
+        EXPECT_EQ(a.document().store().selected()->content, (too_long + c.filler).toStdString());
         const QString line = part<QLabel>(a, c.verdict)->toolTip();
         EXPECT_TRUE(line.startsWith(c.message_start)) << line.toStdString();
         QString shown = part<QLabel>(a, c.verdict)->text();  // the reason, cut with "…" when long
         if (shown.endsWith(QChar(0x2026))) shown.chop(1);
         EXPECT_TRUE(line.contains(shown)) << shown.toStdString();
-        ASSERT_EQ(a.preview_problems().size(), 1u);
-        EXPECT_TRUE(a.rendered_bboxes.find(a.store.selected()->id));  // the placeholder can be picked
+        ASSERT_EQ(a.preview().problems().size(), 1u);
+        EXPECT_TRUE(a.preview().boxes().find(a.document().store().selected()->id));  // the placeholder can be picked
 
         w->setText("12345678");
         type(w, Qt::Key_End);
-        EXPECT_EQ(a.store.selected()->content, "12345678");
+        EXPECT_EQ(a.document().store().selected()->content, "12345678");
         EXPECT_FALSE(part<QLabel>(a, c.verdict)->toolTip().startsWith(c.message_start));
-        EXPECT_TRUE(a.preview_problems().empty());
+        EXPECT_TRUE(a.preview().problems().empty());
         EXPECT_TRUE(h.dialogs->errors().empty());
     }
 }
@@ -93,7 +93,7 @@ TEST_F(EntryErrors, AFailingValueIsReportedOnceAndClosingTheBoxAppliesNothing)
     // value's next keys stay silent.
     w->setText("999");
     release_of_closing_enter(w);
-    EXPECT_NE(a.store.selected()->content, "999");
+    EXPECT_NE(a.document().store().selected()->content, "999");
     w->setText("abcd");
     type(w, Qt::Key_Left);
     EXPECT_EQ(h.dialogs->errors().size(), 1u);

@@ -31,7 +31,7 @@ struct FileCommands : ::testing::Test {
     }
 };
 
-TEST_F(FileCommands, NewAsksOnlyWhenObjectsExist)
+TEST_F(FileCommands, NewAsksOnlyAboutUnsavedChanges)
 {
     a.new_layout();
     EXPECT_TRUE(h.dialogs->calls.empty());
@@ -40,46 +40,38 @@ TEST_F(FileCommands, NewAsksOnlyWhenObjectsExist)
     a.add_rectangle_object();
     h.dialogs->save_answers = {SaveChoice::Cancel};
     a.new_layout();
-    EXPECT_EQ(a.store.size(), 1u);
+    EXPECT_EQ(a.document().store().size(), 1u);
     ASSERT_EQ(h.dialogs->calls.size(), 1u);
     EXPECT_EQ(h.dialogs->calls[0].kind, "save_question");
     EXPECT_EQ(h.dialogs->calls[0].title, "Neu");
 
-    // Saved: the yes/no question.
+    // Saved: it is on disk, nothing to ask.
     answer(path("kept.lumeva"));
     ASSERT_TRUE(a.save_layout());
     h.dialogs->calls.clear();
-    h.dialogs->question_answers = {false};
     a.new_layout();
-    EXPECT_EQ(a.store.size(), 1u);
-    ASSERT_EQ(h.dialogs->calls.size(), 1u);
-    EXPECT_EQ(h.dialogs->calls[0].kind, "question");
-    EXPECT_EQ(h.dialogs->calls[0].title, "Neu");
-    EXPECT_EQ(h.dialogs->calls[0].text, "Aktuelles Layout wirklich verwerfen?");
-
-    h.dialogs->question_answers = {true};
-    a.new_layout();
-    EXPECT_TRUE(a.store.empty());
+    EXPECT_TRUE(h.dialogs->calls.empty());
+    EXPECT_TRUE(a.document().store().empty());
     EXPECT_TRUE(part<QWidget>(a, "editor_area")->isHidden());
-    EXPECT_TRUE(a.rendered_bboxes.empty());
-    EXPECT_EQ(a.preview_photo.pixel(190, 80), qRgb(255, 255, 255));
+    EXPECT_TRUE(a.preview().boxes().empty());
+    EXPECT_EQ(a.preview().photo().pixel(190, 80), qRgb(255, 255, 255));
 }
 
 TEST_F(FileCommands, SaveAndLoadReproduceThePictureAndSelectTheFrontMost)
 {
     a.add_rectangle_object();
     a.add_rectangle_object();
-    a.store.selected()->x = 150;
-    a.store.selected()->fill = "white";
-    a.store.selected()->stroke = "black";
+    change_selected(a, [&](LayoutObject& o) { o.x = 150; });
+    change_selected(a, [&](LayoutObject& o) { o.fill = Colour::white; });
+    change_selected(a, [&](LayoutObject& o) { o.stroke = Colour::black; });
     a.add_textfield();
     a.add_rectangle_object();
-    a.store.selected()->y = 90;
-    a.store.selected()->width = 30;
-    const RgbImage before = a._build_current_image();
+    change_selected(a, [&](LayoutObject& o) { o.y = 90; });
+    change_selected(a, [&](LayoutObject& o) { o.width = 30; });
+    const RgbImage before = a.preview().current();
     const auto order_types = [&] {
         std::vector<ObjectKind> t;
-        for (const auto& id : a.store.object_order()) t.push_back(a.store.get_object(id)->type);
+        for (const auto& id : a.document().store().object_order()) t.push_back(a.document().store().get_object(id)->type);
         return t;
     };
     const auto types_before = order_types();
@@ -88,40 +80,36 @@ TEST_F(FileCommands, SaveAndLoadReproduceThePictureAndSelectTheFrontMost)
     a.save_layout();
     const auto save_call = h.dialogs->calls.back();
     EXPECT_EQ(save_call.kind, "save");
-    EXPECT_EQ(save_call.title, "Layout speichern");
+    EXPECT_EQ(save_call.title, "Layout speichern unter");
     EXPECT_EQ(save_call.filters, LAYOUT_FILTERS);
     EXPECT_EQ(save_call.default_suffix, "lumeva");
     EXPECT_EQ(save_call.initial_name, "layout.lumeva");
     EXPECT_TRUE(h.dialogs->errors().empty());
     const std::string text = read_file_text(path("saved").toStdString(), 1 << 20);
     EXPECT_NE(text.find("\"lumeva-layout\""), std::string::npos);
-    EXPECT_EQ(a.shown_title(), "Lumeva by Orvanto");  // no file identity
+    EXPECT_EQ(a.shown_title(), QString::fromUtf8("saved – Lumeva by Orvanto"));
 
-    h.dialogs->question_answers = {true};
     answer(path("saved"));
     a.load_layout();
     ASSERT_TRUE(h.dialogs->errors().empty()) << h.dialogs->errors()[0].toStdString();
-    const auto q = h.dialogs->of_kind("question");
-    ASSERT_EQ(q.size(), 1u);
-    EXPECT_EQ(q[0].title, "Laden");
-    EXPECT_EQ(q[0].text, "Aktuelles Layout durch geladenes Layout ersetzen?");
+    EXPECT_TRUE(h.dialogs->of_kind("question").empty());  // saved: nothing to ask
     const auto open = h.dialogs->of_kind("open");
     ASSERT_EQ(open.size(), 1u);
     EXPECT_EQ(open[0].title, "Layout laden");
     EXPECT_EQ(open[0].filters, LAYOUT_FILTERS);
 
-    EXPECT_EQ(a.store.size(), 4u);
+    EXPECT_EQ(a.document().store().size(), 4u);
     EXPECT_EQ(order_types(), types_before);
-    EXPECT_EQ(a._build_current_image(), before);
-    EXPECT_EQ(a.store.selected_object_id(), a.store.object_order().front());
-    EXPECT_EQ(a.store.selected()->y, 90);
+    EXPECT_EQ(a.preview().current(), before);
+    EXPECT_EQ(a.document().store().selected_object_id(), a.document().store().object_order().front());
+    EXPECT_EQ(a.document().store().selected()->y, 90);
     EXPECT_FALSE(part<QWidget>(a, "rect_only_frame")->isHidden());
 }
 
 TEST_F(FileCommands, LoadFailuresKeepTheLayout)
 {
     a.add_rectangle_object();
-    const std::string id = a.store.selected_object_id().value();
+    const std::string id = a.document().store().selected_object_id().value();
     write_text("wrong.lumeva", R"({"format": "other", "version": 2, "objects": []})");
     write_text("broken.lumeva", "{ not json");
     struct Case {
@@ -129,7 +117,8 @@ TEST_F(FileCommands, LoadFailuresKeepTheLayout)
         QString expected;  // empty: any description after the prefix
     };
     const std::vector<Case> cases = {
-        {"wrong.lumeva", "Layout konnte nicht geladen werden: Ungültiges Format"},
+        {"wrong.lumeva", QString::fromUtf8("„%1“ konnte nicht geladen werden: Ungültiges Format")
+                             .arg(QDir::toNativeSeparators(path("wrong.lumeva")))},
         {"broken.lumeva", ""},
         {"missing.lumeva", ""},
     };
@@ -144,10 +133,11 @@ TEST_F(FileCommands, LoadFailuresKeepTheLayout)
         if (!c.expected.isEmpty())
             EXPECT_EQ(errors[0], c.expected);
         else
-            EXPECT_TRUE(errors[0].startsWith("Layout konnte nicht geladen werden: ") &&
-                        errors[0].size() > 37) << errors[0].toStdString();
-        EXPECT_EQ(a.store.size(), 1u);
-        EXPECT_EQ(a.store.selected_object_id(), id);
+            EXPECT_TRUE(errors[0].startsWith(QString::fromUtf8("„%1“ konnte nicht geladen werden: ")
+                                                 .arg(QDir::toNativeSeparators(path(c.file)))))
+                << errors[0].toStdString();
+        EXPECT_EQ(a.document().store().size(), 1u);
+        EXPECT_EQ(a.document().store().selected_object_id(), id);
     }
 }
 
@@ -160,7 +150,7 @@ TEST_F(FileCommands, CancellingChangesNothingAndNoLeavesTheLayout)
     h.dialogs->save_answers = {SaveChoice::Discard};
     cancel();
     a.load_layout();
-    EXPECT_EQ(a.store.size(), 1u);
+    EXPECT_EQ(a.document().store().size(), 1u);
     cancel();
     a.save_layout();
     cancel();
@@ -178,7 +168,7 @@ TEST_F(FileCommands, LoadingAnEmptyLayoutHidesTheEditor)
     answer(path("empty.lumeva"));
     a.load_layout();
     ASSERT_TRUE(h.dialogs->errors().empty()) << h.dialogs->errors()[0].toStdString();
-    EXPECT_TRUE(a.store.empty());
+    EXPECT_TRUE(a.document().store().empty());
     EXPECT_TRUE(part<QWidget>(a, "editor_area")->isHidden());
 }
 
@@ -189,7 +179,9 @@ TEST_F(FileCommands, SaveFailureKeepsTheEarlierFile)
     a.save_layout();
     auto errors = h.dialogs->errors();
     ASSERT_EQ(errors.size(), 1u);
-    EXPECT_TRUE(errors[0].startsWith("Layout konnte nicht gespeichert werden: ")) << errors[0].toStdString();
+    EXPECT_TRUE(errors[0].startsWith(QString::fromUtf8("„%1“ konnte nicht gespeichert werden: ")
+                                         .arg(QDir::toNativeSeparators(path("no/such/folder/x.lumeva")))))
+        << errors[0].toStdString();
 
     // A target that cannot be replaced (a folder) leaves it as it was.
     QDir(dir.path()).mkpath("taken.lumeva/inside");
@@ -219,9 +211,14 @@ TEST_F(FileCommands, ExportWritesThePictureAsPngWhateverTheExtension)
 
     a.add_rectangle_object();
     answer(path("picture.txt"));
+    // The preview's picture is written; nothing is composed again.
+    const int composed = a.preview().compositions();
     a.export_image();
+    EXPECT_EQ(a.preview().compositions(), composed);
     QImage img;
     ASSERT_TRUE(img.load(path("picture.txt"), "PNG"));
+    EXPECT_EQ(img.convertToFormat(QImage::Format_RGB888),
+              QImage(a.preview().picture()->px.data(), 296, 128, 296 * 3, QImage::Format_RGB888));
     EXPECT_EQ(img.pixel(60, 20), qRgb(0, 0, 0));
     EXPECT_EQ(img.pixel(179, 79), qRgb(0, 0, 0));
     EXPECT_EQ(img.pixel(180, 80), qRgb(255, 255, 255));
@@ -236,7 +233,7 @@ TEST_F(FileCommands, ExportWritesThePictureAsPngWhateverTheExtension)
 TEST_F(FileCommands, ExportAsOneBitWritesTheTagsPixels)
 {
     a.add_textfield();  // anti-aliased edges: grey pixels the tag turns black or white
-    const RgbImage composed = compose_scene(a.store);
+    const RgbImage composed = compose_scene(a.document().store());
     h.dialogs->chosen_save_filter = 1;
     answer(path("tag.png"));
     a.export_image();

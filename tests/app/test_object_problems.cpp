@@ -55,7 +55,7 @@ struct ObjectProblemsWindow : ::testing::Test {
     // The object of that kind in the window's layout.
     std::string id_of(ObjectKind kind) const
     {
-        for (const LayoutObject& o : a.store.objects())
+        for (const LayoutObject& o : a.document().store().objects())
             if (o.type == kind) return o.id;
         ADD_FAILURE() << "no such object";
         return {};
@@ -64,8 +64,8 @@ struct ObjectProblemsWindow : ::testing::Test {
     // The layout's tag picture with only the objects that draw.
     RgbImage without_problems() const
     {
-        ObjectStore rest = a.store;
-        for (const ObjectProblem& p : a.preview_problems()) rest.remove(p.id);
+        ObjectStore rest = a.document().store();
+        for (const ObjectProblem& p : a.preview().problems()) rest.remove(p.id);
         return compose_scene(rest);
     }
 };
@@ -75,19 +75,19 @@ TEST_F(ObjectProblemsWindow, ALayoutThatReadsOpensWithItsReasonShownAndSavesWhol
     const auto file = write_layout("qr.lumeva", false, true);
     ASSERT_TRUE(a.open_layout_file(file));
     EXPECT_TRUE(h.dialogs->errors().empty());
-    ASSERT_EQ(a.store.size(), 2u);
-    ASSERT_EQ(a.preview_problems().size(), 1u);
-    EXPECT_EQ(a.preview_problems()[0].message, QR_MESSAGE);
+    ASSERT_EQ(a.document().store().size(), 2u);
+    ASSERT_EQ(a.preview().problems().size(), 1u);
+    EXPECT_EQ(a.preview().problems()[0].message, QR_MESSAGE);
 
     // The QR code is the selected object (loaded in front): its verdict line says why.
-    ASSERT_EQ(a.store.selected_object_id(), id_of(ObjectKind::qr));
+    ASSERT_EQ(a.document().store().selected_object_id(), id_of(ObjectKind::qr));
     const auto* verdict = part<QLabel>(a, "qr_verdict_label");
     // The reason fills the label's lines, cut with "…" where it is longer; the
     // tooltip holds the whole message.
     EXPECT_TRUE(verdict->text().startsWith("Der QR-Code-Inhalt ist zu lang: 3000 Byte"));
     QString shown = verdict->text();
     if (shown.endsWith(QChar(0x2026))) shown.chop(1);
-    EXPECT_TRUE(QString::fromStdString(a.preview_problems()[0].reason).startsWith(shown)) << verdict->text().toStdString();
+    EXPECT_TRUE(QString::fromStdString(a.preview().problems()[0].reason).startsWith(shown)) << verdict->text().toStdString();
     const QFontMetrics metrics(verdict->font());
     EXPECT_LE(metrics.boundingRect(QRect(0, 0, verdict->contentsRect().width(), 10000), Qt::TextWordWrap, verdict->text())
                   .height(),
@@ -96,21 +96,21 @@ TEST_F(ObjectProblemsWindow, ALayoutThatReadsOpensWithItsReasonShownAndSavesWhol
     EXPECT_TRUE(part<QWidget>(a, "object_problem_frame")->isHidden());  // said once, in the verdict line
 
     // Its box is a dashed frame on the preview, where it can be picked.
-    const DrawnBox* box = a.rendered_bboxes.find(id_of(ObjectKind::qr));
+    const DrawnBox* box = a.preview().boxes().find(id_of(ObjectKind::qr));
     ASSERT_TRUE(box);
     EXPECT_EQ(*box, (DrawnBox{12, 18, 92, 98}));
     const Point corner = display_to_preview({box->x1 + 0.5, box->y1 + 0.5});
     const Point inside = display_to_preview({box->x1 + 20.5, box->y1 + 20.5});
-    EXPECT_LT(qGray(a.preview_photo.pixel(int(corner.x), int(corner.y))), 128);
-    EXPECT_EQ(a.preview_photo.pixel(int(inside.x), int(inside.y)), qRgb(255, 255, 255));
-    a.store.select(std::nullopt);
-    a.on_preview_down(QPointF(inside.x, inside.y));
-    a.on_preview_up(QPointF(inside.x, inside.y));
-    EXPECT_EQ(a.store.selected_object_id(), id_of(ObjectKind::qr));
+    EXPECT_LT(qGray(a.preview().photo().pixel(int(corner.x), int(corner.y))), 128);
+    EXPECT_EQ(a.preview().photo().pixel(int(inside.x), int(inside.y)), qRgb(255, 255, 255));
+    select_object(a.document(), std::nullopt);
+    canvas_interaction(a).press(QPointF(inside.x, inside.y));
+    canvas_interaction(a).release(QPointF(inside.x, inside.y));
+    EXPECT_EQ(a.document().store().selected_object_id(), id_of(ObjectKind::qr));
 
     // Saving keeps the object as it is; the saved file opens the same way.
     h.dialogs->file_answers = {QString::fromStdString(path("saved.lumeva").string())};
-    ASSERT_TRUE(a.save_layout());
+    ASSERT_TRUE(a.save_layout_as());
     const LayoutDocument saved = read_layout_file(path("saved.lumeva"));
     ASSERT_EQ(saved.entries.size(), 2u);
     EXPECT_EQ(saved.entries[1].object.content, QR_TOO_LONG);
@@ -121,14 +121,14 @@ TEST_F(ObjectProblemsWindow, APictureThatCannotBeReadIsNamedUnderItsPanel)
 {
     ASSERT_TRUE(a.open_layout_file(write_layout("picture.lumeva", true, false)));
     EXPECT_TRUE(h.dialogs->errors().empty());
-    ASSERT_EQ(a.store.selected_object_id(), id_of(ObjectKind::image));
+    ASSERT_EQ(a.document().store().selected_object_id(), id_of(ObjectKind::image));
     EXPECT_FALSE(part<QWidget>(a, "object_problem_frame")->isHidden());
     EXPECT_EQ(part<QLabel>(a, "object_problem_label")->text().toStdString(), picture_message());
 
     // Another object has nothing to say; back on the picture, the line returns.
-    a.document.select(id_of(ObjectKind::rect));
+    a.document().select(id_of(ObjectKind::rect));
     EXPECT_TRUE(part<QWidget>(a, "object_problem_frame")->isHidden());
-    a.document.select(id_of(ObjectKind::image));
+    a.document().select(id_of(ObjectKind::image));
     EXPECT_FALSE(part<QWidget>(a, "object_problem_frame")->isHidden());
     // Under the picture panel, not above it.
     QLayout* area = part<QWidget>(a, "editor_area")->layout();
@@ -138,7 +138,7 @@ TEST_F(ObjectProblemsWindow, APictureThatCannotBeReadIsNamedUnderItsPanel)
 TEST_F(ObjectProblemsWindow, SendAndExportAskAndGoOnWithoutTheObjects)
 {
     ASSERT_TRUE(a.open_layout_file(write_layout("both.lumeva", true, true)));
-    ASSERT_EQ(a.preview_problems().size(), 2u);
+    ASSERT_EQ(a.preview().problems().size(), 2u);
     const QString question = QString("%1\n%2\n").arg(QString::fromStdString(picture_message()), QR_MESSAGE);
 
     // No: nothing is written, nothing is connected.
@@ -169,7 +169,7 @@ TEST_F(ObjectProblemsWindow, SendAndExportAskAndGoOnWithoutTheObjects)
         carried.insert(carried.end(), h.pcsc.transmitted[k].begin() + 8, h.pcsc.transmitted[k].end());
     EXPECT_EQ(carried, image_to_dmn_bytes(rest));
     // The preview still marks them.
-    EXPECT_EQ(a.preview_problems().size(), 2u);
+    EXPECT_EQ(a.preview().problems().size(), 2u);
 }
 
 }  // namespace

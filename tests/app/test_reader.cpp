@@ -38,7 +38,7 @@ TEST(Reader, StartUpFillsTheComboAndKeepsTheTitle)
     App& a = *h.app;
     EXPECT_EQ(combo_items(part<QComboBox>(a, "reader_combo")), (QStringList{"Reader A", "Reader B"}));
     EXPECT_EQ(part<QComboBox>(a, "reader_combo")->currentText(), "Reader A");
-    EXPECT_EQ(a.shown_title(), "Lumeva by Orvanto");
+    EXPECT_EQ(a.shown_title(), QString::fromUtf8("Unbenannt – Lumeva by Orvanto"));
     EXPECT_FALSE(part<QComboBox>(a, "reader_combo")->isEditable());
 }
 
@@ -90,12 +90,12 @@ TEST(Reader, PollingKeepsTheChosenReaderAndWritesTheTitleOnlyOnChange)
         QString title_after;
     };
     const std::vector<Step> steps = {
-        {{"R1"}, -1, "R1", "Lumeva by Orvanto - R1"},        // attached: the first becomes chosen
-        {{"R0", "R1"}, -1, "R1", "Lumeva by Orvanto - R1"},  // the chosen one still there stays
-        {{"R0", "R1"}, 0, "R0", "Lumeva by Orvanto - R1"},   // choosing alone leaves the title
-        {{"R1", "R0"}, -1, "R0", "Lumeva by Orvanto - R0"},  // order alone counts as a change
-        {{"R1"}, -1, "R1", "Lumeva by Orvanto - R1"},        // chosen one unplugged: first remaining
-        {{}, -1, "", "Lumeva by Orvanto"},                   // last one unplugged
+        {{"R1"}, -1, "R1", QString::fromUtf8("Unbenannt – Lumeva by Orvanto - R1")},        // attached: the first becomes chosen
+        {{"R0", "R1"}, -1, "R1", QString::fromUtf8("Unbenannt – Lumeva by Orvanto - R1")},  // the chosen one still there stays
+        {{"R0", "R1"}, 0, "R0", QString::fromUtf8("Unbenannt – Lumeva by Orvanto - R1")},   // choosing alone leaves the title
+        {{"R1", "R0"}, -1, "R0", QString::fromUtf8("Unbenannt – Lumeva by Orvanto - R0")},  // order alone counts as a change
+        {{"R1"}, -1, "R1", QString::fromUtf8("Unbenannt – Lumeva by Orvanto - R1")},        // chosen one unplugged: first remaining
+        {{}, -1, "", QString::fromUtf8("Unbenannt – Lumeva by Orvanto")},                   // last one unplugged
     };
     for (const auto& s : steps) {
         SCOPED_TRACE(s.chosen_after.toStdString());
@@ -132,12 +132,12 @@ TEST(Reader, PollingRunsAfterHalfASecondThenEverySecond)
         QString title;
     };
     const std::vector<Step> steps = {
-        {499, 0, "Lumeva by Orvanto"},
-        {1, 1, "Lumeva by Orvanto - Late Reader"},  // the first poll finds the reader
-        {999, 1, "Lumeva by Orvanto - Late Reader"},
-        {1, 2, "Lumeva by Orvanto"},  // the second one sees it gone (the reader goes below)
-        {999, 2, "Lumeva by Orvanto"},
-        {1, 3, "Lumeva by Orvanto"},
+        {499, 0, QString::fromUtf8("Unbenannt – Lumeva by Orvanto")},
+        {1, 1, QString::fromUtf8("Unbenannt – Lumeva by Orvanto - Late Reader")},  // the first poll finds the reader
+        {999, 1, QString::fromUtf8("Unbenannt – Lumeva by Orvanto - Late Reader")},
+        {1, 2, QString::fromUtf8("Unbenannt – Lumeva by Orvanto")},  // the second one sees it gone (the reader goes below)
+        {999, 2, QString::fromUtf8("Unbenannt – Lumeva by Orvanto")},
+        {1, 3, QString::fromUtf8("Unbenannt – Lumeva by Orvanto")},
     };
     for (std::size_t i = 0; i < steps.size(); ++i) {
         SCOPED_TRACE(testing::Message() << "step " << i);
@@ -156,7 +156,7 @@ TEST(Send, WithoutReaderShowsKeinReaderWithoutPause)
     EXPECT_EQ(h.dialogs->errors(), (std::vector<QString>{"Kein Reader gefunden"}));
     EXPECT_TRUE(h.pcsc.pauses.empty());
     EXPECT_TRUE(part<QPushButton>(*h.app, "btn_send_top")->isEnabled());
-    EXPECT_EQ(App::button_background(part<QPushButton>(*h.app, "btn_send_top")), "white");
+    EXPECT_EQ(button_background(part<QPushButton>(*h.app, "btn_send_top")), "white");
 }
 
 TEST(Send, NoTagFailsAfterThreeAttemptsWithThePcscText)
@@ -171,9 +171,9 @@ TEST(Send, NoTagFailsAfterThreeAttemptsWithThePcscText)
     EXPECT_EQ(h.pcsc.count("connect R1"), 3u);
     EXPECT_EQ(h.pcsc.pauses, (std::vector<double>{0.35, 0.5, 0.35, 0.5, 0.35, 0.5}));
     EXPECT_EQ(count_prefix(h.pcsc.journal, "transmit"), 0u);
-    EXPECT_FALSE(h.app->pcsc->connected());
+    EXPECT_EQ(h.pcsc.open_cards(), 0u);
     EXPECT_TRUE(part<QPushButton>(*h.app, "btn_send_top")->isEnabled());
-    EXPECT_EQ(App::button_background(part<QPushButton>(*h.app, "btn_send_top")), "white");
+    EXPECT_EQ(button_background(part<QPushButton>(*h.app, "btn_send_top")), "white");
 }
 
 TEST(Send, TheSendHasAReaderClientOfItsOwnReleasedAfterIt)
@@ -211,12 +211,15 @@ TEST(Send, SuccessSendsTheComposedBitmapWhileTheButtonIsBusy)
     part<QComboBox>(a, "reader_combo")->setCurrentIndex(1);
     a.add_rectangle_object();
     h.pcsc.connect_results = {pcsc_code::E_NO_SMARTCARD};  // the second attempt connects
+    // The preview's picture is sent; nothing is composed again.
+    const int composed = a.preview().compositions();
     send_and_wait(a);
+    EXPECT_EQ(a.preview().compositions(), composed);
     EXPECT_TRUE(h.dialogs->errors().empty());
     ASSERT_EQ(h.pcsc.transmitted.size(), 75u);
     std::vector<std::uint8_t> carried;
     for (std::size_t k = 1; k < 75; ++k) carried.insert(carried.end(), h.pcsc.transmitted[k].begin() + 8, h.pcsc.transmitted[k].end());
-    EXPECT_EQ(carried, image_to_dmn_bytes(a._build_current_image()));
+    EXPECT_EQ(carried, image_to_dmn_bytes(*a.preview().picture()));
     EXPECT_EQ(h.pcsc.count("connect R1"), 2u);
     EXPECT_EQ(h.pcsc.count("connect R0"), 0u);
     // 0.35 + 0.5 for the failed attempt, 0.35, 0.25, then the transfer's 3.05.
@@ -224,10 +227,9 @@ TEST(Send, SuccessSendsTheComposedBitmapWhileTheButtonIsBusy)
     EXPECT_EQ(std::vector<double>(h.pcsc.pauses.begin(), h.pcsc.pauses.begin() + 4),
               (std::vector<double>{0.35, 0.5, 0.35, 0.25}));
     EXPECT_NEAR(h.pcsc.total_pause(), 0.85 + 0.6 + 3.05, 1e-9);
-    EXPECT_FALSE(a.pcsc->connected());
     EXPECT_EQ(h.pcsc.open_cards(), 0u);
     EXPECT_TRUE(part<QPushButton>(a, "btn_send_top")->isEnabled());
-    EXPECT_EQ(App::button_background(part<QPushButton>(a, "btn_send_top")), "white");
+    EXPECT_EQ(button_background(part<QPushButton>(a, "btn_send_top")), "white");
 }
 
 // A click, or Space on the focused button, as the window system queues it. The
@@ -312,11 +314,11 @@ TEST(Send, TheButtonIsRedAndDisabledWhileTheSendRuns)
     App& a = *h.app;
     a.set_send_button_busy(true);
     EXPECT_FALSE(part<QPushButton>(a, "btn_send_top")->isEnabled());
-    EXPECT_EQ(App::button_background(part<QPushButton>(a, "btn_send_top")), "#C62828");
-    EXPECT_EQ(App::button_relief(part<QPushButton>(a, "btn_send_top")), "flat");
+    EXPECT_EQ(button_background(part<QPushButton>(a, "btn_send_top")), "#C62828");
+    EXPECT_EQ(button_relief(part<QPushButton>(a, "btn_send_top")), "flat");
     a.set_send_button_busy(false);
     EXPECT_TRUE(part<QPushButton>(a, "btn_send_top")->isEnabled());
-    EXPECT_EQ(App::button_background(part<QPushButton>(a, "btn_send_top")), "white");
+    EXPECT_EQ(button_background(part<QPushButton>(a, "btn_send_top")), "white");
 }
 
 TEST(Send, TransmitFailureStopsTheTransferAndDisconnects)
@@ -327,7 +329,6 @@ TEST(Send, TransmitFailureStopsTheTransferAndDisconnects)
     const auto errors = h.dialogs->errors();
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_FALSE(errors[0].startsWith("Nicht verbunden"));
-    EXPECT_FALSE(h.app->pcsc->connected());
     EXPECT_EQ(h.pcsc.open_cards(), 0u);
     EXPECT_TRUE(part<QPushButton>(*h.app, "btn_send_top")->isEnabled());
 }

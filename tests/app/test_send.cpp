@@ -113,7 +113,7 @@ void post_key(QWidget* w, int key)
 
 bool button_idle(App& a)
 {
-    return part<QPushButton>(a, "btn_send_top")->isEnabled() && App::button_background(part<QPushButton>(a, "btn_send_top")) == "white";
+    return part<QPushButton>(a, "btn_send_top")->isEnabled() && button_background(part<QPushButton>(a, "btn_send_top")) == "white";
 }
 
 TEST(SendWorker, ControlsAreLockedWhileItRunsAndUnlockedOnEveryPath)
@@ -149,13 +149,13 @@ TEST(SendWorker, ControlsAreLockedWhileItRunsAndUnlockedOnEveryPath)
         App& a = *w.app;
         if (c.setup) c.setup(w);
         a.add_rectangle_object();
-        const std::size_t objects = a.store.size();
+        const std::size_t objects = a.document().store().size();
         const int chosen = part<QComboBox>(a, "reader_combo")->currentIndex();
 
         a.send_picksmart_ui();
         EXPECT_TRUE(a.sending());
         EXPECT_FALSE(part<QPushButton>(a, "btn_send_top")->isEnabled());
-        EXPECT_EQ(App::button_background(part<QPushButton>(a, "btn_send_top")), App::BTN_BUSY);
+        EXPECT_EQ(button_background(part<QPushButton>(a, "btn_send_top")), App::BTN_BUSY);
         EXPECT_FALSE(part<QProgressBar>(a, "send_progress")->isHidden());
         EXPECT_EQ(part<QProgressBar>(a, "send_progress")->format(), "Verbinde…");
         if (c.holds) {
@@ -167,7 +167,7 @@ TEST(SendWorker, ControlsAreLockedWhileItRunsAndUnlockedOnEveryPath)
             post_key(&a, Qt::Key_Delete);
             post_click(part<QPushButton>(a, "btn_send_top"));
             QCoreApplication::processEvents();
-            EXPECT_EQ(a.store.size(), objects);
+            EXPECT_EQ(a.document().store().size(), objects);
             EXPECT_EQ(part<QComboBox>(a, "reader_combo")->currentIndex(), chosen);
             // The polling keeps its schedule but leaves the client to the worker.
             w.clock.advance(App::READER_POLL_INTERVAL_MS);
@@ -179,7 +179,6 @@ TEST(SendWorker, ControlsAreLockedWhileItRunsAndUnlockedOnEveryPath)
         ASSERT_TRUE(wait_for_send(a));
 
         EXPECT_TRUE(button_idle(a));
-        EXPECT_FALSE(a.pcsc->connected());
         EXPECT_EQ(w.service.open_cards(), 0u);
         EXPECT_EQ(w.service.open_transactions(), 0u);
         EXPECT_EQ(w.frames_shown.empty() ? QString() : w.frames_shown.back(), c.last_frame);
@@ -203,7 +202,7 @@ TEST(SendWorker, ControlsAreLockedWhileItRunsAndUnlockedOnEveryPath)
         // Unlocked: the same input acts again.
         post_click(part<QPushButton>(a, "btn_add_rect"));
         QCoreApplication::processEvents();
-        EXPECT_EQ(a.store.size(), objects + 1);
+        EXPECT_EQ(a.document().store().size(), objects + 1);
     }
 }
 
@@ -229,7 +228,7 @@ TEST(SendWorker, ReaderGoneMidTransferStopsAtItsFrameAndUnlocks)
     EXPECT_EQ(w.service.transmitted.size(), 1u + 37u);
     EXPECT_TRUE(button_idle(*w.app));
     EXPECT_TRUE(part<QProgressBar>(*w.app, "send_progress")->isHidden());
-    EXPECT_FALSE(w.app->pcsc->connected());
+    EXPECT_EQ(w.service.open_cards(), 0u);
 }
 
 TEST(SendWorker, TheWindowRunsItsEventsDuringASendWithRealPauses)

@@ -6,6 +6,7 @@
 #include "test_pictures.h"
 
 #include "app/series_dialog.h"
+#include "app/series_run.h"
 #include "model/layout_fields.h"
 #include "render/scene.h"
 #include "render/tag_bitmap.h"
@@ -38,12 +39,11 @@ struct SeriesWindow : ::testing::Test {
     SeriesWindow()
     {
         a.add_textfield();
-        text_id = a.store.selected_object_id().value();
-        a.store.selected()->text = "Name: {{Name}}";
+        text_id = a.document().store().selected_object_id().value();
+        change_selected(a, [&](LayoutObject& o) { o.text = "Name: {{Name}}"; });
         a.add_qr_object();
-        a.store.selected()->content = "{{Code}}";
-        a.store.selected()->x = 200;
-        a.update_preview();
+        change_selected(a, [&](LayoutObject& o) { o.content = "{{Code}}"; });
+        change_selected(a, [&](LayoutObject& o) { o.x = 200; });
     }
 
     QString write_csv(const char* text, const char* name = "data.csv")
@@ -100,7 +100,7 @@ std::vector<std::vector<std::uint8_t>> received_pictures(const FakePcsc& service
 
 std::vector<std::uint8_t> row_bitmap(const App& a, const DataTable& table, std::size_t row)
 {
-    return image_to_dmn_bytes(compose_scene(fill_layout_fields(a.store, table, row)));
+    return image_to_dmn_bytes(compose_scene(fill_layout_fields(a.document().store(), table, row)));
 }
 
 QString bar_text(const App& a, const std::string& reader = READER)
@@ -121,8 +121,14 @@ struct TagHand {
 
     bool play(App& a, int tags, const std::function<void()>& on_event = {})
     {
+        return play(a, [&] { return a.series_running(); }, tags, on_event);
+    }
+
+    // The same for a series that runs while running() says so.
+    bool play(App& a, const std::function<bool()>& running, int tags, const std::function<void()>& on_event = {})
+    {
         return wait_until([&] {
-            if (!a.series_running()) return true;
+            if (!running()) return true;
             for (const auto& reader : readers) {
                 const QString text = bar_text(a, reader);
                 const bool on = present.try_emplace(reader, true).first->second;
@@ -136,7 +142,7 @@ struct TagHand {
                 }
             }
             if (on_event) on_event();
-            return !a.series_running();
+            return !running();
         });
     }
 };
@@ -189,52 +195,52 @@ TEST_F(SeriesWindow, BadTablesAreRefusedWithTheirMessage)
     EXPECT_EQ(open(dir.filePath("missing.csv")), nullptr);
     EXPECT_EQ(h.dialogs->errors().size(), 1u);
     a.add_rectangle_object();
-    EXPECT_EQ(a.store.size(), 3u);
+    EXPECT_EQ(a.document().store().size(), 3u);
 }
 
 TEST_F(SeriesWindow, ThePreviewShowsTheCurrentRowFilledUntilTheWindowCloses)
 {
-    const QImage plain = a.preview_photo;
+    const QImage plain = a.preview().photo();
     SeriesDialog* d = open_three_rows();
     ASSERT_NE(d, nullptr);
     const DataTable& table = *d->table();
     // The preview of a window whose layout is the filled one, for each row.
     auto filled_preview = [&](std::size_t row) {
         Harness other;
-        other.app->document.reset(fill_layout_fields(a.store, table, row));
-        return other.app->preview_photo;
+        other.app->document().reset(fill_layout_fields(a.document().store(), table, row));
+        return other.app->preview().photo();
     };
-    EXPECT_EQ(a.preview_photo, filled_preview(0));
-    EXPECT_NE(a.preview_photo, plain);
+    EXPECT_EQ(a.preview().photo(), filled_preview(0));
+    EXPECT_NE(a.preview().photo(), plain);
     // Selecting a row in the table makes it current.
     auto* view = part<QTableView>(a, "series_table");
     view->selectRow(2);
     EXPECT_EQ(d->current_row(), 2);
-    EXPECT_EQ(a.preview_photo, filled_preview(2));
+    EXPECT_EQ(a.preview().photo(), filled_preview(2));
     // What a send or an export would take is the picture shown.
-    EXPECT_EQ(a._build_current_image().px, compose_scene(fill_layout_fields(a.store, table, 2)).px);
+    EXPECT_EQ(a.preview().current().px, compose_scene(fill_layout_fields(a.document().store(), table, 2)).px);
 
     // Editing goes on: the edit is shown filled, in the layout it stays as typed.
-    a.store.get_object(text_id)->text = "Hallo {{Name}}";
-    a.update_preview();
-    EXPECT_EQ(a.preview_photo, filled_preview(2));
-    EXPECT_EQ(a.store.get_object(text_id)->text, "Hallo {{Name}}");
+    change_layout(a, [&](ObjectStore& s) { s.get_object(text_id)->text = "Hallo {{Name}}"; });
+    EXPECT_EQ(a.preview().photo(), filled_preview(2));
+    EXPECT_EQ(a.document().store().get_object(text_id)->text, "Hallo {{Name}}");
 
     d->close();
     EXPECT_FALSE(d->isVisible());
-    EXPECT_EQ(a._build_current_image().px, compose_scene(a.store).px);
-    a.store.get_object(text_id)->text = "Name: {{Name}}";
-    a.update_preview();
-    EXPECT_EQ(a.preview_photo, plain);
+    EXPECT_EQ(a.preview().current().px, compose_scene(a.document().store()).px);
+    change_layout(a, [&](ObjectStore& s) { s.get_object(text_id)->text = "Name: {{Name}}"; });
+    EXPECT_EQ(a.preview().photo(), plain);
 }
 
 TEST_F(SeriesWindow, AFieldWithoutColumnIsReportedBeforeAnyWrite)
 {
     SeriesDialog* d = open(write_csv("Name;Preis\nAnna;1\n"));
     ASSERT_NE(d, nullptr);
-    // The window says why the preview stays unfilled …
-    EXPECT_TRUE(d->message().contains("Code")) << d->message().toStdString();
-    EXPECT_EQ(a._build_current_image().px, compose_scene(a.store).px);
+    // The preview fills what has a column; the window names what has none …
+    EXPECT_EQ(d->message(), QString::fromUtf8("Ohne Spalte in der Tabelle, nicht ausgefüllt: {{Code}}"));
+    ObjectStore partly = a.document().store();
+    partly.get_object(text_id)->text = "Name: Anna";
+    EXPECT_EQ(a.preview().current().px, compose_scene(partly).px);
     // … and Start says it again, with nothing sent.
     part<QPushButton>(a, "series_start")->click();
     EXPECT_FALSE(a.series_running());
@@ -274,7 +280,7 @@ TEST_F(SeriesWindow, ASeriesWritesEachRowOnceInOrder)
     EXPECT_FALSE(part<QPushButton>(a, "series_start")->isEnabled());
     QTest::mouseClick(part<QPushButton>(a, "btn_add_rect"), Qt::LeftButton);
     QTest::keyClick(&a, Qt::Key_Delete);
-    EXPECT_EQ(a.store.size(), 2u);
+    EXPECT_EQ(a.document().store().size(), 2u);
     ASSERT_TRUE(hand.play(a, 2));
 
     const DataTable& table = *d->table();
@@ -306,6 +312,33 @@ TEST_F(SeriesWindow, AWrittenRowNamesTheUidOfItsTag)
         EXPECT_TRUE(status_of(d, row).startsWith("geschrieben (Tag 04A1B2, " + QString::fromStdString(READER) + ", "))
             << status_of(d, row).toStdString();
     }
+}
+
+TEST_F(SeriesWindow, EachRowIsDrawnOnceForItsCheckAndItsTag)
+{
+    SeriesDialog* d = open_three_rows();
+    ASSERT_NE(d, nullptr);
+    std::map<std::size_t, int> drawn;  // row → times drawn
+    bool ended = false;
+    SeriesRun run(d, [&](const QString&) { ended = true; });
+    SeriesRun::Job job;
+    job.readers = {READER};
+    job.rows = {0, 1, 2};
+    job.bitmap = [&](std::size_t row, bool) {
+        ++drawn[row];
+        return std::vector<std::uint8_t>(TAG_BITMAP_BYTES, static_cast<std::uint8_t>(row));
+    };
+    job.api = [this] { return h.pcsc.make_api(); };
+    job.sleeper = h.pcsc.sleeper();
+    d->series_started(job.rows);
+    run.start(std::move(job));
+    TagHand hand{h.pcsc};
+    ASSERT_TRUE(hand.play(a, [&] { return !ended; }, 2));
+    EXPECT_EQ(drawn, (std::map<std::size_t, int>{{0, 1}, {1, 1}, {2, 1}}));
+    const auto pictures = received_pictures(h.pcsc);
+    ASSERT_EQ(pictures.size(), 3u);
+    for (std::size_t row = 0; row < 3; ++row)
+        EXPECT_EQ(pictures[row], std::vector<std::uint8_t>(TAG_BITMAP_BYTES, static_cast<std::uint8_t>(row)));
 }
 
 TEST_F(SeriesWindow, AllReadersWriteEveryRowExactlyOnce)
@@ -345,8 +378,8 @@ TEST_F(SeriesWindow, AllReadersWriteEveryRowExactlyOnce)
 
 TEST_F(SeriesWindow, ARowWithAnUnreadableCodeEndsTheSeriesBeforeAnyWrite)
 {
-    a.store.selected()->width = 50;  // the QR code: 2 pixels a module for "A-1"
-    a.store.selected()->height = 50;
+    change_selected(a, [&](LayoutObject& o) { o.width = 50; });  // the QR code: 2 pixels a module for "A-1"
+    change_selected(a, [&](LayoutObject& o) { o.height = 50; });
     SeriesDialog* d = open(write_csv(("Name;Code\nAnna;A-1\nBernd;" + std::string(300, 'x') + "\n").c_str()));
     ASSERT_NE(d, nullptr);
     TagHand hand{h.pcsc};
@@ -365,20 +398,20 @@ TEST_F(SeriesWindow, ARowWithAnUnreadableCodeEndsTheSeriesBeforeAnyWrite)
     EXPECT_EQ(h.pcsc.count("connect " + READER), 0u);
     // The editor goes on.
     part<QPushButton>(a, "btn_add_rect")->click();
-    EXPECT_EQ(a.store.size(), 3u);
+    EXPECT_EQ(a.document().store().size(), 3u);
 }
 
 TEST_F(SeriesWindow, ARowWithAWrongCheckDigitEndsTheSeriesBeforeAnyWrite)
 {
     a.add_barcode_object();
-    LayoutObject& ean = *a.store.selected();
-    ean.barcode_type = "ean13";
-    ean.content = "{{EAN}}";
-    ean.x = 10;
-    ean.y = 60;
-    ean.width = 140;
-    ean.height = 60;
-    a.update_preview();
+    change_selected(a, [](LayoutObject& ean) {
+        ean.barcode_type = BarcodeType::ean13;
+        ean.content = "{{EAN}}";
+        ean.x = 10;
+        ean.y = 60;
+        ean.width = 140;
+        ean.height = 60;
+    });
     SeriesDialog* d = open(write_csv("Name;Code;EAN\nAnna;A-1;4006989353720\nBernd;B-2;4006989353724\n"));
     ASSERT_NE(d, nullptr);
     TagHand hand{h.pcsc};
@@ -399,8 +432,7 @@ TEST_F(SeriesWindow, ALayoutWithAPictureThatCannotBeReadEndsTheSeriesBeforeAnyWr
 {
     LayoutObject picture = image_object(damaged_pictures().front().bytes);
     picture.x = 120;
-    a.store.add_front(picture);
-    a.update_preview();
+    add_object(a.document(), picture);
     SeriesDialog* d = open_three_rows();
     ASSERT_NE(d, nullptr);
     TagHand hand{h.pcsc};

@@ -20,7 +20,7 @@ struct Panels : ShownWindow {
     {
         h.dialogs->file_answers.push_back(QString::fromStdString(write_picture(dir, "p.png", 40, 20).string()));
         a.load_image();
-        ASSERT_TRUE(a.store.selected() && a.store.selected()->is(ObjectType::IMAGE));
+        ASSERT_TRUE(a.document().store().selected() && a.document().store().selected()->is(ObjectType::IMAGE));
     }
     void click(QPushButton* btn) { QTest::mouseClick(btn, Qt::LeftButton); }
     void type_into(QLineEdit* entry, const QString& text)
@@ -78,27 +78,24 @@ TEST_F(Panels, ControlsSitAtTheirPlacesInEachPanel)
 TEST_F(Panels, RectangleFillOutlineAndWidth)
 {
     a.add_rectangle_object();
-    LayoutObject* r = a.store.selected();
-    for (const char* expected : {"white", "transparent", "black", "white"}) {
+    const LayoutObject* r = selected_object(a);
+    for (const Colour expected : {Colour::white, Colour::transparent, Colour::black, Colour::white}) {
         click(part<QPushButton>(a, "btn_rect_fill"));
         EXPECT_EQ(r->fill, expected);
     }
-    r->fill = "grey";
-    click(part<QPushButton>(a, "btn_rect_fill"));
-    EXPECT_EQ(r->fill, "black");
-    r->fill.reset();
+    change_layout(a, [&](ObjectStore& s) { s.get_object(r->id)->fill.reset(); });
     click(part<QPushButton>(a, "btn_rect_fill"));  // absent counts as black
-    EXPECT_EQ(r->fill, "white");
+    EXPECT_EQ(r->fill, Colour::white);
 
-    for (const char* expected : {"black", "white", "transparent", "black"}) {
+    for (const Colour expected : {Colour::black, Colour::white, Colour::transparent, Colour::black}) {
         click(part<QPushButton>(a, "btn_rect_stroke"));
         EXPECT_EQ(r->stroke, expected);
     }
-    r->stroke.reset();
+    change_layout(a, [&](ObjectStore& s) { s.get_object(r->id)->stroke.reset(); });
     click(part<QPushButton>(a, "btn_rect_stroke"));
-    EXPECT_EQ(r->stroke, "black");
+    EXPECT_EQ(r->stroke, Colour::black);
 
-    r->stroke_width = 1.7;
+    change_layout(a, [&](ObjectStore& s) { s.get_object(r->id)->stroke_width = 1.7; });
     click(part<QPushButton>(a, "btn_rect_stroke_thinner"));
     EXPECT_EQ(r->stroke_width, 0);
     click(part<QPushButton>(a, "btn_rect_stroke_thinner"));
@@ -119,15 +116,30 @@ TEST_F(Panels, RectangleFillOutlineAndWidth)
         EXPECT_EQ(part<NumberEntry>(a, "rect_stroke_entry")->text(), QString::number(c.expected));
     }
     // The outline width is drawn: a 12-pixel white outline on the black fill.
-    r->fill = "black";
-    r->stroke = "white";
-    a.update_preview();
-    EXPECT_EQ(a.preview_photo.pixel(80, 30), qRgb(255, 255, 255));  // display (62, 23)
+    change_layout(a, [&](ObjectStore& s) { s.get_object(r->id)->fill = Colour::black; });
+    change_layout(a, [&](ObjectStore& s) { s.get_object(r->id)->stroke = Colour::white; });
+    EXPECT_EQ(a.preview().photo().pixel(80, 30), qRgb(255, 255, 255));  // display (62, 23)
 
-    // Selecting the rectangle refills the entry.
-    r->stroke_width.reset();
-    a.show_editor_for_selected();
+    // A change of the rectangle refills the entry.
+    change_layout(a, [&](ObjectStore& s) { s.get_object(r->id)->stroke_width.reset(); });
     EXPECT_EQ(part<NumberEntry>(a, "rect_stroke_entry")->text(), "2");
+}
+
+TEST_F(Panels, APanelRefillsOnlyForTheSelectedObject)
+{
+    // A width typed and not yet applied stays while another object changes; a
+    // change of the rectangle itself shows its value again.
+    a.add_textfield();
+    const std::string text = selected_object(a)->id;
+    a.add_rectangle_object();
+    const LayoutObject* r = selected_object(a);
+    auto* entry = part<NumberEntry>(a, "rect_stroke_entry");
+    entry->setText("7");
+    change_layout(a, [&](ObjectStore& s) { s.get_object(text)->text = "anders"; });
+    EXPECT_EQ(entry->text(), "7");
+    change_layout(a, [&](ObjectStore& s) { s.get_object(r->id)->fill = Colour::white; });
+    EXPECT_EQ(entry->text(), "2");
+    EXPECT_EQ(r->stroke_width, 2);
 }
 
 TEST_F(Panels, PictureInvertBackgroundAndFlips)
@@ -140,23 +152,23 @@ TEST_F(Panels, PictureInvertBackgroundAndFlips)
     ASSERT_TRUE(quarter.save(dir.filePath("quarter.png")));
     h.dialogs->file_answers.push_back(dir.filePath("quarter.png"));
     a.load_image();
-    LayoutObject* p = a.store.selected();
+    const LayoutObject* p = selected_object(a);
     ASSERT_TRUE(p && p->is(ObjectType::IMAGE));
 
     click(part<QPushButton>(a, "btn_image_invert"));
     EXPECT_EQ(p->invert, true);
     click(part<QPushButton>(a, "btn_image_invert"));
     EXPECT_EQ(p->invert, false);
-    for (const char* expected : {"white", "black", "transparent", "white"}) {
+    for (const Colour expected : {Colour::white, Colour::black, Colour::transparent, Colour::white}) {
         click(part<QPushButton>(a, "btn_image_background"));
         EXPECT_EQ(p->background, expected);
     }
     // The preview pixel at the centre of a quarter of the drawn picture.
     auto at_quarter = [&](bool right, bool bottom) {
-        const DrawnBox box = *a.rendered_bboxes.find(p->id);
+        const DrawnBox box = *a.preview().boxes().find(p->id);
         const double x = box.x1 + (box.x2 - box.x1) * (right ? 0.75 : 0.25);
         const double y = box.y1 + (box.y2 - box.y1) * (bottom ? 0.75 : 0.25);
-        return a.preview_photo.pixel(static_cast<int>(x * 380.0 / 296), static_cast<int>(y * 165.0 / 128));
+        return a.preview().photo().pixel(static_cast<int>(x * 380.0 / 296), static_cast<int>(y * 165.0 / 128));
     };
     auto black_quarter = [&]() -> std::string {
         std::string black;
@@ -167,9 +179,8 @@ TEST_F(Panels, PictureInvertBackgroundAndFlips)
                              (right ? "right" : "left");
         return black;
     };
-    p->flip_h.reset();
-    p->flip_v.reset();
-    a.update_preview();
+    change_layout(a, [&](ObjectStore& s) { s.get_object(p->id)->flip_h.reset(); });
+    change_layout(a, [&](ObjectStore& s) { s.get_object(p->id)->flip_v.reset(); });
     EXPECT_EQ(black_quarter(), "top left");
     click(part<QPushButton>(a, "btn_image_flip_h"));
     EXPECT_EQ(p->flip_h, true);
@@ -182,16 +193,15 @@ TEST_F(Panels, PictureInvertBackgroundAndFlips)
     EXPECT_EQ(black_quarter(), "top right");
 
     // Inverted, the dark quarter is drawn white and the rest takes the black background.
-    p->invert = true;
-    p->background = "black";
-    a.update_preview();
+    change_layout(a, [&](ObjectStore& s) { s.get_object(p->id)->invert = true; });
+    change_layout(a, [&](ObjectStore& s) { s.get_object(p->id)->background = Colour::black; });
     EXPECT_EQ(black_quarter(), "top left, bottom left, bottom right");
 }
 
 TEST_F(Panels, QrContentIsStoredExactlyAsTypedOnEveryKeyRelease)
 {
     a.add_qr_object();
-    LayoutObject* q = a.store.selected();
+    const LayoutObject* q = selected_object(a);
     EXPECT_EQ(part<ContentEntry>(a, "qr_content_entry")->text(), "https://");
     part<ContentEntry>(a, "qr_content_entry")->setFocus();
     part<ContentEntry>(a, "qr_content_entry")->clear();
@@ -203,16 +213,16 @@ TEST_F(Panels, QrContentIsStoredExactlyAsTypedOnEveryKeyRelease)
     // Non-ASCII text as it stands; the preview follows.
     type_key_text(part<ContentEntry>(a, "qr_content_entry"), QString::fromUtf8("ü"));
     EXPECT_EQ(q->content, "  a b ü");
-    EXPECT_EQ(a.preview_photo, part<PreviewCanvas>(a, "preview_canvas")->picture());
+    EXPECT_EQ(a.preview().photo(), part<PreviewCanvas>(a, "preview_canvas")->picture());
 
     // Emptied: the code draws nothing and cannot be selected on the preview.
     part<ContentEntry>(a, "qr_content_entry")->selectAll();
     QTest::keyClick(part<ContentEntry>(a, "qr_content_entry"), Qt::Key_Backspace);
     EXPECT_EQ(q->content, "");
-    EXPECT_EQ(a.rendered_bboxes.find(q->id), nullptr);
+    EXPECT_EQ(a.preview().boxes().find(q->id), nullptr);
     a.setFocus();
 
-    for (const char* expected : {"black", "transparent", "white", "black"}) {
+    for (const Colour expected : {Colour::black, Colour::transparent, Colour::white, Colour::black}) {
         click(part<QPushButton>(a, "btn_qr_background"));
         EXPECT_EQ(q->background, expected);
     }
@@ -225,7 +235,7 @@ TEST_F(Panels, QrContentIsStoredExactlyAsTypedOnEveryKeyRelease)
 TEST_F(Panels, PictureShadingAndThresholdAreUndoableEdits)
 {
     add_picture();
-    const std::string id = a.store.selected()->id;
+    const std::string id = a.document().store().selected()->id;
     auto* mode = part<QComboBox>(a, "image_dither");
     auto* slider = part<QSlider>(a, "image_threshold");
     EXPECT_EQ(mode->currentText(), "Schwelle");
@@ -234,63 +244,69 @@ TEST_F(Panels, PictureShadingAndThresholdAreUndoableEdits)
     EXPECT_TRUE(slider->toolTip().contains("190"));
 
     emit mode->activated(2);
-    EXPECT_EQ(a.store.get_object(id)->dither, "atkinson");
+    EXPECT_EQ(a.document().store().get_object(id)->dither, Dither::Atkinson);
     // A dither centres on mid-grey: with no threshold chosen the slider shows 128.
     EXPECT_EQ(slider->value(), 128);
     EXPECT_TRUE(slider->toolTip().contains("128"));
     // A drag's steps merge into one edit.
     for (int v : {180, 150, 120}) slider->setValue(v);
-    EXPECT_EQ(a.store.get_object(id)->threshold, Number(120));
+    EXPECT_EQ(a.document().store().get_object(id)->threshold, Number(120));
     EXPECT_TRUE(slider->toolTip().contains("120"));
 
-    a.undo();
-    EXPECT_EQ(a.store.get_object(id)->threshold, std::nullopt);
+    a.document().undo();
+    EXPECT_EQ(a.document().store().get_object(id)->threshold, std::nullopt);
     EXPECT_EQ(slider->value(), 128);
-    a.undo();
-    EXPECT_EQ(a.store.get_object(id)->dither, std::nullopt);
+    a.document().undo();
+    EXPECT_EQ(a.document().store().get_object(id)->dither, std::nullopt);
     EXPECT_EQ(mode->currentText(), "Schwelle");
     EXPECT_EQ(slider->value(), 190);
-    a.redo();
+    a.document().redo();
     EXPECT_EQ(mode->currentText(), "Atkinson");
 
     // A threshold set by hand stays when the mode changes; the mode's own
     // default is not stored.
     slider->setValue(190);
-    EXPECT_EQ(a.store.get_object(id)->threshold, Number(190));
+    EXPECT_EQ(a.document().store().get_object(id)->threshold, Number(190));
     emit mode->activated(3);
-    EXPECT_EQ(a.store.get_object(id)->threshold, Number(190));
+    EXPECT_EQ(a.document().store().get_object(id)->threshold, Number(190));
     EXPECT_EQ(slider->value(), 190);
     slider->setValue(128);
-    EXPECT_EQ(a.store.get_object(id)->threshold, std::nullopt);
+    EXPECT_EQ(a.document().store().get_object(id)->threshold, std::nullopt);
     // Back to the default leaves the record without the field.
     emit mode->activated(0);
-    EXPECT_EQ(a.store.get_object(id)->dither, std::nullopt);
-    EXPECT_EQ(a.store.get_object(id)->threshold, std::nullopt);
+    EXPECT_EQ(a.document().store().get_object(id)->dither, std::nullopt);
+    EXPECT_EQ(a.document().store().get_object(id)->threshold, std::nullopt);
     EXPECT_EQ(slider->value(), 190);
 }
 
-TEST_F(Panels, HandlersLeaveObjectsOfOtherTypesAlone)
+TEST_F(Panels, HiddenControlsLeaveObjectsOfOtherTypesAlone)
 {
+    // The other panels' controls, though hidden, still report; they change
+    // only an object of their own kind.
     a.add_qr_object();
-    const LayoutObject before = *a.store.selected();
-    a.rect_toggle_fill();
-    a.rect_stroke_change(1);
-    a.image_toggle_invert();
-    a.image_flip_horizontal();
-    a.apply_rect_stroke_entry();
+    const LayoutObject before = *a.document().store().selected();
+    for (const char* name : {"btn_rect_fill", "btn_rect_stroke_thicker", "btn_image_invert", "btn_image_flip_h"})
+        lumeva::test::click(a, name);
+    part<NumberEntry>(a, "rect_stroke_entry")->setText("9");
+    emit part<NumberEntry>(a, "rect_stroke_entry")->apply_requested();
+    part<QSlider>(a, "image_threshold")->setValue(20);
     a.add_rectangle_object();
-    const LayoutObject rect = *a.store.selected();
-    a.qr_toggle_invert();
-    a.apply_qr_content();
-    EXPECT_EQ(a.store.selected()->content, rect.content);
-    EXPECT_EQ(a.store.selected()->invert, rect.invert);
-    const LayoutObject* qr = a.store.get_object(before.id);
+    const LayoutObject rect = *a.document().store().selected();
+    lumeva::test::click(a, "btn_qr_invert");
+    part<ContentEntry>(a, "qr_content_entry")->setText("anders");
+    emit part<ContentEntry>(a, "qr_content_entry")->apply_requested();
+    EXPECT_EQ(a.document().store().selected()->content, rect.content);
+    EXPECT_EQ(a.document().store().selected()->invert, rect.invert);
+    const LayoutObject* qr = a.document().store().get_object(before.id);
     EXPECT_EQ(qr->fill, before.fill);
     EXPECT_EQ(qr->stroke_width, before.stroke_width);
     EXPECT_EQ(qr->invert, before.invert);
     EXPECT_EQ(qr->flip_h, before.flip_h);
-    a.store.select(std::nullopt);
-    a.qr_toggle_background();  // nothing selected: nothing happens
+    EXPECT_EQ(a.document().store().size(), 2u);
+    select_object(a.document(), std::nullopt);
+    lumeva::test::click(a, "btn_qr_background");  // nothing selected: nothing happens
+    EXPECT_EQ(qr->background, before.background);
+    EXPECT_TRUE(h.dialogs->errors().empty());
 }
 
 }  // namespace

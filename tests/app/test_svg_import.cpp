@@ -55,7 +55,7 @@ TEST(SvgImport, AHarmlessSvgBecomesAnEmbeddedPngThatFitsTheDisplay)
     h.dialogs->file_answers.push_back(file);
     h.app->load_image();
     ASSERT_TRUE(h.dialogs->errors().empty()) << h.dialogs->errors()[0].toStdString();
-    const LayoutObject* o = h.app->store.selected();
+    const LayoutObject* o = h.app->document().store().selected();
     ASSERT_NE(o, nullptr);
     ASSERT_TRUE(o->image_bytes);
     const QImage png = QImage::fromData(QByteArray(reinterpret_cast<const char*>(o->image_bytes->data()),
@@ -118,7 +118,7 @@ TEST(SvgImport, HostileSvgsAreRefusedInTimeAndChangeNothing)
     for (const auto& c : cases) {
         Harness h;
         h.app->add_rectangle_object();
-        const auto before = h.app->store.object_order();
+        const auto before = h.app->document().store().object_order();
         h.dialogs->file_answers.push_back(write_text(dir, "picked.svg", c.svg));
         FifoWatch watch(fifo.toStdString());
         QElapsedTimer timer;
@@ -134,10 +134,10 @@ TEST(SvgImport, HostileSvgsAreRefusedInTimeAndChangeNothing)
             EXPECT_TRUE(errors[0].contains(c.reason)) << c.name << ": " << errors[0].toStdString();
         }
         if (!errors.empty()) {
-            EXPECT_EQ(h.app->store.object_order(), before) << c.name;
+            EXPECT_EQ(h.app->document().store().object_order(), before) << c.name;
         } else {
             EXPECT_FALSE(c.reason) << c.name;
-            EXPECT_EQ(h.app->store.object_order().size(), before.size() + 1) << c.name;
+            EXPECT_EQ(h.app->document().store().object_order().size(), before.size() + 1) << c.name;
         }
     }
 }

@@ -5,6 +5,7 @@
 #include "app/entries.h"
 
 #include <QKeyEvent>
+#include <QTextCursor>
 #include <QPushButton>
 #include <QTest>
 
@@ -12,14 +13,14 @@ namespace lumeva::test {
 namespace {
 
 struct TextPanel : ShownWindow {
-    LayoutObject* t = nullptr;
+    const LayoutObject* t = nullptr;
 
     void SetUp() override
     {
         ShownWindow::SetUp();
         if (HasFatalFailure()) return;
         a.add_textfield();
-        t = a.store.selected();
+        t = a.document().store().selected();
     }
     // Types into an entry and applies with Return, or with focus loss.
     void type_into(NumberEntry* entry, const QString& text, bool with_return = true)
@@ -47,8 +48,7 @@ TEST_F(TextPanel, PanelShowsTheObjectAndItsFramesInOrder)
 
     // A rectangle after the text: its frame with the rotation row right below.
     a.add_rectangle_object();
-    a.store.selected()->rotation = -90;
-    a.show_editor_for_selected();
+    change_selected(a, [&](LayoutObject& o) { o.rotation = -90; });
     QApplication::processEvents();
     EXPECT_TRUE(part<QWidget>(a, "text_box_frame")->isHidden());
     EXPECT_TRUE(part<QWidget>(a, "text_only_frame")->isHidden());
@@ -57,15 +57,21 @@ TEST_F(TextPanel, PanelShowsTheObjectAndItsFramesInOrder)
     EXPECT_LT(part<QWidget>(a, "rect_only_frame")->y(), part<QWidget>(a, "common_frame")->y());
     EXPECT_EQ(part<NumberEntry>(a, "common_rotation_entry")->text(), "270");
 
-    // Back to the text: the refill rounds its rotation into 0…359.
-    t = a.store.get_object(a.store.object_order()[1]);
-    t->rotation = 361.6;
-    a.store.select(t->id);
-    a.show_editor_for_selected();
-    EXPECT_EQ(t->rotation, 2);
+    // Back to the text: its rotation shows rounded into 0…359, and showing it
+    // changes nothing: the record keeps its angle and no step is made.
+    t = a.document().store().get_object(a.document().store().object_order()[1]);
+    change_layout(a, [&](ObjectStore& s) { s.get_object(t->id)->rotation = 361.6; });
+    const std::string undo_name = a.document().undo_name();
+    select_object(a.document(), t->id);
+    EXPECT_EQ(t->rotation, 361.6);
+    EXPECT_EQ(a.document().undo_name(), undo_name);
     EXPECT_EQ(part<NumberEntry>(a, "free_rotation_entry")->text(), "2");
     EXPECT_EQ(part<NumberEntry>(a, "common_rotation_entry")->text(), "2");
     EXPECT_TRUE(part<QWidget>(a, "rect_only_frame")->isHidden());
+    // A degree button turns from the angle shown.
+    click(a, "btn_free_rotate_right");
+    EXPECT_EQ(t->rotation, 3);
+    EXPECT_EQ(part<NumberEntry>(a, "free_rotation_entry")->text(), "3");
 }
 
 TEST_F(TextPanel, FontSizeEntryAppliesWholeNumbersOnReturnAndFocusLoss)
@@ -89,7 +95,7 @@ TEST_F(TextPanel, FontSizeEntryAppliesWholeNumbersOnReturnAndFocusLoss)
 
 TEST_F(TextPanel, FontSizeAndLineSpacingButtons)
 {
-    t->font_size = 1.9;
+    change_layout(a, [&](ObjectStore& s) { s.get_object(t->id)->font_size = 1.9; });
     QTest::mouseClick(part<QPushButton>(a, "btn_font_smaller"), Qt::LeftButton);
     EXPECT_EQ(t->font_size, 0);
     QTest::mouseClick(part<QPushButton>(a, "btn_font_smaller"), Qt::LeftButton);
@@ -97,11 +103,11 @@ TEST_F(TextPanel, FontSizeAndLineSpacingButtons)
     QTest::mouseClick(part<QPushButton>(a, "btn_font_larger"), Qt::LeftButton);
     EXPECT_EQ(t->font_size, 1);
     EXPECT_EQ(part<NumberEntry>(a, "free_font_entry")->text(), "1");
-    t->font_size.reset();
+    change_layout(a, [&](ObjectStore& s) { s.get_object(t->id)->font_size.reset(); });
     QTest::mouseClick(part<QPushButton>(a, "btn_font_larger"), Qt::LeftButton);
     EXPECT_EQ(t->font_size, 23);  // absent counts as 22
 
-    t->line_spacing.reset();
+    change_layout(a, [&](ObjectStore& s) { s.get_object(t->id)->line_spacing.reset(); });
     QTest::mouseClick(part<QPushButton>(a, "btn_gap_larger"), Qt::LeftButton);
     EXPECT_EQ(t->line_spacing, 9);
     QTest::mouseClick(part<QPushButton>(a, "btn_gap_smaller"), Qt::LeftButton);
@@ -117,31 +123,40 @@ TEST_F(TextPanel, FontSizeAndLineSpacingButtons)
 TEST_F(TextPanel, TogglesAndCycles)
 {
     const auto click = [&](QPushButton* b) { QTest::mouseClick(b, Qt::LeftButton); };
-    t->font_family = "Comic";
+    change_layout(a, [&](ObjectStore& s) { s.get_object(t->id)->font_family.reset(); });
     click(part<QPushButton>(a, "btn_font_family"));
-    EXPECT_EQ(t->font_family, "serif");
+    EXPECT_EQ(t->font_family, FontFamily::serif);
     click(part<QPushButton>(a, "btn_font_family"));
-    EXPECT_EQ(t->font_family, "sans");
+    EXPECT_EQ(t->font_family, FontFamily::sans);
 
-    t->text_color = "purple";
+    change_layout(a, [&](ObjectStore& s) { s.get_object(t->id)->text_color.reset(); });  // absent counts as black
     click(part<QPushButton>(a, "btn_text_color"));
-    EXPECT_EQ(t->text_color, "black");
+    EXPECT_EQ(t->text_color, TextColour::white);
     click(part<QPushButton>(a, "btn_text_color"));
-    EXPECT_EQ(t->text_color, "white");
+    EXPECT_EQ(t->text_color, TextColour::black);
+    click(part<QPushButton>(a, "btn_text_color"));
+    EXPECT_EQ(t->text_color, TextColour::white);
 
-    t->background = "grey";
-    for (const char* next : {"transparent", "white", "black", "transparent"}) {
+    change_layout(a, [&](ObjectStore& s) { s.get_object(t->id)->background = Colour::black; });
+    for (const Colour next : {Colour::transparent, Colour::white, Colour::black, Colour::transparent}) {
         click(part<QPushButton>(a, "btn_text_background"));
         EXPECT_EQ(t->background, next);
     }
 
-    const std::vector<std::pair<QPushButton *, std::string>> aligns = {
-        {part<QPushButton>(a, "btn_align_left"), "links"},
-        {part<QPushButton>(a, "btn_align_center"), "zentriert"},
-        {part<QPushButton>(a, "btn_align_right"), "rechtsbuendig"}};
+    const std::vector<std::pair<QPushButton *, TextAlign>> aligns = {
+        {part<QPushButton>(a, "btn_align_left"), TextAlign::left},
+        {part<QPushButton>(a, "btn_align_center"), TextAlign::center},
+        {part<QPushButton>(a, "btn_align_right"), TextAlign::right}};
     for (const auto &[btn, word] : aligns) {
         click(btn);
         EXPECT_EQ(t->align, word);
+    }
+    // The button of the text's alignment shows it as on, whether it was chosen
+    // here or read from a file.
+    for (const auto &[btn, word] : aligns) {
+        change_layout(a, [&](ObjectStore& s) { s.get_object(t->id)->align = word; });
+        for (const auto &[other, other_word] : aligns)
+            EXPECT_EQ(other->toolTip().endsWith("(an)"), other_word == word) << other->toolTip().toStdString();
     }
 }
 
@@ -154,22 +169,21 @@ TEST_F(TextPanel, StyleButtonsAreSunkenWhileActive)
         {part<QPushButton>(a, "btn_strike"), &LayoutObject::strike},
     };
     for (const auto& [btn, field] : styles) {
-        EXPECT_EQ(App::button_relief(btn), "flat");
+        EXPECT_EQ(button_relief(btn), "flat");
         QTest::mouseClick(btn, Qt::LeftButton);
         EXPECT_EQ(t->*field, true);
-        EXPECT_EQ(App::button_relief(btn), "sunken");
+        EXPECT_EQ(button_relief(btn), "sunken");
     }
     // Another text without styles shows them unpressed; back again, pressed.
     const std::string id = t->id;
     a.add_textfield();
-    for (const auto& s : styles) EXPECT_EQ(App::button_relief(s.first), "flat");
-    t = a.store.get_object(id);
-    a.store.select(id);
-    a.show_editor_for_selected();
-    for (const auto& s : styles) EXPECT_EQ(App::button_relief(s.first), "sunken");
+    for (const auto& s : styles) EXPECT_EQ(button_relief(s.first), "flat");
+    t = a.document().store().get_object(id);
+    select_object(a.document(), id);
+    for (const auto& s : styles) EXPECT_EQ(button_relief(s.first), "sunken");
     QTest::mouseClick(part<QPushButton>(a, "btn_italic"), Qt::LeftButton);
     EXPECT_EQ(t->italic, false);
-    EXPECT_EQ(App::button_relief(part<QPushButton>(a, "btn_italic")), "flat");
+    EXPECT_EQ(button_relief(part<QPushButton>(a, "btn_italic")), "flat");
 }
 
 TEST_F(TextPanel, TextBoxStoresEveryKeyReleaseAndKeepsATrailingLineBreak)
@@ -185,32 +199,39 @@ TEST_F(TextPanel, TextBoxStoresEveryKeyReleaseAndKeepsATrailingLineBreak)
     QApplication::sendEvent(part<FreeTextBox>(a, "text_box"), &press);
     QApplication::sendEvent(part<FreeTextBox>(a, "text_box"), &release);
     EXPECT_EQ(t->text, "Hi\nö");
-    // A key that changes nothing still stores (and redraws).
-    t->text = "changed elsewhere";
+    // A change made elsewhere shows in the box; a key that changes nothing keeps it.
+    change_layout(a, [&](ObjectStore& s) { s.get_object(t->id)->text = "changed elsewhere"; });
+    EXPECT_EQ(part<FreeTextBox>(a, "text_box")->toPlainText(), "changed elsewhere");
+    part<FreeTextBox>(a, "text_box")->moveCursor(QTextCursor::End);
     QTest::keyClick(part<FreeTextBox>(a, "text_box"), Qt::Key_Shift);
-    EXPECT_EQ(t->text, "Hi\nö");
+    EXPECT_EQ(t->text, "changed elsewhere");
     // Keys typed in the text box never reach the shortcuts.
     QTest::keyClick(part<FreeTextBox>(a, "text_box"), Qt::Key_Backspace);
-    EXPECT_EQ(t->text, "Hi\n");
-    EXPECT_EQ(a.store.size(), 1u);
+    EXPECT_EQ(t->text, "changed elsewher");
+    EXPECT_EQ(a.document().store().size(), 1u);
 }
 
-TEST_F(TextPanel, HandlersLeaveOtherTypesAlone)
+TEST_F(TextPanel, HiddenControlsLeaveOtherTypesAlone)
 {
+    // The text panel's controls, though hidden, still report; with a rectangle
+    // selected they change nothing.
     a.add_rectangle_object();
-    LayoutObject* r = a.store.selected();
+    const LayoutObject* r = selected_object(a);
     const LayoutObject before = *r;
-    a.toggle_bold();
-    a.free_font_larger();
-    a.toggle_text_background();
-    a.set_free_align("zentriert");
+    for (const char* name : {"btn_bold", "btn_font_larger", "btn_text_background", "btn_align_center",
+                             "btn_free_rotate_right"})
+        click(a, name);
     part<FreeTextBox>(a, "text_box")->setPlainText("x");
-    a.sync_free_text();
+    emit part<FreeTextBox>(a, "text_box")->key_released();
+    part<NumberEntry>(a, "free_font_entry")->setText("50");
+    emit part<NumberEntry>(a, "free_font_entry")->apply_requested();
     EXPECT_FALSE(r->bold);
     EXPECT_FALSE(r->font_size);
     EXPECT_EQ(r->background, before.background);
     EXPECT_FALSE(r->align);
     EXPECT_FALSE(r->text);
+    EXPECT_EQ(r->rotation, before.rotation);
+    EXPECT_TRUE(h.dialogs->errors().empty());
 }
 
 TEST_F(TextPanel, ATextTooUnwieldyForTheBoxIsShownAsANoteAndKeptAsItIs)
@@ -226,27 +247,25 @@ TEST_F(TextPanel, ATextTooUnwieldyForTheBoxIsShownAsANoteAndKeptAsItIs)
     const std::string cases[] = {std::string(30'000, 'a'), accents, "Zeile\n" + std::string(30'000, 'b')};
     auto* box = part<FreeTextBox>(a, "text_box");
     for (const std::string& text : cases) {
-        t->text = text;
-        a.show_editor_for_selected();
+        change_layout(a, [&](ObjectStore& s) { s.get_object(t->id)->text = text; });
         EXPECT_TRUE(box->isReadOnly());
         EXPECT_TRUE(box->toPlainText().isEmpty());
         EXPECT_TRUE(box->placeholderText().contains(QString::number(text.size()))) << box->placeholderText().toStdString();
         box->setFocus();
         QTest::keyClicks(box, "xy");
         a.setFocus();
-        a.sync_free_text();
+        emit box->key_released();
         EXPECT_EQ(t->text, text);
     }
     // A long but ordinary line, and an ordinary text, are edited as always.
     for (const std::string& text : {std::string(20'000, 'c'), std::string("Preis")}) {
-        t->text = text;
-        a.show_editor_for_selected();
+        change_layout(a, [&](ObjectStore& s) { s.get_object(t->id)->text = text; });
         EXPECT_FALSE(box->isReadOnly());
         EXPECT_EQ(box->toPlainText().toStdString(), text);
         EXPECT_TRUE(box->placeholderText().isEmpty());
     }
     box->setPlainText("Preis 2");
-    a.sync_free_text();
+    emit box->key_released();
     EXPECT_EQ(t->text, "Preis 2");
 }
 
@@ -254,11 +273,10 @@ TEST_F(TextPanel, DeselectingEmptiesAndTheEditorComesBackInItsPlace)
 {
     QApplication::processEvents();
     const int y = part<QWidget>(a, "editor_area")->mapTo(part<QWidget>(a, "main_content"), QPoint()).y();
-    a.on_escape_key();
+    select_object(a.document(), std::nullopt);
     EXPECT_TRUE(part<QWidget>(a, "editor_area")->isHidden());
     EXPECT_TRUE(part<FreeTextBox>(a, "text_box")->toPlainText().isEmpty());
-    a.store.select(t->id);
-    a.show_editor_for_selected();
+    select_object(a.document(), t->id);
     QApplication::processEvents();
     EXPECT_FALSE(part<QWidget>(a, "editor_area")->isHidden());
     EXPECT_EQ(part<QWidget>(a, "editor_area")->mapTo(part<QWidget>(a, "main_content"), QPoint()).y(), y);

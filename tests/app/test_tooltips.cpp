@@ -35,7 +35,8 @@ TEST(Tooltips, EveryButtonHasOneAndButtonsOfDifferentActionsDiffer)
         {"btn_undo", "Strg+Z"},           {"btn_redo", "Strg+Umschalt+Z"},   {"btn_redo", "Strg+Y"},
         {"btn_delete_object", "Entf"},    {"btn_duplicate_object", "Strg+D"}, {"btn_nudge_left_main", "Pfeil links"},
         {"btn_nudge_right_main", "Pfeil rechts"}, {"btn_nudge_up_main", "Pfeil hoch"},
-        {"btn_nudge_down_main", "Pfeil runter"},
+        {"btn_nudge_down_main", "Pfeil runter"}, {"btn_new_layout", "Strg+N"}, {"btn_load_layout", "Strg+O"},
+        {"btn_save_layout", "Strg+S"},
     };
     for (const auto &[name, keys] : shortcuts)
         EXPECT_TRUE(part<QPushButton>(a, name)->toolTip().contains(keys)) << name;

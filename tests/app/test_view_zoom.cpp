@@ -45,14 +45,14 @@ TEST_F(ViewZoom, MoveAndCornerResizeGiveTheSameTagPixelsAtFitAndThreeTimes)
         SCOPED_TRACE(factor);
         Harness fresh;
         App& app = *fresh.app;
-        app.set_preview_zoom({factor});
+        app.preview().set_zoom({factor});
         app.add_rectangle_object();  // 60..180 × 20..80
-        const std::string id = app.store.selected_object_id().value_or("");
+        const std::string id = app.document().store().selected_object_id().value_or("");
         ASSERT_FALSE(id.empty());
 
-        auto point = [&](double x, double y) { return on_widget(app.preview_zoom().to_preview({x, y})); };
+        auto point = [&](double x, double y) { return on_widget(app.preview().zoom().to_preview({x, y})); };
         auto* canvas = part<PreviewCanvas>(app, "preview_canvas");
-        EXPECT_EQ(canvas->width(), app.preview_zoom().width() + 2 * PreviewCanvas::BORDER);
+        EXPECT_EQ(canvas->width(), app.preview().zoom().width() + 2 * PreviewCanvas::BORDER);
         auto drag_on = [&](QPoint from, QPoint to) {
             QTest::mousePress(canvas, Qt::LeftButton, {}, from);
             QTest::mouseMove(canvas, to);
@@ -60,18 +60,18 @@ TEST_F(ViewZoom, MoveAndCornerResizeGiveTheSameTagPixelsAtFitAndThreeTimes)
         };
 
         drag_on(point(100, 50), point(131, 67));
-        const DrawnBox* moved = app.rendered_bboxes.find(id);
+        const DrawnBox* moved = app.preview().boxes().find(id);
         ASSERT_NE(moved, nullptr);
         EXPECT_EQ(moved->x1, 91);
         EXPECT_EQ(moved->y1, 37);
 
         // The corner handle sits on the drawn corner at this zoom and drags in tag pixels.
-        const auto g = app.get_selection_geometry(id);
+        const auto g = app.preview().selection_geometry(id);
         ASSERT_TRUE(g.has_value());
         drag_on(on_widget(g->corners_preview[2]), point(251, 117));
-        EXPECT_EQ(app.store.selected()->width, 160);
-        EXPECT_EQ(app.store.selected()->height, 80);
-        const DrawnBox* resized = app.rendered_bboxes.find(id);
+        EXPECT_EQ(app.document().store().selected()->width, 160);
+        EXPECT_EQ(app.document().store().selected()->height, 80);
+        const DrawnBox* resized = app.preview().boxes().find(id);
         ASSERT_NE(resized, nullptr);
         EXPECT_EQ(resized->x1, 91);
         EXPECT_EQ(resized->y1, 37);
@@ -82,12 +82,11 @@ TEST_F(ViewZoom, TagViewShowsExactlyTheTagPixels)
 {
     a.add_textfield();
     a.add_rectangle_object();
-    const RgbImage composed = compose_scene(a.store);
+    const RgbImage composed = compose_scene(a.document().store());
 
     // The smooth view has the grey edges the tag never shows.
-    a.update_preview();
     bool smooth_grey = false;
-    const QImage smooth = a.preview_photo.convertToFormat(QImage::Format_RGB32);
+    const QImage smooth = a.preview().photo().convertToFormat(QImage::Format_RGB32);
     for (int y = 0; y < smooth.height() && !smooth_grey; ++y)
         for (int x = 0; x < smooth.width(); ++x) {
             const QRgb c = smooth.pixel(x, y);
@@ -95,12 +94,12 @@ TEST_F(ViewZoom, TagViewShowsExactlyTheTagPixels)
         }
     EXPECT_TRUE(smooth_grey);
 
-    a.set_tag_view(true);
+    a.preview().set_tag_view(true);
     for (int factor : {PreviewZoom::FIT, 2, 3}) {
         SCOPED_TRACE(factor);
-        a.set_preview_zoom({factor});
-        const PreviewZoom z = a.preview_zoom();
-        const QImage shown = a.preview_photo.convertToFormat(QImage::Format_RGB32);
+        a.preview().set_zoom({factor});
+        const PreviewZoom z = a.preview().zoom();
+        const QImage shown = a.preview().photo().convertToFormat(QImage::Format_RGB32);
         ASSERT_EQ(shown.width(), z.width());
         ASSERT_EQ(shown.height(), z.height());
         int mismatches = 0;
@@ -124,9 +123,9 @@ TEST_F(ViewZoom, GridMarksTheTagPixelsFromFourTimesInTheTagViewOnly)
     };
     for (const Case c : {Case{true, 4, true}, Case{true, 3, false}, Case{false, 4, false}}) {
         SCOPED_TRACE(::testing::Message() << c.tag_view << " " << c.factor);
-        a.set_tag_view(c.tag_view);
-        a.set_preview_zoom({c.factor});
-        const QImage shown = a.preview_photo.convertToFormat(QImage::Format_RGB32);
+        a.preview().set_tag_view(c.tag_view);
+        a.preview().set_zoom({c.factor});
+        const QImage shown = a.preview().photo().convertToFormat(QImage::Format_RGB32);
         // An empty layout: white everywhere but on the top and left edge of every tag pixel.
         int wrong = 0;
         for (int y = 0; y < shown.height(); ++y)
@@ -145,20 +144,20 @@ TEST_F(ViewZoom, TagViewToggleIsOffAtFirstAndRemembered)
     const QString file = h.settings_dir.filePath("remembered.ini");
     {
         Harness first(Harness::all_facilities(), Harness::built_assets(), {}, file);
-        EXPECT_FALSE(first.app->tag_view());
+        EXPECT_FALSE(first.app->preview().tag_view());
         auto* btn = part<QPushButton>(*first.app, "btn_tag_view");
         EXPECT_EQ(btn->toolTip(), "Tag-Ansicht (aus)");
         QTest::mouseClick(btn, Qt::LeftButton);
-        EXPECT_TRUE(first.app->tag_view());
+        EXPECT_TRUE(first.app->preview().tag_view());
         EXPECT_EQ(btn->toolTip(), "Tag-Ansicht (an)");
-        EXPECT_EQ(App::button_relief(btn), "sunken");
-        first.app->set_preview_zoom({3});
+        EXPECT_EQ(button_relief(btn), "sunken");
+        first.app->preview().set_zoom({3});
     }
     {
         Harness second(Harness::all_facilities(), Harness::built_assets(), {}, file);
-        EXPECT_TRUE(second.app->tag_view());
+        EXPECT_TRUE(second.app->preview().tag_view());
         EXPECT_EQ(part<QPushButton>(*second.app, "btn_tag_view")->toolTip(), "Tag-Ansicht (an)");
-        EXPECT_EQ(second.app->preview_zoom().factor, 3);
+        EXPECT_EQ(second.app->preview().zoom().factor, 3);
         EXPECT_EQ(part<QComboBox>(*second.app, "zoom_combo")->currentData().toInt(), 3);
     }
     // A zoom that is no step, from an edited file, starts at "fit".
@@ -166,7 +165,7 @@ TEST_F(ViewZoom, TagViewToggleIsOffAtFirstAndRemembered)
         SCOPED_TRACE(bad);
         QSettings(file, QSettings::IniFormat).setValue("preview/zoom", bad);
         Harness edited(Harness::all_facilities(), Harness::built_assets(), {}, file);
-        EXPECT_EQ(edited.app->preview_zoom().factor, PreviewZoom::FIT);
+        EXPECT_EQ(edited.app->preview().zoom().factor, PreviewZoom::FIT);
     }
 }
 
@@ -186,10 +185,10 @@ TEST_F(ZoomKeys, ShortcutsWheelAndSelectorSetTheZoom)
     for (const Step s : {Step{Qt::Key_Plus, 2}, Step{Qt::Key_Equal, 3}, Step{Qt::Key_Plus, 4}, Step{Qt::Key_Plus, 4},
                          Step{Qt::Key_Minus, 3}, Step{Qt::Key_0, PreviewZoom::FIT}, Step{Qt::Key_Minus, PreviewZoom::FIT}}) {
         key(s.key);
-        EXPECT_EQ(a.preview_zoom().factor, s.factor);
+        EXPECT_EQ(a.preview().zoom().factor, s.factor);
         EXPECT_EQ(combo->currentData().toInt(), s.factor);
         EXPECT_EQ(part<PreviewCanvas>(a, "preview_canvas")->width(),
-                  a.preview_zoom().width() + 2 * PreviewCanvas::BORDER);
+                  a.preview().zoom().width() + 2 * PreviewCanvas::BORDER);
     }
 
     auto wheel = [&](int delta, Qt::KeyboardModifiers mods) {
@@ -198,22 +197,22 @@ TEST_F(ZoomKeys, ShortcutsWheelAndSelectorSetTheZoom)
         QApplication::sendEvent(part<PreviewCanvas>(a, "preview_canvas"), &e);
     };
     wheel(120, Qt::ControlModifier);
-    EXPECT_EQ(a.preview_zoom().factor, 2);
+    EXPECT_EQ(a.preview().zoom().factor, 2);
     // At 4× the preview is taller than its area (half the test screen's height): the wheel scrolls it.
-    a.set_preview_zoom({4});
+    a.preview().set_zoom({4});
     QScrollBar* bar = part<QScrollArea>(a, "preview_area")->verticalScrollBar();
     ASSERT_GT(bar->maximum(), App::SCROLL_UNIT);
     wheel(-120, Qt::NoModifier);
     EXPECT_EQ(bar->value(), App::SCROLL_UNIT);
-    a.set_preview_zoom({2});
+    a.preview().set_zoom({2});
     wheel(120, Qt::NoModifier);  // without Ctrl the wheel scrolls the window, as before
-    EXPECT_EQ(a.preview_zoom().factor, 2);
+    EXPECT_EQ(a.preview().zoom().factor, 2);
     wheel(-120, Qt::ControlModifier);
-    EXPECT_EQ(a.preview_zoom().factor, PreviewZoom::FIT);
+    EXPECT_EQ(a.preview().zoom().factor, PreviewZoom::FIT);
 
     combo->setCurrentIndex(combo->findData(3));
     emit combo->activated(combo->currentIndex());
-    EXPECT_EQ(a.preview_zoom().factor, 3);
+    EXPECT_EQ(a.preview().zoom().factor, 3);
     // The window holds the preview area, the area never leaves the screen, and
     // back at "fit" the window has its start width again.
     auto* area = part<QScrollArea>(a, "preview_area");

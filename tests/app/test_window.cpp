@@ -2,6 +2,7 @@
 // The window as it starts: sections, buttons, icons, scrolling, logo.
 #include "app_fixture.h"
 
+#include "app/app_icon.h"
 #include "app/icons.h"
 #include "app/lanczos.h"
 #include "app/preview_canvas.h"
@@ -38,16 +39,16 @@ TEST(Window, StartsEmptyWithTitleSizeAndHiddenEditor)
 {
     Harness h;
     App& a = *h.app;
-    EXPECT_EQ(a.shown_title(), "Lumeva by Orvanto");
+    EXPECT_EQ(a.shown_title(), QString::fromUtf8("Unbenannt – Lumeva by Orvanto"));
     EXPECT_EQ(a.size(), QSize(430, 800));
     EXPECT_EQ(a.minimumSize(), QSize(430, 1));
-    EXPECT_TRUE(a.store.empty());
-    EXPECT_FALSE(a.store.selected_object_id());
+    EXPECT_TRUE(a.document().store().empty());
+    EXPECT_FALSE(a.document().store().selected_object_id());
     EXPECT_TRUE(part<QWidget>(a, "editor_area")->isHidden());
-    EXPECT_TRUE(a.rendered_bboxes.empty());
-    ASSERT_EQ(a.preview_photo.size(), QSize(380, 165));
+    EXPECT_TRUE(a.preview().boxes().empty());
+    ASSERT_EQ(a.preview().photo().size(), QSize(380, 165));
     for (int y = 0; y < 165; y += 7)
-        for (int x = 0; x < 380; x += 7) ASSERT_EQ(a.preview_photo.pixel(x, y), qRgb(255, 255, 255));
+        for (int x = 0; x < 380; x += 7) ASSERT_EQ(a.preview().photo().pixel(x, y), qRgb(255, 255, 255));
     EXPECT_EQ(part<PreviewCanvas>(a, "preview_canvas")->size(), QSize(382, 167));  // 380 × 165 inside a 1-pixel border
     EXPECT_TRUE(h.dialogs->calls.empty());
 }
@@ -60,7 +61,7 @@ TEST(Window, WithIconsEveryButtonShowsItsIconAt40)
         EXPECT_FALSE(b->icon().isNull());
         EXPECT_TRUE(b->text().isEmpty());
         EXPECT_EQ(b->size(), QSize(40, 40));
-        EXPECT_EQ(App::button_background(b), "white");
+        EXPECT_EQ(button_background(b), "white");
     }
     EXPECT_NE(h.app->findChild<QLabel*>("logo_label"), nullptr);
 }
@@ -217,7 +218,7 @@ TEST(Window, ScrollbarFollowsWindowHeightAndContent)
     EXPECT_EQ(a.main_scrollbar()->value(), 4 * App::SCROLL_UNIT);
 
     // Deselecting hides the editor: the content fits, the view returns to the top.
-    a.on_escape_key();
+    select_object(a.document(), std::nullopt);
     QApplication::processEvents();
     a.update_scroll_state();
     EXPECT_FALSE(a.scrollbar_shown());
@@ -287,7 +288,7 @@ TEST(Window, EveryPanelsLastRowCanBeScrolledIntoView)
             const QRect in_view(last->mapTo(part<QScrollArea>(a, "main_canvas")->viewport(), QPoint(0, 0)), last->size());
             EXPECT_TRUE(part<QScrollArea>(a, "main_canvas")->viewport()->rect().contains(in_view)) << in_view.y() << " " << in_view.height();
         }
-        a.on_escape_key();
+        select_object(a.document(), std::nullopt);
         a.main_scrollbar()->setValue(0);
     }
 }
@@ -348,6 +349,25 @@ TEST(Lanczos, KeepsFlatColourAndDoesNotBleedTransparentColour)
         }
     }
 }
+
+#ifdef LUMEVA_HAVE_QTSVG
+// The window icon is the square application icon at every size of the icon
+// theme, not the wide word mark, and drawn in it (not blank).
+TEST(Window, ApplicationIconIsSquareAtEveryThemeSize)
+{
+    const QIcon icon = application_icon();
+    std::vector<int> sides;
+    for (const QSize& size : icon.availableSizes()) {
+        EXPECT_EQ(size.width(), size.height());
+        sides.push_back(size.width());
+        const QImage image = icon.pixmap(size).toImage();
+        EXPECT_EQ(image.size(), size);
+        EXPECT_NE(image.pixel(size.width() / 2, size.height() / 2), image.pixel(0, 0)) << size.width();
+    }
+    std::sort(sides.begin(), sides.end());
+    EXPECT_EQ(sides, (std::vector<int>{16, 22, 32, 48, 64, 128, 256}));
+}
+#endif
 
 }  // namespace
 }  // namespace lumeva::test

@@ -84,11 +84,11 @@ LayoutObject qr_object(const std::string& content)
     obj.y = 10;
     obj.width = 120;
     obj.height = 120;
-    obj.background = "white";
+    obj.background = Colour::white;
     return obj;
 }
 
-LayoutObject barcode_object(const std::string& barcode_type, const std::string& content)
+LayoutObject barcode_object(BarcodeType barcode_type, const std::string& content)
 {
     LayoutObject obj;
     obj.id = "0000ba5e";
@@ -99,7 +99,7 @@ LayoutObject barcode_object(const std::string& barcode_type, const std::string& 
     obj.y = 10;
     obj.text_size = 12;
     obj.show_text = true;
-    obj.background = "white";
+    obj.background = Colour::white;
     return obj;
 }
 

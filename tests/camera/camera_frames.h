@@ -11,7 +11,7 @@ namespace lumeva::test {
 
 // A qr record and a barcode record as the editor creates them.
 LayoutObject qr_object(const std::string& content);
-LayoutObject barcode_object(const std::string& barcode_type, const std::string& content);
+LayoutObject barcode_object(BarcodeType barcode_type, const std::string& content);
 
 // What a camera sees of the object: rendered through render_object, scaled by
 // `scale` (less when it would not fit), placed on a grey desk at `at` of a 640 × 480 blue-green-red frame,

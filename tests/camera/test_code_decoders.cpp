@@ -16,14 +16,14 @@ using namespace lumeva::test;
 namespace {
 
 struct SymbolCase {
-    const char* barcode_type;
+    BarcodeType barcode_type;
     std::string content;
     double scale;
     std::string text;       // what ZBar reads
     std::string type_name;  // and as which symbology
 };
 
-void PrintTo(const SymbolCase& c, std::ostream* os) { *os << c.barcode_type << " " << c.content; }
+void PrintTo(const SymbolCase& c, std::ostream* os) { *os << barcode_type_key(c.barcode_type) << " " << c.content; }
 
 class BarcodeFrames : public ::testing::TestWithParam<SymbolCase> {};
 
@@ -39,12 +39,12 @@ TEST_P(BarcodeFrames, ZbarReadsOurSymbolFromACameraPicture)
 
 INSTANTIATE_TEST_SUITE_P(
     AllTypes, BarcodeFrames,
-    ::testing::Values(SymbolCase{"ean13", "400638133393", 2.0, "4006381333931", "EAN13"},
-                      SymbolCase{"ean8", "9638507", 2.0, "96385074", "EAN8"},
-                      SymbolCase{"code128", "Lumeva-42 ok", 1.5, "Lumeva-42 ok", "CODE128"},
-                      SymbolCase{"code39", "LUMEVA 39", 1.5, "LUMEVA 39", "CODE39"},
-                      SymbolCase{"itf", "12345678", 2.0, "12345678", "I25"}),
-    [](const auto& info) { return std::string(info.param.barcode_type); });
+    ::testing::Values(SymbolCase{BarcodeType::ean13, "400638133393", 2.0, "4006381333931", "EAN13"},
+                      SymbolCase{BarcodeType::ean8, "9638507", 2.0, "96385074", "EAN8"},
+                      SymbolCase{BarcodeType::code128, "Lumeva-42 ok", 1.5, "Lumeva-42 ok", "CODE128"},
+                      SymbolCase{BarcodeType::code39, "LUMEVA 39", 1.5, "LUMEVA 39", "CODE39"},
+                      SymbolCase{BarcodeType::itf, "12345678", 2.0, "12345678", "I25"}),
+    [](const auto& info) { return std::string(barcode_type_key(info.param.barcode_type)); });
 
 TEST(QrDecoder, ReadsTextAndCornersOfOurQrCode)
 {
@@ -72,9 +72,9 @@ TEST(QrDecoder, EmptyDeskGivesNothing)
 
 TEST(BarcodeTypeMap, NamesOfTheFiveSymbologiesAndNothingElse)
 {
-    const std::pair<const char*, std::optional<std::string>> cases[] = {
-        {"EAN13", "ean13"}, {"EAN8", "ean8"}, {"CODE128", "code128"}, {"CODE39", "code39"},
-        {"I25", "itf"}, {"INTERLEAVED 2 OF 5", "itf"}, {"QRCODE", std::nullopt}, {"UPCA", std::nullopt},
+    const std::pair<const char*, std::optional<BarcodeType>> cases[] = {
+        {"EAN13", BarcodeType::ean13}, {"EAN8", BarcodeType::ean8}, {"CODE128", BarcodeType::code128},
+        {"CODE39", BarcodeType::code39}, {"I25", BarcodeType::itf}, {"INTERLEAVED 2 OF 5", BarcodeType::itf}, {"QRCODE", std::nullopt}, {"UPCA", std::nullopt},
         {"CODE93", std::nullopt}, {"", std::nullopt}, {"ean13", std::nullopt},
     };
     for (const auto& [name, type] : cases) EXPECT_EQ(barcode_type_for_symbol(name), type) << name;

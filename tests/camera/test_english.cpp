@@ -90,12 +90,12 @@ TEST_F(English, CoreMessagesAreWholeEnglishSentences)
 TEST_F(English, TheCodeMessageIsEnglishWhileTheReportWordStaysFixed)
 {
     CodeVerdict verdict;
-    verdict.type = "barcode";
+    verdict.type = ObjectKind::barcode;
     verdict.content = "1234567890128";
     verdict.status = CodeStatus::TOO_NARROW;
     EXPECT_EQ(unreadable_message(verdict), "The barcode “1234567890128” cannot be read like this (too narrow).");
     // The word of the machine-read report is the same in every language.
-    EXPECT_EQ(code_status_text(CodeStatus::TOO_NARROW), "zu schmal");
+    EXPECT_EQ(code_status_text(CodeStatus::TOO_NARROW), "too_narrow");
 }
 
 TEST_F(English, MissingCameraLibraryMessage)

@@ -56,9 +56,9 @@ PlayedCamera camera_showing(const cv::Mat& code)
 // The record after the App's steps: content, switched type, then the filter.
 struct ScannedBarcode {
     std::string content;
-    std::string barcode_type;
+    BarcodeType barcode_type;
 };
-ScannedBarcode apply_to_barcode(const ScanOutcome& outcome, const std::string& type)
+ScannedBarcode apply_to_barcode(const ScanOutcome& outcome, BarcodeType type)
 {
     const BarcodeScanApplication apply = barcode_scan_application(outcome.text, outcome.barcode_type, type);
     ScannedBarcode obj{apply.content, apply.barcode_type.value_or(type)};
@@ -146,11 +146,11 @@ TEST_F(Scan, QrCodeIsReadOutlinedAndHeldFor250ms)
 
 struct BarcodeScanCase {
     const char* name;
-    const char* symbol_type;  // what is held in front of the camera
+    BarcodeType symbol_type;  // what is held in front of the camera
     std::string symbol_content;
-    const char* object_type;  // the record's type before the scan
+    BarcodeType object_type;  // the record's type before the scan
     std::string content;      // the record after the scan
-    std::string barcode_type;
+    BarcodeType barcode_type;
 };
 
 void PrintTo(const BarcodeScanCase& c, std::ostream* os) { *os << c.name; }
@@ -173,11 +173,11 @@ INSTANTIATE_TEST_SUITE_P(
     Types, BarcodeScan,
     ::testing::Values(
         // 13 digits read, the 12 without the check digit kept.
-        BarcodeScanCase{"ean13", "ean13", "400638133393", "code128", "400638133393", "ean13"},
-        BarcodeScanCase{"ean8", "ean8", "9638507", "code39", "9638507", "ean8"},
-        BarcodeScanCase{"itf", "itf", "00123456", "code128", "00123456", "itf"},
-        BarcodeScanCase{"code39_into_code128", "code39", "LUMEVA-39 $", "code128", "LUMEVA-39 $", "code39"},
-        BarcodeScanCase{"code128", "code128", "Tag #7", "ean13", "Tag #7", "code128"}),
+        BarcodeScanCase{"ean13", BarcodeType::ean13, "400638133393", BarcodeType::code128, "400638133393", BarcodeType::ean13},
+        BarcodeScanCase{"ean8", BarcodeType::ean8, "9638507", BarcodeType::code39, "9638507", BarcodeType::ean8},
+        BarcodeScanCase{"itf", BarcodeType::itf, "00123456", BarcodeType::code128, "00123456", BarcodeType::itf},
+        BarcodeScanCase{"code39_into_code128", BarcodeType::code39, "LUMEVA-39 $", BarcodeType::code128, "LUMEVA-39 $", BarcodeType::code39},
+        BarcodeScanCase{"code128", BarcodeType::code128, "Tag #7", BarcodeType::ean13, "Tag #7", BarcodeType::code128}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Scan, ASymbologyOutsideTheMapKeepsTheTypeAndPassesItsFilter)
@@ -189,16 +189,16 @@ TEST_F(Scan, ASymbologyOutsideTheMapKeepsTheTypeAndPassesItsFilter)
     ASSERT_TRUE(outcome.read()) << outcome.message;
     EXPECT_EQ(outcome.text, "lumeva ok*ü");  // UTF-8 kept as it is
     EXPECT_EQ(outcome.barcode_type, std::nullopt);
-    const ScannedBarcode obj = apply_to_barcode(outcome, "code39");
+    const ScannedBarcode obj = apply_to_barcode(outcome, BarcodeType::code39);
     EXPECT_EQ(obj.content, "LUMEVA OK");
-    EXPECT_EQ(obj.barcode_type, "code39");
+    EXPECT_EQ(obj.barcode_type, BarcodeType::code39);
 }
 
 TEST_F(Scan, OfTwoReadableSymbolsOnlyTheFirstIsOutlinedAndRead)
 {
     int split_y = 0;
     const cv::Mat frame =
-        camera_picture_pair(barcode_object("code128", "oben"), barcode_object("ean8", "1234567"), split_y);
+        camera_picture_pair(barcode_object(BarcodeType::code128, "oben"), barcode_object(BarcodeType::ean8, "1234567"), split_y);
     ASSERT_EQ(decode_barcode_symbols(frame).size(), 2u);  // ZBar sees both
     PlayedCamera camera = camera_showing(frame);
     QImage held;
@@ -213,7 +213,7 @@ TEST_F(Scan, OfTwoReadableSymbolsOnlyTheFirstIsOutlinedAndRead)
     ASSERT_FALSE(held.isNull());
     const bool top_read = outcome.text == "oben";
     EXPECT_TRUE(top_read || outcome.text == "12345670") << outcome.text;
-    EXPECT_EQ(outcome.barcode_type, top_read ? "code128" : "ean8");
+    EXPECT_EQ(outcome.barcode_type, top_read ? BarcodeType::code128 : BarcodeType::ean8);
     int green_top = 0, green_bottom = 0;
     for (int y = 40; y < held.height(); ++y) {  // below the label
         for (int x = 0; x < held.width(); ++x) {
@@ -252,7 +252,7 @@ TEST_F(Scan, EndKeysEndTheScanWithoutResult)
 
 TEST_F(Scan, OtherKeysDoNotEndTheScan)
 {
-    PlayedCamera camera = camera_showing(camera_picture(barcode_object("ean8", "1234567")));
+    PlayedCamera camera = camera_showing(camera_picture(barcode_object(BarcodeType::ean8, "1234567")));
     camera.on_read = [&](int n) {
         if (n == 2) press('x');
     };
@@ -274,7 +274,7 @@ TEST_F(Scan, EscInTheSamePassAsAReadStillApplies)
 
 TEST_F(Scan, ClosingTheWindowInTheSamePassAsAReadAppliesAtOnce)
 {
-    PlayedCamera camera = camera_showing(camera_picture(barcode_object("code128", "jetzt")));
+    PlayedCamera camera = camera_showing(camera_picture(barcode_object(BarcodeType::code128, "jetzt")));
     PlayedClock::Duration closed_at{};
     camera.on_read = [&](int n) {
         if (n != CODE_READ) return;
@@ -412,19 +412,19 @@ TEST(BarcodeScanApplication, EanCutsAndTheTypeSwitch)
 {
     struct Case {
         std::string text;
-        std::optional<std::string> detected;
-        std::string object_type;
+        std::optional<BarcodeType> detected;
+        BarcodeType object_type;
         std::string content;
-        std::optional<std::string> switch_to;
+        std::optional<BarcodeType> switch_to;
     };
     const Case cases[] = {
-        {"4006381333931", "ean13", "code128", "400638133393", "ean13"},
-        {"96385074", "ean8", "ean13", "9638507", "ean8"},
-        {"0012345678905", "ean13", "ean13", "001234567890", "ean13"},
-        {"12345", "itf", "code39", "12345", "itf"},
-        {"abc def", "code39", "code128", "ABC DEF", "code39"},
-        {"Grüße\t1", std::nullopt, "code128", "Gre1", std::nullopt},  // unknown symbology: the record's filter
-        {"x1y2", std::nullopt, "ean8", "12", std::nullopt},
+        {"4006381333931", BarcodeType::ean13, BarcodeType::code128, "400638133393", BarcodeType::ean13},
+        {"96385074", BarcodeType::ean8, BarcodeType::ean13, "9638507", BarcodeType::ean8},
+        {"0012345678905", BarcodeType::ean13, BarcodeType::ean13, "001234567890", BarcodeType::ean13},
+        {"12345", BarcodeType::itf, BarcodeType::code39, "12345", BarcodeType::itf},
+        {"abc def", BarcodeType::code39, BarcodeType::code128, "ABC DEF", BarcodeType::code39},
+        {"Grüße\t1", std::nullopt, BarcodeType::code128, "Gre1", std::nullopt},  // unknown symbology: the record's filter
+        {"x1y2", std::nullopt, BarcodeType::ean8, "12", std::nullopt},
     };
     for (const Case& c : cases) {
         const BarcodeScanApplication a = barcode_scan_application(c.text, c.detected, c.object_type);

@@ -71,6 +71,11 @@ CliRun run_cli(const fs::path& capture_dir, const std::vector<std::string>& args
     std::vector<char*> envp = _pointers(env_strings);
 
     _FileActions files;
+    const std::string in = (capture_dir / "cli-stdin").string();
+    if (start.in) {
+        write_file_atomic(in, *start.in);
+        posix_spawn_file_actions_addopen(&files.actions, 0, in.c_str(), O_RDONLY, 0);
+    }
     posix_spawn_file_actions_addopen(&files.actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     switch (start.out) {
     case CliStdout::captured:
@@ -114,6 +119,7 @@ CliRun run_cli(const fs::path& capture_dir, const std::vector<std::string>& args
     r.err = read_file_text(err, 1 << 20);
     fs::remove(out, ec);
     fs::remove(err, ec);
+    fs::remove(in, ec);
     return r;
 }
 

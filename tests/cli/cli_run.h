@@ -28,6 +28,8 @@ struct CliStart {
     bool remove_cwd = false;    // the child removes cwd before it starts the tool
     // Environment changes for the child: a value sets the variable, none unsets it.
     std::vector<std::pair<std::string, std::optional<std::string>>> env;
+    // The bytes the child reads on stdin; none: stdin stays the test's.
+    std::optional<std::string> in;
 };
 
 // Runs the tool with args; stdout and stderr are captured in files in capture_dir.

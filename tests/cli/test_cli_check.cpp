@@ -52,12 +52,19 @@ TEST_F(CliCheck, CheckPrintsAVerdictPerCodeAndExitsOneWhenOneDoesNotRead)
     EXPECT_EQ(narrow.code, 1);
     EXPECT_EQ(narrow.out,
               "{\"index\": 1, \"type\": \"barcode\", \"barcode_type\": \"code128\", \"content\": \"123456789012\", "
-              "\"readable\": true, \"reason\": \"lesbar\", \"module_px\": 1}\n"
+              "\"readable\": true, \"reason\": \"readable\", \"module_px\": 1}\n"
               "{\"index\": 2, \"type\": \"barcode\", \"barcode_type\": \"ean13\", \"content\": \"1234567890128\", "
-              "\"readable\": false, \"reason\": \"zu schmal\", \"module_px\": 0.93}\n"
-              "{\"index\": 3, \"type\": \"qr\", \"content\": \"Grüße\", \"readable\": true, \"reason\": \"lesbar\", "
+              "\"readable\": false, \"reason\": \"too_narrow\", \"module_px\": 0.93}\n"
+              "{\"index\": 3, \"type\": \"qr\", \"content\": \"Grüße\", \"readable\": true, \"reason\": \"readable\", "
               "\"module_px\": 2}\n");
     EXPECT_EQ(narrow.err, "Der Barcode „1234567890128“ ist so nicht lesbar (zu schmal).\n");
+    // The report is for scripts: the same in English, while the message follows the language.
+    test::CliStart english;
+    english.env = {{"LC_ALL", "en_US.UTF-8"}, {"LANGUAGE", std::nullopt}, {"LC_MESSAGES", std::nullopt},
+                   {"LANG", std::nullopt}};
+    const CliRun in_english = cli({"check", path("narrow.lumeva")}, english);
+    EXPECT_EQ(in_english.out, narrow.out);
+    EXPECT_EQ(in_english.err, "The barcode “1234567890128” cannot be read like this (too narrow).\n");
 
     const CliRun readable = cli({"check", write("readable.lumeva", READABLE)});
     EXPECT_EQ(readable.code, 0) << readable.err;
@@ -76,7 +83,7 @@ TEST_F(CliCheck, CheckPrintsAVerdictPerCodeAndExitsOneWhenOneDoesNotRead)
     EXPECT_EQ(refused.err.rfind("Barcode 1 kann nicht gezeichnet werden: Der Barcode-Inhalt enthält Zeichen", 0), 0u)
         << refused.err;
     EXPECT_EQ(refused.err.find('\n'), refused.err.size() - 1) << refused.err;
-    EXPECT_NE(refused.out.find("\"reason\": \"nicht gezeichnet\""), std::string::npos) << refused.out;
+    EXPECT_NE(refused.out.find("\"reason\": \"not_drawn\""), std::string::npos) << refused.out;
 
     EXPECT_EQ(cli({"check"}).code, 2);
     EXPECT_EQ(cli({"check", path("narrow.lumeva"), "--force"}).code, 2);
@@ -92,7 +99,7 @@ TEST_F(CliCheck, CodesWithFieldsAreReportedAsFieldsAndNotSentUnlessForced)
     const CliRun check = cli({"check", fields});
     EXPECT_EQ(check.code, 1);
     EXPECT_EQ(check.out, "{\"index\": 0, \"type\": \"barcode\", \"barcode_type\": \"code39\", \"content\": \"{{Nr}}\", "
-                         "\"readable\": false, \"reason\": \"felder\", \"module_px\": 0}\n");
+                         "\"readable\": false, \"reason\": \"fields\", \"module_px\": 0}\n");
     const std::string message = "Der Barcode „{{Nr}}“ enthält Felder, die nicht gefüllt sind; eine Serie füllt sie je Zeile.\n"
                                 "lumeva-cli series LAYOUT DATEN.csv füllt die Felder je Zeile und schreibt die Tags.\n";
     EXPECT_EQ(check.err, message);
@@ -135,13 +142,13 @@ TEST_F(CliCheck, AWrongCheckDigitIsReportedAndNothingIsDrawnOrSentUnlessForced)
     const CliRun check = cli({"check", layout});
     EXPECT_EQ(check.code, 1);
     EXPECT_EQ(check.out, "{\"index\": 0, \"type\": \"barcode\", \"barcode_type\": \"ean13\", \"content\": "
-                         "\"4006989353724\", \"readable\": false, \"reason\": \"prüfziffer falsch\", \"module_px\": 0}\n");
+                         "\"4006989353724\", \"readable\": false, \"reason\": \"wrong_check_digit\", \"module_px\": 0}\n");
     EXPECT_EQ(check.err, message);
 
     // render and bitmap write nothing; forced, they draw the placeholder and say so.
     for (const char* command : {"render", "bitmap"}) {
         SCOPED_TRACE(command);
-        const std::string out = path(std::string(command) + ".out");
+        const std::string out = path(std::string(command) + (command == std::string("render") ? ".png" : ".out"));
         const CliRun refused = cli({command, layout, "-o", out});
         EXPECT_EQ(refused.code, 1);
         EXPECT_EQ(refused.err, message + "Nicht gezeichnet; --force zeichnet einen Platzhalter statt des Barcodes.\n");
@@ -182,7 +189,7 @@ TEST_F(CliCheck, AnInvertedCodeOnWhiteIsReportedInvisible)
        "background": "white"}
     ]})")});
     EXPECT_EQ(check.code, 1);
-    EXPECT_NE(check.out.find("\"reason\": \"unsichtbar\""), std::string::npos) << check.out;
+    EXPECT_NE(check.out.find("\"reason\": \"invisible\""), std::string::npos) << check.out;
     EXPECT_EQ(check.err, "Der QR-Code „https://“ ist so nicht lesbar (unsichtbar: weiß auf weiß).\n");
 }
 

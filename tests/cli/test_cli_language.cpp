@@ -35,14 +35,17 @@ TEST_F(CliLanguage, EnglishSystemGetsEnglishHelpAndMessagesGermanGetsGerman)
         const char* help;
         const char* missing_column;
         const char* bad_row;
+        const char* wrong_format;
     };
     const Case cases[] = {
-        {"en_US.UTF-8", "Usage: lumeva-cli render LAYOUT -o OUTPUT.png",
+        {"en_US.UTF-8", "Usage: lumeva-cli render LAYOUT -o OUTPUT.png|OUTPUT.pbm",
          "The field {{Nr}} has no column in the table (columns: Artikel, Preis)\n",
-         "The table could not be read: Line 2 of the file has 1 field(s); the header line has 2\n"},
-        {"de_DE.UTF-8", "Aufruf: lumeva-cli render LAYOUT -o AUSGABE.png",
+         "The table could not be read: Line 2 of the file has 1 field(s); the header line has 2\n",
+         "Unknown format “gif”: --format knows png and pbm\nMore: lumeva-cli render --help\n"},
+        {"de_DE.UTF-8", "Aufruf: lumeva-cli render LAYOUT -o AUSGABE.png|AUSGABE.pbm",
          "Das Feld {{Nr}} hat keine Spalte in der Tabelle (Spalten: Artikel, Preis)\n",
-         "Die Tabelle konnte nicht gelesen werden: Zeile 2 der Datei: Anzahl der Felder 1, in der Kopfzeile 2\n"},
+         "Die Tabelle konnte nicht gelesen werden: Zeile 2 der Datei: Anzahl der Felder 1, in der Kopfzeile 2\n",
+         "Unbekanntes Format „gif“: --format kennt png und pbm\nMehr dazu: lumeva-cli render --help\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.locale);
@@ -58,5 +61,9 @@ TEST_F(CliLanguage, EnglishSystemGetsEnglishHelpAndMessagesGermanGetsGerman)
         const CliRun bad = cli({"render", layout, "--data", short_row, "-o", path("t-{row}.png")}, start);
         EXPECT_EQ(bad.code, 1);
         EXPECT_EQ(bad.err, c.bad_row);
+
+        const CliRun wrong = cli({"render", layout, "--format", "gif", "-o", "-"}, start);
+        EXPECT_EQ(wrong.code, 2);
+        EXPECT_EQ(wrong.err, c.wrong_format);
     }
 }

@@ -110,10 +110,10 @@ TEST_F(CliPictures, RasterPicturesThatDoNotDecodeEndTheToolWithTheirReason)
     for (const auto& c : cases) {
         const std::string layout = write("picture.lumeva", layout_with_picture(c.bytes));
         for (const char* command : {"render", "bitmap"}) {
-            const CliRun r = cli({command, layout, "-o", path("out")});
+            const CliRun r = cli({command, layout, "-o", path("out.png")});
             EXPECT_EQ(r.code, 1) << c.name << " " << command;
             EXPECT_NE(r.err.find(c.reason), std::string::npos) << c.name << " " << command << ": " << r.err;
-            EXPECT_FALSE(fs::exists(path("out"))) << c.name << " " << command;
+            EXPECT_FALSE(fs::exists(path("out.png"))) << c.name << " " << command;
         }
     }
 }

@@ -25,7 +25,7 @@ LayoutObject record(const std::string& id, ObjectKind type, double x)
     o.height = 20;
     o.rotation = 0.0;
     if (type == ObjectType::TEXT) o.text = "Hallo";
-    if (type == ObjectType::RECT) o.fill = "black";
+    if (type == ObjectType::RECT) o.fill = Colour::black;
     if (type == ObjectType::IMAGE) {
         o.image_bytes = std::make_shared<const std::vector<std::uint8_t>>(3, 7);
     }

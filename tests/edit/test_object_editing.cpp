@@ -21,7 +21,7 @@ LayoutObject rect(double x, double y, double w, double h, double rotation = 0)
     o.width = w;
     o.height = h;
     o.rotation = rotation;
-    o.fill = "black";
+    o.fill = Colour::black;
     return o;
 }
 
@@ -39,8 +39,8 @@ TEST(SelectionGeometry, OutlineHandlesAndCentreFollowTheTurn)
     ASSERT_TRUE(g);
     EXPECT_DOUBLE_EQ(g->center.x, 70);
     EXPECT_DOUBLE_EQ(g->center.y, 60);
-    EXPECT_DOUBLE_EQ(g->corner("tl").x, 10);
-    EXPECT_DOUBLE_EQ(g->corner("br").y, 90);
+    EXPECT_DOUBLE_EQ(g->corner(Handle::top_left).x, 10);
+    EXPECT_DOUBLE_EQ(g->corner(Handle::bottom_right).y, 90);
     EXPECT_DOUBLE_EQ(g->rotate.x, 70);
     EXPECT_DOUBLE_EQ(g->rotate.y, 30 - 14);
     EXPECT_FALSE(g->rotate_below);
@@ -50,8 +50,8 @@ TEST(SelectionGeometry, OutlineHandlesAndCentreFollowTheTurn)
     const DrawnBox tb = box_of(turned);
     const auto tg = get_selection_geometry_for(&turned, &tb);
     // Turned clockwise by 90: the top-left corner moves to the top right.
-    EXPECT_NEAR(tg->corner("tl").x, 60, 1e-9);
-    EXPECT_NEAR(tg->corner("tl").y, 0, 1e-9);
+    EXPECT_NEAR(tg->corner(Handle::top_left).x, 60, 1e-9);
+    EXPECT_NEAR(tg->corner(Handle::top_left).y, 0, 1e-9);
     EXPECT_NEAR(tg->rotate.x, 30 + 30 + 14, 1e-9);  // to the right of the centre
     EXPECT_NEAR(tg->rotate.y, 60, 1e-9);
 
@@ -83,7 +83,7 @@ TEST(SelectionGeometry, RotateHandleMovesBelowWhereItWouldLeaveThePreview)
         EXPECT_EQ(g.rotate_below, c.below);
         EXPECT_NEAR(g.rotate.y, c.handle_y, 1e-9);
         EXPECT_NEAR(g.rotate.x, g.center.x, 1e-9);
-        EXPECT_EQ(handle_at(g, g.rotate_preview.x, g.rotate_preview.y), "rotate");
+        EXPECT_EQ(handle_at(g, g.rotate_preview.x, g.rotate_preview.y), Handle::rotate);
     }
 }
 
@@ -93,14 +93,14 @@ TEST(SelectionGeometry, HandleTestIsInclusiveAndTakesTheFirstInOrder)
     const DrawnBox b = box_of(r);
     const auto g = *get_selection_geometry_for(&r, &b);
     const Point br = g.corners_preview[2];
-    EXPECT_EQ(handle_at(g, br.x + 8, br.y - 8), "br");
+    EXPECT_EQ(handle_at(g, br.x + 8, br.y - 8), Handle::bottom_right);
     EXPECT_FALSE(handle_at(g, br.x + 8.01, br.y));
-    EXPECT_EQ(handle_at(g, g.rotate_preview.x, g.rotate_preview.y + 3), "rotate");
+    EXPECT_EQ(handle_at(g, g.rotate_preview.x, g.rotate_preview.y + 3), Handle::rotate);
 
     const LayoutObject tiny = rect(10, 10, 2, 2);
     const DrawnBox tb = box_of(tiny);
     const auto tg = *get_selection_geometry_for(&tiny, &tb);
-    EXPECT_EQ(handle_at(tg, tg.center.x * 380.0 / 296, tg.center.y * 165.0 / 128), "tl");
+    EXPECT_EQ(handle_at(tg, tg.center.x * 380.0 / 296, tg.center.y * 165.0 / 128), Handle::top_left);
 }
 
 TEST(ObjectEditing, RotateDragAngleConvention)
@@ -153,24 +153,24 @@ TEST(ObjectEditing, CornerResizeKeepsTheOppositeCornerAndNeverMirrors)
     const LayoutObject start = rect(0, 0, 100, 50);
     const DrawnBox start_box = box_of(start);
     LayoutObject r = start;
-    ASSERT_TRUE(resize_object_from_start(r, start, start_box, "br", 150, 100));
+    ASSERT_TRUE(resize_object_from_start(r, start, start_box, Handle::bottom_right, 150, 100));
     EXPECT_EQ(r.width, 150);
     EXPECT_EQ(r.height, 100);
     EXPECT_EQ(r.x, 0);
     EXPECT_EQ(r.y, 0);
 
     // Crossing the fixed corner grows the object again instead of mirroring it.
-    ASSERT_TRUE(resize_object_from_start(r, start, start_box, "br", -150, -100));
+    ASSERT_TRUE(resize_object_from_start(r, start, start_box, Handle::bottom_right, -150, -100));
     EXPECT_EQ(r.width, 150);
     EXPECT_EQ(r.height, 100);
 
     // Limits: at least 12 per axis before the type rule, rectangles at least 4.
-    ASSERT_TRUE(resize_object_from_start(r, start, start_box, "br", 1, 1));
+    ASSERT_TRUE(resize_object_from_start(r, start, start_box, Handle::bottom_right, 1, 1));
     EXPECT_EQ(r.width, 12);
     EXPECT_EQ(r.height, 12);
 
     // Dragging the top-left corner keeps the bottom-right one.
-    ASSERT_TRUE(resize_object_from_start(r, start, start_box, "tl", 40, 20));
+    ASSERT_TRUE(resize_object_from_start(r, start, start_box, Handle::top_left, 40, 20));
     EXPECT_EQ(r.width, 60);
     EXPECT_EQ(r.height, 30);
     EXPECT_EQ(box_of(r).x2, 100);
@@ -181,11 +181,11 @@ TEST(ObjectEditing, CornerResizeOfATurnedObjectKeepsTheFixedCornerWithinAPixel)
 {
     const LayoutObject start = rect(60, 20, 80, 40, 30);
     const DrawnBox start_box = box_of(start);
-    const Point fixed = get_selection_geometry_for(&start, &start_box)->corner("tl");
+    const Point fixed = get_selection_geometry_for(&start, &start_box)->corner(Handle::top_left);
     LayoutObject r = start;
-    ASSERT_TRUE(resize_object_from_start(r, start, start_box, "br", 200, 110));
+    ASSERT_TRUE(resize_object_from_start(r, start, start_box, Handle::bottom_right, 200, 110));
     const DrawnBox b = box_of(r);
-    const Point after = get_selection_geometry_for(&r, &b)->corner("tl");
+    const Point after = get_selection_geometry_for(&r, &b)->corner(Handle::top_left);
     EXPECT_LE(std::fabs(after.x - fixed.x), 1.0);
     EXPECT_LE(std::fabs(after.y - fixed.y), 1.0);
     EXPECT_EQ(r.rotation, 30);
@@ -260,7 +260,7 @@ TEST(ObjectEditing, AnObjectThatCannotBeDrawnIsPlacedByItsPlaceholderBox)
     const LayoutObject start = qr;
     const DrawnBox start_box = placeholder_box(start);
     ASSERT_EQ(start_box, (DrawnBox{22, 18, 102, 58}));
-    ASSERT_TRUE(resize_object_from_start(qr, start, start_box, "tl", 52, 28));
+    ASSERT_TRUE(resize_object_from_start(qr, start, start_box, Handle::top_left, 52, 28));
     EXPECT_EQ(qr.width, qr.height);  // a QR code stays square
     EXPECT_EQ(placeholder_box(qr).x2, 102);
     EXPECT_EQ(placeholder_box(qr).y2, 58);

@@ -41,7 +41,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         obj.flip_h = true;
         if (!lumeva::render_image_object(obj)) __builtin_trap();
         // The same, dithered after the turn in a mode the bytes choose.
-        obj.dither = std::string(lumeva::dither_name(lumeva::ALL_DITHERS[1 + data[size / 2] % 3]));
+        obj.dither = lumeva::ALL_DITHERS[1 + data[size / 2] % 3];
         if (!lumeva::render_image_object(obj)) __builtin_trap();
     } catch (const lumeva::LumevaError&) {
     }

@@ -110,6 +110,44 @@ TEST(DataTable, SeparatorComesFromTheHeaderLineOutsideQuotes)
     EXPECT_EQ(parse_data_table("A;B,C\n1;2,3\n").columns, (std::vector<std::string>{"A", "B,C"}));
 }
 
+TEST(DataTable, ASepLineNamesTheSeparatorAndTheHeaderFollows)
+{
+    struct Case {
+        const char* name;
+        std::string bytes;
+        std::vector<std::string> columns;
+        Rows rows;
+        std::vector<std::size_t> lines;
+    };
+    const std::vector<Case> cases = {
+        // The header alone would pick the comma; the hint wins.
+        {"semicolon against a header of commas", "sep=;\r\nA,B;C\r\n1,5;2\r\n", {"A,B", "C"}, {{"1,5", "2"}}, {3}},
+        {"with a byte-order mark, upper case", "\xEF\xBB\xBFSEP=,\nA;B,C\n1;2,3\n", {"A;B", "C"}, {{"1;2", "3"}}, {3}},
+        {"a separator the detection never picks", "sep=|\nA|B\n1|2\n", {"A", "B"}, {{"1", "2"}}, {3}},
+        {"CR line ends", "sep=\t\rA\tB\r1\t2\r", {"A", "B"}, {{"1", "2"}}, {3}},
+        // Not a hint: a header that merely starts like one.
+        {"longer first line", "sep=;x;y\n1;2;3\n", {"sep=", "x", "y"}, {{"1", "2", "3"}}, {2}},
+        // A quote cannot separate: no hint, and a header without a separator is one column.
+        {"quote as separator", "sep=\"\nA;B\n1;2\n", {"sep=\""}, {{"A;B"}, {"1;2"}}, {2, 3}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        DataTable t;
+        ASSERT_NO_THROW(t = parse_data_table(c.bytes));
+        EXPECT_EQ(t.columns, c.columns);
+        EXPECT_EQ(t.rows, c.rows);
+        EXPECT_EQ(t.lines, c.lines);
+    }
+    // The hint line is line 1 of the file: messages count it.
+    try {
+        parse_data_table("sep=;\nA;B\n1;2;3\n");
+        ADD_FAILURE() << "a row of three fields under a header of two";
+    } catch (const LumevaError& e) {
+        EXPECT_EQ(std::string(e.what()), "Zeile 3 der Datei: Anzahl der Felder 3, in der Kopfzeile 2");
+    }
+    EXPECT_THROW(parse_data_table("sep=;\n"), LumevaError);
+}
+
 TEST(DataTable, BadDataIsAGermanMessageNamingTheLine)
 {
     const std::pair<std::string, std::string> cases[] = {

@@ -52,7 +52,7 @@ ObjectStore store()
     qr.height = 70;
     LayoutObject bar = record("b1", ObjectKind::barcode);
     bar.content = "{{EAN}}";
-    bar.barcode_type = "ean13";
+    bar.barcode_type = BarcodeType::ean13;
     s.add_all_front({text, rect, qr, bar});
     s.select("q1");
     return s;
@@ -194,4 +194,21 @@ TEST(LayoutFields, RefusesRowsOutsideTheTableMissingColumnsAndHugeResults)
     } catch (const LumevaError& e) {
         EXPECT_EQ(std::string(e.what()).rfind("Zeile 1: Der ausgefüllte Text ist zu lang", 0), 0u) << e.what();
     }
+}
+
+TEST(LayoutFields, ShowingARowFillsWhatHasAColumnAndNamesWhatHasNone)
+{
+    DataTable t = table();
+    t.columns[0] = "Vorname";  // {{Name}} has no column now
+    t.columns[2] = "Nummer";   // nor {{Artikel Nr}}
+    std::vector<std::string> missing = {"left over"};
+    const ObjectStore filled = fill_available_fields(store(), t, 0, missing);
+    EXPECT_EQ(missing, (Names{"Name", "Artikel Nr"}));
+    EXPECT_EQ(filled.get_object(std::string("t1"))->text, "{{Name}}: 3,99 €");
+    // With every column there, it fills as writing does.
+    const ObjectStore whole = fill_available_fields(store(), table(), 0, missing);
+    EXPECT_TRUE(missing.empty());
+    EXPECT_EQ(whole.objects(), fill_layout_fields(store(), table(), 0).objects());
+    // Other faults still raise.
+    EXPECT_THROW(fill_available_fields(store(), t, 2, missing), LumevaError);
 }

@@ -45,12 +45,12 @@ TEST(LayoutFile, WritesTheDocumentExactlyInItsCleanForm)
     LayoutObject rect;
     rect.type = ObjectKind::rect;
     rect.x = 60; rect.y = 20; rect.width = 120; rect.height = 60; rect.rotation = 0.0;
-    rect.fill = "black"; rect.stroke = "transparent"; rect.stroke_width = 2;
+    rect.fill = Colour::black; rect.stroke = Colour::transparent; rect.stroke_width = 2;
     LayoutObject bar;
     bar.type = ObjectKind::barcode;
     bar.x = 24; bar.y = 20; bar.width = 140; bar.height = 80; bar.rotation = 0.0;
-    bar.content = "123456789012"; bar.barcode_type = "code128"; bar.text_size = 19;
-    bar.show_text = true; bar.background = "white"; bar.invert = false;
+    bar.content = "123456789012"; bar.barcode_type = BarcodeType::code128; bar.text_size = 19;
+    bar.show_text = true; bar.background = Colour::white; bar.invert = false;
     store.add_front(rect);
     store.add_front(bar);  // front-most, so written last
 
@@ -98,10 +98,10 @@ TEST(LayoutFile, WriterCleansValuesAndFillsDefaults)
     t.type = ObjectKind::text;
     t.text = "Grüße\nzwei";
     t.x = 2.5; t.y = -3.5; t.rotation = -90.0;
-    t.align = "zentriert";
+    t.align = TextAlign::center;
     t.font_size = 0;
     t.line_spacing = -4;
-    t.text_color = "WHITE";
+    t.text_color = TextColour::white;
     const Json e = *object_to_schema(t);
     EXPECT_EQ(e["type"], "text");
     EXPECT_EQ(e["x"], 2);
@@ -147,36 +147,36 @@ TEST(LayoutFile, ReaderRepairsValuesAndAcceptsAlternativeKeys)
     EXPECT_EQ(o.width, 1);  // present but unreadable: 0, then at least 1
     EXPECT_EQ(o.height, 50);
     EXPECT_EQ(o.content, "https://");
-    EXPECT_EQ(o.background, "white");
+    EXPECT_EQ(o.background, Colour::white);
     EXPECT_EQ(o.id.size(), 8u);
 
     o = read_one({{"type", "barcode"}, {"barcodeType", "ean13"}, {"show_text", "false"}, {"rotation", 725}});
-    EXPECT_EQ(o.barcode_type, "ean13");
+    EXPECT_EQ(o.barcode_type, BarcodeType::ean13);
     EXPECT_EQ(o.show_text, true);  // a non-empty string is true
     EXPECT_EQ(o.rotation, 5);
     EXPECT_EQ(o.content, "123456789012");
     EXPECT_EQ(o.text_size, 19);
     EXPECT_EQ(read_one({{"type", "barcode"}, {"show_text", 0}}).show_text, false);
-    EXPECT_EQ(read_one({{"type", "barcode"}, {"barcode_type", "upc"}}).barcode_type, "code128");
+    EXPECT_EQ(read_one({{"type", "barcode"}, {"barcode_type", "upc"}}).barcode_type, BarcodeType::code128);
     // The alternative name counts only when the snake_case key is absent, not when it is null.
     EXPECT_EQ(read_one({{"type", "barcode"}, {"barcode_type", nullptr}, {"barcodeType", "ean8"}}).barcode_type,
-              "code128");
+              BarcodeType::code128);
 
     o = read_one({{"type", "text"}, {"align", "zentriert"}, {"font_size", 0}, {"line_spacing", -3},
                   {"fontFamily", "Serif"}, {"textColor", "white"}, {"text", 42}, {"rotation", "abc"}});
-    EXPECT_EQ(o.align, "center");
+    EXPECT_EQ(o.align, TextAlign::center);
     EXPECT_EQ(o.font_size, 1);
     EXPECT_EQ(o.line_spacing, 0);
-    EXPECT_EQ(o.font_family, "serif");
-    EXPECT_EQ(o.text_color, "white");
+    EXPECT_EQ(o.font_family, FontFamily::serif);
+    EXPECT_EQ(o.text_color, TextColour::white);
     EXPECT_EQ(o.text, "42");
     EXPECT_EQ(o.rotation, 0);
     EXPECT_EQ(o.font_size, 1);
 
     o = read_one({{"type", "rect"}, {"fill", "white"}, {"fillMode", "black"}, {"strokeMode", "black"},
                   {"strokeWidth", 4.5}});
-    EXPECT_EQ(o.fill, "white");
-    EXPECT_EQ(o.stroke, "black");
+    EXPECT_EQ(o.fill, Colour::white);
+    EXPECT_EQ(o.stroke, Colour::black);
     EXPECT_EQ(o.stroke_width, 4);
 
     o = read_one({{"type", "image"}, {"imageBase64", "TWFu"}, {"flipHorizontal", 1}, {"flip_v", Json::array()}});
@@ -184,7 +184,7 @@ TEST(LayoutFile, ReaderRepairsValuesAndAcceptsAlternativeKeys)
     EXPECT_EQ(*o.image_bytes, (std::vector<std::uint8_t>{'M', 'a', 'n'}));
     EXPECT_EQ(o.flip_h, true);
     EXPECT_EQ(o.flip_v, false);
-    EXPECT_EQ(o.background, "transparent");
+    EXPECT_EQ(o.background, Colour::transparent);
 }
 
 TEST(LayoutFile, EveryKindCrossesTheFileBoundaryWithItsTypeWord)
@@ -387,7 +387,7 @@ TEST(LayoutFile, SaveAndLoadGiveTheSameObjectsWithNewIds)
     LayoutObject img;
     img.type = ObjectKind::image;
     img.image_bytes = std::make_shared<const std::vector<std::uint8_t>>(std::vector<std::uint8_t>{1, 2, 3, 250});
-    img.x = -5; img.y = 200; img.width = 30; img.height = 40; img.flip_v = true; img.background = "black";
+    img.x = -5; img.y = 200; img.width = 30; img.height = 40; img.flip_v = true; img.background = Colour::black;
     LayoutObject qr;
     qr.type = ObjectKind::qr; qr.content = "Grüße ✓"; qr.x = 10; qr.y = 10; qr.width = 70; qr.height = 70; qr.invert = true;
     const std::string img_id = store.add_front(img);
@@ -409,7 +409,7 @@ TEST(LayoutFile, SaveAndLoadGiveTheSameObjectsWithNewIds)
     EXPECT_EQ(*back->image_bytes, *img.image_bytes);
     EXPECT_EQ(back->x, -5);
     EXPECT_EQ(back->flip_v, true);
-    EXPECT_EQ(back->background, "black");
+    EXPECT_EQ(back->background, Colour::black);
     EXPECT_NE(back->id, img_id);
     EXPECT_EQ(loaded.selected(), front);
 

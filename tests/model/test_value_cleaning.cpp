@@ -48,41 +48,6 @@ TEST(RoundRotation, ReducesIntoZeroTo359)
     EXPECT_EQ(_round_rotation(Json(1e15)), 280);
 }
 
-TEST(WordCleaners, MatchAfterTrimAndCaseFolding)
-{
-    EXPECT_EQ(_clean_color(Json("  White "), "transparent"), "white");
-    EXPECT_EQ(_clean_color(Json("grey")), "transparent");
-    EXPECT_EQ(_clean_color(Json(1)), "transparent");
-    EXPECT_EQ(_clean_color(Json("")), "transparent");
-    EXPECT_EQ(_clean_color(Json(), "black"), "black");
-    EXPECT_EQ(_clean_color(Json("\u00a0BLACK\u3000")), "black");
-
-    EXPECT_EQ(_clean_text_color(Json("WHITE")), "white");
-    EXPECT_EQ(_clean_text_color(Json("transparent")), "black");
-
-    EXPECT_EQ(_clean_align(Json("Zentriert")), "center");
-    EXPECT_EQ(_clean_align(Json("rechtsbündig")), "right");
-    EXPECT_EQ(_clean_align(Json("RECHTSBÜNDIG")), "right");
-    EXPECT_EQ(_clean_align(Json("RECHTSBUENDIG")), "right");
-    EXPECT_EQ(_clean_align(Json("links")), "left");
-    EXPECT_EQ(_clean_align(Json("justify")), "left");
-    EXPECT_EQ(_clean_align(Json(0)), "left");
-
-    EXPECT_EQ(normalize_font_family(Json(" Serif ")), "serif");
-    EXPECT_EQ(normalize_font_family(Json("mono")), "sans");
-    EXPECT_EQ(normalize_font_family(Json()), "sans");
-    EXPECT_EQ(_clean_font_family(Json("SERIF")), "serif");
-
-    EXPECT_EQ(_clean_barcode_type_external(Json("ean13")), "EAN13");
-    EXPECT_EQ(_clean_barcode_type_external(Json(" itf ")), "ITF");
-    EXPECT_EQ(_clean_barcode_type_external(Json("EAN-13")), "CODE128");
-    EXPECT_EQ(_clean_barcode_type_external(Json("qr")), "CODE128");
-    EXPECT_EQ(_clean_barcode_type_external(Json(false)), "CODE128");
-    EXPECT_EQ(_clean_barcode_type_internal(Json("Code39")), "code39");
-    // Letters whose upper case is ASCII fold as well.
-    EXPECT_EQ(_clean_barcode_type_external(Json("\u0131tf")), "ITF");
-}
-
 TEST(Truthiness, FollowsJsonRules)
 {
     for (const Json& v : {Json(false), Json(), Json(0), Json(0.0), Json(""), Json::array(), Json::object()})

@@ -33,7 +33,7 @@ ImageBytes grey_picture(const std::vector<std::vector<int>>& rows)
 std::string shaded_art(const ImageBytes& bytes, const char* dither, std::optional<int> threshold, int w = 0, int h = 0)
 {
     LayoutObject o = image_object(bytes);
-    if (dither) o.dither = dither;
+    if (dither) o.dither = parse_dither(dither);
     if (threshold) o.threshold = *threshold;
     if (w) o.width = w;
     if (h) o.height = h;
@@ -90,7 +90,7 @@ TEST(Dither, DefaultShadingKeepsTheMaskPath)
     ASSERT_TRUE(today);
     for (const char* name : {"threshold", " THRESHOLD ", "sepia"}) {
         LayoutObject o = plain;
-        o.dither = name;
+        o.dither = parse_dither(name);
         o.threshold = 190;
         const auto r = render_image_object(o);
         ASSERT_TRUE(r);
@@ -206,7 +206,7 @@ ImageBytes flat_picture(int w, int h, int g)
 Layer drawn(const ImageBytes& bytes, const char* dither, int w, int h, double rotation = 0)
 {
     LayoutObject o = image_object(bytes);
-    if (dither) o.dither = dither;
+    if (dither) o.dither = parse_dither(dither);
     o.width = w;
     o.height = h;
     o.rotation = rotation;
@@ -314,9 +314,9 @@ TEST(Dither, TransparentPixelsTakeTheBackgroundInEveryMode)
                     const std::string name = std::string(dither) + " on " + background + (invert ? " inverted" : "") +
                                              (threshold ? " at 200" : "");
                     LayoutObject o = image_object(bytes);
-                    o.dither = dither;
+                    o.dither = parse_dither(dither);
                     o.threshold = threshold ? std::optional<Number>(*threshold) : std::nullopt;
-                    o.background = background;
+                    o.background = parse_colour(Json(background), Colour::transparent);
                     o.invert = invert;
                     o.width = 24;
                     o.height = 12;

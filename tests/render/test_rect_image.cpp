@@ -34,8 +34,9 @@ LayoutObject rect(double w, double h, std::string fill, std::string stroke, doub
     o.type = ObjectKind::rect;
     o.width = w;
     o.height = h;
-    o.fill = std::move(fill);
-    o.stroke = std::move(stroke);
+    // Stored words as the file reader takes them.
+    o.fill = parse_colour(Json(fill), Colour::black);
+    o.stroke = parse_colour(Json(stroke), Colour::transparent);
     o.stroke_width = stroke_width;
     return o;
 }
@@ -102,12 +103,12 @@ TEST(ImageRenderer, ThresholdsLuminanceAt190AndTransparentTakesTheBackground)
     EXPECT_EQ(r->box, (DrawnBox{0, 0, 4, 1}));
 
     o.invert = true;
-    o.background = "white";
+    o.background = Colour::white;
     EXPECT_EQ(layer_art(render_object(o)->layer), "oooo\n");
-    o.background = "transparent";
+    o.background = Colour::transparent;
     EXPECT_EQ(layer_art(render_object(o)->layer), "o...\n");
     o.invert = false;
-    o.background = "black";
+    o.background = Colour::black;
     EXPECT_EQ(layer_art(render_object(o)->layer), "####\n");
 }
 
@@ -116,7 +117,7 @@ TEST(ImageRenderer, ThresholdComesBeforeTheResizeAndFlipsBeforeTheTurn)
     // 6 × 2: a 1-pixel black column at x = 1 that a smoothing resize would lose.
     const auto bytes = picture_bytes(6, 2, [](int x, int y) { return (x == 1 || (x == 5 && y == 0)) ? qRgb(0, 0, 0) : qRgb(255, 255, 255); });
     LayoutObject o = image_object(bytes);
-    o.background = "white";
+    o.background = Colour::white;
     o.width = 3;
     o.height = 1;
     EXPECT_EQ(layer_art(render_object(o)->layer), "#oo\n");  // samples x = 1, 3, 5 of row 1
@@ -147,9 +148,9 @@ TEST(ImageRenderer, RotationFillFollowsTheBackground)
     LayoutObject o = image_object(bytes);
     o.rotation = 45;
     EXPECT_EQ(render_object(o)->layer.at(0, 0), CLEAR_WHITE);
-    o.background = "black";
+    o.background = Colour::black;
     EXPECT_EQ(render_object(o)->layer.at(0, 0), OPAQUE_BLACK);
-    o.background = "white";
+    o.background = Colour::white;
     EXPECT_EQ(render_object(o)->layer.at(0, 0), OPAQUE_WHITE);
 }
 
@@ -199,11 +200,11 @@ TEST(ImageRenderer, PictureDataThatIsThereButDoesNotDecodeIsUnreadable)
         o.type = ObjectKind::image;
         o.image_bytes = c.bytes;
         if (c.base64) o = picture_from_file_text(*c.base64);
-        for (const char* dither : {"threshold", "atkinson"}) {
+        for (const Dither dither : {Dither::Threshold, Dither::Atkinson}) {
             o.dither = dither;
             try {
                 render_object(o);
-                ADD_FAILURE() << "drawn as if nothing were wrong (" << dither << ")";
+                ADD_FAILURE() << "drawn as if nothing were wrong (" << dither_name(dither) << ")";
             } catch (const UnreadablePicture& e) {
                 EXPECT_EQ(e.what(), c.reason);
             }
@@ -342,11 +343,11 @@ TEST(ImageRenderer, ThresholdModeDrawsOpaquePicturesAsItAlwaysHas)
         o.flip_v = c.flip_v;
         o.rotation = c.rotation;
         if (c.threshold) {
-            o.dither = "threshold";
+            o.dither = Dither::Threshold;
             o.threshold = *c.threshold;
         }
         o.invert = c.invert;
-        o.background = c.background;
+        o.background = parse_colour(Json(c.background), Colour::transparent);
         const auto r = render_object(o);
         ASSERT_TRUE(r) << c.name;
         EXPECT_EQ(layer_digest(r->layer), c.digest) << c.name << " 0x" << std::hex << layer_digest(r->layer);

@@ -23,8 +23,8 @@ LayoutObject rect_at(const std::string& id, double x, double y, double w, double
     o.y = y;
     o.width = w;
     o.height = h;
-    o.fill = fill;
-    o.stroke = "transparent";
+    o.fill = parse_colour(Json(fill), Colour::black);
+    o.stroke = Colour::transparent;
     return o;
 }
 

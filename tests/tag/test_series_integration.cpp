@@ -9,7 +9,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <chrono>
+#include <functional>
 #include <csignal>
 #include <fstream>
 #include <map>
@@ -104,21 +107,26 @@ protected:
         return test::run_command(argv, dir_);
     }
 
+    // The results log, read as a table.
+    DataTable log_table(const std::vector<std::string>& extra_columns = {}) const
+    {
+        const DataTable log = read_data_table(dir_ / "results.csv");
+        std::vector<std::string> header = {"row", "reader", "result", "time", "seconds", "message"};
+        header.insert(header.end(), extra_columns.begin(), extra_columns.end());
+        EXPECT_EQ(log.columns, header);
+        for (const auto& line : log.rows) {
+            EXPECT_TRUE(std::regex_match(line[3], std::regex("\\d{4}-\\d\\d-\\d\\dT\\d\\d:\\d\\d:\\d\\dZ")))
+                << line[3];
+            EXPECT_TRUE(std::regex_match(line[4], std::regex("\\d+\\.\\d"))) << line[4];
+        }
+        return log;
+    }
+
     // The results log's lines after the header, as (row, reader, result).
     std::vector<std::vector<std::string>> log_lines() const
     {
         std::vector<std::vector<std::string>> lines;
-        std::ifstream in(dir_ / "results.csv");
-        std::string line;
-        std::getline(in, line);
-        EXPECT_EQ(line, "Zeile,Reader,Ergebnis,Zeit,Sekunden,Meldung");
-        while (std::getline(in, line)) {
-            std::vector<std::string> fields;
-            std::istringstream f(line);
-            std::string field;
-            for (int i = 0; i < 3 && std::getline(f, field, ','); ++i) fields.push_back(field);
-            lines.push_back(fields);
-        }
+        for (const auto& line : log_table().rows) lines.push_back({line[0], line[1], line[2]});
         return lines;
     }
 
@@ -131,7 +139,7 @@ TEST_F(SeriesStack, ThreeRowsOnOneReaderGiveThreeFilledPictures)
 {
     const std::vector<RgbImage> expected = write_series(3);
     start_tags(0, 3, "tag");
-    const auto r = series({"--log", (dir_ / "results.csv").string()});
+    const auto r = series({"--log", (dir_ / "results.csv").string(), "--log-columns", "Nr,Name"});
     ASSERT_EQ(r.exit_code, 0) << r.out << r.err;
     const std::regex line("Zeile ([123]) von 3: geschrieben \\(" + VIRTUAL_READER_0 + ", \\d+,\\d s\\)");
     std::istringstream out(r.out);
@@ -149,10 +157,17 @@ TEST_F(SeriesStack, ThreeRowsOnOneReaderGiveThreeFilledPictures)
         EXPECT_EQ(test::tag_picture_mismatches(dir_ / ("tag-" + std::to_string(i + 1) + ".png"), expected[i]), 0)
             << "row " << i + 1;
     }
-    const auto log = log_lines();
-    ASSERT_EQ(log.size(), 3u);
+    // Each line with the row's article number and name.
+    const DataTable log = log_table({"Nr", "Name"});
+    const DataTable data = read_data_table(data_);
+    ASSERT_EQ(log.rows.size(), 3u);
     for (std::size_t i = 0; i < 3; ++i) {
-        EXPECT_EQ(log[i], (std::vector<std::string>{std::to_string(i + 1), VIRTUAL_READER_0, "geschrieben"}));
+        const auto& l = log.rows[i];
+        EXPECT_EQ((std::vector<std::string>{l[0], l[1], l[2], l[5], l[6], l[7]}),
+                  (std::vector<std::string>{std::to_string(i + 1), VIRTUAL_READER_0, "written", "", data.rows[i][1],
+                                            data.rows[i][0]}));
+        // A write takes its 3.65 s of pauses at least.
+        EXPECT_GE(std::stod(l[4]), 3.6) << l[4];
     }
     EXPECT_EQ(tags_[0]->wait(10), std::optional<int>(0));
 }
@@ -173,7 +188,7 @@ TEST_F(SeriesStack, BothReadersWriteEveryRowExactlyOnce)
     std::set<std::string> rows;
     for (const auto& entry : log_lines()) {
         ASSERT_EQ(entry.size(), 3u);
-        EXPECT_EQ(entry[2], "geschrieben");
+        EXPECT_EQ(entry[2], "written");
         rows.insert(entry[0]);
         const std::string prefix = entry[1] == VIRTUAL_READER_0 ? "a" : "b";
         const int tag = ++tags_used[prefix];
@@ -186,6 +201,118 @@ TEST_F(SeriesStack, BothReadersWriteEveryRowExactlyOnce)
     EXPECT_EQ(rows.size(), 4u);
     EXPECT_EQ(tags_used["a"], 2);
     EXPECT_EQ(tags_used["b"], 2);
+}
+
+// What a terminal shows after the bytes: lines of characters (UTF-8 kept whole),
+// with carriage return, line feed, erase to the end of the line (ESC [ K), erase
+// to the end of the screen (ESC [ J) and cursor up (ESC [ n A). Calls seen with
+// the screen after every erase, which is when a line is complete.
+class Screen {
+public:
+    explicit Screen(std::function<void(const std::vector<std::string>&)> seen) : seen_(std::move(seen)) {}
+
+    void feed(const std::string& bytes)
+    {
+        for (std::size_t i = 0; i < bytes.size(); ++i) {
+            const char c = bytes[i];
+            if (c == '\r') {
+                column_ = 0;
+            } else if (c == '\n') {
+                ++row_;
+                column_ = 0;
+            } else if (c == '\033' && i + 1 < bytes.size() && bytes[i + 1] == '[') {
+                std::size_t end = i + 2;
+                while (end < bytes.size() && std::isdigit(static_cast<unsigned char>(bytes[end]))) ++end;
+                const int n = end > i + 2 ? std::stoi(bytes.substr(i + 2, end - i - 2)) : 1;
+                const char op = end < bytes.size() ? bytes[end] : '?';
+                if (op == 'A') row_ = std::max(0, row_ - n);
+                if (op == 'K') _line().resize(std::min(_line().size(), column_));
+                if (op == 'J') {
+                    _line().resize(std::min(_line().size(), column_));
+                    lines_.resize(static_cast<std::size_t>(row_) + 1);
+                }
+                if (op == 'K' || op == 'J') seen_(text());
+                i = end;
+            } else {
+                // One character: a UTF-8 lead byte and its continuation bytes.
+                std::size_t end = i + 1;
+                while (end < bytes.size() && (static_cast<unsigned char>(bytes[end]) & 0xC0) == 0x80) ++end;
+                auto& line = _line();
+                if (line.size() <= column_) line.resize(column_ + 1);
+                line[column_++] = bytes.substr(i, end - i);
+                i = end - 1;
+            }
+        }
+    }
+    std::vector<std::string> text() const
+    {
+        std::vector<std::string> out;
+        for (const auto& line : lines_) {
+            std::string s;
+            for (const auto& ch : line) s += ch.empty() ? " " : ch;
+            out.push_back(s);
+        }
+        return out;
+    }
+    std::size_t widest() const
+    {
+        std::size_t w = 0;
+        for (const auto& line : lines_) w = std::max(w, line.size());
+        return w;
+    }
+
+private:
+    std::vector<std::string>& _line()
+    {
+        if (lines_.size() <= static_cast<std::size_t>(row_)) lines_.resize(static_cast<std::size_t>(row_) + 1);
+        return lines_[static_cast<std::size_t>(row_)];
+    }
+    std::vector<std::vector<std::string>> lines_;
+    int row_ = 0;
+    std::size_t column_ = 0;
+    std::function<void(const std::vector<std::string>&)> seen_;
+};
+
+TEST_F(SeriesStack, AllReadersOnATerminalShowOneLinePerReader)
+{
+    write_series(4);
+    start_tags(0, 2, "a");
+    start_tags(1, 2, "b");
+    const auto r = test::run_command({LUMEVA_CLI_EXE, "series", layout_.string(), data_.string(), "--all-readers"},
+                                     dir_, true);
+    ASSERT_EQ(r.exit_code, 0) << r.out << r.err;
+    EXPECT_EQ(_count(r.out, " von 4: geschrieben"), 4u) << r.out;
+
+    const std::string first = VIRTUAL_READER_0 + ": ";
+    const std::string second = VIRTUAL_READER_1 + ": ";
+    const std::regex transferring("Zeile [1-4] \\[[#·]+\\] Übertrage \\d+ von \\d+");
+    bool both_transferring = false;
+    std::size_t blocks = 0;
+    Screen screen([&](const std::vector<std::string>& text) {
+        // The two reader lines, one below the other, at the foot of the screen.
+        if (text.size() < 2) return;
+        const std::string& a = text[text.size() - 2];
+        const std::string& b = text.back();
+        if (a.rfind(first, 0) != 0 || b.rfind(second, 0) != 0) return;
+        ++blocks;
+        both_transferring = both_transferring || (std::regex_search(a, transferring) && std::regex_search(b, transferring));
+    });
+    screen.feed(r.err);
+    EXPECT_GT(blocks, 10u) << r.err;
+    EXPECT_TRUE(both_transferring) << r.err;
+    // The prompts are the readers' states, not lines of their own.
+    EXPECT_EQ(_count(r.err, "Tag auf "), 0u) << r.err;
+    EXPECT_NE(r.err.find(second + "Tag abnehmen …"), std::string::npos) << r.err;
+    // At the end the block is gone: the closing line stands where it was.
+    const std::vector<std::string> text = screen.text();
+    ASSERT_FALSE(text.empty());
+    for (const auto& line : text) {
+        EXPECT_NE(line.rfind(first, 0), 0u) << line;
+        EXPECT_NE(line.rfind(second, 0), 0u) << line;
+    }
+    EXPECT_EQ(text.back(), "4 von 4 Zeilen geschrieben.") << r.err;
+    // Lines never reach the 80th column, so none wraps.
+    EXPECT_LE(screen.widest(), 79u);
 }
 
 TEST_F(SeriesStack, ATagTakenAwayMidWriteGetsItsRowWrittenOnTheNextTag)
@@ -209,9 +336,13 @@ TEST_F(SeriesStack, ATagTakenAwayMidWriteGetsItsRowWrittenOnTheNextTag)
     EXPECT_EQ(test::tag_picture_mismatches(dir_ / "tag-3.png", expected[1]), 0);
     const auto log = log_lines();
     ASSERT_EQ(log.size(), 3u);
-    EXPECT_EQ(log[0], (std::vector<std::string>{"1", VIRTUAL_READER_0, "fehlgeschlagen"}));
-    EXPECT_EQ(log[1], (std::vector<std::string>{"1", VIRTUAL_READER_0, "geschrieben"}));
-    EXPECT_EQ(log[2], (std::vector<std::string>{"2", VIRTUAL_READER_0, "geschrieben"}));
+    EXPECT_EQ(log[0], (std::vector<std::string>{"1", VIRTUAL_READER_0, "failed"}));
+    EXPECT_EQ(log[1], (std::vector<std::string>{"1", VIRTUAL_READER_0, "written"}));
+    EXPECT_EQ(log[2], (std::vector<std::string>{"2", VIRTUAL_READER_0, "written"}));
+    // The failed write's own time: the pauses of the frames sent before the tag went.
+    const DataTable table = log_table();
+    EXPECT_GT(std::stod(table.rows[0][4]), 0.5) << table.rows[0][4];
+    EXPECT_EQ(table.rows[0][5].rfind("Tag zu früh abgenommen: ", 0), 0u) << table.rows[0][5];
 }
 
 TEST_F(SeriesStack, BadRowsFailBeforeAnyWrite)
@@ -279,6 +410,17 @@ TEST_F(SeriesStack, InterruptStopsAfterTheCurrentTagAndTellsWhereToResume)
         EXPECT_NE(out.find("Fortsetzen mit --from 1"), std::string::npos) << out;
     }
     {
+        SCOPED_TRACE("chosen rows, waiting for the first tag");
+        test::ChildProcess run({LUMEVA_CLI_EXE, "series", layout_.string(), data_.string(), "--rows", "1,3"},
+                               dir_ / "chosen.out");
+        ASSERT_TRUE(_wait_for_text(dir_ / "chosen.out", "Tag auf " + VIRTUAL_READER_0 + " legen …"));
+        ::kill(run.pid(), SIGINT);
+        EXPECT_EQ(run.wait(10), std::optional<int>(1));
+        const std::string out = test::read_text(dir_ / "chosen.out");
+        EXPECT_NE(out.find("0 von 2 Zeilen geschrieben."), std::string::npos) << out;
+        EXPECT_NE(out.find("Fortsetzen mit --rows 1,3"), std::string::npos) << out;
+    }
+    {
         SCOPED_TRACE("while row 1 is written");
         start_tags(0, 3, "tag");
         test::ChildProcess run({LUMEVA_CLI_EXE, "series", layout_.string(), data_.string()}, dir_ / "writing.out");
@@ -318,8 +460,8 @@ TEST_F(SeriesStack, AClosedPipeOnStdoutEndsTheSeriesWithEveryWrittenRowLogged)
     // Row 2 was being written when the pipe closed: it is on the tag and in the log.
     const auto lines = log_lines();
     ASSERT_EQ(lines.size(), 2u) << err;
-    EXPECT_EQ(lines[0], (std::vector<std::string>{"1", VIRTUAL_READER_0, "geschrieben"}));
-    EXPECT_EQ(lines[1], (std::vector<std::string>{"2", VIRTUAL_READER_0, "geschrieben"}));
+    EXPECT_EQ(lines[0], (std::vector<std::string>{"1", VIRTUAL_READER_0, "written"}));
+    EXPECT_EQ(lines[1], (std::vector<std::string>{"2", VIRTUAL_READER_0, "written"}));
     EXPECT_EQ(test::tag_picture_mismatches(dir_ / "tag-2.png", expected[1]), 0);
     EXPECT_FALSE(fs::exists(dir_ / "tag-3.png"));
     EXPECT_NE(err.find("Die Standardausgabe konnte nicht geschrieben werden"), std::string::npos) << err;

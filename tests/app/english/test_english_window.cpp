@@ -54,7 +54,7 @@ TEST(EnglishWindow, EveryTooltipOfTheWindowIsTranslated)
     ASSERT_EQ(english.size(), german.size());
     ASSERT_GT(english.size(), 30u);
     for (const auto& [name, text] : english) EXPECT_NE(text, german[name]) << name.toStdString();
-    EXPECT_EQ(english.at("btn_new_layout"), "New layout");
+    EXPECT_EQ(english.at("btn_new_layout"), "New layout (Ctrl+N)");
     EXPECT_EQ(english.at("btn_undo"), "Undo (Ctrl+Z)");
     EXPECT_EQ(english.at("btn_bold"), "Bold (off)");
     EXPECT_EQ(english.at("btn_text_background"), "Change background (now: transparent)");
@@ -86,7 +86,7 @@ TEST(EnglishWindow, MessagesAndTheirTitlesAreEnglish)
     const auto errors = h.dialogs->of_kind("error");
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_EQ(errors[0].title, "Error");
-    EXPECT_TRUE(errors[0].text.startsWith("The layout could not be loaded: ")) << errors[0].text.toStdString();
+    EXPECT_TRUE(errors[0].text.startsWith(QString::fromUtf8("Could not load “"))) << errors[0].text.toStdString();
 }
 
 // The toolkit's own message box: its buttons carry our English words.

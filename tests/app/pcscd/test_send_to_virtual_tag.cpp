@@ -88,11 +88,10 @@ TEST_F(WindowSend, TheTagShowsTheComposedLayout)
     EXPECT_EQ(part<QComboBox>(a, "reader_combo")->currentText().toStdString(), VIRTUAL_READER_0);
     a.add_rectangle_object();
     a.add_rectangle_object();
-    a.store.selected()->x = 200;
-    a.store.selected()->rotation = 30;
+    change_selected(a, [&](LayoutObject& o) { o.x = 200; });
+    change_selected(a, [&](LayoutObject& o) { o.rotation = 30; });
     a.add_textfield();
-    a.update_preview();
-    const RgbImage composed = a._build_current_image();
+    const RgbImage composed = a.preview().current();
 
     QString last_frame;
     QObject::connect(part<QProgressBar>(a, "send_progress"), &QProgressBar::valueChanged, [&] {
@@ -108,9 +107,8 @@ TEST_F(WindowSend, TheTagShowsTheComposedLayout)
     EXPECT_EQ(last_frame, "Übertrage 74 von 74");
     EXPECT_TRUE(part<QProgressBar>(a, "send_progress")->format().startsWith(QString::fromStdString("Gesendet an " + VIRTUAL_READER_0)))
         << part<QProgressBar>(a, "send_progress")->format().toStdString();
-    EXPECT_FALSE(a.pcsc->connected());
     EXPECT_TRUE(part<QPushButton>(a, "btn_send_top")->isEnabled());
-    EXPECT_EQ(App::button_background(part<QPushButton>(a, "btn_send_top")), "white");
+    EXPECT_EQ(button_background(part<QPushButton>(a, "btn_send_top")), "white");
 
     // The tag writes its picture when the last frame has arrived.
     std::optional<RgbImage> shown;
@@ -158,7 +156,6 @@ TEST_F(WindowSend, ATagThatRefusesOrLeavesShowsTheFailure)
         EXPECT_FALSE(part<QProgressBar>(a, "send_progress")->format().startsWith("Gesendet"))
             << part<QProgressBar>(a, "send_progress")->format().toStdString();
         EXPECT_TRUE(part<QProgressBar>(a, "send_progress")->isHidden());
-        EXPECT_FALSE(a.pcsc->connected());
         // The frames answered, without the GET DATA (the tag's UID) before them.
         const std::string apdus = read_text(dir_ / "apdus.log");
         EXPECT_EQ(static_cast<std::size_t>(std::count(apdus.begin(), apdus.end(), '\n')), c.apdus + 1);
@@ -178,7 +175,6 @@ TEST_F(WindowSend, WithoutATagTheConnectFailsThreeTimes)
     const auto errors = dialogs_->errors();
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_TRUE(errors[0].startsWith("Nicht verbunden: ")) << errors[0].toStdString();
-    EXPECT_FALSE(a.pcsc->connected());
     EXPECT_TRUE(part<QPushButton>(a, "btn_send_top")->isEnabled());
 }
 

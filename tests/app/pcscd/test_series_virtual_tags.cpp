@@ -74,10 +74,10 @@ TEST_F(WindowSeries, EachRowReachesItsTagAndATagTakenAwayEarlyGetsItsRowAgain)
     ASSERT_TRUE(wait_for_card(VIRTUAL_READER_0, true)) << read_text(dir_ / "tag.out");
     App& a = window();
     a.add_textfield();
-    a.store.selected()->text = "{{Name}}";
+    change_selected(a, [&](LayoutObject& o) { o.text = "{{Name}}"; });
     a.add_barcode_object();
-    a.store.selected()->content = "{{Nr}}";
-    a.store.selected()->y = 45;
+    change_selected(a, [&](LayoutObject& o) { o.content = "{{Nr}}"; });
+    change_selected(a, [&](LayoutObject& o) { o.y = 45; });
     std::ofstream(dir_ / "names.csv") << "Name;Nr\nKäse;A1\nBrot;B22\nÄpfel;C3\n";
     dialogs_->file_answers.push_back(QString::fromStdString((dir_ / "names.csv").string()));
     part<QPushButton>(a, "btn_series")->click();
@@ -93,7 +93,7 @@ TEST_F(WindowSeries, EachRowReachesItsTagAndATagTakenAwayEarlyGetsItsRowAgain)
     const DataTable& table = *d->table();
     const int tag_of_row[] = {1, 3, 4};
     for (std::size_t row = 0; row < 3; ++row) {
-        const RgbImage filled = compose_scene(fill_layout_fields(a.store, table, row));
+        const RgbImage filled = compose_scene(fill_layout_fields(a.document().store(), table, row));
         EXPECT_EQ(tag_picture_mismatches(tag_png(tag_of_row[row]), filled), 0) << "row " << row + 1;
     }
 }

@@ -19,10 +19,10 @@ using namespace lumeva::test;
 
 namespace {
 // Selects a fresh object of the given kind, made by its toolbar command.
-LayoutObject* add_and_select(App& app, void (App::*add)())
+const LayoutObject* add_and_select(App& app, void (App::*add)())
 {
     (app.*add)();
-    return app.store.selected();
+    return app.document().store().selected();
 }
 }  // namespace
 
@@ -30,12 +30,13 @@ TEST(ScanButtons, QrScanPutsTheCodeIntoTheSelectedObjectExactly)
 {
     Harness h;
     h.cameras.set_camera(0, PlayedCamera::delivering({camera_picture(qr_object("Grüße aus Köln"))}));
-    LayoutObject* qr = add_and_select(*h.app, &App::add_qr_object);
+    const LayoutObject* qr = add_and_select(*h.app, &App::add_qr_object);
     ASSERT_TRUE(qr);
     QTest::mouseClick(part<QPushButton>(*h.app, "btn_qr_scan"), Qt::LeftButton);
-    qr = h.app->store.selected();
+    qr = h.app->document().store().selected();
     EXPECT_EQ(qr->content, "Grüße aus Köln");
     EXPECT_EQ(part<ContentEntry>(*h.app, "qr_content_entry")->text(), QString::fromUtf8("Grüße aus Köln"));
+    EXPECT_EQ(h.app->document().undo_name(), "Code einlesen");
     EXPECT_TRUE(h.dialogs->errors().empty());
     EXPECT_EQ(h.cameras.open_sources(), 0);
 }
@@ -43,29 +44,35 @@ TEST(ScanButtons, QrScanPutsTheCodeIntoTheSelectedObjectExactly)
 TEST(ScanButtons, BarcodeScanSwitchesTheTypeAndCutsTheCheckDigit)
 {
     Harness h;
-    h.cameras.set_camera(2, PlayedCamera::delivering({camera_picture(barcode_object("ean13", "400638133393"), 2.5)}));
-    LayoutObject* bar = add_and_select(*h.app, &App::add_barcode_object);
+    h.cameras.set_camera(2, PlayedCamera::delivering({camera_picture(barcode_object(BarcodeType::ean13, "400638133393"), 2.5)}));
+    const LayoutObject* bar = add_and_select(*h.app, &App::add_barcode_object);
     ASSERT_TRUE(bar);
-    ASSERT_EQ(bar->barcode_type, "code128");
+    ASSERT_EQ(bar->barcode_type, BarcodeType::code128);
     QTest::mouseClick(part<QPushButton>(*h.app, "btn_barcode_scan"), Qt::LeftButton);
-    bar = h.app->store.selected();
-    EXPECT_EQ(bar->barcode_type, "ean13");
+    bar = h.app->document().store().selected();
+    EXPECT_EQ(bar->barcode_type, BarcodeType::ean13);
     EXPECT_EQ(bar->content, "400638133393");  // read as 13 digits, stored as 12
     EXPECT_EQ(part<QComboBox>(*h.app, "barcode_type_menu")->currentText(), "ean13");
     EXPECT_EQ(part<ContentEntry>(*h.app, "barcode_content_entry")->text(), "400638133393");
     EXPECT_TRUE(part<QLabel>(*h.app, "barcode_missing_label")->text().isEmpty());
-    EXPECT_EQ(h.app->preferred_camera_index, 2);  // the only camera, taken without asking
+    EXPECT_EQ(h.app->preferred_camera_index(), 2);  // the only camera, taken without asking
+    // Content and type are one step, named as the history shows it.
+    EXPECT_EQ(h.app->document().undo_name(), "Code einlesen");
+    h.app->document().undo();
+    bar = h.app->document().store().selected();
+    EXPECT_EQ(bar->barcode_type, BarcodeType::code128);
+    EXPECT_EQ(part<QComboBox>(*h.app, "barcode_type_menu")->currentText(), "code128");
 }
 
 TEST(ScanButtons, FailuresShowTheirMessageAndChangeNothing)
 {
     Harness h;
-    LayoutObject* qr = add_and_select(*h.app, &App::add_qr_object);
+    const LayoutObject* qr = add_and_select(*h.app, &App::add_qr_object);
     const auto before = qr->content;
     QTest::mouseClick(part<QPushButton>(*h.app, "btn_qr_scan"), Qt::LeftButton);
     ASSERT_EQ(h.dialogs->errors().size(), 1u);
     EXPECT_EQ(h.dialogs->errors()[0], "Keine Kamera gefunden.");
-    EXPECT_EQ(h.app->store.selected()->content, before);
+    EXPECT_EQ(h.app->document().store().selected()->content, before);
 
     Facilities without_camera = Harness::all_facilities();
     without_camera.camera = false;

@@ -29,7 +29,7 @@ namespace {
 class TableDialogs : public Dialogs {
 public:
     explicit TableDialogs(QString table) : table_(std::move(table)) {}
-    std::optional<QString> open_file(QWidget*, const QString&, const std::vector<FileFilter>&) override
+    std::optional<QString> open_file(QWidget*, const QString&, const std::vector<FileFilter>&, const QString&) override
     {
         return table_;
     }

@@ -23,13 +23,13 @@ LayoutObject barcode_object(const std::string& type, const std::string& content,
     LayoutObject obj;
     obj.id = "000000b1";
     obj.type = ObjectKind::barcode;
-    obj.barcode_type = type;
+    obj.barcode_type = barcode_type_of_key(type).value();
     obj.content = content;
     obj.width = w;
     obj.height = h;
     obj.text_size = 12;
     obj.show_text = true;
-    obj.background = "white";
+    obj.background = Colour::white;
     return obj;
 }
 
@@ -76,15 +76,13 @@ TEST(BarcodePrepare, DigitRulesPerType)
         {"itf", "12 34", "1234"},
         {"code128", "Hallo 12", "Hallo 12"},
         {"code39", "abc", "abc"},
-        {"EAN13", "x", "x"},                   // types are compared as given
-        {"qr", "frei", "frei"},
     };
     for (const auto& c : cases) {
-        const auto p = _barcode_prepare(c.content, c.type);
+        const auto p = _barcode_prepare(c.content, barcode_type_of_key(c.type).value());
         ASSERT_EQ(p.has_value(), c.prepared.has_value()) << c.type << " " << c.content;
         if (!p) continue;
         EXPECT_EQ(p->content, *c.prepared) << c.type << " " << c.content;
-        EXPECT_EQ(p->type, c.type);
+        EXPECT_EQ(barcode_type_key(p->type), c.type);
     }
 }
 
@@ -112,7 +110,6 @@ TEST(BarcodeRenderer, WholePixelModulesCentredWithTheirQuietZones)
         {"code128", "123456789012", 241, 101, 1, 70},
         {"code128", "123456789012", 242, 101, 2, 20},
         {"code128", "123456789012", std::nullopt, 101, 3, 30},  // 363 wide
-        {"pdf417", "123456789012", std::nullopt, 101, 2, 20},   // other types have 2 px modules
         {"ean8", "1234567", std::nullopt, 67, 2, 14},
         {"ean13", "123456789012", 109, 95, 1, 7},
         {"ean13", "123456789012", 218, 95, 2, 14},
@@ -233,19 +230,19 @@ TEST(BarcodeRenderer, ColoursRotationAndPosition)
     for (int y = 0; y < all_white.height(); ++y)
         for (int x = 0; x < all_white.width(); ++x) ASSERT_EQ(all_white.at(x, y), OPAQUE_WHITE);
 
-    obj.background = "black";
+    obj.background = Colour::black;
     const Layer on_black = draw(obj);
     EXPECT_TRUE(row_has(on_black, 0, OPAQUE_WHITE));
     EXPECT_TRUE(row_has(on_black, 0, OPAQUE_BLACK));
     EXPECT_EQ(on_black.at(0, 0), OPAQUE_BLACK);
 
     obj.invert = false;
-    obj.background = "transparent";
+    obj.background = Colour::transparent;
     const Layer clear = draw(obj);
     EXPECT_EQ(clear.at(0, 0), CLEAR_BLACK);
     EXPECT_EQ(clear.at(0, 79), CLEAR_BLACK);
 
-    obj.background = "white";
+    obj.background = Colour::white;
     obj.x = 24;
     obj.y = 20;
     obj.rotation = 90;
@@ -328,7 +325,6 @@ TEST(BarcodeRenderer, FieldsTheTypeCannotEncodeDrawAPlaceholderOthersDrawAsTyped
         {"itf", "{{Nr12}}", true},               // digits in a name are no content
         {"code128", "{{Nr}}", false},            // braces are Code 128's own
         {"code128", "{{Имя}}", true},            // beyond Latin-1
-        {"upca", "{{Nr}}", false},               // an unknown type is Code 128
     };
     for (const Case& c : cases) {
         LayoutObject obj = barcode_object(c.type, c.content, 160, 60);
@@ -375,11 +371,11 @@ TEST(BarcodeRenderer, APlaceholderTakesTheBoxAndColoursOfARealCode)
 {
     // The same record with encodable content and with a field: equal boxes for
     // every variant of width, height, line, rotation and colours.
-    struct Variant { const char* name; double w, h, rotation; bool show_text; const char* background; bool invert; };
+    struct Variant { const char* name; double w, h, rotation; bool show_text; Colour background; bool invert; };
     const Variant variants[] = {
-        {"plain", 160, 60, 0, true, "white", false},  {"no line", 120, 40, 0, false, "white", false},
-        {"quarter turn", 160, 60, 90, true, "white", false}, {"turned", 150, 50, 30, true, "transparent", false},
-        {"inverted on black", 140, 80, 0, true, "black", true}, {"below the minimum", 10, 5, 0, true, "white", false},
+        {"plain", 160, 60, 0, true, Colour::white, false},  {"no line", 120, 40, 0, false, Colour::white, false},
+        {"quarter turn", 160, 60, 90, true, Colour::white, false}, {"turned", 150, 50, 30, true, Colour::transparent, false},
+        {"inverted on black", 140, 80, 0, true, Colour::black, true}, {"below the minimum", 10, 5, 0, true, Colour::white, false},
     };
     for (const Variant& v : variants) {
         LayoutObject real = barcode_object("ean13", "400638133393", v.w, v.h);
@@ -398,7 +394,7 @@ TEST(BarcodeRenderer, APlaceholderTakesTheBoxAndColoursOfARealCode)
     }
     // Inverted on black: a white frame on black, nothing black-on-white.
     LayoutObject inverted = barcode_object("code39", "{{Nr}}", 140, 80);
-    inverted.background = "black";
+    inverted.background = Colour::black;
     inverted.invert = true;
     const Layer on_black = draw(inverted);
     EXPECT_EQ(on_black.at(0, 0), OPAQUE_WHITE);
@@ -449,7 +445,7 @@ TEST(BarcodeRenderer, AnUnchangedCodeIsEncodedOnceHoweverOftenItIsDrawn)
         {"line hidden", [](LayoutObject& o) { o.show_text = false; }, 0},
         {"other content", [&](LayoutObject& o) { o.content = "cache2 " + digits; }, 1},
         {"first content again", [&](LayoutObject& o) { o.content = "cache " + digits; }, 0},
-        {"same content as Code 39", [](LayoutObject& o) { o.barcode_type = "code39"; }, 1},
+        {"same content as Code 39", [](LayoutObject& o) { o.barcode_type = BarcodeType::code39; }, 1},
     };
     for (const Step& s : steps) {
         SCOPED_TRACE(s.name);

@@ -110,10 +110,10 @@ LayoutObject make_code(const Code& c, int width, int height, double rotation)
     obj.width = width;
     obj.height = height;
     obj.rotation = rotation;
-    obj.background = "white";
+    obj.background = Colour::white;
     obj.invert = false;
     if (!qr) {
-        obj.barcode_type = c.type;
+        obj.barcode_type = barcode_type_of_key(c.type).value();
         obj.text_size = 10;
         obj.show_text = height >= 40;
     }
@@ -129,8 +129,8 @@ LayoutObject black_rect(const DrawnBox& box)
     rect.y = box.y1 - 12;
     rect.width = box.x2 - box.x1 + 24;
     rect.height = box.y2 - box.y1 + 24;
-    rect.fill = "black";
-    rect.stroke = "black";
+    rect.fill = Colour::black;
+    rect.stroke = Colour::black;
     rect.stroke_width = 1;
     return rect;
 }
@@ -190,13 +190,13 @@ std::vector<Variant> table()
             const int w = qr ? std::max(span * 3, 40) : 2 * span;
             Variant black{make_code(c, w, qr ? w : 60, turn), centred};
             black.obj.invert = true;
-            black.obj.background = "black";
+            black.obj.background = Colour::black;
             out.push_back(black);
             Variant white = black;
-            white.obj.background = "white";
+            white.obj.background = Colour::white;
             out.push_back(white);
             Variant clear = black;
-            clear.obj.background = "transparent";
+            clear.obj.background = Colour::transparent;
             clear.black_behind = true;
             out.push_back(clear);
         }
@@ -206,10 +206,10 @@ std::vector<Variant> table()
 
 std::string describe(const LayoutObject& obj)
 {
-    return std::string(obj.barcode_type ? *obj.barcode_type : "qr") + " \"" + *obj.content + "\" " +
+    return std::string(obj.barcode_type ? barcode_type_key(*obj.barcode_type) : "qr") + " \"" + *obj.content + "\" " +
            std::to_string(int(*obj.width)) + "x" + std::to_string(int(*obj.height)) + " at " +
            std::to_string(int(*obj.x)) + "," + std::to_string(int(*obj.y)) + " turned " +
-           std::to_string(int(*obj.rotation)) + (obj.invert.value_or(false) ? " inverted on " + *obj.background : "");
+           std::to_string(int(*obj.rotation)) + (obj.invert.value_or(false) ? " inverted on " + std::string(colour_name(*obj.background)) : "");
 }
 
 }  // namespace
@@ -231,7 +231,7 @@ TEST(CodeAgreement, VerdictAgreesWithAScannerOnTheEnlargedTagPicture)
         const CodeVerdict& verdict = verdicts[0];
         const Code* code = nullptr;
         for (const Code& c : CODES)
-            if (*v.obj.content == c.content && (v.obj.barcode_type ? *v.obj.barcode_type : "qr") == c.type) code = &c;
+            if (*v.obj.content == c.content && (v.obj.barcode_type ? barcode_type_key(*v.obj.barcode_type) : "qr") == c.type) code = &c;
         ASSERT_NE(code, nullptr);
         const bool inverted = v.obj.invert.value_or(false);
         const bool at4 = scanner_reads(picture, 4, *code, inverted);
@@ -248,7 +248,7 @@ TEST(CodeAgreement, VerdictAgreesWithAScannerOnTheEnlargedTagPicture)
         // A code that reads is called unreadable only by the rules beyond reading:
         // whole-pixel modules, a whole and free quiet zone.
         if (at4 && !readable) {
-            EXPECT_TRUE(word == "zu schmal" || word == "ruhezone" || word == "abgeschnitten")
+            EXPECT_TRUE(word == "too_narrow" || word == "quiet_zone" || word == "cut_off")
                 << describe(v.obj) << ": " << word;
         }
     }

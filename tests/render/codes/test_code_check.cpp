@@ -29,9 +29,9 @@ LayoutObject code(const std::string& id, const std::string& type, const std::str
     obj.y = 20;
     obj.width = w;
     obj.height = h;
-    obj.background = "white";
+    obj.background = Colour::white;
     if (type == "barcode") {
-        obj.barcode_type = barcode_type;
+        obj.barcode_type = barcode_type_of_key(barcode_type).value();
         obj.text_size = 12;
         obj.show_text = true;
     }
@@ -47,8 +47,8 @@ LayoutObject black_rect(double x, double y, double w, double h)
     obj.y = y;
     obj.width = w;
     obj.height = h;
-    obj.fill = "black";
-    obj.stroke = "black";
+    obj.fill = Colour::black;
+    obj.stroke = Colour::black;
     obj.stroke_width = 1;
     return obj;
 }
@@ -145,10 +145,10 @@ TEST(CodeCheck, OnlyCodesInRecordOrderAndTheMessage)
     const std::vector<CodeVerdict> verdicts = check_codes(store);
     ASSERT_EQ(verdicts.size(), 2u);
     EXPECT_EQ(verdicts[0].index, 1u);
-    EXPECT_EQ(verdicts[0].symbology, "qr");
+    EXPECT_EQ(verdicts[0].barcode_type, std::nullopt);
     EXPECT_EQ(verdicts[0].status, CodeStatus::READABLE);
     EXPECT_EQ(verdicts[1].index, 2u);
-    EXPECT_EQ(verdicts[1].symbology, "code128");
+    EXPECT_EQ(verdicts[1].barcode_type, BarcodeType::code128);
     EXPECT_EQ(verdicts[1].status, CodeStatus::TOO_NARROW);
     EXPECT_EQ(unreadable_message(verdicts[1]), "Der Barcode „LUMEVA-Etikett-2026-…“ ist so nicht lesbar (zu schmal).");
     CodeVerdict qr = verdicts[0];
@@ -160,7 +160,7 @@ TEST(CodeCheck, OnlyCodesInRecordOrderAndTheMessage)
     barcode.status = CodeStatus::FIELDS;
     EXPECT_EQ(unreadable_message(barcode),
               "Der Barcode „LUMEVA-Etikett-2026-…“ enthält Felder, die nicht gefüllt sind; eine Serie füllt sie je Zeile.");
-    EXPECT_EQ(code_status_text(CodeStatus::FIELDS), "felder");
+    EXPECT_EQ(code_status_text(CodeStatus::FIELDS), "fields");
 }
 
 TEST(CodeCheck, ARowOfASeriesIsCheckedAsFilled)
@@ -190,7 +190,7 @@ TEST(CodeCheck, ContentTheEncoderRefusesIsTheDrawingFailure)
     const auto verdicts = check_codes(store, picture);
     ASSERT_EQ(verdicts.size(), 1u);
     EXPECT_EQ(verdicts[0].status, CodeStatus::NOT_DRAWN);
-    EXPECT_EQ(verdicts[0].symbology, "code39");
+    EXPECT_EQ(verdicts[0].barcode_type, BarcodeType::code39);
     EXPECT_EQ(verdicts[0].content, "a_b");
     EXPECT_EQ(verdicts[0].module_px, 0);
 }
@@ -204,20 +204,20 @@ TEST(CodeCheck, AnInvertedCodeWithoutBlackBehindItIsInvisible)
     struct Case {
         const char* name;
         LayoutObject obj;
-        const char* background;
+        Colour background;
         bool black_behind;
         bool invisible;
     };
     const Case cases[] = {
-        {"barcode on white", code("c1", "barcode", "123456789012", 10, 140, 60), "white", false, true},
-        {"barcode on clear", code("c1", "barcode", "123456789012", 10, 140, 60), "transparent", false, true},
-        {"too narrow on white", code("c1", "barcode", "123456789012", 10, 100, 60), "white", false, true},
-        {"QR code on white", code("q1", "qr", "https://", 10, 70, 70), "white", false, true},
-        {"barcode on black", code("c1", "barcode", "123456789012", 10, 140, 60), "black", false, false},
-        {"QR code on black", code("q1", "qr", "https://", 10, 70, 70), "black", false, false},
-        {"clear over a black rect", code("c1", "barcode", "123456789012", 10, 140, 60), "transparent", true, false},
+        {"barcode on white", code("c1", "barcode", "123456789012", 10, 140, 60), Colour::white, false, true},
+        {"barcode on clear", code("c1", "barcode", "123456789012", 10, 140, 60), Colour::transparent, false, true},
+        {"too narrow on white", code("c1", "barcode", "123456789012", 10, 100, 60), Colour::white, false, true},
+        {"QR code on white", code("q1", "qr", "https://", 10, 70, 70), Colour::white, false, true},
+        {"barcode on black", code("c1", "barcode", "123456789012", 10, 140, 60), Colour::black, false, false},
+        {"QR code on black", code("q1", "qr", "https://", 10, 70, 70), Colour::black, false, false},
+        {"clear over a black rect", code("c1", "barcode", "123456789012", 10, 140, 60), Colour::transparent, true, false},
         // A white background hides what lies beneath.
-        {"white over a black rect", code("c1", "barcode", "123456789012", 10, 140, 60), "white", true, true},
+        {"white over a black rect", code("c1", "barcode", "123456789012", 10, 140, 60), Colour::white, true, true},
     };
     for (const Case& c : cases) {
         LayoutObject obj = c.obj;
@@ -229,7 +229,7 @@ TEST(CodeCheck, AnInvertedCodeWithoutBlackBehindItIsInvisible)
         const CodeVerdict v = check_codes(store).at(0);
         EXPECT_EQ(v.status == CodeStatus::INVISIBLE, c.invisible) << c.name << ": " << code_status_text(v.status);
         if (c.invisible) {
-            EXPECT_EQ(code_status_text(v.status), "unsichtbar");
+            EXPECT_EQ(code_status_text(v.status), "invisible");
             EXPECT_NE(unreadable_message(v).find("(unsichtbar: weiß auf weiß)"), std::string::npos) << c.name;
         } else if (code_decoder_available()) {
             // Light on dark reads as a scanner reads it; its quiet zone is dark.
@@ -273,6 +273,6 @@ TEST(CodeCheck, AWrongCheckDigitNamesTheRightCode)
     EXPECT_EQ(v.status, CodeStatus::WRONG_CHECK_DIGIT);
     EXPECT_TRUE(v.unreadable());
     EXPECT_EQ(v.right_content, "4006989353720");
-    EXPECT_EQ(code_status_text(v.status), "prüfziffer falsch");
+    EXPECT_EQ(code_status_text(v.status), "wrong_check_digit");
     EXPECT_EQ(unreadable_message(v), "Prüfziffer falsch: 4006989353724, richtig wäre 4006989353720.");
 }

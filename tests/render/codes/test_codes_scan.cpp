@@ -43,12 +43,12 @@ LayoutObject object_of(const ScanCase& c)
     obj.content = c.content;
     obj.width = c.width;
     obj.height = c.height;
-    obj.background = "white";
+    obj.background = Colour::white;
     obj.x = 4;
     obj.y = 4;
     obj.rotation = c.rotation;
     if (std::string(c.type) == "barcode") {
-        obj.barcode_type = c.barcode_type;
+        obj.barcode_type = barcode_type_of_key(c.barcode_type).value();
         obj.text_size = 12;
         obj.show_text = true;
     }
@@ -93,7 +93,6 @@ const ScanCase CASES[] = {
     {"Ean8", "barcode", "ean8", "1234567", 150.0, 60.0, "12345670", "EAN-8", true},
     {"Itf", "barcode", "itf", "12345678", 160.0, 60.0, "12345678", "I2/5", true},
     {"ItfFromOtherDigits", "barcode", "itf", "١٢٣٤٥٦", 160.0, 60.0, "123456", "I2/5", true},
-    {"OtherTypeIsCode128", "barcode", "pdf417", "ABC-123", 200.0, 60.0, "ABC-123", "CODE-128", true},
     {"BarcodeTurned", "barcode", "ean13", "590123412345", 214.0, 90.0, "5901234123457", "EAN-13", false, 90},
 };
 
@@ -168,13 +167,13 @@ TEST(CodesScan, EveryBoxWidthFromOnePixelPerModuleReadsOnTheTag)
             LayoutObject obj;
             obj.id = "0000beef";
             obj.type = ObjectType::BARCODE;
-            obj.barcode_type = s.barcode_type;
+            obj.barcode_type = barcode_type_of_key(s.barcode_type).value();
             obj.content = s.content;
             obj.width = width;
             obj.height = 60;
             obj.text_size = 12;
             obj.show_text = true;
-            obj.background = "white";
+            obj.background = Colour::white;
             obj.x = 2;
             obj.y = 30;
             if (width == s.smallest) {
@@ -213,7 +212,7 @@ TEST(CodesScan, EveryQrSideFromTwoPixelsPerModuleReadsOnTheTag)
             obj.content = s.content;
             obj.width = side;
             obj.height = side;
-            obj.background = "white";
+            obj.background = Colour::white;
             obj.x = 2;
             obj.y = 0;
             ObjectStore store;

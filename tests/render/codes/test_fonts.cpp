@@ -74,8 +74,8 @@ TEST(BundledFontFiles, TheBuildPutsAllEightFacesBesideTheExecutable)
         EXPECT_EQ(candidates[0].parent_path(), application_dir());
         EXPECT_TRUE(fs::exists(candidates[3])) << candidates[3];
     }
-    EXPECT_EQ(get_bundled_font_path("serif", true, false), noto("NotoSerif-Bold.ttf"));
-    const auto font = get_font(20, "sans", false, true);
+    EXPECT_EQ(get_bundled_font_path(FontFamily::serif, true, false), noto("NotoSerif-Bold.ttf"));
+    const auto font = get_font(20, FontFamily::sans, false, true);
     EXPECT_FALSE(font->is_builtin());
     EXPECT_EQ(font->file(), noto("NotoSans-Italic.ttf"));
 }
@@ -84,39 +84,35 @@ TEST_F(FontFolder, StyledFacesFallBackToTheRegularFaceOfTheSameFamilyOnly)
 {
     const fs::path regular = put("NotoSans-Regular.ttf", "font/NotoSans-Regular.ttf");
     FontCache cache(base);
-    EXPECT_EQ(cache.bundled_font_path("sans", true, true), regular);
-    EXPECT_EQ(cache.bundled_font_path("sans", false, true), regular);
-    EXPECT_EQ(cache.bundled_font_path("serif"), std::nullopt) << "never the other family";
+    EXPECT_EQ(cache.bundled_font_path(FontFamily::sans, true, true), regular);
+    EXPECT_EQ(cache.bundled_font_path(FontFamily::sans, false, true), regular);
+    EXPECT_EQ(cache.bundled_font_path(FontFamily::serif), std::nullopt) << "never the other family";
 
     const fs::path bold_italic = put("NotoSans-BoldItalic.ttf", "font/NotoSans-BoldItalic.ttf");
-    EXPECT_EQ(cache.bundled_font_path("sans", true, true), bold_italic);
-    EXPECT_EQ(cache.bundled_font_path("sans", true, false), regular) << "bold falls back to regular, not bold italic";
+    EXPECT_EQ(cache.bundled_font_path(FontFamily::sans, true, true), bold_italic);
+    EXPECT_EQ(cache.bundled_font_path(FontFamily::sans, true, false), regular) << "bold falls back to regular, not bold italic";
 }
 
 TEST_F(FontFolder, CandidatesAreTriedInOrder)
 {
     const fs::path noto_in_font_dir = put("NotoSerif-Bold.ttf", "font/NotoSerif-Bold.ttf");
     FontCache cache(base);
-    EXPECT_EQ(cache.bundled_font_path("serif", true), noto_in_font_dir);
+    EXPECT_EQ(cache.bundled_font_path(FontFamily::serif, true), noto_in_font_dir);
     const fs::path noto_in_base = put("NotoSerif-Bold.ttf", "NotoSerif-Bold.ttf");
-    EXPECT_EQ(cache.bundled_font_path("serif", true), noto_in_base);
+    EXPECT_EQ(cache.bundled_font_path(FontFamily::serif, true), noto_in_base);
     const fs::path product_in_font_dir = put("NotoSerif-Bold.ttf", "font/lumeva_notoserif_bold.ttf");
-    EXPECT_EQ(cache.bundled_font_path("serif", true), product_in_font_dir);
+    EXPECT_EQ(cache.bundled_font_path(FontFamily::serif, true), product_in_font_dir);
     const fs::path product_in_base = put("NotoSerif-Bold.ttf", "lumeva_notoserif_bold.ttf");
-    EXPECT_EQ(cache.bundled_font_path("serif", true), product_in_base);
+    EXPECT_EQ(cache.bundled_font_path(FontFamily::serif, true), product_in_base);
 }
 
-TEST_F(FontFolder, FamilyValuesAreNormalised)
+TEST_F(FontFolder, EachFamilyFindsItsOwnFile)
 {
     const fs::path sans = put("NotoSans-Regular.ttf", "font/NotoSans-Regular.ttf");
     const fs::path serif = put("NotoSerif-Regular.ttf", "font/NotoSerif-Regular.ttf");
     FontCache cache(base);
-    struct Case { std::optional<std::string> family; fs::path expected; };
-    const Case cases[] = {
-        {"serif", serif}, {"Serif", serif}, {"  serif\t", serif}, {"SERIF", serif},
-        {"sans", sans}, {"Arial", sans}, {"", sans}, {std::nullopt, sans}, {"serif sans", sans},
-    };
-    for (const auto& c : cases) EXPECT_EQ(cache.bundled_font_path(c.family), c.expected) << c.family.value_or("<none>");
+    EXPECT_EQ(cache.bundled_font_path(FontFamily::serif), serif);
+    EXPECT_EQ(cache.bundled_font_path(FontFamily::sans), sans);
 }
 
 TEST_F(FontFolder, SizesAreTruncatedOrRoundedAndKeysOfBothShapesAreKept)
@@ -131,36 +127,36 @@ TEST_F(FontFolder, SizesAreTruncatedOrRoundedAndKeysOfBothShapesAreKept)
     EXPECT_EQ(cache.get_font_for_pixel_height(0.4)->pixel_size(), 1);
 
     // One pixel-height request leaves an entry under both shapes, sharing the font.
-    const auto a = cache.get_font_for_pixel_height(30, "Sans", true, false);
-    EXPECT_TRUE(cache.contains({true, "sans", 30, true, false}));
-    EXPECT_TRUE(cache.contains({false, "sans", 30, true, false}));
-    EXPECT_EQ(cache.get_font(30, "sans", true, false), a);
+    const auto a = cache.get_font_for_pixel_height(30, FontFamily::sans, true, false);
+    EXPECT_TRUE(cache.contains({true, FontFamily::sans, 30, true, false}));
+    EXPECT_TRUE(cache.contains({false, FontFamily::sans, 30, true, false}));
+    EXPECT_EQ(cache.get_font(30, FontFamily::sans, true, false), a);
     const std::size_t entries = cache.size();
-    EXPECT_EQ(cache.get_font_for_pixel_height(30.2, "sans", 1, 0), a);
+    EXPECT_EQ(cache.get_font_for_pixel_height(30.2, FontFamily::sans, 1, 0), a);
     EXPECT_EQ(cache.size(), entries);
-    EXPECT_NE(cache.get_font(30, "sans", false, false), a);
+    EXPECT_NE(cache.get_font(30, FontFamily::sans, false, false), a);
 }
 
 TEST_F(FontFolder, MissingOrBrokenFilesGiveTheBuiltInFontForGood)
 {
     FontCache cache(base);
-    const auto missing = cache.get_font(40, "sans");
+    const auto missing = cache.get_font(40, FontFamily::sans);
     EXPECT_TRUE(missing->is_builtin());
     EXPECT_EQ(missing->pixel_size(), BUILTIN_FONT_PIXEL_SIZE);
     EXPECT_GT(missing->line_box("Ag").height(), 0) << "the built-in font still measures and draws";
 
     // The folder appears during the run: the key keeps its font, new keys open the file.
     put("NotoSans-Regular.ttf", "font/NotoSans-Regular.ttf");
-    EXPECT_EQ(cache.get_font(40, "sans"), missing);
-    const auto found = cache.get_font(41, "sans");
+    EXPECT_EQ(cache.get_font(40, FontFamily::sans), missing);
+    const auto found = cache.get_font(41, FontFamily::sans);
     EXPECT_FALSE(found->is_builtin());
     EXPECT_EQ(found->pixel_size(), 41);
 
     // A candidate that exists but is no font: the built-in font, not the next candidate.
     std::ofstream(base / "NotoSerif-Regular.ttf") << "not a font";
     put("NotoSerif-Regular.ttf", "font/NotoSerif-Regular.ttf");
-    EXPECT_EQ(cache.bundled_font_path("serif"), base / "NotoSerif-Regular.ttf");
-    EXPECT_TRUE(cache.get_font(20, "serif")->is_builtin());
+    EXPECT_EQ(cache.bundled_font_path(FontFamily::serif), base / "NotoSerif-Regular.ttf");
+    EXPECT_TRUE(cache.get_font(20, FontFamily::serif)->is_builtin());
 }
 
 TEST_F(FontFolder, TheCacheKeepsTheMostRecentKeysAndReopensOthersWithTheSamePixels)
@@ -172,8 +168,8 @@ TEST_F(FontFolder, TheCacheKeepsTheMostRecentKeysAndReopensOthersWithTheSamePixe
     for (int n = 21; n <= 23; ++n) cache.get_font(n);
     EXPECT_EQ(cache.get_font(20), first);  // now the most recent: 21 is the oldest
     cache.get_font(24);
-    EXPECT_TRUE(cache.contains({false, "sans", 20, false, false}));
-    EXPECT_FALSE(cache.contains({false, "sans", 21, false, false}));
+    EXPECT_TRUE(cache.contains({false, FontFamily::sans, 20, false, false}));
+    EXPECT_FALSE(cache.contains({false, FontFamily::sans, 21, false, false}));
 
     for (int n = 25; n < 300; ++n) cache.get_font_for_pixel_height(n);
     EXPECT_EQ(cache.size(), 4u);

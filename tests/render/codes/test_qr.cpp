@@ -22,7 +22,7 @@ LayoutObject qr_object(const std::string& content)
     obj.id = "000000q1";
     obj.type = ObjectKind::qr;
     obj.content = content;
-    obj.background = "white";
+    obj.background = Colour::white;
     return obj;
 }
 
@@ -126,11 +126,11 @@ TEST(QrRenderer, SizesColoursAndPosition)
     };
     for (const auto& c : cases) {
         obj.invert = c.invert;
-        obj.background = c.background;
+        obj.background = parse_colour(Json(c.background), Colour::transparent);
         EXPECT_EQ(colours_of(render_object(obj)->layer), c.colours) << c.invert << " " << c.background;
     }
     obj.invert = true;
-    obj.background = "black";
+    obj.background = Colour::black;
     EXPECT_EQ(render_object(obj)->layer.at(0, 0), OPAQUE_BLACK) << "the quiet zone takes the background";
     obj.background.reset();
     EXPECT_EQ(render_object(obj)->layer.at(0, 0), CLEAR_BLACK) << "a record without background is transparent";

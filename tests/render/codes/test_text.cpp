@@ -114,11 +114,11 @@ TEST(TextRenderer, BaseSizeIsTheUnturnedLayerAndTheFileStoresIt)
     objects.push_back(text_object("Zwei\nZeilen", 33, 0));
     objects.push_back(text_object("\nLeer\n\nZeilen\n", 12, 3));
     LayoutObject serif = text_object("Serif kursiv fett", 40, 8);
-    serif.font_family = "Serif";
+    serif.font_family = FontFamily::serif;
     serif.bold = true;
     serif.italic = true;
     serif.underline = true;
-    serif.align = "rechtsbuendig";
+    serif.align = TextAlign::right;
     objects.push_back(serif);
     LayoutObject defaults;  // a record without any field but its text
     defaults.type = ObjectKind::text;
@@ -214,7 +214,7 @@ TEST(TextRenderer, AlignmentPlacesEachLineAndTiesGoToEven)
     const int ls = 4;
     for (const auto& c : cases) {
         LayoutObject obj = text_object(lines[0] + "\n" + lines[1] + "\n" + lines[2] + "\n" + lines[3], fs, ls);
-        obj.align = c.align;
+        obj.align = parse_text_align(Json(c.align));  // as the file reader takes the word
         obj.underline = true;
         const Layer layer = draw(obj);
         ASSERT_EQ(layer.width(), box_w);
@@ -274,8 +274,8 @@ TEST(TextRenderer, EmptyLinesAreOneSpaceWideWhenUnderlinedOrStruck)
 TEST(TextRenderer, ColoursBackgroundAndAntiAliasing)
 {
     LayoutObject obj = text_object("Ag", 30);
-    obj.text_color = "white";
-    obj.background = "black";
+    obj.text_color = TextColour::white;
+    obj.background = Colour::black;
     Layer layer = draw(obj);
     bool grey = false;
     for (int y = 0; y < layer.height(); ++y) {
@@ -289,8 +289,8 @@ TEST(TextRenderer, ColoursBackgroundAndAntiAliasing)
     EXPECT_TRUE(grey) << "edges mix text colour and background by coverage";
     EXPECT_EQ(layer.at(0, 0), OPAQUE_BLACK);
 
-    obj.text_color = "black";
-    obj.background = "transparent";
+    obj.text_color = TextColour::black;
+    obj.background = Colour::transparent;
     layer = draw(obj);
     EXPECT_EQ(layer.at(0, 0), CLEAR_WHITE);
     bool partial = false, solid = false;
@@ -306,8 +306,8 @@ TEST(TextRenderer, ColoursBackgroundAndAntiAliasing)
     EXPECT_TRUE(partial);
     EXPECT_TRUE(solid);
 
-    obj.background = "white";
-    obj.text_color = "rot";  // anything but "white" is black
+    obj.background = Colour::white;
+    obj.text_color = parse_text_colour(Json("rot"));  // anything but "white" is black
     layer = draw(obj);
     EXPECT_EQ(layer.at(0, 0), OPAQUE_WHITE);
     EXPECT_EQ(layer.at(layer.width() / 2, layer.height() / 2).r, layer.at(layer.width() / 2, layer.height() / 2).b);
@@ -316,8 +316,8 @@ TEST(TextRenderer, ColoursBackgroundAndAntiAliasing)
 TEST(TextRenderer, RotationTurnsTheLayerWithClearCorners)
 {
     LayoutObject obj = text_object("Drehung", 22);
-    obj.background = "black";
-    obj.text_color = "white";
+    obj.background = Colour::black;
+    obj.text_color = TextColour::white;
     obj.x = 30.4;
     obj.y = -5.5;
     const Layer flat = draw(obj);

@@ -1,0 +1,183 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "app/preview.h"
+
+#include "app/document_events.h"
+#include "app/preview_canvas.h"
+#include "edit/handle_hit.h"
+#include "render/layer_ops.h"
+
+#include <QPainter>
+#include <QPolygonF>
+
+#include <algorithm>
+
+namespace lumeva {
+
+namespace {
+
+const QColor SELECTION_COLOUR("#2873B5");
+
+QPointF _qt(Point p)
+{
+    return {p.x, p.y};
+}
+
+// The scaled picture: the tag's pixels in the 1-bit view, else smooth.
+QImage _scaled(const RgbImage& seen, PreviewZoom zoom, bool tag_view)
+{
+    if (tag_view) return tag_view_picture(seen, zoom);
+    // The picture takes over the scaled raster instead of copying it.
+    auto* scaled = new RgbImage(resize_bicubic(seen, zoom.width(), zoom.height()));
+    return QImage(scaled->px.data(), scaled->width, scaled->height, scaled->width * 3, QImage::Format_RGB888,
+                  [](void* raster) { delete static_cast<RgbImage*>(raster); }, scaled);
+}
+
+}  // namespace
+
+Preview::Preview(DocumentEvents& events, ShownLayout shown_layout, PreviewZoom zoom, bool tag_view, QObject* parent)
+    : QObject(parent), events_(events), shown_layout_(std::move(shown_layout)), zoom_(zoom), tag_view_(tag_view)
+{
+    connect(&events_, &DocumentEvents::changed, this, &Preview::_on_changed);
+}
+
+Preview::~Preview() = default;
+
+void Preview::show_on(PreviewCanvas* canvas)
+{
+    canvas_ = canvas;
+    compose();
+}
+
+void Preview::_on_changed(const ChangeReport& report)
+{
+    if (report.layout || report.order || !report.objects.empty())
+        compose();
+    else if (report.selection)
+        _draw_overlay();
+}
+
+const ObjectStore& Preview::layout() const
+{
+    return filled_ ? *filled_ : events_.document().store();
+}
+
+void Preview::compose()
+{
+    // Composition first: a layout that cannot be composed at all leaves picture,
+    // overlay and map as they were. Objects that cannot be drawn show as dashed
+    // frames over the tag's picture, which the code check reads as it is.
+    picture_.reset();
+    marked_.reset();
+    filled_.reset();
+    problems_.clear();
+    const ObjectStore& shown = shown_layout_(filled_);
+    DrawnBoxMap boxes;
+    std::vector<ObjectProblem> problems;
+    RgbImage picture = composer_.compose(shown, &boxes, problems);
+    ++compositions_;
+    if (!problems.empty()) {
+        marked_ = picture;
+        draw_problem_placeholders(*marked_, shown, problems, &boxes);
+    }
+    picture_ = std::move(picture);
+    problems_ = std::move(problems);
+    boxes_ = std::move(boxes);
+    _show_view();
+    emit composed();
+}
+
+const RgbImage& Preview::current()
+{
+    if (!picture_) compose();
+    return *picture_;
+}
+
+void Preview::_show_view()
+{
+    photo_ = _scaled(marked_ ? *marked_ : *picture_, zoom_, tag_view_);
+    if (canvas_) canvas_->set_picture(photo_);
+    _draw_overlay();
+}
+
+void Preview::set_zoom(PreviewZoom zoom)
+{
+    if (std::find(PreviewZoom::STEPS.begin(), PreviewZoom::STEPS.end(), zoom.factor) == PreviewZoom::STEPS.end())
+        return;
+    if (zoom.factor == zoom_.factor) return;
+    zoom_ = zoom;
+    if (picture_)
+        _show_view();
+    else
+        compose();
+    emit view_changed();
+}
+
+void Preview::set_tag_view(bool on)
+{
+    if (on == tag_view_) return;
+    tag_view_ = on;
+    if (picture_)
+        _show_view();
+    else
+        compose();
+    emit view_changed();
+}
+
+const ObjectProblem* Preview::problem_of(const std::string& id) const
+{
+    for (const ObjectProblem& problem : problems_)
+        if (problem.id == id) return &problem;
+    return nullptr;
+}
+
+std::optional<SelectionGeometry> Preview::selection_geometry(const std::string& id) const
+{
+    const auto g = get_selection_geometry_for(events_.document().store().get_object(id), boxes_.find(id));
+    if (!g) return std::nullopt;
+    return zoom_.on_canvas(*g);
+}
+
+std::optional<Handle> Preview::handle_at(QPointF canvas_pos) const
+{
+    const auto& id = events_.document().store().selected_object_id();
+    if (!id) return std::nullopt;
+    const auto g = selection_geometry(*id);
+    if (!g) return std::nullopt;
+    return lumeva::handle_at(*g, canvas_pos.x(), canvas_pos.y());
+}
+
+void Preview::_draw_overlay()
+{
+    if (!canvas_) return;
+    const auto& id = events_.document().store().selected_object_id();
+    const auto g = id ? selection_geometry(*id) : std::nullopt;
+    if (!g) {
+        canvas_->set_overlay_painter(nullptr);
+        return;
+    }
+    canvas_->set_overlay_painter([g = *g](QPainter& p) {
+        p.save();
+        p.setRenderHint(QPainter::Antialiasing);
+        QPolygonF outline;
+        for (const Point& c : g.corners_preview) outline << _qt(c);
+        p.setPen(QPen(SELECTION_COLOUR, 2));
+        p.setBrush(Qt::NoBrush);
+        p.drawPolygon(outline);
+
+        p.setPen(QPen(SELECTION_COLOUR, 1));
+        p.setBrush(SELECTION_COLOUR);
+        const QPointF half(HANDLE_RADIUS, HANDLE_RADIUS);
+        for (const Point& c : g.corners_preview) p.drawRect(QRectF(_qt(c) - half, _qt(c) + half));
+
+        // The stalk starts in the middle of the edge on the handle's side.
+        const Point a = g.corners_preview[g.rotate_below ? 2 : 0];
+        const Point b = g.corners_preview[g.rotate_below ? 3 : 1];
+        p.setPen(QPen(SELECTION_COLOUR, 2));
+        p.drawLine(QPointF((a.x + b.x) / 2, (a.y + b.y) / 2), _qt(g.rotate_preview));
+        p.setPen(QPen(SELECTION_COLOUR, 1));
+        p.drawEllipse(QRectF(_qt(g.rotate_preview) - half, _qt(g.rotate_preview) + half));
+        p.restore();
+    });
+}
+
+}  // namespace lumeva
