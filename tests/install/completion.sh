@@ -38,7 +38,7 @@ cases=(
   "render a.lumeva --format p|pbm png"
   "render a.lumeva --rows |"
   "render a.lumeva --rows 1-3 -o x.png |a.lumeva layouts"
-  "help |bitmap boxes check normalize readers render send series"
+  "help |bitmap boxes check normalize readers render send series tags update"
   "help se|send series"
   "help render |"
   "bitmap --|--force --help --output"
