@@ -294,6 +294,7 @@ private:
         ReaderSelection selection;
         std::string error;  // empty on success
         double seconds = 0;
+        TagUid uid;  // the tag written, when it told its UID
     };
     void _set_send_running(bool running);
     void _show_send_progress(const SendProgress& progress);

@@ -70,7 +70,7 @@ void App::send_picksmart_ui()
     ++send_generation_;
     _show_send_progress(SendProgress{});
 
-    SendOutcome start{reader_selection_, {}, 0};
+    SendOutcome start{reader_selection_, {}, 0, {}};
     try {
         // A client of its own, over a PC/SC context of its own, lives as long as
         // the send; the window's client goes on serving the reader polling.
@@ -82,7 +82,7 @@ void App::send_picksmart_ui()
                                     bitmap = std::move(bitmap)]() mutable {
             const auto began = std::chrono::steady_clock::now();
             try {
-                send_to_tag(*client, outcome.selection, bitmap);
+                outcome.uid = send_to_tag(*client, outcome.selection, bitmap);
             } catch (const std::exception& e) {
                 outcome.error = e.what();
                 if (outcome.error.empty()) outcome.error = tr("Unerwarteter Fehler").toStdString();
@@ -124,7 +124,7 @@ void App::_on_send_finished(const SendOutcome& outcome)
     reader_selection_ = outcome.selection;
     _combo_from_selection();
     if (outcome.error.empty()) {
-        send_progress->setFormat(_bar_format(send_progress, sent_text(reader_selection_.text, outcome.seconds)));
+        send_progress->setFormat(_bar_format(send_progress, sent_text(reader_selection_.text, outcome.seconds, outcome.uid)));
         send_progress->setRange(0, 1);
         send_progress->setValue(1);
         send_progress->show();

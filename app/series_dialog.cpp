@@ -240,11 +240,21 @@ void SeriesDialog::row_progress(std::size_t row, const std::string& reader, cons
                     transferring ? progress.frame : 0, transferring ? progress.frames : 1);
 }
 
+void SeriesDialog::row_identified(std::size_t row, const TagUid& uid)
+{
+    uids_[row] = uid;
+}
+
 void SeriesDialog::row_written(std::size_t row, const std::string& reader, double seconds)
 {
     const QString name = QString::fromStdString(reader);
     const QString time = QString::fromStdString(seconds_text(seconds));
-    model_->set_state(row, SeriesRowState::written, tr("geschrieben (%1, %2 s)").arg(name, time));
+    const auto uid = uids_.find(row);
+    const bool told = uid != uids_.end() && uid->second;
+    model_->set_state(row, SeriesRowState::written,
+                      told ? tr("geschrieben (Tag %1, %2, %3 s)").arg(QString::fromStdString(*uid->second), name, time)
+                           : tr("geschrieben (%1, %2 s)").arg(name, time));
+    if (uid != uids_.end()) uids_.erase(uid);
     _set_reader_bar(reader, tr("Zeile %1: geschrieben").arg(row + 1), 1, 1);
     _update_count();
 }

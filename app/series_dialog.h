@@ -69,6 +69,8 @@ public:
     // check before the writing has no reader.
     void row_started(std::size_t row, const std::string& reader);
     void row_progress(std::size_t row, const std::string& reader, const SendProgress& progress);
+    // The row's tag is connected and told its UID (none: ohne Kennung).
+    void row_identified(std::size_t row, const TagUid& uid);
     void row_written(std::size_t row, const std::string& reader, double seconds);
     void row_failed(std::size_t row, const std::string& reader, const std::string& message);
     // A reader's state between rows: waiting for a tag, or for the written one to be taken away.
@@ -108,6 +110,7 @@ private:
     QWidget* reader_bars_ = nullptr;
     QVBoxLayout* reader_bars_layout_ = nullptr;
     std::map<std::string, QProgressBar*> bars_;
+    std::map<std::size_t, TagUid> uids_;  // row -> the UID of the tag being written
     QLabel* count_label_ = nullptr;
     QPushButton* start_button_ = nullptr;
     QPushButton* stop_button_ = nullptr;

@@ -194,6 +194,9 @@ void SeriesRun::_start_writer()
             dialog_->row_started(row, reader);
         });
     };
+    events.tag_identified = [this, later](std::size_t row, const std::string&, const TagUid& uid) {
+        later([this, row, uid] { dialog_->row_identified(row, uid); });
+    };
     events.progress = [this, later](std::size_t row, const std::string& reader, const SendProgress& progress) {
         later([this, row, reader, progress] { dialog_->row_progress(row, reader, progress); });
     };

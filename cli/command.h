@@ -50,5 +50,6 @@ std::vector<Command> layout_commands();
 std::vector<Command> tag_commands();
 std::vector<Command> series_commands();
 std::vector<Command> check_commands();
+std::vector<Command> register_commands();
 
 }  // namespace lumeva::cli

@@ -5,9 +5,12 @@
 #include "cli/data_input.h"
 #include "cli/layout_input.h"
 #include "cli/results_log.h"
+#include "cli/register_options.h"
 #include "cli/row_selection.h"
+#include "cli/series_readers.h"
 #include "cli/standard_input.h"
 #include "cli/standard_output.h"
+#include "cli/stop_signals.h"
 #include "cli/terminal_progress.h"
 
 #include "model/errors.h"
@@ -53,71 +56,6 @@ std::size_t _first_row(const ParsedArgs& p, std::size_t rows)
     }
     return value;
 }
-
-// The readers to write on: the named one, all, or the first listed.
-std::vector<std::string> _readers(const ParsedArgs& p)
-{
-    PcscClient client(nullptr);
-    const ReaderListing listing = client.reader_listing();
-    const std::vector<std::string>& listed = listing.names;
-    if (listed.empty()) throw LumevaError(listing.empty_reason());
-    if (p.flag("--all-readers")) return listed;
-    if (const std::string* reader = p.option("--reader")) {
-        for (const auto& name : listed) {
-            if (name == *reader) return {name};
-        }
-        throw LumevaError(fill_text(tr_text("SeriesCommand", "Reader nicht gefunden: %1"), {*reader}));
-    }
-    return {listed.front()};
-}
-
-// Blocks SIGINT and SIGTERM in this thread and in every thread started from it,
-// and takes them in a thread of its own, which asks the series to stop. The mask
-// is put back when this goes.
-class StopSignals {
-public:
-    explicit StopSignals(std::function<void()> on_signal) : on_signal_(std::move(on_signal))
-    {
-        sigemptyset(&set_);
-        sigaddset(&set_, SIGINT);
-        sigaddset(&set_, SIGTERM);
-        sigaddset(&set_, SIGUSR2);
-        pthread_sigmask(SIG_BLOCK, &set_, &previous_);
-        thread_ = std::thread([this] { _take(); });
-    }
-    ~StopSignals()
-    {
-        // SIGUSR2 sent to the thread itself only ends it.
-        pthread_kill(thread_.native_handle(), SIGUSR2);
-        thread_.join();
-        pthread_sigmask(SIG_SETMASK, &previous_, nullptr);
-    }
-    StopSignals(const StopSignals&) = delete;
-    StopSignals& operator=(const StopSignals&) = delete;
-
-private:
-    void _take()
-    {
-        for (;;) {
-            siginfo_t info{};
-            const int signal = sigwaitinfo(&set_, &info);
-            if (signal < 0 && errno == EINTR) continue;
-            if (signal < 0) return;
-            // Only the SIGUSR2 of the destructor ends the thread; one from outside
-            // is ignored, so Ctrl+C keeps working.
-            if (signal == SIGUSR2) {
-                if (info.si_pid == ::getpid()) return;
-                continue;
-            }
-            on_signal_();
-        }
-    }
-
-    std::function<void()> on_signal_;
-    sigset_t set_{};
-    sigset_t previous_{};
-    std::thread thread_;
-};
 
 // The columns of the table --log-columns adds to each log line, by index.
 struct LogColumns {
@@ -193,11 +131,31 @@ public:
             progress_.show(p);
         }
     }
+    void identified(const std::string& reader, const TagUid& uid)
+    {
+        const std::lock_guard lock(mutex_);
+        uids_[reader] = uid;
+    }
     void written(std::size_t row, const std::string& reader, double seconds)
     {
-        _result(fill_text(tr_text("SeriesCommand", "Zeile %1 von %2: geschrieben (%3, %4 s)"),
-                          {std::to_string(row), total_, reader, seconds_text(seconds)}),
-                row, reader, true, seconds, "");
+        TagUid uid;
+        {
+            const std::lock_guard lock(mutex_);
+            uid = uids_[reader];
+        }
+        const std::string text =
+            uid ? fill_text(tr_text("SeriesCommand", "Zeile %1 von %2: geschrieben (Tag %3, %4, %5 s)"),
+                            {std::to_string(row), total_, *uid, reader, seconds_text(seconds)})
+                : fill_text(tr_text("SeriesCommand", "Zeile %1 von %2: geschrieben (%3, %4 s)"),
+                            {std::to_string(row), total_, reader, seconds_text(seconds)});
+        _result(text, row, reader, true, seconds, "");
+    }
+    void register_failed(const std::string& message)
+    {
+        const std::lock_guard lock(mutex_);
+        progress_.clear();
+        if (!output_failure_) output_failure_ = message;
+        std::cerr << message << std::endl;
     }
     void failed(std::size_t row, const std::string& reader, const std::string& message, bool stopping)
     {
@@ -300,6 +258,7 @@ private:
     std::map<std::string, std::chrono::steady_clock::time_point> began_;
     std::optional<std::string> output_failure_;
     bool stdout_broken_ = false;
+    std::map<std::string, TagUid> uids_;  // reader -> the tag on it
 };
 
 // "--from N" for the first unwritten row, and the rows after it already written;
@@ -327,7 +286,7 @@ std::string _resume_hint(const SeriesOutcome& outcome, bool chosen_rows)
 
 int _series(const std::vector<std::string>& args)
 {
-    const ParsedArgs p = parse_args(args, {"--reader", "--from", "--rows", "--log", "--log-columns"},
+    const ParsedArgs p = parse_args(args, {"--reader", "--from", "--rows", "--log", "--log-columns", "--key", "--register"},
                                     {"--all-readers", "--force", "--quiet"});
     if (p.positional.size() != 2) {
         throw UsageError{tr_text("SeriesCommand", "Eine Layout-Datei und eine Tabelle erwartet")};
@@ -338,7 +297,11 @@ int _series(const std::vector<std::string>& args)
     if (p.option("--from") && p.option("--rows")) {
         throw UsageError{tr_text("SeriesCommand", "--from und --rows schließen einander aus")};
     }
-    check_one_standard_input(p.positional);
+    if (p.option("--key") || p.option("--register")) {
+        check_register_inputs(p.positional);
+    } else {
+        check_one_standard_input(p.positional);
+    }
     std::optional<RowSelection> selection;
     if (const std::string* rows = p.option("--rows")) selection = RowSelection::parse(*rows);
     const ObjectStore store = store_from_document(load_layout_document(p.positional[0]));
@@ -383,9 +346,17 @@ int _series(const std::vector<std::string>& args)
     for (const std::size_t row : rows)
         checked.put(row, image_to_dmn_bytes(row_picture(row, !p.flag("--force"), p.flag("--force"))));
 
+    // With a key column or a register, every written tag is bound to its row there.
+    std::optional<RegisterSession> session;
+    if (p.option("--key") || p.option("--register")) {
+        const std::string* key = p.option("--key");
+        session.emplace(open_named_register(p), p.positional[0], layout_fields(store), table, key ? *key : "",
+                        DEFAULT_CLAIM_SECONDS);
+    }
+
     std::unique_ptr<ResultsLog> log;
     if (const std::string* path = p.option("--log")) log = std::make_unique<ResultsLog>(*path, log_columns.names);
-    const std::vector<std::string> readers = _readers(p);
+    const std::vector<std::string> readers = series_readers(p);
 
     // A failed row is offered again on the next tag: its bitmap stays kept.
     std::mutex drawing;
@@ -397,6 +368,12 @@ int _series(const std::vector<std::string>& args)
         if (auto kept = checked.get(row)) return std::move(*kept);
         return image_to_dmn_bytes(row_picture(row, false));
     };
+    if (session) {
+        job.record_written = [&](std::size_t row, const TagUid& uid, const std::string& reader,
+                                 const std::vector<std::uint8_t>& bitmap) {
+            session->record(row - 1, uid, reader, bitmap);
+        };
+    }
     SeriesReport report(table.rows.size(), p.flag("--quiet"), readers, log.get(), [&](std::size_t row) {
         std::vector<std::string> values;
         for (const std::size_t column : log_columns.indexes) values.push_back(table.rows[row - 1][column]);
@@ -410,6 +387,8 @@ int _series(const std::vector<std::string>& args)
     events.waiting_for_removal = [&](const std::string& r) { report.waiting_for_removal(r); };
     events.row_started = [&](std::size_t row, const std::string& r) { report.started(row, r); };
     events.progress = [&](std::size_t row, const std::string& r, const SendProgress& s) { report.progress(row, r, s); };
+    events.tag_identified = [&](std::size_t, const std::string& r, const TagUid& uid) { report.identified(r, uid); };
+    events.series_failed = [&](const std::string& message) { report.register_failed(message); };
     events.row_written = [&](std::size_t row, const std::string& r, double seconds) {
         report.written(row, r, seconds);
         if (report.output_failure()) series->stop();
@@ -453,7 +432,8 @@ std::vector<Command> series_commands()
          tr_text("SeriesCommand",
                  "Aufruf: lumeva-cli series LAYOUT DATEN.csv [--reader NAME | --all-readers]\n"
                  "                         [--from ZEILE | --rows ZEILEN] [--log ERGEBNISSE.csv\n"
-                 "                         [--log-columns SPALTEN]] [--force] [--quiet]\n"
+                 "                         [--log-columns SPALTEN]] [--key SPALTE]\n"
+                 "                         [--register REGISTER] [--force] [--quiet]\n"
                  "Schreibt je Datenzeile der Tabelle einen Tag: Die Felder {{Name}} des Layouts werden\n"
                  "mit der Zeile gefüllt (die erste Zeile nach der Kopfzeile ist 1). LAYOUT oder\n"
                  "DATEN.csv - liest von der Standardeingabe. Vor dem ersten Tag wird jedes Feld gegen\n"
@@ -484,6 +464,12 @@ std::vector<Command> series_commands()
                  "                    diese Spalten der Tabelle (durch Kommas getrennt, z. B.\n"
                  "                    EAN,Artikel) mit den Werten der Zeile an jede Zeile des\n"
                  "                    Protokolls anhängen\n"
+                 "  --key SPALTE      jeden geschriebenen Tag (an seiner UID) im Register an den\n"
+                 "                    Schlüssel seiner Zeile in dieser Spalte binden, z. B. EAN;\n"
+                 "                    lumeva-cli update schreibt die Tags später neu\n"
+                 "  --register REG    das Register: eine SQLite-Datei oder postgresql://…\n"
+                 "                    (Vorgabe mit --key: register.sqlite im Datenordner des\n"
+                 "                    Benutzers; ohne --key bindet es an die Nummer der Zeile)\n"
                  "  --force           auch Zeilen mit nicht lesbaren Codes oder Objekten schreiben\n"
                  "  --quiet           keine Aufforderungen und keine Fortschrittszeile\n"
                  "\n"

@@ -72,14 +72,16 @@ int _send(const std::vector<std::string>& args)
     TerminalProgress progress(p.flag("--quiet"));
     if (progress.active()) client.set_progress([&](const SendProgress& s) { progress.show(s); });
     const auto began = std::chrono::steady_clock::now();
+    TagUid uid;
     try {
-        send_to_tag(client, selection, bitmap);
+        uid = send_to_tag(client, selection, bitmap);
     } catch (...) {
         client.disconnect();
         throw;
     }
     client.disconnect();
-    progress.sent(selection.text, std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count());
+    progress.sent(selection.text, std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count(),
+                  uid);
     return EXIT_OK;
 }
 

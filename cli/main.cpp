@@ -26,6 +26,7 @@ std::vector<Command> _all_commands()
     for (auto& c : check_commands()) all.push_back(std::move(c));
     for (auto& c : tag_commands()) all.push_back(std::move(c));
     for (auto& c : series_commands()) all.push_back(std::move(c));
+    for (auto& c : register_commands()) all.push_back(std::move(c));
     return all;
 }
 

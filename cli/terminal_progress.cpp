@@ -67,9 +67,9 @@ void TerminalProgress::show(const SendProgress& progress)
     if (active_) _write_line(progress_line(progress, width_), false);
 }
 
-void TerminalProgress::sent(const std::string& reader, double seconds)
+void TerminalProgress::sent(const std::string& reader, double seconds, const TagUid& uid)
 {
-    if (active_) _write_line(sent_text(reader, seconds), true);
+    if (active_) _write_line(sent_text(reader, seconds, uid), true);
 }
 
 void TerminalProgress::_write_line(const std::string& text, bool end)

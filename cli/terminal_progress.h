@@ -23,7 +23,7 @@ public:
     // Takes a line still shown off the terminal, so that other text can follow.
     void clear();
     // Replaces the line with "Gesendet an …" and ends it.
-    void sent(const std::string& reader, double seconds);
+    void sent(const std::string& reader, double seconds, const TagUid& uid = std::nullopt);
 
 private:
     void _write_line(const std::string& text, bool end);

@@ -16,7 +16,7 @@ _lumeva_cli_readers()
 _lumeva_cli()
 {
     local cur=${COMP_WORDS[COMP_CWORD]} prev=${COMP_WORDS[COMP_CWORD-1]}
-    local commands="render bitmap boxes check normalize readers send series"
+    local commands="render bitmap boxes check normalize readers send series update tags"
     COMPREPLY=()
 
     if ((COMP_CWORD == 1)); then
@@ -42,11 +42,18 @@ _lumeva_cli()
             COMPREPLY=($(compgen -f -X '!*.[cC][sS][vV]' -- "$cur") $(compgen -d -- "$cur"))
             return
             ;;
-        --from | --rows | --log-columns)
+        --from | --rows | --log-columns | --key | --claim-seconds)
             return
             ;;
         --format)
             [[ $command == render ]] && COMPREPLY=($(compgen -W "png pbm" -- "$cur"))
+            return
+            ;;
+        --register)
+            # A register file; a postgresql:// URL is typed by hand.
+            compopt -o filenames 2>/dev/null
+            local IFS=$'\n'
+            COMPREPLY=($(compgen -f -X '!*.sqlite' -- "$cur") $(compgen -d -- "$cur"))
             return
             ;;
         --data)
@@ -58,7 +65,8 @@ _lumeva_cli()
             return
             ;;
         --reader)
-            [[ $command == send || $command == series ]] && _lumeva_cli_readers "$cur" "${COMP_WORDS[0]}"
+            [[ $command == send || $command == series || $command == update ]] &&
+                _lumeva_cli_readers "$cur" "${COMP_WORDS[0]}"
             return
             ;;
     esac
@@ -69,7 +77,9 @@ _lumeva_cli()
         bitmap) options="-o --output --force --help" ;;
         normalize) options="-o --output --help" ;;
         send) options="--reader --force --quiet --help" ;;
-        series) options="--reader --all-readers --from --rows --log --log-columns --force --quiet --help" ;;
+        series) options="--reader --all-readers --from --rows --log --log-columns --key --register --force --quiet --help" ;;
+        update) options="--key --register --reader --all-readers --bind-new --force --claim-seconds --quiet --help" ;;
+        tags) options="--register --stale --key --json --help" ;;
         boxes | check | readers) options="--help" ;;
         *) return ;;
     esac
@@ -80,16 +90,22 @@ _lumeva_cli()
     [[ $command == readers ]] && return
     compopt -o filenames 2>/dev/null
     local IFS=$'\n'
-    # The second argument of series is its data table.
+    # tags takes files only after --stale.
+    if [[ $command == tags ]]; then
+        local w stale=0
+        for w in "${COMP_WORDS[@]:2:COMP_CWORD-2}"; do [[ $w == --stale ]] && stale=1; done
+        ((stale)) || return
+    fi
+    # The second argument of series, update and tags --stale is its data table.
     local i positional=0
     for ((i = 2; i < COMP_CWORD; i++)); do
         case ${COMP_WORDS[i]} in
-            --reader | --from | --rows | --log | --log-columns | -o | --output | --data | --format) ((i++)) ;;
+            --reader | --from | --rows | --log | --log-columns | -o | --output | --data | --format | --key | --register | --claim-seconds) ((i++)) ;;
             -*) ;;
             *) ((positional++)) ;;
         esac
     done
-    if [[ $command == series ]] && ((positional == 1)); then
+    if [[ $command == series || $command == update || $command == tags ]] && ((positional == 1)); then
         COMPREPLY=($(compgen -f -X '!*.[cC][sS][vV]' -- "$cur") $(compgen -f -X '!*.[tT][sS][vV]' -- "$cur")
             $(compgen -f -X '!*.[tT][xX][tT]' -- "$cur") $(compgen -d -- "$cur"))
         return

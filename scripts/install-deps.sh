@@ -12,6 +12,8 @@ PACKAGES=(
   nlohmann-json3-dev libsimdjson-dev libfreetype-dev libharfbuzz-dev
   libqrencode-dev libzint-dev libzbar-dev libpcsclite-dev libjpeg-dev zlib1g-dev
   libopencv-core-dev libopencv-imgproc-dev libopencv-videoio-dev libopencv-objdetect-dev
+  # the register of tags: SQLite, and PostgreSQL (client library; the server for the tests)
+  libsqlite3-dev libpq-dev libssl-dev postgresql
   # run-time assets
   fonts-noto-core breeze-icon-theme qt6-translations-l10n
   # the translation tools: lupdate and lrelease, and their CMake package

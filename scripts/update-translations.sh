@@ -18,7 +18,7 @@ into=""
 if [ "${1:-}" = "--into" ]; then into=$2; shift 2; fi
 
 # The files of each catalogue. The series dialog and the tag commands of the
-# command line (with the results log of a series) have catalogues of their own; the data table and the fields of a
+# command line (with the results log of a series, and the register of tags) have catalogues of their own; the data table and the fields of a
 # series belong to the command line's.
 files_of() {
   case "$1" in
@@ -28,10 +28,12 @@ files_of() {
     core) find model render check edit \( -name '*.cpp' -o -name '*.h' \) \
             ! -path 'model/data_table.*' ! -path 'model/layout_fields.*' ! -path 'model/text_encoding.*' ;;
     cli) find cli -maxdepth 1 \( -name '*.cpp' -o -name '*.h' \) \
-           ! -name 'commands_tag.cpp' ! -name 'commands_series.cpp' ! -name 'results_log.*'
+           ! -name 'commands_tag.cpp' ! -name 'commands_series.cpp' ! -name 'results_log.*' \
+           ! -name 'commands_register.cpp' ! -name 'register_options.*' ! -name 'series_readers.*'
          find model \( -name 'data_table.*' -o -name 'layout_fields.*' -o -name 'text_encoding.*' \) ;;
-    tag) find tag tools \( -name '*.cpp' -o -name '*.h' \)
-         find cli -maxdepth 1 \( -name 'commands_tag.cpp' -o -name 'commands_series.cpp' -o -name 'results_log.*' \) ;;
+    tag) find tag tools register \( -name '*.cpp' -o -name '*.h' \)
+         find cli -maxdepth 1 \( -name 'commands_tag.cpp' -o -name 'commands_series.cpp' -o -name 'results_log.*' \
+           -o -name 'commands_register.cpp' -o -name 'register_options.*' -o -name 'series_readers.*' \) ;;
     *) echo "update-translations: unknown catalogue '$1' (app series camera core cli tag)" >&2; return 1 ;;
   esac
 }

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "tag/fake_pcsc.h"
 
+#include "tag/tag_uid.h"
+
 #include <algorithm>
 #include <chrono>
 #include <numeric>
@@ -75,6 +77,7 @@ public:
                         std::vector<std::uint8_t>& response) override
     {
         const std::lock_guard guard(f_.mutex_);
+        if (apdu == GET_UID_APDU) return _uid(card, response);
         f_.journal.push_back("transmit");
         const std::size_t n = f_.transmit_calls_++;
         if (!f_.cards_.count(card.handle)) return pcsc_code::E_INVALID_HANDLE;
@@ -87,6 +90,18 @@ public:
         f_.transmitted.push_back(apdu);
         const auto own = f_.reader_responses.find(reader->name);
         response = own != f_.reader_responses.end() ? own->second : f_.response;
+        return pcsc_code::SUCCESS;
+    }
+
+    PcscResult _uid(const PcscCard& card, std::vector<std::uint8_t>& response)
+    {
+        ++f_.uid_requests;
+        const auto it = f_.cards_.find(card.handle);
+        if (it == f_.cards_.end()) return pcsc_code::E_INVALID_HANDLE;
+        const auto uid = f_.uids.find(it->second);
+        response = uid != f_.uids.end() ? uid->second : std::vector<std::uint8_t>{};
+        if (uid != f_.uids.end()) response.insert(response.end(), {0x90, 0x00});
+        else response = {0x6A, 0x81};
         return pcsc_code::SUCCESS;
     }
 
@@ -241,6 +256,16 @@ private:
 
 void FakePcsc::present_card(const std::string& reader)
 {
+    _set_card(reader, true);
+}
+
+void FakePcsc::present_card(const std::string& reader, const std::vector<std::uint8_t>& uid)
+{
+    {
+        const std::lock_guard lock(mutex_);
+        if (uid.empty()) uids.erase(reader);
+        else uids[reader] = uid;
+    }
     _set_card(reader, true);
 }
 

@@ -40,6 +40,11 @@ public:
     std::vector<std::uint8_t> response = {0x90, 0x00};
     // The answer of the card in the named reader, instead of response.
     std::map<std::string, std::vector<std::uint8_t>> reader_responses;
+    // The UID the card in the named reader gives to GET DATA (FF CA 00 00 00); the
+    // card of a reader without one answers 6A 81. GET DATA is answered apart from
+    // the other APDUs: it is not journalled, counted or recorded in transmitted.
+    std::map<std::string, std::vector<std::uint8_t>> uids;
+    std::size_t uid_requests = 0;
     // Transmit call number n (0-based, counted over the fake's life) fails with this code.
     std::optional<std::pair<std::size_t, PcscResult>> fail_transmit_at;
     // read_atr fails with this code.
@@ -68,6 +73,8 @@ public:
     // get_status_change calls return. Connections to a card taken off fail with
     // W_REMOVED_CARD from then on, even when a card is laid on again.
     void present_card(const std::string& reader);
+    // The same with a card whose GET DATA gives uid (empty: 6A 81).
+    void present_card(const std::string& reader, const std::vector<std::uint8_t>& uid);
     void remove_card(const std::string& reader);
 
     std::unique_ptr<PcscApi> make_api();

@@ -94,15 +94,37 @@ private:
 
 }  // namespace
 
-void send_to_tag(PcscClient& client, ReaderSelection& selection, const std::vector<std::uint8_t>& bitmap)
+namespace {
+
+void _check_size(const std::vector<std::uint8_t>& bitmap)
 {
     // Only a whole picture can be answered frame for frame; nothing is connected for another.
     if (bitmap.size() != PICKSMART_IMAGE_BYTES) {
         throw LumevaError(fill_text(tr_text("ReaderSelection", "Das Bild hat %1 statt %2 Byte"),
                                     {std::to_string(bitmap.size()), std::to_string(PICKSMART_IMAGE_BYTES)}));
     }
-    _ProgressWatch watch(client);
+}
+
+}  // namespace
+
+TagUid send_to_tag(PcscClient& client, ReaderSelection& selection, const std::vector<std::uint8_t>& bitmap)
+{
+    _check_size(bitmap);
+    const TagUid uid = connect_to_tag(client, selection);
+    transfer_to_tag(client, selection, bitmap);
+    return uid;
+}
+
+TagUid connect_to_tag(PcscClient& client, ReaderSelection& selection)
+{
     selection.auto_connect(client);
+    return read_tag_uid(client);
+}
+
+void transfer_to_tag(PcscClient& client, ReaderSelection& selection, const std::vector<std::uint8_t>& bitmap)
+{
+    _check_size(bitmap);
+    _ProgressWatch watch(client);
     client.pause(SEND_CONNECT_PAUSE);
     try {
         client.send_picksmart_image(bitmap, PICKSMART_HEADER, PICKSMART_PACKET_DELAY, true);

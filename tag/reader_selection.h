@@ -2,6 +2,7 @@
 #pragma once
 
 #include "tag/pcsc_client.h"
+#include "tag/tag_uid.h"
 
 #include <cstdint>
 #include <string>
@@ -50,12 +51,19 @@ struct ReaderSelection {
 };
 
 // One send after the picture has been composed, the same for the editor, the
-// command line and every tag of a series: connect with retries, pause, then the
-// transfer with the default header and frame pause. It counts as done only when
-// all frames went out and every answer was 90 00; otherwise it raises, e.g.
-// "Der Tag antwortet 6A 82 auf Rahmen 3 von 75", or for a tag taken off during
-// the transfer "Tag zu früh abgenommen: 11 von 75 Rahmen übertragen". The caller
-// disconnects the client afterwards, whether this returned or raised.
-void send_to_tag(PcscClient& client, ReaderSelection& selection, const std::vector<std::uint8_t>& bitmap);
+// command line and every tag of a series: connect with retries and read the tag's
+// UID (connect_to_tag), pause, then the transfer with the default header and frame
+// pause (transfer_to_tag). It counts as done only when all frames went out and
+// every answer was 90 00; otherwise it raises, e.g. "Der Tag antwortet 6A 82 auf
+// Rahmen 3 von 75", or for a tag taken off during the transfer "Tag zu früh
+// abgenommen: 11 von 75 Rahmen übertragen". Returns the tag's UID (none for a tag
+// ohne Kennung). The caller disconnects the client afterwards, whether this
+// returned or raised.
+TagUid send_to_tag(PcscClient& client, ReaderSelection& selection, const std::vector<std::uint8_t>& bitmap);
+
+// The first half of a send: auto_connect, then the tag's UID.
+TagUid connect_to_tag(PcscClient& client, ReaderSelection& selection);
+// The second half, on the client connect_to_tag connected: pause and transfer.
+void transfer_to_tag(PcscClient& client, ReaderSelection& selection, const std::vector<std::uint8_t>& bitmap);
 
 }  // namespace lumeva

@@ -24,8 +24,12 @@ std::string seconds_text(double seconds)
     return decimal_text(std::isfinite(seconds) && seconds > 0 ? seconds : 0, 1);
 }
 
-std::string sent_text(const std::string& reader, double seconds)
+std::string sent_text(const std::string& reader, double seconds, const TagUid& uid)
 {
+    if (uid) {
+        return fill_text(tr_text("SendProgress", "Gesendet an Tag %1 auf %2 (%3 s)"),
+                         {*uid, reader, seconds_text(seconds)});
+    }
     return fill_text(tr_text("SendProgress", "Gesendet an %1 (%2 s)"), {reader, seconds_text(seconds)});
 }
 

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "tag/tag_uid.h"
+
 #include <functional>
 #include <string>
 
@@ -26,8 +28,9 @@ std::string progress_text(const SendProgress& progress);
 // messages' language ("3.7" in English).
 std::string seconds_text(double seconds);
 
-// "Gesendet an READER (3,7 s)": the seconds as seconds_text writes them.
-std::string sent_text(const std::string& reader, double seconds);
+// "Gesendet an READER (3,7 s)", for a tag with a UID "Gesendet an Tag 04A1B2C3 auf
+// READER (3,7 s)": the seconds as seconds_text writes them.
+std::string sent_text(const std::string& reader, double seconds, const TagUid& uid = std::nullopt);
 
 // The progress as one terminal line of at most width columns: a bar of the frames
 // and the text, e.g. "[##########··········] Übertrage 37 von 74".

@@ -36,7 +36,7 @@ void SeriesWriter::start()
         const std::lock_guard lock(mutex_);
         if (started_) return;
         started_ = true;
-        nothing_to_do = job_.readers.empty() || queue_.empty();
+        nothing_to_do = job_.readers.empty() || (!job_.choose_row && queue_.empty());
         if (!nothing_to_do) {
             for (const auto& reader : job_.readers) {
                 auto worker = std::make_unique<Worker>();
@@ -94,7 +94,22 @@ void SeriesWriter::_run(Worker& worker)
     PcscClient& client = *worker.client;
     const std::string& reader = worker.reader;
     try {
-        for (;;) {
+        while (job_.choose_row) {
+            {
+                const std::lock_guard lock(mutex_);
+                if (stopping_) break;
+            }
+            if (events_.waiting_for_tag) events_.waiting_for_tag(reader);
+            if (!client.wait_for_card(reader, true)) break;
+            {
+                const std::lock_guard lock(mutex_);
+                if (stopping_) break;
+            }
+            if (!_write_chosen(worker, client)) break;
+            if (events_.waiting_for_removal) events_.waiting_for_removal(reader);
+            if (!client.wait_for_card(reader, false)) break;
+        }
+        while (!job_.choose_row) {
             {
                 // A worker without a row to take waits here, not on its reader: a row
                 // another worker fails comes back to the queue.
@@ -137,6 +152,7 @@ void SeriesWriter::_write_row(Worker& worker, PcscClient& client, std::size_t ro
     std::string failure;
     bool fatal = false;
     std::vector<std::uint8_t> bitmap;
+    TagUid uid;
     try {
         bitmap = job_.bitmap_of_row(row);
         if (bitmap.size() != PICKSMART_IMAGE_BYTES) {
@@ -152,10 +168,10 @@ void SeriesWriter::_write_row(Worker& worker, PcscClient& client, std::size_t ro
             if (events_.progress) events_.progress(row, reader, p);
         });
         try {
-            ReaderSelection selection;
-            selection.available_readers = {reader};
-            selection.text = reader;
-            send_to_tag(client, selection, bitmap);
+            ReaderSelection selection({reader}, reader);
+            uid = connect_to_tag(client, selection);
+            if (events_.tag_identified) events_.tag_identified(row, reader, uid);
+            transfer_to_tag(client, selection, bitmap);
         } catch (const std::exception& e) {
             failure = e.what();
             if (failure.empty()) failure = tr_text("SeriesWriter", "Unbekannter Fehler");
@@ -166,6 +182,15 @@ void SeriesWriter::_write_row(Worker& worker, PcscClient& client, std::size_t ro
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
 
     if (failure.empty()) {
+        bool recorded = true;
+        if (job_.record_written) {
+            try {
+                job_.record_written(row, uid, reader, bitmap);
+            } catch (const std::exception& e) {
+                recorded = false;
+                _job_failed(e);
+            }
+        }
         bool all_written = false;
         {
             const std::lock_guard lock(mutex_);
@@ -176,7 +201,7 @@ void SeriesWriter::_write_row(Worker& worker, PcscClient& client, std::size_t ro
         rows_changed_.notify_all();
         if (events_.row_written) events_.row_written(row, reader, seconds);
         // Workers still waiting for a tag have nothing left to write.
-        if (all_written) _cancel_all_waits();
+        if (all_written && recorded) _cancel_all_waits();
         return;
     }
     // The message comes before the row is offered again, so no other worker starts
@@ -189,6 +214,105 @@ void SeriesWriter::_write_row(Worker& worker, PcscClient& client, std::size_t ro
     }
     rows_changed_.notify_all();
     if (fatal) stop();
+}
+
+bool SeriesWriter::_write_chosen(Worker& worker, PcscClient& client)
+{
+    const std::string& reader = worker.reader;
+    const auto began = std::chrono::steady_clock::now();
+    ReaderSelection selection({reader}, reader);
+    TagUid uid;
+    TagChoice choice;
+    try {
+        uid = connect_to_tag(client, selection);
+    } catch (const std::exception& e) {
+        // Nothing chosen yet: the tag stays as it is and may be laid on again.
+        client.disconnect();
+        if (events_.tag_skipped) events_.tag_skipped(reader, uid, e.what());
+        return true;
+    }
+    try {
+        choice = job_.choose_row(uid, reader);
+    } catch (const std::exception& e) {
+        client.disconnect();
+        _job_failed(e);
+        return false;
+    }
+    if (choice.kind == TagChoice::Kind::skip) {
+        client.disconnect();
+        if (events_.tag_skipped) events_.tag_skipped(reader, uid, choice.note);
+        return true;
+    }
+    const std::size_t row = choice.row;
+    {
+        const std::lock_guard lock(mutex_);
+        in_flight_.push_back(row);
+    }
+    if (events_.row_started) events_.row_started(row, reader);
+    if (events_.tag_identified) events_.tag_identified(row, reader, uid);
+    std::string failure;
+    bool fatal = false;
+    std::vector<std::uint8_t> bitmap;
+    try {
+        bitmap = job_.bitmap_of_row(row);
+        if (bitmap.size() != PICKSMART_IMAGE_BYTES) {
+            throw LumevaError(fill_text(tr_text("SeriesWriter", "Das Bild der Zeile hat %1 statt %2 Byte"),
+                                        {std::to_string(bitmap.size()), std::to_string(PICKSMART_IMAGE_BYTES)}));
+        }
+    } catch (const std::exception& e) {
+        failure = e.what();
+        fatal = true;
+    }
+    if (!fatal) {
+        client.set_progress([&](const SendProgress& p) {
+            if (events_.progress) events_.progress(row, reader, p);
+        });
+        try {
+            transfer_to_tag(client, selection, bitmap);
+        } catch (const std::exception& e) {
+            failure = e.what();
+            if (failure.empty()) failure = tr_text("SeriesWriter", "Unbekannter Fehler");
+        }
+        client.set_progress(nullptr);
+    }
+    client.disconnect();
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
+    bool go_on = !fatal;
+    if (failure.empty()) {
+        try {
+            if (job_.record_written) job_.record_written(row, uid, reader, bitmap);
+        } catch (const std::exception& e) {
+            go_on = false;
+            _job_failed(e);
+        }
+    } else {
+        if (events_.row_failed) events_.row_failed(row, reader, failure);
+        try {
+            if (job_.row_abandoned) job_.row_abandoned(row, uid, reader);
+        } catch (const std::exception& e) {
+            go_on = false;
+            _job_failed(e);
+        }
+    }
+    {
+        const std::lock_guard lock(mutex_);
+        in_flight_.erase(std::find(in_flight_.begin(), in_flight_.end(), row));
+        if (failure.empty()) written_.push_back(row);
+    }
+    if (failure.empty() && events_.row_written) events_.row_written(row, reader, seconds);
+    if (fatal) stop();
+    return go_on;
+}
+
+void SeriesWriter::_job_failed(const std::exception& e)
+{
+    {
+        const std::lock_guard lock(mutex_);
+        if (job_failed_) return;
+        job_failed_ = true;
+    }
+    if (events_.series_failed) events_.series_failed(e.what());
+    stop();
 }
 
 void SeriesWriter::_worker_ended()

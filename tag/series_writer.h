@@ -4,6 +4,7 @@
 #include "tag/pcsc_api.h"
 #include "tag/send_progress.h"
 #include "tag/sleeper.h"
+#include "tag/tag_uid.h"
 
 #include <condition_variable>
 #include <cstddef>
@@ -20,6 +21,15 @@ namespace lumeva {
 
 class PcscClient;
 
+// What a tag laid on gets when the tags choose their rows: the picture of a row,
+// or nothing, with the reason ("aktuell", "unbekannt", …).
+struct TagChoice {
+    enum class Kind { write, skip };
+    Kind kind = Kind::skip;
+    std::size_t row = 0;
+    std::string note;
+};
+
 // What a series is to write and how to reach the readers.
 struct SeriesJob {
     // The readers to write on, one worker each (one name, or all listed readers).
@@ -34,6 +44,20 @@ struct SeriesJob {
     std::function<std::unique_ptr<PcscApi>()> make_api;
     // The pauses of the workers; empty: they really wait.
     Sleeper sleeper;
+
+    // When set, each tag chooses its row: once it is connected and has told its
+    // UID, this says which row it gets or why it gets none, in place of the next
+    // row of the queue. rows plays no part then, and the series runs until stop().
+    // Called on the worker threads, possibly several at once.
+    std::function<TagChoice(const TagUid& uid, const std::string& reader)> choose_row;
+    // A row chosen by choose_row that was not written (the transfer failed).
+    std::function<void(std::size_t row, const TagUid& uid, const std::string& reader)> row_abandoned;
+    // Records a written row, before row_written is told.
+    std::function<void(std::size_t row, const TagUid& uid, const std::string& reader,
+                       const std::vector<std::uint8_t>& bitmap)>
+        record_written;
+    // A failure of choose_row, row_abandoned or record_written concerns every
+    // reader (the register is gone): the series stops, and series_failed tells why.
 };
 
 // How a series ended.
@@ -51,6 +75,12 @@ struct SeriesOutcome {
 struct SeriesEvents {
     std::function<void(const std::string& reader)> waiting_for_tag;
     std::function<void(std::size_t row, const std::string& reader)> row_started;
+    // The tag of the row is connected and has told its UID (none: ohne Kennung).
+    std::function<void(std::size_t row, const std::string& reader, const TagUid& uid)> tag_identified;
+    // The tag got no row from choose_row; it is not written.
+    std::function<void(const std::string& reader, const TagUid& uid, const std::string& note)> tag_skipped;
+    // The series stops on a failure of the job's own callbacks.
+    std::function<void(const std::string& message)> series_failed;
     std::function<void(std::size_t row, const std::string& reader, const SendProgress& progress)> progress;
     std::function<void(std::size_t row, const std::string& reader, double seconds)> row_written;
     // The row goes back to the front of the queue and is offered on the next tag.
@@ -92,6 +122,9 @@ private:
     struct Worker;
     void _run(Worker& worker);
     void _write_row(Worker& worker, PcscClient& client, std::size_t row);
+    // The tag on the reader, which chooses its own row. False when the series stops.
+    bool _write_chosen(Worker& worker, PcscClient& client);
+    void _job_failed(const std::exception& e);
     void _worker_ended();
     void _cancel_all_waits();
     SeriesOutcome _outcome() const;
@@ -105,6 +138,7 @@ private:
     std::vector<std::size_t> written_;
     bool started_ = false;
     bool stopping_ = false;
+    bool job_failed_ = false;
     std::size_t running_workers_ = 0;
     std::vector<std::unique_ptr<Worker>> workers_;
     std::vector<std::thread> threads_;

@@ -32,6 +32,13 @@ int _header_field(std::string_view header, std::string_view key, int fallback)
 TagReceiver::Outcome TagReceiver::on_apdu(const std::vector<std::uint8_t>& apdu)
 {
     Outcome out;
+    // GET DATA asks for the UID; it is no frame and takes no part in a transfer.
+    if (apdu.size() >= 4 && apdu[0] == 0xFF && apdu[1] == 0xCA && apdu[2] == 0x00 && apdu[3] == 0x00) {
+        out.response = options_.uid;
+        if (options_.uid.empty()) out.response = {0x6A, 0x81};
+        else out.response.insert(out.response.end(), {0x90, 0x00});
+        return out;
+    }
     out.response = {options_.sw1, options_.sw2};
     // A frame APDU: FF 00 00 00 Lc, Lc data bytes starting with A6 F0 FF.
     const bool frame = apdu.size() >= 8 && apdu[0] == 0xFF && apdu[1] == 0x00 && apdu[2] == 0x00 &&
@@ -76,6 +83,17 @@ void TagReceiver::power_lost()
 {
     receiving_ = false;
     incoming_.clear();
+}
+
+std::vector<std::uint8_t> counted_uid(std::vector<std::uint8_t> first, std::size_t n)
+{
+    std::size_t add = n > 0 ? n - 1 : 0;
+    for (auto it = first.rbegin(); it != first.rend() && add > 0; ++it) {
+        const std::size_t sum = *it + add;
+        *it = static_cast<std::uint8_t>(sum & 0xFF);
+        add = sum >> 8;
+    }
+    return first;
 }
 
 RgbImage tag_picture(const std::vector<std::uint8_t>& bitmap, int width, int height)

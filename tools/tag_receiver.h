@@ -22,7 +22,14 @@ struct TagReceiverOptions {
     // The frames of a transfer, counted from 1 with the header as frame 1, that get
     // the status above: this one and all after it; the earlier ones get 90 00.
     std::size_t status_from_frame = 1;
+    // The answer to GET DATA (FF CA 00 00): this UID and 90 00; without one 6A 81,
+    // as a reader that cannot tell a UID answers.
+    std::vector<std::uint8_t> uid{};
 };
+
+// The UID of tag number n (from 1) of a row of tags: the first one counted up by
+// n - 1, with carry from the last byte.
+std::vector<std::uint8_t> counted_uid(std::vector<std::uint8_t> first, std::size_t n);
 
 class TagReceiver {
 public:
@@ -42,6 +49,8 @@ public:
     // The bitmap of the last complete picture.
     const std::vector<std::uint8_t>& bitmap() const { return bitmap_; }
     std::size_t pictures_received() const { return pictures_; }
+    // A transfer has begun and its picture is not complete yet.
+    bool receiving() const { return receiving_; }
 
 private:
     bool _vanishes() const;

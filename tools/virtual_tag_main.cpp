@@ -17,6 +17,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <cstdio>
 #include <iostream>
 #include <string>
@@ -58,6 +59,14 @@ std::string _usage()
                    "                   nach dem N-ten enden\n"
                    "  --pause S        Sekunden zwischen zwei Tags (Vorgabe: 1; höchstens 60)\n"
                    "  --vanish-tag T   der Tag (ab 1), der bei --vanish-at verschwindet (Vorgabe: 1)\n"
+                   "  --take-idle S    mit --tags: einen Tag, der S Sekunden lang keinen Befehl bekommen\n"
+                   "                   hat, auch ohne Bild abnehmen (wie eine Hand, die einen Tag nach\n"
+                   "                   der Meldung \"aktuell\" wieder wegnimmt)\n"
+                   "  --uid HEX        GET DATA (FF CA 00 00 00) mit dieser UID beantworten, z. B.\n"
+                   "                   04A1B2C3D4E5F6; mit --tags bekommt Tag n die UID um n-1\n"
+                   "                   hochgezählt (Vorgabe: keine UID, Antwort 6A 81)\n"
+                   "  --uid-list L     mit --tags die UIDs der Tags, durch Kommas getrennt (ein Tag\n"
+                   "                   ohne Eintrag oder mit leerem Eintrag hat keine UID)\n"
                    "  --version        die Version ausgeben\n");
 }
 
@@ -74,8 +83,39 @@ struct _Options {
     TagReceiverOptions receiver;
     std::size_t tags = 0;  // 0: one tag that stays
     double pause = 1.0;
+    double take_idle = 0;  // 0: a tag stays until its picture is complete
     std::size_t vanish_tag = 1;
+    std::vector<std::uint8_t> uid;                   // --uid
+    std::optional<std::vector<std::vector<std::uint8_t>>> uid_list;  // --uid-list
 };
+
+bool _parse_uid(const std::string& text, std::vector<std::uint8_t>& uid)
+{
+    uid.clear();
+    if (text.size() % 2 != 0 || text.size() > 20) return false;
+    for (std::size_t i = 0; i < text.size(); i += 2) {
+        if (!std::isxdigit(static_cast<unsigned char>(text[i])) ||
+            !std::isxdigit(static_cast<unsigned char>(text[i + 1])))
+            return false;
+        uid.push_back(static_cast<std::uint8_t>(std::stoul(text.substr(i, 2), nullptr, 16)));
+    }
+    return !uid.empty();
+}
+
+bool _parse_uid_list(const std::string& text, std::vector<std::vector<std::uint8_t>>& list)
+{
+    list.clear();
+    std::size_t begin = 0;
+    for (;;) {
+        const std::size_t comma = text.find(',', begin);
+        const std::string item = text.substr(begin, comma == std::string::npos ? std::string::npos : comma - begin);
+        std::vector<std::uint8_t> uid;
+        if (!item.empty() && !_parse_uid(item, uid)) return false;
+        list.push_back(uid);
+        if (comma == std::string::npos) return true;
+        begin = comma + 1;
+    }
+}
 
 // The file name for tag number n: {n} in the pattern replaced by the number.
 std::string _numbered(const std::string& pattern, std::size_t n)
@@ -173,6 +213,9 @@ int _parse(int argc, char** argv, _Options& o)
         } else if (a == "--vanish-tag" && _parse_number(v, 100000, n) && n > 0) {
             o.vanish_tag = static_cast<std::size_t>(n);
         } else if (a == "--pause" && _parse_seconds(v, o.pause)) {
+        } else if (a == "--take-idle" && _parse_seconds(v, o.take_idle) && o.take_idle > 0) {
+        } else if (a == "--uid" && _parse_uid(v, o.uid)) {
+        } else if (a == "--uid-list" && _parse_uid_list(v, o.uid_list.emplace())) {
         } else {
             std::cerr << fill_text(tr_text("VirtualTag", "Ungültige Option: %1 %2"), {a, v}) << "\n\n" << _usage();
             return 2;
@@ -210,8 +253,16 @@ enum class _End { closed, vanished, taken_away };
 // Serves one connection until it ends.
 _End _serve(VpcdLink& link, TagReceiver& receiver, const _Options& o, std::FILE* log, std::size_t tag)
 {
+    auto last_command = std::chrono::steady_clock::now();
     while (auto message = link.receive()) {
         const std::vector<std::uint8_t>& m = *message;
+        // vpcd asks for the ATR every 400 ms or so, which brings us here to look at the time.
+        if (o.tags > 0 && o.take_idle > 0 && !receiver.receiving() && m.size() == 1 &&
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - last_command).count() > o.take_idle) {
+            link.abort();
+            return _End::taken_away;
+        }
+        if (m.size() > 1) last_command = std::chrono::steady_clock::now();
         if (m.size() == 1) {
             switch (m[0]) {
             case VPCD_GET_ATR: link.send(_ATR); break;
@@ -283,6 +334,8 @@ int main(int argc, char** argv)
     auto receiver_options = [&](std::size_t tag) {
         TagReceiverOptions r = o.receiver;
         if (o.tags > 0 && tag != o.vanish_tag) r.vanish_at_image_frame.reset();
+        if (o.uid_list) r.uid = tag <= o.uid_list->size() ? (*o.uid_list)[tag - 1] : std::vector<std::uint8_t>{};
+        else if (!o.uid.empty()) r.uid = counted_uid(o.uid, tag);
         return r;
     };
     std::size_t tag = 1;

@@ -149,6 +149,10 @@
         <source>Prüfe die Zeilen: %1 von %2</source>
         <translation>Checking the rows: %1 of %2</translation>
     </message>
+    <message>
+        <source>geschrieben (Tag %1, %2, %3 s)</source>
+        <translation>written (tag %1, %2, %3 s)</translation>
+    </message>
 </context>
 <context>
     <name>lumeva::SeriesRun</name>

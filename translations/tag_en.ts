@@ -142,6 +142,188 @@
     </message>
 </context>
 <context>
+    <name>RegisterCommands</name>
+    <message>
+        <source>Eine Layout-Datei und eine Tabelle erwartet</source>
+        <translation>Expected one layout file and one table</translation>
+    </message>
+    <message>
+        <source>--reader und --all-readers schließen einander aus</source>
+        <translation>--reader and --all-readers exclude each other</translation>
+    </message>
+    <message>
+        <source>Nichts geschrieben; die Zeile lässt sich nicht zeichnen.</source>
+        <translation>Nothing written; the row cannot be drawn.</translation>
+    </message>
+    <message>
+        <source>Zeile %1: </source>
+        <translation>Row %1: </translation>
+    </message>
+    <message>
+        <source>%1 wartet auf eine Zeile, die gerade eine andere Station schreibt …</source>
+        <translation>%1 waits for a row another station is writing …</translation>
+    </message>
+    <message>
+        <source>Tag auf %1 legen …</source>
+        <translation>Place a tag on %1 …</translation>
+    </message>
+    <message>
+        <source>Tag von %1 abnehmen …</source>
+        <translation>Take the tag off %1 …</translation>
+    </message>
+    <message>
+        <source>%1: Schlüssel %2 geschrieben (%3, %4 s)</source>
+        <translation>%1: key %2 written (%3, %4 s)</translation>
+    </message>
+    <message>
+        <source>%1: Schlüssel %2 fehlgeschlagen (%3: %4), bleibt veraltet</source>
+        <translation>%1: key %2 failed (%3: %4), stays stale</translation>
+    </message>
+    <message>
+        <source>%1 fällt aus: %2</source>
+        <translation>%1 failed: %2</translation>
+    </message>
+    <message>
+        <source>Angehalten: endet nach den Tags, die gerade geschrieben werden.</source>
+        <translation>Stopped: ends after the tags being written now.</translation>
+    </message>
+    <message>
+        <source>%1 geschrieben, %2 aktuell, %3 übersprungen, %4 fehlgeschlagen.</source>
+        <translation>%1 written, %2 current, %3 skipped, %4 failed.</translation>
+    </message>
+    <message>
+        <source>Noch veraltet: %1 Tags</source>
+        <translation>Still stale: %1 tags</translation>
+    </message>
+    <message>
+        <source>; %1 Tags zeigen Zeilen, die in der Tabelle fehlen</source>
+        <translation>; %1 tags show rows missing from the table</translation>
+    </message>
+    <message>
+        <source>; %1 Zeilen ohne Tag</source>
+        <translation>; %1 rows without a tag</translation>
+    </message>
+    <message>
+        <source>--stale braucht eine Layout-Datei und eine Tabelle</source>
+        <translation>--stale needs a layout file and a table</translation>
+    </message>
+    <message>
+        <source>Unerwartetes Argument: %1</source>
+        <translation>Unexpected argument: %1</translation>
+    </message>
+    <message>
+        <source>%1 Tags, %2 veraltet.</source>
+        <translation>%1 tags, %2 stale.</translation>
+    </message>
+    <message>
+        <source>jeden aufgelegten Tag mit dem aktuellen Bild seiner Zeile beschreiben</source>
+        <translation>write every tag laid on with the current picture of its row</translation>
+    </message>
+    <message>
+        <source>Aufruf: lumeva-cli update LAYOUT DATEN.csv [--key SPALTE] [--register REGISTER]
+                          [--reader NAME | --all-readers] [--bind-new] [--force]
+                          [--claim-seconds N] [--quiet]
+Die Tags werden in beliebiger Reihenfolge aufgelegt. Jeder wird an seiner UID erkannt
+und bekommt das aktuelle Bild der Zeile, an die er im Register gebunden ist (eine
+Serie mit --key bindet sie). Ist das Bild unverändert, heißt der Tag &quot;aktuell&quot; und
+wird nicht beschrieben (--force schreibt ihn trotzdem). Ein unbekannter Tag wird
+gemeldet und mit --bind-new an die nächste Zeile gebunden, an die noch kein Tag
+gebunden ist; ein Tag, dessen Zeile aus der Tabelle verschwunden ist, wird gemeldet.
+Das Update endet, wenn kein Tag mehr veraltet ist (und mit --bind-new jede Zeile
+einen Tag hat), oder mit Strg+C; die Zusammenfassung nennt, wie viele Tags noch
+veraltet sind. Mehrere Stationen können zugleich aus einem Register arbeiten: eine
+Station beansprucht eine Zeile, bevor sie sie schreibt, und nie schreiben zwei
+dieselbe Zeile zugleich.
+
+  --key SPALTE        die Spalte mit dem Schlüssel jeder Zeile, z. B. EAN (Vorgabe:
+                      die Nummer der Zeile)
+  --register REGISTER eine SQLite-Datei oder postgresql://BENUTZER@HOST/DATENBANK
+                      (Vorgabe: register.sqlite im Datenordner des Benutzers)
+  --reader NAME       auf diesem Reader (Vorgabe: der erste gemeldete Reader)
+  --all-readers       auf allen Readern zugleich
+  --bind-new          unbekannte Tags an die nächste freie Zeile binden
+  --force             auch Tags mit unverändertem Bild schreiben
+  --claim-seconds N   so lange gilt der Anspruch einer Station auf eine Zeile, die
+                      sie schreibt (Vorgabe: 30); stirbt sie, übernimmt danach eine
+                      andere die Zeile
+  --quiet             keine Aufforderungen und keine Fortschrittszeile
+
+Rückgabewert 0, wenn am Ende kein Tag mehr veraltet ist, sonst 1.
+</source>
+        <translation>Usage: lumeva-cli update LAYOUT DATA.csv [--key COLUMN] [--register REGISTER]
+                          [--reader NAME | --all-readers] [--bind-new] [--force]
+                          [--claim-seconds N] [--quiet]
+The tags are laid on in any order. Each is recognised by its UID and gets the
+current picture of the row it is bound to in the register (a series with --key
+binds them). When the picture is unchanged, the tag is reported &quot;current&quot; and
+not written (--force writes it anyway). An unknown tag is reported and, with
+--bind-new, bound to the next row no tag is bound to yet; a tag whose row has
+vanished from the table is reported.
+The update ends when no tag is stale any more (and with --bind-new every row has
+a tag), or with Ctrl+C; the summary says how many tags are still stale. Several
+stations can work from one register at once: a station claims a row before it
+writes it, and no two write the same row at the same time.
+
+  --key COLUMN        the column with each row&apos;s key, e.g. EAN (default: the
+                      row&apos;s number)
+  --register REGISTER a SQLite file or postgresql://USER@HOST/DATABASE
+                      (default: register.sqlite in the user&apos;s data folder)
+  --reader NAME       on this reader (default: the first reported reader)
+  --all-readers       on all readers at once
+  --bind-new          bind unknown tags to the next free row
+  --force             write tags with an unchanged picture as well
+  --claim-seconds N   how long a station&apos;s claim on a row it writes lasts
+                      (default: 30); when the station dies, another one takes
+                      the row over afterwards
+  --quiet             no prompts and no progress line
+
+Exit code 0 when no tag is stale at the end, otherwise 1.
+</translation>
+    </message>
+    <message>
+        <source>die Tags des Registers auflisten</source>
+        <translation>list the tags of the register</translation>
+    </message>
+    <message>
+        <source>Aufruf: lumeva-cli tags [--register REGISTER] [--stale LAYOUT DATEN.csv [--key SPALTE]]
+                        [--json]
+Gibt jeden Tag des Registers aus, einen je Zeile: UID, Layout, Schlüssel der Zeile,
+Zeitpunkt des letzten Schreibens (UTC), Reader und Station, durch Tabulatoren
+getrennt. Mit --stale steht dahinter, ob sein Bild gegen dieses Layout und diese
+Tabelle &quot;aktuell&quot; oder &quot;veraltet&quot; ist (&quot;Zeile fehlt&quot;, &quot;anderes Layout&quot;); die
+Standardfehlerausgabe nennt die Zahl der veralteten Tags. --json gibt eine Liste von
+Objekten aus (uid, layout, key_column, key, written_at, reader, station und mit
+--stale state: current, stale, row_missing oder other_layout).
+</source>
+        <translation>Usage: lumeva-cli tags [--register REGISTER] [--stale LAYOUT DATA.csv [--key COLUMN]]
+                        [--json]
+Prints every tag of the register, one per line: UID, layout, the row&apos;s key, when
+it was last written (UTC), reader and station, separated by tabs. With --stale
+it is followed by whether its picture is &quot;current&quot; or &quot;stale&quot; against this
+layout and table (&quot;row missing&quot;, &quot;other layout&quot;); standard error gives the
+number of stale tags. --json prints a list of objects (uid, layout, key_column,
+key, written_at, reader, station and with --stale state: current, stale,
+row_missing or other_layout).
+</translation>
+    </message>
+    <message>
+        <source>--claim-seconds braucht 1 bis 3600 Sekunden, nicht „%1“</source>
+        <translation>--claim-seconds needs 1 to 3600 seconds, not “%1”</translation>
+    </message>
+    <message>
+        <source>Tag %1</source>
+        <translation>Tag %1</translation>
+    </message>
+    <message>
+        <source>Tag ohne Kennung</source>
+        <translation>Tag without identity</translation>
+    </message>
+    <message>
+        <source>Das Register braucht eine Layout-Datei, nicht die Standardeingabe: es hält den Pfad des Layouts fest</source>
+        <translation>The register needs a layout file, not standard input: it keeps the layout&apos;s path</translation>
+    </message>
+</context>
+<context>
     <name>ResultsLog</name>
     <message>
         <source>Das Protokoll %1 kann nicht geschrieben werden: %2</source>
@@ -169,6 +351,10 @@
     <message>
         <source>Gesendet an %1 (%2 s)</source>
         <translation>Sent to %1 (%2 s)</translation>
+    </message>
+    <message>
+        <source>Gesendet an Tag %1 auf %2 (%3 s)</source>
+        <translation>Sent to tag %1 on %2 (%3 s)</translation>
     </message>
 </context>
 <context>
@@ -246,6 +432,10 @@
         <translation>Nothing written; --force writes without these objects.</translation>
     </message>
     <message>
+        <source>Zeile %1 von %2: geschrieben (Tag %3, %4, %5 s)</source>
+        <translation>Row %1 of %2: written (tag %3, %4, %5 s)</translation>
+    </message>
+    <message>
         <source>--log-columns braucht --log DATEI</source>
         <translation>--log-columns needs --log FILE</translation>
     </message>
@@ -280,7 +470,8 @@
     <message>
         <source>Aufruf: lumeva-cli series LAYOUT DATEN.csv [--reader NAME | --all-readers]
                          [--from ZEILE | --rows ZEILEN] [--log ERGEBNISSE.csv
-                         [--log-columns SPALTEN]] [--force] [--quiet]
+                         [--log-columns SPALTEN]] [--key SPALTE]
+                         [--register REGISTER] [--force] [--quiet]
 Schreibt je Datenzeile der Tabelle einen Tag: Die Felder {{Name}} des Layouts werden
 mit der Zeile gefüllt (die erste Zeile nach der Kopfzeile ist 1). LAYOUT oder
 DATEN.csv - liest von der Standardeingabe. Vor dem ersten Tag wird jedes Feld gegen
@@ -311,6 +502,12 @@ dem nächsten Tag wiederholt.
                     diese Spalten der Tabelle (durch Kommas getrennt, z. B.
                     EAN,Artikel) mit den Werten der Zeile an jede Zeile des
                     Protokolls anhängen
+  --key SPALTE      jeden geschriebenen Tag (an seiner UID) im Register an den
+                    Schlüssel seiner Zeile in dieser Spalte binden, z. B. EAN;
+                    lumeva-cli update schreibt die Tags später neu
+  --register REG    das Register: eine SQLite-Datei oder postgresql://…
+                    (Vorgabe mit --key: register.sqlite im Datenordner des
+                    Benutzers; ohne --key bindet es an die Nummer der Zeile)
   --force           auch Zeilen mit nicht lesbaren Codes oder Objekten schreiben
   --quiet           keine Aufforderungen und keine Fortschrittszeile
 
@@ -324,7 +521,8 @@ Rückgabewert 0, wenn alle Zeilen geschrieben und ausgegeben sind, sonst 1.
 </source>
         <translation>Usage: lumeva-cli series LAYOUT DATA.csv [--reader NAME | --all-readers]
                          [--from ROW | --rows ROWS] [--log RESULTS.csv
-                         [--log-columns COLUMNS]] [--force] [--quiet]
+                         [--log-columns COLUMNS]] [--key COLUMN]
+                         [--register REGISTER] [--force] [--quiet]
 Writes one tag per data row of the table: the layout&apos;s fields {{Name}} are
 filled with the row (the first row after the header is 1). LAYOUT or DATA.csv
 - reads from standard input. Before the first tag every field is checked against
@@ -353,6 +551,12 @@ failed row (tag taken off too early, error status) is repeated on the next tag.
   --log-columns COLUMNS
                     append these columns of the table (separated by commas, e.g.
                     EAN,Artikel) with the row&apos;s values to each line of the log
+  --key COLUMN      bind every tag written (by its UID) in the register to the
+                    key of its row in this column, e.g. EAN; lumeva-cli update
+                    rewrites the tags later
+  --register REG    the register: a SQLite file or postgresql://…
+                    (default with --key: register.sqlite in the user&apos;s data
+                    folder; without --key it binds to the row&apos;s number)
   --force           write rows with unreadable codes or objects as well
   --quiet           no prompts and no progress line
 
@@ -457,6 +661,95 @@ Errors such as &quot;No reader found&quot;, &quot;The PC/SC service is not runni
     </message>
 </context>
 <context>
+    <name>TagRegister</name>
+    <message>
+        <source>Register %1 ist nicht erreichbar: %2</source>
+        <translation>Register %1 cannot be reached: %2</translation>
+    </message>
+    <message>
+        <source>Verbindung zum Register %1 verloren: %2</source>
+        <translation>Connection to the register %1 lost: %2</translation>
+    </message>
+    <message>
+        <source>Fehler im Register %1: %2</source>
+        <translation>Error in the register %1: %2</translation>
+    </message>
+    <message>
+        <source>Register %1 kann nicht geöffnet werden: %2</source>
+        <translation>Register %1 cannot be opened: %2</translation>
+    </message>
+    <message>
+        <source>Die Prüfsumme kann nicht berechnet werden</source>
+        <translation>The checksum cannot be computed</translation>
+    </message>
+    <message>
+        <source>Die Tabelle hat keine Spalte „%1“ für --key</source>
+        <translation>The table has no column “%1” for --key</translation>
+    </message>
+    <message>
+        <source>Zeile %1 hat keinen Schlüssel in der Spalte „%2“</source>
+        <translation>Row %1 has no key in the column “%2”</translation>
+    </message>
+    <message>
+        <source>Der Schlüssel „%1“ steht in Zeile %2 und in Zeile %3</source>
+        <translation>The key “%1” is in row %2 and in row %3</translation>
+    </message>
+    <message>
+        <source>aktuell</source>
+        <translation>current</translation>
+    </message>
+    <message>
+        <source>veraltet</source>
+        <translation>stale</translation>
+    </message>
+    <message>
+        <source>Zeile fehlt</source>
+        <translation>row missing</translation>
+    </message>
+    <message>
+        <source>anderes Layout</source>
+        <translation>other layout</translation>
+    </message>
+</context>
+<context>
+    <name>TagUid</name>
+    <message>
+        <source>ohne Kennung</source>
+        <translation>without identity</translation>
+    </message>
+</context>
+<context>
+    <name>TagUpdate</name>
+    <message>
+        <source>Zeile %1 fehlt in der Tabelle</source>
+        <translation>row %1 is missing from the table</translation>
+    </message>
+    <message>
+        <source>ohne Kennung: kann keiner Zeile zugeordnet werden</source>
+        <translation>without identity: cannot be matched to a row</translation>
+    </message>
+    <message>
+        <source>gehört zum Layout %1 (Schlüssel %2)</source>
+        <translation>belongs to the layout %1 (key %2)</translation>
+    </message>
+    <message>
+        <source>aktuell (Schlüssel %1)</source>
+        <translation>current (key %1)</translation>
+    </message>
+    <message>
+        <source>Schlüssel %1 wird gerade von %2 geschrieben</source>
+        <translation>key %1 is being written by %2</translation>
+    </message>
+    <message>
+        <source>unbekannt (--bind-new bindet ihn an die nächste freie Zeile)</source>
+        <translation>unknown (--bind-new binds it to the next free row)</translation>
+    </message>
+    <message>
+        <source>unbekannt, und keine Zeile ist mehr frei</source>
+        <translation>unknown, and no row is free any more</translation>
+    </message>
+</context>
+<context>
     <name>VirtualTag</name>
     <message>
         <source>Unbekannte Option oder fehlender Wert: %1</source>
@@ -531,6 +824,14 @@ sich mit 127.0.0.1:35963 (Reader &quot;Virtual PCD 00 00&quot;), beantwortet jed
                    nach dem N-ten enden
   --pause S        Sekunden zwischen zwei Tags (Vorgabe: 1; höchstens 60)
   --vanish-tag T   der Tag (ab 1), der bei --vanish-at verschwindet (Vorgabe: 1)
+  --take-idle S    mit --tags: einen Tag, der S Sekunden lang keinen Befehl bekommen
+                   hat, auch ohne Bild abnehmen (wie eine Hand, die einen Tag nach
+                   der Meldung &quot;aktuell&quot; wieder wegnimmt)
+  --uid HEX        GET DATA (FF CA 00 00 00) mit dieser UID beantworten, z. B.
+                   04A1B2C3D4E5F6; mit --tags bekommt Tag n die UID um n-1
+                   hochgezählt (Vorgabe: keine UID, Antwort 6A 81)
+  --uid-list L     mit --tags die UIDs der Tags, durch Kommas getrennt (ein Tag
+                   ohne Eintrag oder mit leerem Eintrag hat keine UID)
   --version        die Version ausgeben
 </source>
         <translation>Usage: lumeva-virtual-tag [OPTIONS]
@@ -557,6 +858,14 @@ puts the sent picture together from header and image frames and writes it as PNG
                    on the reader; end after the N-th
   --pause S        seconds between two tags (default: 1; at most 60)
   --vanish-tag T   the tag (from 1) that vanishes with --vanish-at (default: 1)
+  --take-idle S    with --tags: take a tag that has had no command for S seconds
+                   off without a picture as well (like a hand taking a tag away
+                   again after the message &quot;current&quot;)
+  --uid HEX        answer GET DATA (FF CA 00 00 00) with this UID, e.g.
+                   04A1B2C3D4E5F6; with --tags tag n gets the UID counted up by
+                   n-1 (default: no UID, answer 6A 81)
+  --uid-list L     with --tags the UIDs of the tags, separated by commas (a tag
+                   without an entry or with an empty one has no UID)
   --version        print the version
 </translation>
     </message>

@@ -300,6 +300,20 @@ TEST_F(SeriesWindow, ASeriesWritesEachRowOnceInOrder)
     EXPECT_EQ(received_pictures(h.pcsc).size(), 3u);
 }
 
+TEST_F(SeriesWindow, AWrittenRowNamesTheUidOfItsTag)
+{
+    SeriesDialog* d = open_three_rows();
+    ASSERT_NE(d, nullptr);
+    h.pcsc.uids[READER] = {0x04, 0xA1, 0xB2};
+    TagHand hand{h.pcsc};
+    part<QPushButton>(a, "series_start")->click();
+    ASSERT_TRUE(hand.play(a, 2));
+    for (std::size_t row = 0; row < 3; ++row) {
+        EXPECT_TRUE(status_of(d, row).startsWith("geschrieben (Tag 04A1B2, " + QString::fromStdString(READER) + ", "))
+            << status_of(d, row).toStdString();
+    }
+}
+
 TEST_F(SeriesWindow, EachRowIsDrawnOnceForItsCheckAndItsTag)
 {
     SeriesDialog* d = open_three_rows();

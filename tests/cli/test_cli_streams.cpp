@@ -93,6 +93,10 @@ TEST_F(CliStreams, ADashReadsStandardInputAndWritesStandardOutput)
 TEST_F(CliStreams, StandardInputIsReadAsAFileIsAndOnlyOnce)
 {
     const std::string layout = write("scene.lumeva", SCENE);
+    const std::string table = write("names.csv", "Name\nKäse\n");
+    const std::string reg = path("register.sqlite");
+    const std::string register_refusal =
+        "Das Register braucht eine Layout-Datei, nicht die Standardeingabe: es hält den Pfad des Layouts fest\n";
     struct Case {
         const char* name;
         std::vector<std::string> args;
@@ -110,6 +114,13 @@ TEST_F(CliStreams, StandardInputIsReadAsAFileIsAndOnlyOnce)
          "Nur eine Eingabe kann die Standardeingabe (-) sein\nMehr dazu: lumeva-cli render --help\n"},
         {"series with both", {"series", "-", "-"}, SCENE, 2,
          "Nur eine Eingabe kann die Standardeingabe (-) sein\nMehr dazu: lumeva-cli series --help\n"},
+        // The register keeps the layout's path, so its layout must be a file.
+        {"series bound to a register", {"series", "-", table, "--key", "Name", "--register", reg}, SCENE, 2,
+         register_refusal + "Mehr dazu: lumeva-cli series --help\n"},
+        {"update", {"update", "-", table, "--register", reg}, SCENE, 2,
+         register_refusal + "Mehr dazu: lumeva-cli update --help\n"},
+        {"tags --stale", {"tags", "--stale", "-", table, "--register", reg}, SCENE, 2,
+         register_refusal + "Mehr dazu: lumeva-cli tags --help\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -119,6 +130,7 @@ TEST_F(CliStreams, StandardInputIsReadAsAFileIsAndOnlyOnce)
         EXPECT_EQ(r.out, "");
     }
     EXPECT_FALSE(fs::exists(path("t-1.png")));
+    EXPECT_FALSE(fs::exists(reg));
 }
 
 TEST_F(CliStreams, TheOutputFormatFollowsTheExtension)

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The series writer on the scripted PC/SC service: tags laid on and taken off by
 // the event callbacks, several readers at once, failed rows, stop.
+#include "model/errors.h"
 #include "tag/fake_pcsc.h"
 #include "tag/picksmart.h"
 #include "tag/series_writer.h"
@@ -33,6 +34,8 @@ struct SeriesOnFake {
     std::function<void(const std::string&)> on_removal_wait = [this](const std::string& r) { swap_tag(r); };
     std::function<void(std::size_t, const std::string&, const SendProgress&)> on_progress;
     std::function<void(std::size_t, const std::string&)> on_started;
+    // Changes the job and the events before the writer is made.
+    std::function<void(SeriesJob&, SeriesEvents&)> on_make;
 
     explicit SeriesOnFake(std::vector<FakePcsc::Reader> readers) { fake.readers = std::move(readers); }
 
@@ -108,6 +111,7 @@ struct SeriesOnFake {
             outcome = o;
             ++finished_calls;
         };
+        if (on_make) on_make(job, ev);
         return std::make_unique<SeriesWriter>(std::move(job), std::move(ev));
     }
 
@@ -306,6 +310,139 @@ TEST(SeriesWriter, AVanishedReaderEndsItsWorker)
     ASSERT_TRUE(s.outcome);
     EXPECT_EQ(s.outcome->written, std::vector<std::size_t>{1});
     EXPECT_EQ(s.count("reader failed Reader Z: Reader nicht gefunden"), 1u);
+}
+
+}  // namespace
+}  // namespace lumeva
+
+namespace lumeva {
+namespace {
+
+TEST(SeriesWriter, EachRowLearnsTheUidOfItsTag)
+{
+    SeriesOnFake s({{A, true}});
+    s.fake.uids[A] = {0x04, 0x11};
+    std::vector<std::uint8_t> next = {0x04, 0x12};
+    s.on_removal_wait = [&](const std::string& r) {
+        s.fake.remove_card(r);
+        // The third tag tells no UID.
+        s.fake.present_card(r, next);
+        next.clear();
+    };
+    std::vector<std::string> identified;
+    s.on_make = [&](SeriesJob&, SeriesEvents& ev) {
+        ev.tag_identified = [&](std::size_t row, const std::string&, const TagUid& uid) {
+            identified.push_back(std::to_string(row) + " " + uid_text(uid));
+        };
+    };
+    auto writer = s.make({A}, {1, 2, 3});
+    writer->start();
+    writer->wait();
+    EXPECT_EQ(identified, (std::vector<std::string>{"1 0411", "2 0412", "3 ohne Kennung"}));
+}
+
+// Tags that choose their rows: a table of UIDs the "register" knows.
+struct ChosenRows {
+    SeriesOnFake s{{{A, true}}};
+    std::map<std::string, std::size_t> bound = {{"0401", 1}, {"0402", 2}};
+    std::vector<std::string> log;  // "skip 0409 unbekannt", "record 2 0402", "abandon 2 0402"
+    std::vector<std::vector<std::uint8_t>> tags;  // laid on in turn after the first
+    std::mutex mutex;
+    std::function<void(std::size_t)> on_record;
+
+    void note(const std::string& line)
+    {
+        const std::lock_guard lock(mutex);
+        log.push_back(line);
+    }
+
+    std::unique_ptr<SeriesWriter> make()
+    {
+        s.fake.uids[A] = tags.front();
+        s.on_removal_wait = [this](const std::string& r) {
+            s.fake.remove_card(r);
+            const std::lock_guard lock(mutex);
+            if (!tags.empty()) tags.erase(tags.begin());
+            if (tags.empty()) {
+                s.fake.uids.erase(r);
+                return;
+            }
+            s.fake.present_card(r, tags.front());
+        };
+        s.on_make = [this](SeriesJob& job, SeriesEvents& ev) {
+            job.rows.clear();
+            job.choose_row = [this](const TagUid& uid, const std::string&) {
+                TagChoice c;
+                const auto it = uid ? bound.find(*uid) : bound.end();
+                if (it == bound.end()) {
+                    c.note = "unbekannt";
+                } else {
+                    c.kind = TagChoice::Kind::write;
+                    c.row = it->second;
+                }
+                return c;
+            };
+            job.record_written = [this](std::size_t row, const TagUid& uid, const std::string&,
+                                        const std::vector<std::uint8_t>& bitmap) {
+                EXPECT_EQ(bitmap.front(), static_cast<std::uint8_t>(row));
+                if (on_record) on_record(row);
+                note("record " + std::to_string(row) + " " + uid_text(uid));
+            };
+            job.row_abandoned = [this](std::size_t row, const TagUid& uid, const std::string&) {
+                note("abandon " + std::to_string(row) + " " + uid_text(uid));
+            };
+            ev.tag_skipped = [this](const std::string&, const TagUid& uid, const std::string& why) {
+                note("skip " + uid_text(uid) + " " + why);
+            };
+            ev.series_failed = [this](const std::string& message) { note("failed: " + message); };
+        };
+        return s.make({A}, {});
+    }
+};
+
+TEST(SeriesWriter, TagsChooseTheirRowsByUid)
+{
+    ChosenRows c;
+    c.tags = {{0x04, 0x02}, {0x04, 0x09}, {}, {0x04, 0x01}};
+    std::unique_ptr<SeriesWriter> writer;
+    c.on_record = [&](std::size_t row) {
+        if (row == 1) writer->stop();
+    };
+    writer = c.make();
+    writer->start();
+    writer->wait();
+    EXPECT_EQ(c.log, (std::vector<std::string>{"record 2 0402", "skip 0409 unbekannt", "skip ohne Kennung unbekannt",
+                                               "record 1 0401"}));
+    ASSERT_TRUE(c.s.outcome);
+    EXPECT_EQ(c.s.outcome->written, (std::vector<std::size_t>{2, 1}));
+    EXPECT_EQ(c.s.frames_of_row(2), static_cast<std::size_t>(PICKSMART_IMAGE_FRAMES));
+    EXPECT_EQ(c.s.fake.open_cards(), 0u);
+}
+
+TEST(SeriesWriter, AChosenRowThatFailsIsAbandonedAndAFailingRecordStopsTheSeries)
+{
+    ChosenRows c;
+    c.tags = {{0x04, 0x01}, {0x04, 0x02}, {0x04, 0x01}};
+    // The first tag is taken off during its transfer.
+    auto once = std::make_shared<bool>(false);
+    c.s.on_progress = [&](std::size_t, const std::string& r, const SendProgress& p) {
+        if (p.phase == SendProgress::Phase::transferring && p.frame == 5 && !*once) {
+            *once = true;
+            c.s.fake.remove_card(r);
+        }
+    };
+    c.on_record = [](std::size_t row) {
+        if (row == 2) throw LumevaError("Verbindung zum Register verloren");
+    };
+    auto writer = c.make();
+    writer->start();
+    writer->wait();
+    EXPECT_EQ(c.log, (std::vector<std::string>{"abandon 1 0401", "failed: Verbindung zum Register verloren"}));
+    // The tag was written all the same; the series ended there.
+    ASSERT_TRUE(c.s.outcome);
+    EXPECT_EQ(c.s.outcome->written, (std::vector<std::size_t>{2}));
+    EXPECT_EQ(c.s.count("written 2 " + A), 1u);
+    EXPECT_EQ(c.s.fake.open_cards(), 0u);
 }
 
 }  // namespace

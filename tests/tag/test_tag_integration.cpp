@@ -66,12 +66,15 @@ double _now()
     return duration<double>(steady_clock::now().time_since_epoch()).count();
 }
 
+// The frame APDUs of the virtual tag's log; the GET DATA before each transfer
+// (FF CA 00 00 00, the tag's UID) is left out.
 std::vector<std::vector<std::uint8_t>> _read_apdu_log(const fs::path& path)
 {
     std::vector<std::vector<std::uint8_t>> apdus;
     std::ifstream in(path);
     std::string line;
     while (std::getline(in, line)) {
+        if (line == "FF CA 00 00 00") continue;
         std::istringstream bytes(line);
         std::vector<std::uint8_t> apdu;
         std::string b;
@@ -164,6 +167,11 @@ TEST_F(TagStack, SendWritesTheComposedPictureToTheTag)
     EXPECT_NEAR(std::accumulate(pauses.begin(), pauses.end(), 0.0), 3.65, 1e-9);
     EXPECT_GE(seconds, 3.65);
 
+    // The UID is asked for once, before the header.
+    std::ifstream log(apdu_log());
+    std::string first;
+    std::getline(log, first);
+    EXPECT_EQ(first, "FF CA 00 00 00");
     const auto apdus = _read_apdu_log(apdu_log());
     ASSERT_EQ(apdus.size(), 75u);
     EXPECT_EQ(_hex(apdus[0]), _HEADER_APDU_HEX);

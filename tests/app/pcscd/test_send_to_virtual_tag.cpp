@@ -156,8 +156,10 @@ TEST_F(WindowSend, ATagThatRefusesOrLeavesShowsTheFailure)
         EXPECT_FALSE(part<QProgressBar>(a, "send_progress")->format().startsWith("Gesendet"))
             << part<QProgressBar>(a, "send_progress")->format().toStdString();
         EXPECT_TRUE(part<QProgressBar>(a, "send_progress")->isHidden());
-            const std::string apdus = read_text(dir_ / "apdus.log");
-        EXPECT_EQ(static_cast<std::size_t>(std::count(apdus.begin(), apdus.end(), '\n')), c.apdus);
+        // The frames answered, without the GET DATA (the tag's UID) before them.
+        const std::string apdus = read_text(dir_ / "apdus.log");
+        EXPECT_EQ(static_cast<std::size_t>(std::count(apdus.begin(), apdus.end(), '\n')), c.apdus + 1);
+        EXPECT_EQ(apdus.rfind("FF CA 00 00 00\n", 0), 0u) << apdus;
         tag_.reset();
         ASSERT_TRUE(wait_for_card(VIRTUAL_READER_0, false));
     }

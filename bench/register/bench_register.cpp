@@ -1,0 +1,183 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The register with 100,000 tags bound to the rows of a 100,000-row table.
+#include "model/data_table.h"
+#include "register/register_db.h"
+#include "register/register_place.h"
+#include "register/tag_content.h"
+#include "register/tag_register.h"
+#ifdef LUMEVA_BENCH_POSTGRES
+#include "tests/register/pg_cluster.h"
+#endif
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <random>
+#include <string>
+
+#include <stdlib.h>
+
+using namespace lumeva;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr std::size_t TAGS = 100'000;
+const std::string LAYOUT = "regal.lumeva";
+const std::string LAYOUT_BYTES = "{\"format\": \"lumeva-layout\"}";
+
+std::string _uid(std::size_t i)
+{
+    char text[16];
+    std::snprintf(text, sizeof text, "04%010zX", i);
+    return text;
+}
+
+// EAN;Name;Preis with 100,000 rows.
+const DataTable& _table()
+{
+    static const DataTable table = [] {
+        std::string csv = "EAN;Name;Preis\n";
+        for (std::size_t i = 0; i < TAGS; ++i) {
+            csv += std::to_string(4000000000000 + i) + ";Artikel " + std::to_string(i) + ";" + std::to_string(i % 90) +
+                   ",99\n";
+        }
+        return parse_data_table(csv);
+    }();
+    return table;
+}
+
+const LayoutTable& _layout_table()
+{
+    static const LayoutTable table("/shop/" + LAYOUT, LAYOUT_BYTES, {"Name", "Preis"}, _table(), "EAN");
+    return table;
+}
+
+// Every tag bound to its row, written once; one in ten has a price changed since.
+void _fill(const std::string& place)
+{
+    // The schema first, then the rows straight into it, many to a statement.
+    TagRegister::open(place);
+    auto db = is_postgres_place(place) ? open_postgres_db(place) : open_sqlite_db(place);
+    const LayoutTable& table = _layout_table();
+    DbTransaction t(*db);
+    constexpr std::size_t BATCH = 500;
+    for (std::size_t first = 0; first < TAGS; first += BATCH) {
+        std::string sql = "INSERT INTO tags (uid, layout, layout_path, layout_hash, key_column, row_key, content_hash,"
+                          " bitmap_hash, written_at, reader, station) VALUES ";
+        std::vector<DbValue> params;
+        for (std::size_t i = first; i < first + BATCH; ++i) {
+            const std::size_t p = params.size();
+            sql += (i > first ? ", " : "") + std::string("($") + std::to_string(p + 1) + ", $" + std::to_string(p + 2) +
+                   ", '/shop/regal.lumeva', $" + std::to_string(p + 3) + ", 'EAN', $" + std::to_string(p + 4) + ", $" +
+                   std::to_string(p + 5) + ", 'b', '2026-12-21T10:00:00Z', 'Reader', 'kasse')";
+            params.insert(params.end(), {_uid(i), LAYOUT, table.hash(), table.keys()[i],
+                                         i % 10 == 0 ? std::string("old") : table.content_hash(i)});
+        }
+        db->query(sql, params);
+    }
+    t.commit();
+    TagRegister::open(place)->set_rows(LAYOUT, table.keys());
+}
+
+struct Backend {
+    std::string place;
+    std::unique_ptr<TagRegister> reg;
+};
+
+void _lookup(benchmark::State& state, Backend& b)
+{
+    std::mt19937 random(7);
+    std::size_t found = 0;
+    for (auto _ : state) {
+        const auto tag = b.reg->lookup(_uid(random() % TAGS));
+        found += tag.has_value();
+    }
+    if (static_cast<benchmark::IterationCount>(found) != state.iterations()) state.SkipWithError("a tag was not found");
+}
+
+void _claim_and_record(benchmark::State& state, Backend& b)
+{
+    const LayoutTable& table = _layout_table();
+    std::size_t i = 0;
+    for (auto _ : state) {
+        const std::size_t row = (i++ * 7919) % TAGS;
+        const std::string& key = table.keys()[row];
+        if (!b.reg->claim(LAYOUT, key, "bench", 30)) state.SkipWithError("claim refused");
+        TagWrite w;
+        w.uid = _uid(row);
+        w.layout = LAYOUT;
+        w.layout_path = "/shop/" + LAYOUT;
+        w.layout_hash = table.hash();
+        w.key_column = "EAN";
+        w.row_key = key;
+        w.content_hash = table.content_hash(row);
+        w.bitmap_hash = "b2";
+        w.written_at = utc_now_text();
+        w.reader = "Reader";
+        w.station = "kasse";
+        b.reg->record(w, "bench");
+    }
+}
+
+// What `lumeva-cli tags --stale` does before printing: every tag read and
+// compared with its row of the table.
+void _stale(benchmark::State& state, Backend& b)
+{
+    const LayoutTable& table = _layout_table();
+    for (auto _ : state) {
+        std::size_t stale = 0;
+        for (const TagWrite& tag : b.reg->tags()) stale += table.state_of(tag) == LayoutTable::TagState::stale;
+        benchmark::DoNotOptimize(stale);
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    std::string pattern = (fs::temp_directory_path() / "lumeva-bench-register-XXXXXX").string();
+    if (!::mkdtemp(pattern.data())) return 1;
+    const fs::path dir = pattern;
+
+    static Backend sqlite;
+    sqlite.place = (dir / "register.sqlite").string();
+    _layout_table();
+    _fill(sqlite.place);
+    sqlite.reg = TagRegister::open(sqlite.place);
+    benchmark::RegisterBenchmark("Register/sqlite/LookupByUid", [](benchmark::State& s) { _lookup(s, sqlite); });
+    benchmark::RegisterBenchmark("Register/sqlite/ClaimAndRecord", [](benchmark::State& s) { _claim_and_record(s, sqlite); });
+    benchmark::RegisterBenchmark("Register/sqlite/StaleOf100000Tags", [](benchmark::State& s) { _stale(s, sqlite); })
+        ->Unit(benchmark::kMillisecond);
+
+#ifdef LUMEVA_BENCH_POSTGRES
+    static std::unique_ptr<test::PgCluster> cluster = std::make_unique<test::PgCluster>();
+    static Backend postgres;
+    if (cluster->start()) {
+        postgres.place = cluster->new_database("bench");
+        _fill(postgres.place);
+        postgres.reg = TagRegister::open(postgres.place);
+        benchmark::RegisterBenchmark("Register/postgres/LookupByUid", [](benchmark::State& s) { _lookup(s, postgres); });
+        benchmark::RegisterBenchmark("Register/postgres/ClaimAndRecord",
+                                     [](benchmark::State& s) { _claim_and_record(s, postgres); });
+        benchmark::RegisterBenchmark("Register/postgres/StaleOf100000Tags", [](benchmark::State& s) { _stale(s, postgres); })
+            ->Unit(benchmark::kMillisecond);
+    } else {
+        std::fprintf(stderr, "PostgreSQL skipped: %s\n", cluster->unavailable().c_str());
+    }
+#endif
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+#ifdef LUMEVA_BENCH_POSTGRES
+    postgres.reg.reset();
+    cluster.reset();
+#endif
+    sqlite.reg.reset();
+    std::error_code ec;
+    fs::remove_all(dir, ec);
+    return 0;
+}
