@@ -370,14 +370,14 @@ bool _feed_layout(const simdjson::dom::object& root, const LayoutEntrySink& entr
     for (const simdjson::dom::key_value_pair field : root) {
         if (!_plain_text(field.key, key)) return false;
         const bool objects = key == "objects";
+        // A second "objects" member replaces the first, and so the entries handed already.
+        if (objects && objects_seen) return false;
         builder.key(key);
         simdjson::dom::array array;
         if (!objects || field.value.get(array) != simdjson::SUCCESS) {
             if (!_feed(field.value, builder)) return false;
             continue;
         }
-        // A second "objects" member would replace the entries handed already.
-        if (objects_seen) return false;
         objects_seen = true;
         builder.start_array(std::size_t(-1));
         builder.end_array();
