@@ -99,6 +99,13 @@ std::optional<LiftedPicture> LiftedPictureTexts::take(std::string_view placehold
 
 std::optional<std::string> lift_picture_texts(std::string_view text, LiftedPictureTexts& lifted)
 {
+    // A text without either key as a literal has nothing to lift; memmem tells
+    // much faster than the walk over its strings.
+    const bool has_key = std::any_of(std::begin(KEYS), std::end(KEYS), [&](std::string_view key) {
+        return ::memmem(text.data(), text.size(), key.data(), key.size()) != nullptr;
+    });
+    if (!has_key) return std::nullopt;
+
     // The literals to lift: [open quote, close quote] of each value.
     std::vector<std::pair<std::size_t, std::size_t>> found;
     for (std::size_t i = 0; i < text.size();) {
