@@ -1,14 +1,18 @@
 #!/bin/sh
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Makes the layouts, then measures the reference and bench_load_sizes on one core
-# in one run. Usage: run.sh BUILD_BIN_FOLDER [CORE] [SIZES_MB...]
+# Measures the reference and bench_load_sizes on one core in one run, over the
+# layouts in LUMEVA_LAYOUTS or, without it, over layouts made for the run.
+# Usage: run.sh BUILD_BIN_FOLDER [CORE] [SIZES_MB...]
 set -e
 bin=$1; core=${2:-5}; shift 2 || shift $#
-sizes=${*:-1 5 31 33 124 200}
+sizes=${*:-1 5 31 35 124 200}
 here=$(dirname "$0")
-dir=$(mktemp -d)
-trap 'rm -rf "$dir"' EXIT
-python3 "$here/make_layouts.py" "$dir" $sizes
+dir=$LUMEVA_LAYOUTS
+if [ -z "$dir" ]; then
+    dir=$(mktemp -d)
+    trap 'rm -rf "$dir"' EXIT
+    python3 "$here/make_layouts.py" "$dir" $sizes
+fi
 taskset -c "$core" python3 "$here/reference.py" 5 "$dir"/*.lumeva
 LUMEVA_LAYOUTS=$dir taskset -c "$core" "$bin/bench_load_sizes" --benchmark_repetitions=5 \
-    --benchmark_report_aggregates_only=true --benchmark_filter="${LUMEVA_BENCH_FILTER:-.}" | grep -E 'median|^-|Benchmark'
+    --benchmark_report_aggregates_only=true --benchmark_filter="${LUMEVA_BENCH_FILTER:-.}" | grep -E 'median'
