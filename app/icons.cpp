@@ -13,6 +13,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
+#include <mutex>
+#include <tuple>
 
 namespace lumeva {
 
@@ -48,6 +51,24 @@ QImage _resize_smooth(const QImage& img, QSize size)
 bool _is_svg_path(const QString& path)
 {
     return path.endsWith(QLatin1String(".svg"), Qt::CaseInsensitive);
+}
+
+// The icons rendered so far, by their file's bytes and size: the window shows
+// the same icon on several buttons and sets it again whenever a toggle changes,
+// and each rendering parses the whole SVG again. Icons are few, so this stays small.
+std::optional<QImage> _rendered_icon(const QByteArray& bytes, QSize size)
+{
+    using Key = std::tuple<QByteArray, int, int>;
+    static std::mutex guard;
+    static std::map<Key, std::optional<QImage>> rendered;
+    Key key{bytes, size.width(), size.height()};
+    {
+        const std::lock_guard lock(guard);
+        if (const auto it = rendered.find(key); it != rendered.end()) return it->second;
+    }
+    std::optional<QImage> img = render_svg_bytes(bytes, size);
+    const std::lock_guard lock(guard);
+    return rendered.emplace(std::move(key), std::move(img)).first->second;
 }
 
 }  // namespace
@@ -98,7 +119,7 @@ std::optional<QImage> load_icon_image(const std::filesystem::path& icon_dir, con
             if (!svg_available) continue;
             const auto bytes = _read_bytes(path);
             if (!bytes) continue;
-            if (auto img = render_svg_bytes(*bytes, size)) return img;
+            if (auto img = _rendered_icon(*bytes, size)) return img;
             continue;
         }
         if (auto img = _read_raster(path)) return _resize_smooth(*img, size);

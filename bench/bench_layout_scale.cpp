@@ -6,7 +6,10 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <random>
 #include <string>
+#include <vector>
 
 using namespace lumeva;
 
@@ -78,6 +81,64 @@ void BM_BoxLookups(benchmark::State& state)
     }
 }
 
+// n rectangle records with fresh ids, as the editor makes them.
+std::vector<LayoutObject> rect_records(int n)
+{
+    std::vector<LayoutObject> records(static_cast<std::size_t>(n));
+    for (int i = 0; i < n; ++i) {
+        LayoutObject& o = records[static_cast<std::size_t>(i)];
+        o.id = new_id();
+        o.type = ObjectKind::rect;
+        o.x = i % 290;
+        o.y = (i / 290) % 124;
+    }
+    return records;
+}
+
+// The store's ids in an order unrelated to the store's.
+std::vector<std::string> shuffled_ids(const ObjectStore& store)
+{
+    std::vector<std::string> ids = store.object_order();
+    std::shuffle(ids.begin(), ids.end(), std::mt19937(5));
+    return ids;
+}
+
+void BM_BuildStore(benchmark::State& state)
+{
+    const std::vector<LayoutObject> records = rect_records(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        ObjectStore store;
+        store.add_all_front(records);
+        benchmark::DoNotOptimize(store);
+    }
+}
+
+void BM_StoreLookups(benchmark::State& state)
+{
+    ObjectStore store;
+    store.add_all_front(rect_records(static_cast<int>(state.range(0))));
+    const std::vector<std::string> ids = shuffled_ids(store);
+    for (auto _ : state) {
+        std::int64_t sum = 0;
+        for (const std::string& id : ids) sum += *store.get_object(id)->x;
+        benchmark::DoNotOptimize(sum);
+    }
+}
+
+void BM_DrawnBoxMapLookups(benchmark::State& state)
+{
+    ObjectStore store;
+    store.add_all_front(rect_records(static_cast<int>(state.range(0))));
+    DrawnBoxMap boxes;
+    for (const std::string& id : store.object_order()) boxes.add(id, DrawnBox{1, 2, 3, 4});
+    const std::vector<std::string> ids = shuffled_ids(store);
+    for (auto _ : state) {
+        int sum = 0;
+        for (const std::string& id : ids) sum += boxes.find(id)->x1;
+        benchmark::DoNotOptimize(sum);
+    }
+}
+
 void BM_SaveRects(benchmark::State& state)
 {
     const ObjectStore store = store_from_document(parse_layout_document(rects_document(static_cast<int>(state.range(0)))));
@@ -91,6 +152,9 @@ BENCHMARK(BM_StoreFromDocument) LUMEVA_SCALES;
 BENCHMARK(BM_ComposeRects) LUMEVA_SCALES;
 BENCHMARK(BM_BoxLookups) LUMEVA_SCALES;
 BENCHMARK(BM_SaveRects) LUMEVA_SCALES;
+BENCHMARK(BM_BuildStore) LUMEVA_SCALES->Arg(1'000'000);
+BENCHMARK(BM_StoreLookups) LUMEVA_SCALES->Arg(1'000'000);
+BENCHMARK(BM_DrawnBoxMapLookups) LUMEVA_SCALES->Arg(1'000'000);
 
 }  // namespace
 

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "model/file_io.h"
 
+#include "model/huge_pages.h"
+
 #include "model/errors.h"
 #include "model/file_descriptor.h"
 #include "model/translate.h"
@@ -71,7 +73,10 @@ std::string read_file_text(const std::filesystem::path& path, std::uintmax_t max
         _too_large(max_bytes);
 
     std::string data;
-    if (S_ISREG(st.st_mode)) data.reserve(static_cast<std::size_t>(st.st_size) + spare_capacity);
+    if (S_ISREG(st.st_mode)) {
+        data.reserve(static_cast<std::size_t>(st.st_size) + spare_capacity);
+        prefer_huge_pages(data.data(), data.capacity());
+    }
     char buf[65536];
     for (;;) {
         const ssize_t n = ::read(f.get(), buf, sizeof buf);

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <limits>
 #include <memory>
 #include <optional>
@@ -105,6 +106,9 @@ std::optional<std::string> _zero_overflowing_numbers(std::string_view text, std:
 class DocumentBuilder {
 public:
     explicit DocumentBuilder(std::vector<Overflow> overflows) : overflows_(std::move(overflows)) {}
+    // A builder of one value inside a larger document: its depth counts from
+    // depth, and its values go to the document's count.
+    DocumentBuilder(std::size_t depth, long& values) : depth_(depth), values_(&values) {}
 
     bool null() { return value(Json(nullptr)); }
     bool boolean(bool v) { return value(Json(v)); }
@@ -147,9 +151,9 @@ private:
 
     void count(std::size_t depth)
     {
-        if (depth > static_cast<std::size_t>(MAX_JSON_DEPTH))
+        if (depth_ + depth > static_cast<std::size_t>(MAX_JSON_DEPTH))
             throw LumevaError(tr_text("Json", "Kein gültiges Layout: die Daten sind zu tief verschachtelt"));
-        if (++values_ > MAX_JSON_VALUES)
+        if (++*values_ > MAX_JSON_VALUES)
             throw LumevaError(tr_text("Json", "Kein gültiges Layout: die Datei enthält zu viele Werte"));
     }
 
@@ -224,7 +228,9 @@ private:
     std::vector<Overflow> overflows_;
     std::size_t next_overflow_ = 0;
     std::size_t numbers_ = 0;
-    long values_ = 0;
+    std::size_t depth_ = 0;
+    long own_values_ = 0;
+    long* values_ = &own_values_;
     std::vector<Open> stack_;
     std::string key_;
     Json root_;
@@ -251,16 +257,19 @@ std::string _error_at_text(std::string_view text, std::size_t byte)
 // library's reader. False when a text holds an encoded surrogate: the library
 // refuses an unpaired \uDC00 escape, and not every version of the fast reader
 // does.
+bool _plain_text(std::string_view v, std::string& out)
+{
+    for (std::size_t i = v.find('\xED'); i != std::string_view::npos; i = v.find('\xED', i + 1)) {
+        if (i + 1 < v.size() && static_cast<unsigned char>(v[i + 1]) >= 0xA0) return false;
+    }
+    out.assign(v);
+    return true;
+}
+
 bool _feed(const simdjson::dom::element& e, DocumentBuilder& builder)
 {
     using simdjson::dom::element_type;
-    const auto text = [](std::string_view v, std::string& out) {
-        for (std::size_t i = v.find('\xED'); i != std::string_view::npos; i = v.find('\xED', i + 1)) {
-            if (i + 1 < v.size() && static_cast<unsigned char>(v[i + 1]) >= 0xA0) return false;
-        }
-        out.assign(v);
-        return true;
-    };
+    const auto text = _plain_text;
     std::string s;
     switch (e.type()) {
     case element_type::ARRAY: {
@@ -302,10 +311,9 @@ bool _feed(const simdjson::dom::element& e, DocumentBuilder& builder)
 // The fast reader indexes every structural character and stores every value
 // before the values are counted. Outside strings, each value but the first
 // follows a comma, colon or opening bracket, and so does each key: a text with
-// more of them than twice the value limit, or larger than the limit here, goes
-// to the library reader, which stops at the limit, so that a hostile file costs
-// at most a few times its size in memory.
-constexpr std::size_t FAST_READER_MAX_BYTES = 32u * 1024 * 1024;
+// more of them than twice the value limit goes to the library reader, which
+// stops at the limit, so that a hostile file costs at most a few times its size
+// in memory (its texts once more, its values a few bytes each).
 constexpr std::size_t FAST_READER_MAX_SEPARATORS = 2 * static_cast<std::size_t>(MAX_JSON_VALUES);
 
 // The number of commas, colons and opening brackets, 16 bytes at a time.
@@ -334,7 +342,7 @@ std::size_t _count_separators(std::string_view text)
 
 bool _fits_fast_reader(std::string_view text)
 {
-    return text.size() <= FAST_READER_MAX_BYTES && _count_separators(text) <= FAST_READER_MAX_SEPARATORS;
+    return _count_separators(text) <= FAST_READER_MAX_SEPARATORS;
 }
 
 // The document, or none when the fast reader refuses the text or cannot tell
@@ -348,6 +356,42 @@ std::optional<Json> _read_fast(std::string_view text, bool padded)
     DocumentBuilder builder({});
     if (!_feed(root, builder)) return std::nullopt;
     return std::move(builder.root());
+}
+
+// The root object's members but the entries of "objects", which go to entry one
+// at a time; false when the library reader must read the document.
+bool _feed_layout(const simdjson::dom::object& root, const LayoutEntrySink& entry, Json& out)
+{
+    long values = 0;
+    DocumentBuilder builder(0, values);
+    builder.start_object(std::size_t(-1));
+    std::string key;
+    bool objects_seen = false;
+    for (const simdjson::dom::key_value_pair field : root) {
+        if (!_plain_text(field.key, key)) return false;
+        const bool objects = key == "objects";
+        // A second "objects" member replaces the first, and so the entries handed already.
+        if (objects && objects_seen) return false;
+        builder.key(key);
+        simdjson::dom::array array;
+        if (!objects || field.value.get(array) != simdjson::SUCCESS) {
+            if (!_feed(field.value, builder)) return false;
+            continue;
+        }
+        objects_seen = true;
+        builder.start_array(std::size_t(-1));
+        builder.end_array();
+        const std::size_t count = array.size();
+        std::size_t index = 0;
+        for (const simdjson::dom::element child : array) {
+            DocumentBuilder one(2, values);
+            if (!_feed(child, one)) return false;
+            entry(index++, count, one.root());
+        }
+    }
+    builder.end_object();
+    out = std::move(builder.root());
+    return true;
 }
 
 void _refuse_byte_order_mark(std::string_view text)
@@ -389,6 +433,16 @@ Json _read_json_text_stepwise(std::string_view text)
     const std::size_t at = byte > 0 ? byte - 1 : 0;
     if (at >= text.size()) throw LumevaError(tr_text("Json", "Kein gültiges JSON: die Datei endet vorzeitig"));
     throw LumevaError(_error_at_text(text, at));
+}
+
+bool read_json_layout(std::string_view text, bool padded, Json& root, const LayoutEntrySink& entry)
+{
+    _refuse_byte_order_mark(text);
+    if (!_fits_fast_reader(text)) return false;
+    simdjson::dom::parser parser;
+    simdjson::dom::object object;
+    if (parser.parse(text.data(), text.size(), !padded).get(object) != simdjson::SUCCESS) return false;
+    return _feed_layout(object, entry, root);
 }
 
 Json read_json_text(std::string_view text)

@@ -4,6 +4,7 @@
 #include "model/json.h"
 
 #include <cstddef>
+#include <functional>
 #include <string_view>
 
 namespace lumeva {
@@ -25,6 +26,16 @@ Json read_json_text(std::string_view text);
 // spares the fast reader a padded copy of it.
 inline constexpr std::size_t JSON_PADDING = 64;
 Json read_json_text_padded(std::string_view text);
+
+// A layout's document read as read_json_text reads it, but for the entries of
+// the root's "objects" array: each goes to entry as soon as it is read (with its
+// place in the array and the array's size), while root gets the other members and an empty array for
+// "objects". False when only read_json_text can read the text: a syntax error,
+// a root that is no object, a second "objects" member, ... (the entries handed
+// until then are to be dropped). Raises LumevaError for a byte order mark, too
+// deep nesting or too many values. padded as for read_json_text_padded.
+using LayoutEntrySink = std::function<void(std::size_t index, std::size_t count, Json& entry)>;
+bool read_json_layout(std::string_view text, bool padded, Json& root, const LayoutEntrySink& entry);
 
 // The same read with the JSON library's reader alone: the reference for the fast
 // reader, and the source of every error message.

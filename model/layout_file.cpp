@@ -376,7 +376,8 @@ int _display_side(const Json& display, const char* key, int fallback)
 
 namespace {
 
-LayoutDocument _layout_from_json(Json data, LiftedPictureTexts* lifted)
+// The display of a document's root; raises LumevaError for a root that is no layout.
+LayoutDocument _layout_header(const Json& data)
 {
     if (!data.is_object()) throw LumevaError(tr_text("Layout", "Kein gültiges Layout: die Datei enthält kein JSON-Objekt"));
 
@@ -389,17 +390,31 @@ LayoutDocument _layout_from_json(Json data, LiftedPictureTexts* lifted)
     const Json& d = (display && display->is_object()) ? *display : empty;
     doc.display_width = _display_side(d, "width", DISPLAY_W);
     doc.display_height = _display_side(d, "height", DISPLAY_H);
+    return doc;
+}
 
+// The record of the entry at index of the "objects" array, when it is one.
+void _add_entry(std::vector<LoadedEntry>& entries, std::size_t index, Json& entry, LiftedPictureTexts* lifted)
+{
+    if (auto obj = _entry_to_object(entry, lifted)) entries.emplace_back(index, std::move(*obj));
+}
+
+// The records rescaled from the document's display to 296 × 128.
+void _rescale_entries(LayoutDocument& doc)
+{
+    if (doc.display_width == DISPLAY_W && doc.display_height == DISPLAY_H) return;
+    for (LoadedEntry& entry : doc.entries)
+        entry.object = _display_scaled_object(entry.object, doc.display_width, doc.display_height);
+}
+
+LayoutDocument _layout_from_json(Json data, LiftedPictureTexts* lifted)
+{
+    LayoutDocument doc = _layout_header(data);
     auto objects = data.find("objects");
     if (objects == data.end() || !objects->is_array()) return doc;
-    const bool rescale = doc.display_width != DISPLAY_W || doc.display_height != DISPLAY_H;
     doc.entries.reserve(objects->size());
-    for (std::size_t i = 0; i < objects->size(); ++i) {
-        auto obj = _entry_to_object((*objects)[i], lifted);
-        if (!obj) continue;
-        doc.entries.push_back({i, rescale ? _display_scaled_object(*obj, doc.display_width, doc.display_height)
-                                          : std::move(*obj)});
-    }
+    for (std::size_t i = 0; i < objects->size(); ++i) _add_entry(doc.entries, i, (*objects)[i], lifted);
+    _rescale_entries(doc);
     return doc;
 }
 
@@ -408,36 +423,45 @@ LayoutDocument _layout_from_json(Json data, LiftedPictureTexts* lifted)
 namespace {
 
 // The document of a file's text: long picture texts are decoded from the text
-// itself, the rest read as JSON. read gives the JSON of a text.
+// itself, and the rest is read by the fast reader straight into the records.
+// When it cannot, read gives the JSON of the whole text (and the reason it is
+// refused, with its line and column, as the whole text gives it). padded says
+// that the text is followed by JSON_PADDING readable bytes.
 template <class Read>
-LayoutDocument _read_document(std::string_view text, Read read, const std::function<void()>& text_done)
+LayoutDocument _read_document(std::string_view text, bool padded, Read read, const std::function<void()>& text_done)
 {
     LiftedPictureTexts lifted;
-    std::optional<std::string> reduced = lift_picture_texts(text, lifted);
-    if (!reduced) {
-        Json data = read(text);
-        text_done();
-        return _layout_from_json(std::move(data), nullptr);
-    }
-    std::optional<Json> data;
+    const std::optional<std::string> reduced = lift_picture_texts(text, lifted);
+    std::vector<LoadedEntry> entries;
+    Json root;
+    bool read_fast = false;
     try {
-        data = read_json_text(*reduced);
+        read_fast = read_json_layout(reduced ? std::string_view(*reduced) : text, padded && !reduced, root,
+                                     [&](std::size_t index, std::size_t count, Json& entry) {
+                                         if (index == 0) entries.reserve(count);
+                                         _add_entry(entries, index, entry, reduced ? &lifted : nullptr);
+                                     });
     } catch (const LumevaError&) {
-        // The reason, with its line and column, as the whole text gives it.
+        read_fast = false;
+    }
+    if (!read_fast) {
+        entries.clear();
         Json whole = read(text);
         text_done();
         return _layout_from_json(std::move(whole), nullptr);
     }
-    reduced.reset();
     text_done();
-    return _layout_from_json(std::move(*data), &lifted);
+    LayoutDocument doc = _layout_header(root);
+    doc.entries = std::move(entries);
+    _rescale_entries(doc);
+    return doc;
 }
 
 }  // namespace
 
 LayoutDocument parse_layout_document(std::string_view text)
 {
-    return _read_document(text, [](std::string_view t) { return read_json_text(t); }, [] {});
+    return _read_document(text, false, [](std::string_view t) { return read_json_text(t); }, [] {});
 }
 
 LayoutDocument read_layout_file(const std::filesystem::path& path)
@@ -447,8 +471,8 @@ LayoutDocument read_layout_file(const std::filesystem::path& path)
     // The padding the fast reader reads past the end, in the room reserved for it.
     text.append(JSON_PADDING, ' ');
     const std::string_view content = std::string_view(text).substr(0, size);
-    // The text goes as soon as it is read, before the records are built.
-    return _read_document(content, [](std::string_view t) { return read_json_text_padded(t); },
+    // The text goes as soon as it is read.
+    return _read_document(content, true, [](std::string_view t) { return read_json_text_padded(t); },
                           [&text] { std::string().swap(text); });
 }
 

@@ -20,9 +20,7 @@ const LayoutObject* ObjectStore::get_object(const std::optional<std::string>& ob
 
 std::optional<std::size_t> ObjectStore::record_index(const std::string& object_id) const
 {
-    const auto it = index_.find(object_id);
-    if (it == index_.end()) return std::nullopt;
-    return it->second;
+    return index_.find(object_id);
 }
 
 std::string ObjectStore::unique_id(std::string id) const
@@ -34,7 +32,7 @@ std::string ObjectStore::unique_id(std::string id) const
 const std::string& ObjectStore::append_record(LayoutObject obj)
 {
     obj.id = unique_id(std::move(obj.id));
-    index_.emplace(obj.id, objects_.size());
+    index_.add(obj.id, objects_.size());
     objects_.push_back(std::move(obj));
     return objects_.back().id;
 }
@@ -51,7 +49,7 @@ void ObjectStore::add_all_front(std::vector<LayoutObject> objs)
     std::vector<std::string> order;
     order.reserve(objs.size() + object_order_.size());
     objects_.reserve(objects_.size() + objs.size());
-    index_.reserve(index_.size() + objs.size());
+    index_.reserve(objects_.size() + objs.size());
     for (auto& obj : objs) order.push_back(append_record(std::move(obj)));
     std::reverse(order.begin(), order.end());
     order.insert(order.end(), std::make_move_iterator(object_order_.begin()),
@@ -73,7 +71,7 @@ bool ObjectStore::remove(const std::string& object_id)
     if (!at) return false;
     index_.erase(object_id);
     objects_.erase(objects_.begin() + static_cast<std::ptrdiff_t>(*at));
-    for (std::size_t i = *at; i < objects_.size(); ++i) index_[objects_[i].id] = i;
+    for (std::size_t i = *at; i < objects_.size(); ++i) index_.set(objects_[i].id, i);
     std::erase(object_order_, object_id);
     if (selected_object_id_ == object_id) selected_object_id_.reset();
     return true;

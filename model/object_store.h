@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "model/id_index.h"
 #include "model/layout_object.h"
 
 #include <optional>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 namespace lumeva {
@@ -15,7 +15,8 @@ namespace lumeva {
 // which keeps the invariants: each record's id is in the order exactly once, the
 // order holds no other id, and the selection is none or one of those ids.
 // Pointers returned by get_object stay valid until the next change of the store.
-// Records are found by id in constant time; building a store of n records with
+// Records are found by id in constant time (the ids the editor makes as the
+// numbers they spell, in one flat table); building a store of n records with
 // add_all_front takes time linear in n.
 class ObjectStore {
 public:
@@ -68,7 +69,7 @@ private:
     const std::string& append_record(LayoutObject obj);
 
     // id → position in objects_
-    std::unordered_map<std::string, std::size_t> index_;
+    IdIndex index_;
 
     std::vector<LayoutObject> objects_;
     std::vector<std::string> object_order_;

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstring>
 #include <memory>
 #include <utility>
 
@@ -17,15 +18,48 @@ bool _json_space(char c)
     return c == ' ' || c == '\t' || c == '\n' || c == '\r';
 }
 
+// The position of the first quote at or after from that no backslash escapes,
+// in a string literal whose content starts at start; npos when there is none.
+std::size_t _closing_quote(std::string_view text, std::size_t start, std::size_t from)
+{
+    while (from < text.size()) {
+        const void* q = std::memchr(text.data() + from, '"', text.size() - from);
+        if (!q) break;
+        const std::size_t at = static_cast<std::size_t>(static_cast<const char*>(q) - text.data());
+        std::size_t k = at;
+        while (k > start && text[k - 1] == '\\') --k;
+        if ((at - k) % 2 == 0) return at;
+        from = at + 1;
+    }
+    return std::string_view::npos;
+}
+
 // The position after the string literal starting at the quote at i (one past its
 // closing quote), or npos when it does not end.
 std::size_t _string_end(std::string_view text, std::size_t i)
 {
-    for (std::size_t j = i + 1; j < text.size(); ++j) {
-        if (text[j] == '\\') ++j;
-        else if (text[j] == '"') return j + 1;
+    const std::size_t close = _closing_quote(text, i + 1, i + 1);
+    return close == std::string_view::npos ? close : close + 1;
+}
+
+// Whether every byte is printable ASCII other than a backslash, 16 at a time.
+bool _plain_bytes(const char* p, std::size_t n)
+{
+    using Bytes = unsigned char __attribute__((vector_size(16)));
+    Bytes bad{};
+    std::size_t i = 0;
+    for (; i + 16 <= n; i += 16) {
+        Bytes v;
+        std::memcpy(&v, p + i, 16);
+        bad |= (v < (Bytes{} + 0x20)) | (v > (Bytes{} + 0x7E)) | (v == (Bytes{} + '\\'));
     }
-    return std::string_view::npos;
+    unsigned char any = 0;
+    for (int lane = 0; lane < 16; ++lane) any |= bad[lane];
+    for (; i < n; ++i) {
+        const auto c = static_cast<unsigned char>(p[i]);
+        any |= c < 0x20 || c > 0x7E || c == '\\';
+    }
+    return any == 0;
 }
 
 // Where the value starting at i is a string literal of printable ASCII without
@@ -33,12 +67,10 @@ std::size_t _string_end(std::string_view text, std::size_t i)
 std::size_t _plain_string_close(std::string_view text, std::size_t i)
 {
     if (i >= text.size() || text[i] != '"') return std::string_view::npos;
-    for (std::size_t j = i + 1; j < text.size(); ++j) {
-        const auto c = static_cast<unsigned char>(text[j]);
-        if (c == '"') return j;
-        if (c == '\\' || c < 0x20 || c > 0x7E) return std::string_view::npos;
-    }
-    return std::string_view::npos;
+    const void* q = std::memchr(text.data() + i + 1, '"', text.size() - i - 1);
+    if (!q) return std::string_view::npos;
+    const std::size_t close = static_cast<std::size_t>(static_cast<const char*>(q) - text.data());
+    return _plain_bytes(text.data() + i + 1, close - i - 1) ? close : std::string_view::npos;
 }
 
 std::string _hex_id()
@@ -67,12 +99,20 @@ std::optional<LiftedPicture> LiftedPictureTexts::take(std::string_view placehold
 
 std::optional<std::string> lift_picture_texts(std::string_view text, LiftedPictureTexts& lifted)
 {
+    // A text without either key as a literal has nothing to lift; memmem tells
+    // much faster than the walk over its strings.
+    const bool has_key = std::any_of(std::begin(KEYS), std::end(KEYS), [&](std::string_view key) {
+        return ::memmem(text.data(), text.size(), key.data(), key.size()) != nullptr;
+    });
+    if (!has_key) return std::nullopt;
+
     // The literals to lift: [open quote, close quote] of each value.
     std::vector<std::pair<std::size_t, std::size_t>> found;
     for (std::size_t i = 0; i < text.size();) {
         if (text[i] != '"') {
-            ++i;
-            continue;
+            const void* q = std::memchr(text.data() + i, '"', text.size() - i);
+            if (!q) break;
+            i = static_cast<std::size_t>(static_cast<const char*>(q) - text.data());
         }
         const std::size_t end = _string_end(text, i);
         if (end == std::string_view::npos) break;

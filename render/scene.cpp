@@ -11,14 +11,14 @@ namespace lumeva {
 
 void DrawnBoxMap::add(const std::string& id, const DrawnBox& box)
 {
-    index_.emplace(id, entries_.size());
+    index_.add(id, entries_.size());
     entries_.emplace_back(id, box);
 }
 
 const DrawnBox* DrawnBoxMap::find(const std::string& id) const
 {
-    const auto it = index_.find(id);
-    return it == index_.end() ? nullptr : &entries_[it->second].second;
+    const auto at = index_.find(id);
+    return at ? &entries_[*at].second : nullptr;
 }
 
 RgbImage compose_scene(const ObjectStore& store, DrawnBoxMap* boxes, std::vector<ObjectProblem>& problems)

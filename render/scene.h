@@ -3,13 +3,13 @@
 
 #include <cstdint>
 
+#include "model/id_index.h"
 #include "model/object_store.h"
 #include "render/layer.h"
 #include "render/object_problem.h"
 #include "render/rendered.h"
 
 #include <string>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -28,7 +28,7 @@ public:
 
 private:
     std::vector<std::pair<std::string, DrawnBox>> entries_;
-    std::unordered_map<std::string, std::size_t> index_;  // id → first entry
+    IdIndex index_;  // id → first entry
 };
 
 // One composition draws layers of at most this many pixels in all. Each layer is

@@ -1,7 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Starts build/bin/lumeva on the offscreen platform as a child process, which
 // writes "painted" once its window has been painted (LUMEVA_FIRST_PAINT).
-// BM_StartToFirstPaint: wall time from the start of the process to that line.
+// LUMEVA_BENCH_PLATFORM=xcb (with DISPLAY, see run_xvfb.sh) starts it on an X
+// server instead.
+// BM_StartToFirstPaint: wall time from the start of the process to that line;
+// BM_MinimalWindowToFirstPaint the same for an empty Qt window, the floor of
+// the toolkit and the dynamic linker.
 // BM_IdleFootprint: the shared libraries mapped and the resident memory one
 // second after the first paint.
 #include <benchmark/benchmark.h>
@@ -14,6 +18,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <set>
@@ -31,14 +36,15 @@ constexpr int PAINT_TIMEOUT_MS = 10000;
 // A running editor; killed and reaped when it goes.
 class Editor {
 public:
-    Editor()
+    explicit Editor(const char* program = LUMEVA_EDITOR)
     {
+        const char* platform = std::getenv("LUMEVA_BENCH_PLATFORM");
         std::vector<std::string> env;
         for (char** e = environ; *e; ++e) {
             if (std::strncmp(*e, "QT_QPA_PLATFORM=", 16) && std::strncmp(*e, "LUMEVA_FIRST_PAINT=", 19))
                 env.emplace_back(*e);
         }
-        env.emplace_back("QT_QPA_PLATFORM=offscreen");
+        env.emplace_back(std::string("QT_QPA_PLATFORM=") + (platform ? platform : "offscreen"));
         env.emplace_back("LUMEVA_FIRST_PAINT=report");
         std::vector<char*> envp;
         for (std::string& s : env) envp.push_back(s.data());
@@ -50,8 +56,8 @@ public:
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
         posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-        char* argv[] = {const_cast<char*>(LUMEVA_EDITOR), nullptr};
-        if (posix_spawn(&pid_, LUMEVA_EDITOR, &actions, nullptr, argv, envp.data()) != 0) pid_ = -1;
+        char* argv[] = {const_cast<char*>(program), nullptr};
+        if (posix_spawn(&pid_, program, &actions, nullptr, argv, envp.data()) != 0) pid_ = -1;
         posix_spawn_file_actions_destroy(&actions);
         close(out[1]);
         out_ = out[0];
@@ -114,11 +120,11 @@ private:
     int out_ = -1;
 };
 
-void BM_StartToFirstPaint(benchmark::State& state)
+void start_to_first_paint(benchmark::State& state, const char* program)
 {
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
-        Editor editor;
+        Editor editor(program);
         if (!editor.wait_for_paint()) {
             state.SkipWithError("the editor did not paint");
             break;
@@ -126,7 +132,17 @@ void BM_StartToFirstPaint(benchmark::State& state)
         state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
     }
 }
+void BM_StartToFirstPaint(benchmark::State& state)
+{
+    start_to_first_paint(state, LUMEVA_EDITOR);
+}
 BENCHMARK(BM_StartToFirstPaint)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+
+void BM_MinimalWindowToFirstPaint(benchmark::State& state)
+{
+    start_to_first_paint(state, LUMEVA_MINIMAL_WINDOW);
+}
+BENCHMARK(BM_MinimalWindowToFirstPaint)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 
 void BM_IdleFootprint(benchmark::State& state)
 {

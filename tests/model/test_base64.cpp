@@ -85,3 +85,25 @@ TEST(Base64, FastDecodingAgreesWithTheStepwiseRules)
         ASSERT_EQ(base64_decode(text), stepwise_decode(text)) << text;
     }
 }
+
+TEST(Base64, AnyCharacterAnywhereInALongTextDecodesAsStepwise)
+{
+    // Long runs of the alphabet go through the wide block decoder: every byte at
+    // every place of such a text (and so in each place of a block) must be found.
+    std::vector<std::uint8_t> bytes(120);
+    for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<std::uint8_t>(i * 37 + 11);
+    const std::string valid = base64_encode(bytes);
+    ASSERT_EQ(base64_decode(valid), bytes);
+    for (std::size_t at = 0; at < valid.size(); ++at) {
+        for (int c = 0; c < 256; ++c) {
+            std::string text = valid;
+            text[at] = static_cast<char>(c);
+            ASSERT_EQ(base64_decode(text), stepwise_decode(text)) << "byte " << c << " at " << at;
+        }
+    }
+    // Texts of every length around the block sizes, so each end of the output is met.
+    for (std::size_t n = 0; n < 200; ++n) {
+        const std::vector<std::uint8_t> part(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(n % 121));
+        EXPECT_EQ(base64_decode(base64_encode(part)), part) << n;
+    }
+}

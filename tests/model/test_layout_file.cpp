@@ -311,6 +311,56 @@ TEST(LayoutFile, RescalesFromOtherDisplaySizes)
     EXPECT_EQ(q.height, 70);
 }
 
+TEST(LayoutFile, EntriesReadAsTheyComeFollowTheWholeDocument)
+{
+    // The entries are made into records while the document is read, before the
+    // members after them are known: these still decide about all of them.
+    struct Case {
+        const char* text;
+        std::vector<std::pair<std::size_t, std::int64_t>> index_and_x;
+    };
+    const Case cases[] = {
+        {R"({"objects": [{"type": "rect", "x": 10}, 3, {"type": "qr", "x": 30}],
+             "display": {"width": 592, "height": 256}, "format": "lumeva-layout"})",
+         {{0, 5}, {2, 15}}},
+        // A second "objects" member is the one that counts.
+        {R"({"format": "lumeva-layout", "objects": [{"type": "rect", "x": 1}],
+             "objects": [{"type": "rect", "x": 2}, {"type": "text", "x": 4, "x": 6}]})",
+         {{0, 2}, {1, 6}}},
+        {R"({"format": "lumeva-layout", "objects": [{"type": "rect", "x": 1}], "objects": {}})", {}},
+        {R"({"format": "lumeva-layout", "objects": [[{"type": "rect"}], {"type": "rect", "x": [1]}]})", {{1, 0}}},
+    };
+    for (const Case& c : cases) {
+        const LayoutDocument d = parse_layout_document(c.text);
+        std::vector<std::pair<std::size_t, std::int64_t>> got;
+        for (const LoadedEntry& e : d.entries) got.emplace_back(e.index, whole_value(e.object.x, -1));
+        EXPECT_EQ(got, c.index_and_x) << c.text;
+    }
+
+    // A wrong format after the entries refuses the file; the value limit and the
+    // depth count over all entries together.
+    EXPECT_EQ(expect_load_error(R"({"objects": [{"type": "rect"}], "format": "other"})"), "Ungültiges Format");
+    std::string many = R"({"format": "lumeva-layout", "objects": [)";
+    const std::size_t per_entry = 1000;
+    for (std::size_t i = 0; i * per_entry <= static_cast<std::size_t>(MAX_JSON_VALUES); ++i) {
+        many += i ? ",[" : "[";
+        for (std::size_t k = 0; k < per_entry; ++k) many += k ? ",0" : "0";
+        many += "]";
+    }
+    many += "]}";
+    EXPECT_NE(expect_load_error(many).find("zu viele Werte"), std::string::npos);
+    // An entry's innermost array at the depth limit reads, one deeper is refused,
+    // as the library reader alone has it.
+    const auto nested = [](int arrays) {
+        return R"({"format": "lumeva-layout", "objects": [{"type": "rect"}, )" + std::string(arrays, '[') +
+               std::string(arrays, ']') + "]}";
+    };
+    EXPECT_EQ(parse_layout_document(nested(MAX_JSON_DEPTH - 1)).entries.size(), 1u);
+    EXPECT_NO_THROW(_read_json_text_stepwise(nested(MAX_JSON_DEPTH - 1)));
+    EXPECT_NE(expect_load_error(nested(MAX_JSON_DEPTH)).find("verschachtelt"), std::string::npos);
+    EXPECT_THROW(_read_json_text_stepwise(nested(MAX_JSON_DEPTH)), LumevaError);
+}
+
 TEST(LayoutFile, RefusesWhatIsNoLayoutWithAGermanMessage)
 {
     EXPECT_EQ(expect_load_error(R"({"format": "other", "objects": []})"), "Ungültiges Format");
