@@ -144,25 +144,31 @@ void SeriesWriter::_run(Worker& worker)
     _worker_ended();
 }
 
+std::vector<std::uint8_t> SeriesWriter::_row_bitmap(std::size_t row, std::string& failure) const
+{
+    try {
+        std::vector<std::uint8_t> bitmap = job_.bitmap_of_row(row);
+        if (bitmap.size() != PICKSMART_IMAGE_BYTES) {
+            throw LumevaError(fill_text(tr_text("SeriesWriter", "Das Bild der Zeile hat %1 statt %2 Byte"),
+                                        {std::to_string(bitmap.size()), std::to_string(PICKSMART_IMAGE_BYTES)}));
+        }
+        return bitmap;
+    } catch (const std::exception& e) {
+        failure = e.what();
+        if (failure.empty()) failure = tr_text("SeriesWriter", "Unbekannter Fehler");
+        return {};
+    }
+}
+
 void SeriesWriter::_write_row(Worker& worker, PcscClient& client, std::size_t row)
 {
     const std::string& reader = worker.reader;
     if (events_.row_started) events_.row_started(row, reader);
     const auto began = std::chrono::steady_clock::now();
     std::string failure;
-    bool fatal = false;
-    std::vector<std::uint8_t> bitmap;
+    const std::vector<std::uint8_t> bitmap = _row_bitmap(row, failure);
+    bool fatal = !failure.empty();
     TagUid uid;
-    try {
-        bitmap = job_.bitmap_of_row(row);
-        if (bitmap.size() != PICKSMART_IMAGE_BYTES) {
-            throw LumevaError(fill_text(tr_text("SeriesWriter", "Das Bild der Zeile hat %1 statt %2 Byte"),
-                                        {std::to_string(bitmap.size()), std::to_string(PICKSMART_IMAGE_BYTES)}));
-        }
-    } catch (const std::exception& e) {
-        failure = e.what();
-        fatal = true;
-    }
     if (!fatal) {
         client.set_progress([&](const SendProgress& p) {
             if (events_.progress) events_.progress(row, reader, p);
@@ -251,18 +257,8 @@ bool SeriesWriter::_write_chosen(Worker& worker, PcscClient& client)
     if (events_.row_started) events_.row_started(row, reader);
     if (events_.tag_identified) events_.tag_identified(row, reader, uid);
     std::string failure;
-    bool fatal = false;
-    std::vector<std::uint8_t> bitmap;
-    try {
-        bitmap = job_.bitmap_of_row(row);
-        if (bitmap.size() != PICKSMART_IMAGE_BYTES) {
-            throw LumevaError(fill_text(tr_text("SeriesWriter", "Das Bild der Zeile hat %1 statt %2 Byte"),
-                                        {std::to_string(bitmap.size()), std::to_string(PICKSMART_IMAGE_BYTES)}));
-        }
-    } catch (const std::exception& e) {
-        failure = e.what();
-        fatal = true;
-    }
+    const std::vector<std::uint8_t> bitmap = _row_bitmap(row, failure);
+    bool fatal = !failure.empty();
     if (!fatal) {
         client.set_progress([&](const SendProgress& p) {
             if (events_.progress) events_.progress(row, reader, p);

@@ -122,6 +122,9 @@ private:
     struct Worker;
     void _run(Worker& worker);
     void _write_row(Worker& worker, PcscClient& client, std::size_t row);
+    // The row's tag picture; empty with the reason in failure when the row
+    // cannot be drawn (which ends the series).
+    std::vector<std::uint8_t> _row_bitmap(std::size_t row, std::string& failure) const;
     // The tag on the reader, which chooses its own row. False when the series stops.
     bool _write_chosen(Worker& worker, PcscClient& client);
     void _job_failed(const std::exception& e);
