@@ -311,6 +311,8 @@ private:
     // series and closes once it has ended.
     bool _series_allows_close(bool editor);
     void _series_readers_changed();
+    // The "Fehler" box over the series window (over the editor when it is closed).
+    void _show_series_error(const QString& message);
     void _place_series_window();
     void _show_series_row();
     void _end_series_at_once();

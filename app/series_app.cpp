@@ -149,14 +149,14 @@ void App::start_series()
     } catch (const std::exception& e) {
         const QString message = QString::fromUtf8(e.what());
         series_dialog_->show_message(message);
-        show_error(message);
+        _show_series_error(message);
         return;
     }
     const std::vector<std::string> readers = series_dialog_->chosen_readers();
     if (readers.empty()) {
         // The reader row knows whether the service runs at all.
         const std::string& reason = reader_selection_.empty_reason;
-        show_error(reason.empty() || !reader_selection_.available_readers.empty() ? tr("Kein Reader gefunden")
+        _show_series_error(reason.empty() || !reader_selection_.available_readers.empty() ? tr("Kein Reader gefunden")
                                                                                   : QString::fromStdString(reason));
         return;
     }
@@ -182,7 +182,7 @@ void App::start_series()
         series_run_->start(std::move(job));
     } catch (const std::exception& e) {
         series_dialog_->series_finished();
-        show_error(QString::fromUtf8(e.what()));
+        _show_series_error(QString::fromUtf8(e.what()));
         return;
     }
     // The layout and the send are locked while the series writes.
@@ -208,7 +208,7 @@ void App::_on_series_finished(const QString& failure)
     _lock_while_writing(false);
     if (!failure.isEmpty()) {
         series_dialog_->show_message(failure);
-        show_error(failure);
+        _show_series_error(failure);
     }
     if (close_after_series_) {
         close_after_series_ = false;
@@ -238,7 +238,9 @@ bool App::_series_allows_close(bool editor)
     }
     // Asked once: the series is ending already.
     if (close_after_series_ || close_editor_after_series_) return false;
-    if (!dialogs_->ask_yes_no(this, tr("Serie läuft"),
+    // Over the window being closed.
+    QWidget* over = editor || !series_dialog_ ? static_cast<QWidget*>(this) : series_dialog_;
+    if (!dialogs_->ask_yes_no(over, tr("Serie läuft"),
                               tr("Die Serie schreibt gerade. Nach dem aktuellen Tag anhalten und schließen?")))
         return false;
     // The series may have ended while the question was open: then close now.
@@ -249,6 +251,13 @@ bool App::_series_allows_close(bool editor)
     (editor ? close_editor_after_series_ : close_after_series_) = true;
     stop_series();
     return false;
+}
+
+void App::_show_series_error(const QString& message)
+{
+    // Over the series window while it is open: the message is about it.
+    QWidget* over = series_dialog_ && series_dialog_->isVisible() ? static_cast<QWidget*>(series_dialog_) : this;
+    dialogs_->show_error(over, tr("Fehler"), message);
 }
 
 void App::_series_readers_changed()

@@ -37,9 +37,9 @@ std::optional<QString> ScriptedDialogs::save_file(QWidget*, const QString& title
     return next_file_answer();
 }
 
-bool ScriptedDialogs::ask_yes_no(QWidget*, const QString& title, const QString& text)
+bool ScriptedDialogs::ask_yes_no(QWidget* parent, const QString& title, const QString& text)
 {
-    calls.push_back({"question", title, text, {}, {}, {}});
+    calls.push_back({"question", title, text, {}, {}, {}, parent});
     if (while_asking) std::exchange(while_asking, {})();
     if (question_answers.empty()) return false;
     const bool a = question_answers.front();
@@ -56,9 +56,9 @@ SaveChoice ScriptedDialogs::ask_save_changes(QWidget*, const QString& title, con
     return a;
 }
 
-void ScriptedDialogs::show_error(QWidget*, const QString& title, const QString& text)
+void ScriptedDialogs::show_error(QWidget* parent, const QString& title, const QString& text)
 {
-    calls.push_back({"error", title, text, {}, {}, {}});
+    calls.push_back({"error", title, text, {}, {}, {}, parent});
 }
 
 std::vector<ScriptedDialogs::Call> ScriptedDialogs::of_kind(const std::string& kind) const

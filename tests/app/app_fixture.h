@@ -42,6 +42,7 @@ public:
         std::vector<FileFilter> filters;
         QString default_suffix;
         QString initial_name;  // for an open dialog: the folder it starts in
+        QWidget* parent = nullptr;  // the window it opens over
     };
 
     std::deque<std::optional<QString>> file_answers;  // open and save dialogs, in turn

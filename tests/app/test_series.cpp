@@ -247,6 +247,7 @@ TEST_F(SeriesWindow, AFieldWithoutColumnIsReportedBeforeAnyWrite)
     const auto errors = h.dialogs->errors();
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_TRUE(errors[0].contains("Code")) << errors[0].toStdString();
+    EXPECT_EQ(h.dialogs->of_kind("error")[0].parent, d);  // over the series window, not the editor
     EXPECT_EQ(h.pcsc.count("connect " + READER), 0u);
     EXPECT_TRUE(h.pcsc.transmitted.empty());
     EXPECT_EQ(status_of(d, 0), "");
@@ -573,7 +574,8 @@ TEST_F(SeriesWindow, ASeriesThatEndsWhileTheCloseQuestionIsOpenClosesOnJa)
     h.dialogs->calls.clear();
     h.dialogs->question_answers = {false};
     d->close();
-    EXPECT_EQ(h.dialogs->of_kind("question").size(), 1u);
+    ASSERT_EQ(h.dialogs->of_kind("question").size(), 1u);
+    EXPECT_EQ(h.dialogs->of_kind("question")[0].parent, d);
     EXPECT_TRUE(d->isVisible());
     a.stop_series();
     TagHand hand{h.pcsc};
