@@ -15,12 +15,16 @@ struct Axis {
     std::vector<double> targets;
 };
 
-// The lines a box offers on one axis.
+// A box's edges and centre on one axis.
+std::array<double, 3> _lines_of(int low, int high)
+{
+    return {static_cast<double>(low), (low + high) / 2.0, static_cast<double>(high)};
+}
+
 void _add_lines(std::vector<double>& lines, int low, int high)
 {
-    lines.push_back(low);
-    lines.push_back((low + high) / 2.0);
-    lines.push_back(high);
+    const auto box_lines = _lines_of(low, high);
+    lines.insert(lines.end(), box_lines.begin(), box_lines.end());
 }
 
 // The whole-pixel shift onto the nearest target within the tolerance, and the
@@ -51,8 +55,8 @@ int _snap_axis(const Axis& axis, double tolerance, bool vertical, std::vector<Sn
 SnapResult snap_box(const DrawnBox& moving, const std::vector<DrawnBox>& others, int display_w, int display_h,
                     double tolerance_x, double tolerance_y)
 {
-    Axis x{{moving.x1, (moving.x1 + moving.x2) / 2.0, moving.x2}, {}};
-    Axis y{{moving.y1, (moving.y1 + moving.y2) / 2.0, moving.y2}, {}};
+    Axis x{_lines_of(moving.x1, moving.x2), {}};
+    Axis y{_lines_of(moving.y1, moving.y2), {}};
     _add_lines(x.targets, 0, display_w);
     _add_lines(y.targets, 0, display_h);
     for (const DrawnBox& box : others) {
