@@ -273,7 +273,8 @@ private:
     void _update_view_controls();
     void _build_action_card(QVBoxLayout* column);
     void _build_editor_area(QVBoxLayout* column);
-    void _add_record(LayoutObject obj);
+    // Adds the record and selects it; one at its default spot steps off an object of its kind it would cover.
+    void _add_record(LayoutObject obj, bool default_spot = true);
     // A picture file as a new picture object (centred on the display point, or on
     // the display); a failure is shown and gives false.
     bool _import_picture_file(const QString& path, std::optional<std::pair<int, int>> centre);

@@ -5,6 +5,7 @@
 #include "app/svg_import.h"
 #include "model/errors.h"
 #include "model/file_io.h"
+#include "model/display.h"
 #include "model/layout_file.h"
 #include "model/value_cleaning.h"
 #include "render/picture_decoder.h"
@@ -26,10 +27,36 @@ namespace {
 // Picture files are read whole; larger ones are refused.
 constexpr std::uintmax_t MAX_PICTURE_FILE_BYTES = 256ull * 1024 * 1024;
 
+// How far a new object steps right and down off one it would cover.
+constexpr int PLACEMENT_STEP = 10;
+
+bool _same_spot(const LayoutObject& a, const LayoutObject& b)
+{
+    return a.type == b.type && a.x == b.x && a.y == b.y && a.width == b.width && a.height == b.height;
+}
+
+// Moves a new object at its default spot right and down, step by step, until
+// it covers no object of its kind exactly, as long as it stays on the display.
+void _step_off_covered(const ObjectStore& store, LayoutObject& obj)
+{
+    const auto covered = [&] {
+        return std::any_of(store.objects().begin(), store.objects().end(),
+                           [&](const LayoutObject& o) { return _same_spot(o, obj); });
+    };
+    while (covered()) {
+        const double x = obj.x.value_or(0) + PLACEMENT_STEP;
+        const double y = obj.y.value_or(0) + PLACEMENT_STEP;
+        if (x + obj.width.value_or(0) > DISPLAY_W || y + obj.height.value_or(0) > DISPLAY_H) return;
+        obj.x = x;
+        obj.y = y;
+    }
+}
+
 }  // namespace
 
-void App::_add_record(LayoutObject obj)
+void App::_add_record(LayoutObject obj, bool default_spot)
 {
+    if (default_spot) _step_off_covered(store, obj);
     add_object(document(), std::move(obj));
     setFocus(Qt::OtherFocusReason);
 }
@@ -59,6 +86,11 @@ void App::add_textfield()
     obj.text_color = TextColour::black;
     obj.background = Colour::transparent;
     _add_record(std::move(obj));
+    // Typing goes straight into the new text, replacing the word it starts with.
+    if (auto* box = findChild<QPlainTextEdit*>(QStringLiteral("text_box"))) {
+        box->setFocus(Qt::OtherFocusReason);
+        box->selectAll();
+    }
 }
 
 void App::add_rectangle_object()
@@ -170,7 +202,7 @@ void App::_add_picture(ImageBytes bytes, std::optional<std::pair<int, int>> cent
     obj.flip_v = false;
     obj.x = static_cast<int>(std::floor((2 * cx - w) / 2.0));
     obj.y = static_cast<int>(std::floor((2 * cy - h) / 2.0));
-    _add_record(std::move(obj));
+    _add_record(std::move(obj), !centre);
 }
 
 void App::delete_selected_object()

@@ -6,6 +6,7 @@
 #include <QObject>
 
 #include "app/drag_state.h"
+#include "edit/snapping.h"
 
 #include <QPointF>
 
@@ -28,20 +29,25 @@ public:
 
     // selected runs after a press selected an object (the window takes the
     // focus away from the panel's entries then).
-    CanvasInteraction(Document& document, const Preview& preview, PreviewCanvas* canvas, Guard guard,
+    CanvasInteraction(Document& document, Preview& preview, PreviewCanvas* canvas, Guard guard,
                       std::function<void()> selected, QObject* parent = nullptr);
 
     // The drag as the last press started it.
     const DragState& drag() const { return drag_; }
 
-    // What the canvas reports, in canvas coordinates.
+    // What the canvas reports, in canvas coordinates. A move or resize snaps
+    // the box's edges and centre to the display's and the other objects' lines
+    // nearby (showing guide lines) unless snap is false (Alt held).
     void press(QPointF canvas_pos);
-    void move(QPointF canvas_pos);
+    void move(QPointF canvas_pos, bool snap = true);
     void release(QPointF canvas_pos);
 
 private:
+    // The shift that snaps box (in display pixels) and the guides it shows.
+    SnapResult _snap(const DrawnBox& box, const std::string& id) const;
+
     Document& document_;
-    const Preview& preview_;
+    Preview& preview_;
     Guard guard_;
     std::function<void()> selected_;
     DragState drag_;

@@ -6,6 +6,7 @@
 #include "edit/handle_hit.h"
 #include "render/layer_ops.h"
 
+#include <QLineF>
 #include <QPainter>
 #include <QPolygonF>
 
@@ -16,6 +17,7 @@ namespace lumeva {
 namespace {
 
 const QColor SELECTION_COLOUR("#2873B5");
+const QColor GUIDE_COLOUR("#D6338A");
 
 QPointF _qt(Point p)
 {
@@ -146,20 +148,46 @@ std::optional<Handle> Preview::handle_at(QPointF canvas_pos) const
     return lumeva::handle_at(*g, canvas_pos.x(), canvas_pos.y());
 }
 
+void Preview::set_guides(std::vector<SnapGuide> guides)
+{
+    if (guides == guides_) return;
+    guides_ = std::move(guides);
+    _draw_overlay();
+}
+
 void Preview::_draw_overlay()
 {
     if (!canvas_) return;
     const auto& id = events_.document().store().selected_object_id();
     const auto g = id ? selection_geometry(*id) : std::nullopt;
-    if (!g) {
+    if (!g && guides_.empty()) {
         canvas_->set_overlay_painter(nullptr);
         return;
     }
-    canvas_->set_overlay_painter([g = *g](QPainter& p) {
+    // The guides in canvas coordinates, thin lines across the whole picture;
+    // one on the display's far edge is drawn on its last canvas pixel.
+    std::vector<QLineF> guide_lines;
+    for (const SnapGuide& guide : guides_) {
+        const Point at = zoom_.to_preview({guide.at, guide.at});
+        const double x = std::clamp(at.x, 0.0, zoom_.width() - 1.0);
+        const double y = std::clamp(at.y, 0.0, zoom_.height() - 1.0);
+        if (guide.vertical)
+            guide_lines.emplace_back(x, 0, x, zoom_.height());
+        else
+            guide_lines.emplace_back(0, y, zoom_.width(), y);
+    }
+    canvas_->set_overlay_painter([g, guide_lines = std::move(guide_lines)](QPainter& p) {
+        if (!guide_lines.empty()) {
+            p.save();
+            p.setPen(QPen(GUIDE_COLOUR, 1));
+            for (const QLineF& line : guide_lines) p.drawLine(line);
+            p.restore();
+        }
+        if (!g) return;
         p.save();
         p.setRenderHint(QPainter::Antialiasing);
         QPolygonF outline;
-        for (const Point& c : g.corners_preview) outline << _qt(c);
+        for (const Point& c : g->corners_preview) outline << _qt(c);
         p.setPen(QPen(SELECTION_COLOUR, 2));
         p.setBrush(Qt::NoBrush);
         p.drawPolygon(outline);
@@ -167,15 +195,15 @@ void Preview::_draw_overlay()
         p.setPen(QPen(SELECTION_COLOUR, 1));
         p.setBrush(SELECTION_COLOUR);
         const QPointF half(HANDLE_RADIUS, HANDLE_RADIUS);
-        for (const Point& c : g.corners_preview) p.drawRect(QRectF(_qt(c) - half, _qt(c) + half));
+        for (const Point& c : g->corners_preview) p.drawRect(QRectF(_qt(c) - half, _qt(c) + half));
 
         // The stalk starts in the middle of the edge on the handle's side.
-        const Point a = g.corners_preview[g.rotate_below ? 2 : 0];
-        const Point b = g.corners_preview[g.rotate_below ? 3 : 1];
+        const Point a = g->corners_preview[g->rotate_below ? 2 : 0];
+        const Point b = g->corners_preview[g->rotate_below ? 3 : 1];
         p.setPen(QPen(SELECTION_COLOUR, 2));
-        p.drawLine(QPointF((a.x + b.x) / 2, (a.y + b.y) / 2), _qt(g.rotate_preview));
+        p.drawLine(QPointF((a.x + b.x) / 2, (a.y + b.y) / 2), _qt(g->rotate_preview));
         p.setPen(QPen(SELECTION_COLOUR, 1));
-        p.drawEllipse(QRectF(_qt(g.rotate_preview) - half, _qt(g.rotate_preview) + half));
+        p.drawEllipse(QRectF(_qt(g->rotate_preview) - half, _qt(g->rotate_preview) + half));
         p.restore();
     });
 }

@@ -7,6 +7,7 @@
 
 #include "app/preview_zoom.h"
 #include "edit/change_report.h"
+#include "edit/snapping.h"
 #include "model/object_store.h"
 #include "render/layer.h"
 #include "render/object_problem.h"
@@ -93,6 +94,10 @@ public:
     // The selected object's handle within reach of the canvas point, or none.
     std::optional<Handle> handle_at(QPointF canvas_pos) const;
 
+    // The guide lines a snapped drag shows over the picture; none between drags.
+    const std::vector<SnapGuide>& guides() const { return guides_; }
+    void set_guides(std::vector<SnapGuide> guides);
+
 signals:
     // A composition succeeded: the picture, problems and boxes are new.
     void composed();
@@ -115,6 +120,7 @@ private:
     std::optional<RgbImage> marked_;  // the picture with the problems' frames, when there are problems
     std::vector<ObjectProblem> problems_;
     DrawnBoxMap boxes_;
+    std::vector<SnapGuide> guides_;
     QImage photo_;
     int compositions_ = 0;
 };

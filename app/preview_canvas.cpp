@@ -52,7 +52,7 @@ void PreviewCanvas::mouseDoubleClickEvent(QMouseEvent* e)
 
 void PreviewCanvas::mouseMoveEvent(QMouseEvent* e)
 {
-    if (e->buttons() & Qt::LeftButton) emit dragged(to_canvas(e->position()));
+    if (e->buttons() & Qt::LeftButton) emit dragged(to_canvas(e->position()), e->modifiers());
 }
 
 void PreviewCanvas::mouseReleaseEvent(QMouseEvent* e)

@@ -34,7 +34,7 @@ public:
 signals:
     void pressed(QPointF canvas_pos);
     void double_pressed(QPointF canvas_pos);
-    void dragged(QPointF canvas_pos);
+    void dragged(QPointF canvas_pos, Qt::KeyboardModifiers modifiers);
     void released(QPointF canvas_pos);
 
 protected:

@@ -344,6 +344,9 @@ TEST(Create, CreationTakesTheFocusAndDropsAPendingEntry)
     EXPECT_EQ(a.document().store().get_object(first)->font_size, 33);
     EXPECT_EQ(a.document().store().selected()->font_size, 33);
     EXPECT_EQ(part<NumberEntry>(a, "free_font_entry")->text(), "33");
+    // A new text takes the typing in its text box; other kinds leave the focus on the window.
+    EXPECT_EQ(QApplication::focusWidget(), part<FreeTextBox>(a, "text_box"));
+    a.add_rectangle_object();
     EXPECT_EQ(QApplication::focusWidget(), static_cast<QWidget*>(&a));
 }
 

@@ -78,8 +78,9 @@ TEST_F(ToggleTooltips, FollowTheObjectsState)
         EXPECT_EQ(btn->toolTip(), c.before);
         QTest::mouseClick(btn, Qt::LeftButton);
         EXPECT_EQ(btn->toolTip(), c.after);
-        // Undo shows the state before again.
-        QTest::keyClick(&a, Qt::Key_Z, Qt::ControlModifier);
+        // Undo shows the state before again (the key goes where the focus is, as a user's does).
+        QWidget* focus = QApplication::focusWidget();
+        QTest::keyClick(focus ? focus : &a, Qt::Key_Z, Qt::ControlModifier);
         EXPECT_EQ(btn->toolTip(), c.before);
     }
     EXPECT_TRUE(h.dialogs->errors().empty());

@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QMouseEvent>
 #include <QScreen>
 #include <QScrollBar>
 #include <QSettings>
@@ -53,9 +54,12 @@ TEST_F(ViewZoom, MoveAndCornerResizeGiveTheSameTagPixelsAtFitAndThreeTimes)
         auto point = [&](double x, double y) { return on_widget(app.preview().zoom().to_preview({x, y})); };
         auto* canvas = part<PreviewCanvas>(app, "preview_canvas");
         EXPECT_EQ(canvas->width(), app.preview().zoom().width() + 2 * PreviewCanvas::BORDER);
+        // With Alt held: snapping reaches by screen pixels, so it would differ between the zooms.
         auto drag_on = [&](QPoint from, QPoint to) {
             QTest::mousePress(canvas, Qt::LeftButton, {}, from);
-            QTest::mouseMove(canvas, to);
+            QMouseEvent motion(QEvent::MouseMove, QPointF(to), canvas->mapToGlobal(QPointF(to)), Qt::NoButton,
+                               Qt::LeftButton, Qt::AltModifier);
+            QApplication::sendEvent(canvas, &motion);
             QTest::mouseRelease(canvas, Qt::LeftButton, {}, to);
         };
 
