@@ -50,6 +50,10 @@
         <source>Ohne Spalte in der Tabelle, nicht ausgefüllt: %1</source>
         <translation>No column in the table, not filled: %1</translation>
     </message>
+    <message>
+        <source>Fehler</source>
+        <translation>Error</translation>
+    </message>
 </context>
 <context>
     <name>lumeva::SeriesDialog</name>
