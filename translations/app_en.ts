@@ -325,6 +325,10 @@
         <source>Der Text ist zu lang zum Einfügen (mehr als %1 Zeichen).</source>
         <translation>The text is too long to paste (more than %1 characters).</translation>
     </message>
+    <message>
+        <source>%1 ragt über den Rand</source>
+        <translation>%1 runs off the edge</translation>
+    </message>
 </context>
 <context>
     <name>lumeva::BarcodePanel</name>

@@ -172,5 +172,25 @@ TEST_F(ObjectProblemsWindow, SendAndExportAskAndGoOnWithoutTheObjects)
     EXPECT_EQ(a.preview().problems().size(), 2u);
 }
 
+TEST_F(ObjectProblemsWindow, ATextRunningOffTheTagIsNamedUnderItsPanel)
+{
+    a.add_textfield();
+    a.add_textfield();
+    const auto line = [&] { return part<QLabel>(a, "object_problem_label")->text(); };
+    const auto shown = [&] { return !part<QWidget>(a, "object_problem_frame")->isHidden(); };
+    EXPECT_FALSE(shown());
+    // The second text (the front-most) pushed over the right edge, then the first one over the top.
+    change_selected(a, [](LayoutObject& o) { o.x = 250; });
+    EXPECT_TRUE(shown());
+    EXPECT_EQ(line(), QString::fromUtf8("Text 2 ragt über den Rand"));
+    select_object(a.document(), a.document().store().object_order().back());
+    EXPECT_FALSE(shown());
+    change_selected(a, [](LayoutObject& o) { o.y = -5; });
+    EXPECT_EQ(line(), QString::fromUtf8("Text 1 ragt über den Rand"));
+    // Back on the tag, the line goes.
+    change_selected(a, [](LayoutObject& o) { o.y = 10; });
+    EXPECT_FALSE(shown());
+}
+
 }  // namespace
 }  // namespace lumeva::test
