@@ -195,7 +195,10 @@ void Preview::_draw_overlay()
         p.setPen(QPen(SELECTION_COLOUR, 1));
         p.setBrush(SELECTION_COLOUR);
         const QPointF half(HANDLE_RADIUS, HANDLE_RADIUS);
-        for (const Point& c : g->corners_preview) p.drawRect(QRectF(_qt(c) - half, _qt(c) + half));
+        for (std::size_t i = 0; i < g->corners_preview.size(); ++i) {
+            const QPointF c = _qt(corner_handle(*g, i));
+            p.drawRect(QRectF(c - half, c + half));
+        }
 
         // The stalk starts in the middle of the edge on the handle's side.
         const Point a = g->corners_preview[g->rotate_below ? 2 : 0];

@@ -5,6 +5,7 @@
 #include "model/value_cleaning.h"
 #include "render/base_size.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace lumeva {
@@ -25,6 +26,22 @@ Handle opposite_corner(Handle corner)
     case Handle::rotate: return Handle::rotate;
     }
     return corner;
+}
+
+Point corner_handle(const SelectionGeometry& g, std::size_t i)
+{
+    const Point c = g.corners_preview[i];
+    const auto length = [](Point a, Point b) { return std::hypot(a.x - b.x, a.y - b.y); };
+    const double shorter = std::min(length(g.corners_preview[0], g.corners_preview[1]),
+                                    length(g.corners_preview[1], g.corners_preview[2]));
+    // Room for the two half squares and as much of the object between them.
+    if (shorter >= 6 * HANDLE_RADIUS) return c;
+    const Point mid{(g.corners_preview[0].x + g.corners_preview[2].x) / 2,
+                    (g.corners_preview[0].y + g.corners_preview[2].y) / 2};
+    const double d = std::hypot(c.x - mid.x, c.y - mid.y);
+    if (d < 1e-9) return c;
+    const double push = HANDLE_RADIUS + 1;
+    return {c.x + (c.x - mid.x) / d * push, c.y + (c.y - mid.y) / d * push};
 }
 
 int preview_to_display_x(double px)

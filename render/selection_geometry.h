@@ -47,6 +47,12 @@ struct SelectionGeometry {
 
 std::optional<SelectionGeometry> get_selection_geometry_for(const LayoutObject* obj, const DrawnBox* box);
 
+// Where the corner handle i (tl, tr, br, bl) is drawn and taken, in preview
+// pixels: on its corner, or, when an edge of the outline is too short to show the
+// object between the handles, pushed outward from the centre so that the handles
+// leave the small object visible.
+Point corner_handle(const SelectionGeometry& g, std::size_t i);
+
 // A preview point in display pixels (divided by the scale, rounded ties to even).
 int preview_to_display_x(double px);
 int preview_to_display_y(double py);

@@ -60,7 +60,7 @@ struct Canvas : ::testing::Test {
         EXPECT_TRUE(g.has_value());
         if (!g) return {};
         if (handle == Handle::rotate) return g->rotate_preview;
-        return g->corners_preview[static_cast<std::size_t>(handle)];
+        return corner_handle(*g, static_cast<std::size_t>(handle));
     }
     std::string selected_id() const { return a.document().store().selected_object_id().value_or(""); }
 };
@@ -404,6 +404,36 @@ TEST_F(Canvas, RotateDragTurnsAboutTheStartCentre)
         EXPECT_NEAR((turned.y1 + turned.y2) / 2.0, cy, 1.0);
         release(to);
     }
+}
+
+TEST_F(Canvas, HandlesOfASmallObjectStandOutsideItSoItStaysVisible)
+{
+    a.add_rectangle_object();
+    const std::string id = selected_id();
+    change_selected(a, [](LayoutObject& o) {
+        o.width = 16;
+        o.height = 16;
+    });
+    const DrawnBox b = box_of(id);
+    const QImage grab = part<PreviewCanvas>(a, "preview_canvas")->grab().toImage();
+    const QRgb blue = qRgb(0x28, 0x73, 0xB5);
+    // The black square shows at each of its corners, just inside; the handle
+    // squares lie beyond them, and a press there resizes.
+    const std::pair<Handle, Point> corners[] = {{Handle::top_left, shown(b.x1 + 3, b.y1 + 3)},
+                                                {Handle::top_right, shown(b.x2 - 3, b.y1 + 3)},
+                                                {Handle::bottom_right, shown(b.x2 - 3, b.y2 - 3)},
+                                                {Handle::bottom_left, shown(b.x1 + 3, b.y2 - 3)}};
+    for (const auto& [handle, inside] : corners) {
+        SCOPED_TRACE(static_cast<int>(handle));
+        EXPECT_LT(qGray(grab.pixel(widget_point(inside))), 40);  // the object, not a handle
+        EXPECT_EQ(grab.pixel(widget_point(handle_of(id, handle))), blue);
+        press(handle_of(id, handle));
+        EXPECT_EQ(canvas_interaction(a).drag().mode, DragMode::resize);
+        release(handle_of(id, handle));
+    }
+    // The middle still moves it.
+    press(centre_of(id));
+    EXPECT_EQ(canvas_interaction(a).drag().mode, DragMode::move);
 }
 
 }  // namespace
