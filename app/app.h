@@ -407,6 +407,9 @@ private:
     std::unique_ptr<Preview> preview_;
     CanvasInteraction* canvas_interaction_ = nullptr;
     int fitted_window_w_ = 0;  // the window width the last zoom asked for
+    int fitted_window_h_ = -1; // the window height the last zoom gave it
+    int base_window_h_ = 0;    // the window's height at "Einpassen"
+    int fitted_grow_ = 0;      // how much taller than that the last zoom made it
     // The series window (made at the first "Serie…") and its running writer.
     SeriesDialog* series_dialog_ = nullptr;
     bool series_open_ = false;

@@ -122,6 +122,18 @@ void App::_fit_preview_area()
     setMinimumSize(window_w, 1);
     if (width() < window_w || width() == fitted_window_w_) resize(window_w, height());
     fitted_window_w_ = window_w;
+
+    // The window grows in height as the area does, so the panels below it stay
+    // in view as at "Einpassen", up to the screen's height; a height the user
+    // gave it in between is the new start.
+    const int grow = h - (PREVIEW_H + 2 * PreviewCanvas::BORDER);
+    if (height() != fitted_window_h_) base_window_h_ = height() - fitted_grow_;
+    const int frame = std::max(0, frameGeometry().height() - height());
+    const int room = std::max(base_window_h_, avail.height() - frame);
+    const int window_h = std::clamp(base_window_h_ + grow, 1, room);
+    if (window_h != height()) resize(width(), window_h);
+    fitted_window_h_ = window_h;
+    fitted_grow_ = window_h - base_window_h_;
 }
 
 }  // namespace lumeva

@@ -225,6 +225,18 @@ TEST_F(ZoomKeys, ShortcutsWheelAndSelectorSetTheZoom)
     EXPECT_LE(a.width(), a.screen()->availableGeometry().width());
     key(Qt::Key_0);
     EXPECT_EQ(a.width(), 430);
+
+    // The window grows in height with the area, within the screen, and comes back.
+    a.resize(a.width(), 400);
+    QApplication::processEvents();
+    const int area_h = area->height();
+    a.preview().set_zoom({2});
+    EXPECT_EQ(a.height(), 400 + area->height() - area_h);
+    a.preview().set_zoom({4});
+    EXPECT_LE(a.frameGeometry().height(), a.screen()->availableGeometry().height());
+    EXPECT_GT(a.height(), 400);
+    a.preview().set_zoom({PreviewZoom::FIT});
+    EXPECT_EQ(a.height(), 400);
 }
 
 }  // namespace
