@@ -92,5 +92,6 @@ layout series.lumeva '{"type": "text", "id": "text0001", "x": 12, "y": 8, "width
   "content": "{{EAN}}", "barcode_type": "ean13", "show_text": true, "text_size": 14, "invert": false,
   "background": "white"}'
 printf 'Artikel;Preis;EAN\nÄpfel, 1 kg;2,49;400638133393\nBirnen, 1 kg;2,99;400638133394\nKaffee 500 g;6,79;400638133395\nTee, grün;3,29;400638133396\nMilch 1 l;1,19;400638133397\n' >"$work/series.csv"
-SHOT_BIN=$root/build/bin/lumeva_series_screenshot SCREEN=1066x800 shot "$root/docs/window-series.png" \
+# Its own temporary folder goes with the script's (it is stopped, not ended).
+TMPDIR=$work SHOT_BIN=$root/build/bin/lumeva_series_screenshot SCREEN=1066x800 shot "$root/docs/window-series.png" \
     "$work/series.lumeva" "$work/series.csv"
