@@ -15,12 +15,12 @@ std::string _trimmed(std::string_view s)
     return std::string(s.substr(first, s.find_last_not_of(" \t") - first + 1));
 }
 
-// "{row:03}" gives 3; 0 when spec is not a zero followed by a width of 1 to 20.
-std::size_t _row_digits(std::string_view spec)
+// "{row:03}" gives 3; 0 when width_format is not a zero followed by a width of 1 to 20.
+std::size_t _row_digits(std::string_view width_format)
 {
-    if (spec.size() < 2 || spec.size() > 3 || spec[0] != '0') return 0;
+    if (width_format.size() < 2 || width_format.size() > 3 || width_format[0] != '0') return 0;
     std::size_t digits = 0;
-    for (char c : spec.substr(1)) {
+    for (char c : width_format.substr(1)) {
         if (c < '0' || c > '9') return 0;
         digits = digits * 10 + static_cast<std::size_t>(c - '0');
     }
