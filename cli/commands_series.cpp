@@ -8,6 +8,7 @@
 #include "cli/register_options.h"
 #include "cli/row_selection.h"
 #include "cli/series_readers.h"
+#include "cli/series_rows.h"
 #include "cli/standard_input.h"
 #include "cli/standard_output.h"
 #include "cli/stop_signals.h"
@@ -319,27 +320,8 @@ int _series(const std::vector<std::string>& args)
     // An object that cannot be drawn fails its row like an unreadable code; with
     // --force the row is written without it, and the check names it (and a
     // barcode drawn as a placeholder) once.
-    const FailedObjectsRule refuse{
-        false, tr_text("SeriesCommand", "Nichts geschrieben; --force schreibt ohne diese Objekte."), ""};
     auto row_picture = [&](std::size_t row, bool check, bool force_note = false) {
-        const std::string prefix = fill_text(tr_text("SeriesCommand", "Zeile %1: "), {std::to_string(row)});
-        // The filling's own messages name the row already.
-        const ObjectStore filled = fill_layout_fields(store, table, row - 1);
-        std::vector<ObjectProblem> failed;
-        RgbImage picture = check ? compose_store(filled, prefix, refuse) : compose_store(filled, prefix, failed);
-        if (force_note) {
-            std::cerr << object_problem_lines(failed, prefix);
-            if (const std::string note = placeholder_note(filled); !note.empty()) std::cerr << prefix << note;
-        }
-        if (check) {
-            const std::vector<CodeVerdict> verdicts = check_layout_codes(filled, picture, prefix);
-            const std::string problems = unreadable_messages(verdicts);
-            if (!problems.empty()) {
-                throw LumevaError(prefix + problems +
-                                  tr_text("SeriesCommand", "Nichts geschrieben; --force schreibt trotzdem."));
-            }
-        }
-        return picture;
+        return series_row_picture(store, table, row - 1, check, force_note);
     };
     // Each row's bitmap is kept from its check, packed: a row is drawn once.
     PackedBitmaps checked;

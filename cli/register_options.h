@@ -12,9 +12,6 @@
 
 namespace lumeva::cli {
 
-// How long a station's claim on a row lasts: longer than any write takes.
-inline constexpr int DEFAULT_CLAIM_SECONDS = 30;
-
 // The register a command works with (--register, or the default file), opened;
 // raises LumevaError naming the place without a password.
 std::unique_ptr<TagRegister> open_named_register(const ParsedArgs& p);

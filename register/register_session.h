@@ -14,6 +14,9 @@
 
 namespace lumeva {
 
+// How long a station's claim on a row lasts: longer than any write takes.
+inline constexpr int DEFAULT_CLAIM_SECONDS = 30;
+
 // The register, a layout and its table as one series or update sees them. The
 // workers of several readers share it: every call takes its lock.
 class RegisterSession {
