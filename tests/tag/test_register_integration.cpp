@@ -9,6 +9,7 @@
 #include "register/tag_register.h"
 #include "render/scene.h"
 #include "tests/register/pg_cluster.h"
+#include "tests/register/watchdog.h"
 #include "tests/tag/pcsc_stack.h"
 
 #include <gtest/gtest.h>
@@ -248,6 +249,9 @@ protected:
     }
     void TearDown() override
     {
+        // A station's script, its pcscd and its command line, all at once.
+        for (auto& station : namespaced_) station->stop_group(10.0);
+        namespaced_watchdogs_.clear();
         RegisterStack::TearDown();
         cluster_.reset();
     }
@@ -284,10 +288,19 @@ protected:
         stations_.push_back(std::make_unique<test::ChildProcess>(
             std::vector<std::string>{"/usr/bin/unshare", "--mount", "--propagation", "private", "/bin/sh", "-c", script},
             dir_ / (name + ".out")));
-        return *stations_.back();
+        test::ChildProcess& station = *stations_.back();
+        namespaced_.push_back(&station);
+        // The script ends when the test process dies, its pcscd and its command
+        // line would not: the script's process group goes with the test.
+        const std::string group = std::to_string(station.pid());
+        namespaced_watchdogs_.push_back(std::make_unique<test::Watchdog>(
+            "kill -s TERM -- -" + group + " 2>/dev/null; sleep 3; kill -s KILL -- -" + group + " 2>/dev/null"));
+        return station;
     }
 
     std::unique_ptr<test::PgCluster> cluster_;
+    std::vector<test::ChildProcess*> namespaced_;
+    std::vector<std::unique_ptr<test::Watchdog>> namespaced_watchdogs_;
 };
 
 TEST_F(StationsStack, TwoStationsWithTwoReadersEachWriteEveryRowOnce)
