@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "register/register_session.h"
+#include "register/tag_update.h"
 #include "tag/pcsc_api.h"
 #include "tag/sleeper.h"
 
@@ -11,6 +13,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -24,7 +27,11 @@ class SeriesDialog;
 // before anything is written. Each row's bitmap is kept, packed, from its check.
 // Then the workers run beside the window, and each of their events reaches the
 // series window as a queued call on the GUI thread. The bitmaps are unpacked on
-// the GUI thread a few rows ahead of the workers, which wait for theirs. Going away stops the series and waits for its workers.
+// the GUI thread a few rows ahead of the workers, which wait for theirs. With a
+// register each written tag is bound to its row there. An update checks every
+// row of the table the same way, then each tag laid on chooses its row through
+// the register (register/register_update.h) until nothing is left to write or
+// the user stops it. Going away stops the series and waits for its workers.
 class SeriesRun : public QObject {
     Q_OBJECT
 public:
@@ -36,10 +43,18 @@ public:
         std::function<std::vector<std::uint8_t>(std::size_t row, bool check)> bitmap;
         std::function<std::unique_ptr<PcscApi>()> api;
         Sleeper sleeper;  // real pauses when empty
+        // With a register, every written tag is bound to its row there.
+        std::shared_ptr<RegisterSession> session;
+        // An update (with a session): the tags choose their rows; rows then
+        // names every row of the table, each checked before the first tag.
+        std::optional<UpdateRules> update;
+        // Another connection to the register, for the update's watcher.
+        std::function<std::unique_ptr<TagRegister>()> open_register;
     };
 
     // finished runs on the GUI thread once the series has ended: with the
-    // message of the row that failed the check (nothing written then), or empty.
+    // message of the row that failed the check (nothing written then) or of the
+    // register that failed, or empty.
     SeriesRun(SeriesDialog* dialog, std::function<void(const QString& failure)> finished);
     ~SeriesRun() override;
 

@@ -51,8 +51,10 @@ UpdateChoice choose_update(RegisterSession& session, const std::optional<std::st
                 r.mark_current(*uid, table.hash(), table.content_hash(*row));
                 return 0;
             });
-            return _skip(fill_text(tr_text("TagUpdate", "aktuell (Schlüssel %1)"), {tag->row_key}),
-                         UpdateChoice::Kind::current);
+            UpdateChoice current = _skip(fill_text(tr_text("TagUpdate", "aktuell (Schlüssel %1)"), {tag->row_key}),
+                                         UpdateChoice::Kind::current);
+            current.row = *row;
+            return current;
         }
         std::string holder;
         const bool claimed = session.with([&](TagRegister& r) {

@@ -21,7 +21,7 @@ struct UpdateChoice {
         skip,     // nothing, for the reason in note
     };
     Kind kind = Kind::skip;
-    std::size_t row = 0;
+    std::size_t row = 0;                // write and current: the tag's row
     std::string note;                   // current and skip: what to tell the user
     std::vector<std::uint8_t> bitmap;   // write: the picture, when it was drawn to compare
 };

@@ -155,13 +155,14 @@ TEST_F(SeriesWindow, ChoosingACsvFillsTheTable)
     auto* view = part<QTableView>(a, "series_table");
     const QAbstractItemModel* model = view->model();
     ASSERT_EQ(model->rowCount(), 2);
-    ASSERT_EQ(model->columnCount(), 4);  // the status, then the table's columns
+    ASSERT_EQ(model->columnCount(), 5);  // the status, the tag's UID, then the table's columns
     EXPECT_EQ(model->headerData(0, Qt::Horizontal).toString(), "Status");
-    EXPECT_EQ(model->headerData(1, Qt::Horizontal).toString(), "Name");
-    EXPECT_EQ(model->headerData(3, Qt::Horizontal).toString(), "Preis");
+    EXPECT_EQ(model->headerData(1, Qt::Horizontal).toString(), "Tag");
+    EXPECT_EQ(model->headerData(2, Qt::Horizontal).toString(), "Name");
+    EXPECT_EQ(model->headerData(4, Qt::Horizontal).toString(), "Preis");
     EXPECT_EQ(model->headerData(0, Qt::Vertical).toString(), "1");  // rows counted as users count them
-    EXPECT_EQ(model->index(0, 3).data().toString(), "1,50");
-    EXPECT_EQ(model->index(1, 1).data().toString(), "Bernd");
+    EXPECT_EQ(model->index(0, 4).data().toString(), "1,50");
+    EXPECT_EQ(model->index(1, 2).data().toString(), "Bernd");
     EXPECT_EQ(d->current_row(), 0);
     EXPECT_EQ(count_text(), "0 von 2 geschrieben");
     EXPECT_EQ(part<QLabel>(a, "series_file")->text(), "data.csv: 2 Zeilen");
@@ -312,6 +313,9 @@ TEST_F(SeriesWindow, AWrittenRowNamesTheUidOfItsTag)
     for (std::size_t row = 0; row < 3; ++row) {
         EXPECT_TRUE(status_of(d, row).startsWith("geschrieben (Tag 04A1B2, " + QString::fromStdString(READER) + ", "))
             << status_of(d, row).toStdString();
+        // In a column of its own, whole however wide the status is.
+        EXPECT_EQ(part<QTableView>(a, "series_table")->model()->index(static_cast<int>(row), 1).data().toString(),
+                  "04A1B2");
     }
 }
 

@@ -96,8 +96,8 @@ TEST_F(TagUpdate, BoundTagsGetTheirOwnRowUnlessItIsCurrentGoneOrHeld)
         const UpdateChoice got = choose(*s, c.uid);
         EXPECT_EQ(got.kind, c.kind) << c.uid.value_or("-");
         EXPECT_EQ(got.note, c.note) << c.uid.value_or("-");
+        if (c.kind != UpdateChoice::Kind::skip) EXPECT_EQ(got.row, c.row) << c.uid.value_or("-");
         if (c.kind == UpdateChoice::Kind::write) {
-            EXPECT_EQ(got.row, c.row);
             EXPECT_EQ(got.bitmap, picture(c.row));
         }
     }
@@ -117,14 +117,16 @@ TEST_F(TagUpdate, AMarkedCurrentTagIsNoLongerStale)
 {
     {
         auto s = session(PRICES);
-        write(*s, 0, "04A0");
+        write(*s, 1, "04A1");
     }
     // A field the picture does not show changes the row's content, not its picture.
     table_ = parse_data_table("EAN;Preis;Lager\n40;1,99;7\n41;2,49;1\n42;0,99;0\n");
     auto wide = std::make_unique<RegisterSession>(TagRegister::open(place_), layout_.string(),
                                                   std::vector<std::string>{"Preis", "Lager"}, table_, "EAN", 30);
     EXPECT_EQ(wide->remaining().stale, 1u);
-    EXPECT_EQ(choose(*wide, "04A0").kind, UpdateChoice::Kind::current);
+    const UpdateChoice current = choose(*wide, "04A1");
+    EXPECT_EQ(current.kind, UpdateChoice::Kind::current);
+    EXPECT_EQ(current.row, 1u);  // the row it shows, for a window to mark
     EXPECT_EQ(wide->remaining().stale, 0u);
 }
 
