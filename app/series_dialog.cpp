@@ -58,7 +58,6 @@ SeriesDialog::SeriesDialog(QWidget* parent) : QDialog(parent)
     tag_notes_ = new QListWidget(this);
     tag_notes_->setObjectName("series_tag_notes");
     tag_notes_->setToolTip(tr("Tags, die beim Aktualisieren keine Zeile bekamen"));
-    tag_notes_->setMaximumHeight(5 * (tag_notes_->fontMetrics().height() + 4) + 6);
     tag_notes_->hide();
     layout->addWidget(tag_notes_);
 
@@ -288,6 +287,9 @@ void SeriesDialog::tag_skipped(const std::string& reader, const TagUid& uid, con
                             .arg(QString::fromStdString(uid_text(uid)), QString::fromStdString(reader),
                                  QString::fromStdString(note)));
     tag_notes_->scrollToBottom();
+    // As tall as its lines, up to four; the table keeps the room.
+    const int lines = std::min(tag_notes_->count(), 4);
+    tag_notes_->setFixedHeight(lines * tag_notes_->sizeHintForRow(0) + 2 * tag_notes_->frameWidth() + 2);
     tag_notes_->show();
     _update_count();
 }

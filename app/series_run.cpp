@@ -241,23 +241,33 @@ void SeriesRun::_start_writer()
             if (impl_->failure.empty()) impl_->failure = message;
         });
     };
-    // A current tag of an update is told on its row, not among the tags without one.
-    auto current_rows = std::make_shared<std::pair<std::mutex, std::map<std::string, std::size_t>>>();
-    events.tag_skipped = [this, later, current_rows](const std::string& reader, const TagUid& uid,
-                                                     const std::string& note) {
-        std::optional<std::size_t> current;
+    // What an update chose for the tag on a reader, which the worker tells as
+    // skipped right after the choice, on the same thread: a current tag is told
+    // on its row, an unknown one in the window's words.
+    struct Chosen {
+        std::optional<std::size_t> current_row;
+        bool unknown = false;
+    };
+    auto chosen = std::make_shared<std::pair<std::mutex, std::map<std::string, Chosen>>>();
+    events.tag_skipped = [this, later, chosen](const std::string& reader, const TagUid& uid, const std::string& note) {
+        Chosen told;
         {
-            const std::lock_guard lock(current_rows->first);
-            if (const auto it = current_rows->second.find(reader); it != current_rows->second.end()) {
-                current = it->second;
-                current_rows->second.erase(it);
+            const std::lock_guard lock(chosen->first);
+            if (const auto it = chosen->second.find(reader); it != chosen->second.end()) {
+                told = it->second;
+                chosen->second.erase(it);
             }
         }
-        if (current) {
-            later([this, row = *current, uid] { dialog_->row_current(row, uid); });
-        } else {
-            later([this, reader, uid, note] { dialog_->tag_skipped(reader, uid, note); });
+        if (told.current_row) {
+            later([this, row = *told.current_row, uid] { dialog_->row_current(row, uid); });
+            return;
         }
+        const std::string shown =
+            told.unknown ? QCoreApplication::translate("lumeva::SeriesRun",
+                                                       "unbekannt („Neue Tags binden“ bindet ihn an die nächste freie Zeile)")
+                               .toStdString()
+                         : note;
+        later([this, reader, uid, shown] { dialog_->tag_skipped(reader, uid, shown); });
     };
     events.finished = [this, later](const SeriesOutcome&) {
         later([this] {
@@ -300,11 +310,13 @@ void SeriesRun::_start_writer()
         };
         s.update = std::make_unique<RegisterUpdate>(*s.job.session, *s.job.update, bitmap_of, s.job.open_register);
         s.update->bind_rows();
-        // The worker tells the tag skipped right after its choice, on the same thread.
-        s.update->prepare(series, {}, [current_rows](const TagUid&, const std::string& reader, const UpdateChoice& c) {
-            if (c.kind != UpdateChoice::Kind::current) return;
-            const std::lock_guard lock(current_rows->first);
-            current_rows->second[reader] = c.row;
+        s.update->prepare(series, {}, [chosen](const TagUid&, const std::string& reader, const UpdateChoice& c) {
+            if (c.kind == UpdateChoice::Kind::write) return;
+            Chosen told;
+            if (c.kind == UpdateChoice::Kind::current) told.current_row = c.row;
+            told.unknown = c.unknown;
+            const std::lock_guard lock(chosen->first);
+            chosen->second[reader] = told;
         });
         events = s.update->events(std::move(events));
     } else {

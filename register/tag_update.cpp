@@ -66,7 +66,11 @@ UpdateChoice choose_update(RegisterSession& session, const std::optional<std::st
         }
         return choice;
     }
-    if (!rules.bind_new) return _skip(tr_text("TagUpdate", "unbekannt (--bind-new bindet ihn an die nächste freie Zeile)"));
+    if (!rules.bind_new) {
+        UpdateChoice unknown = _skip(tr_text("TagUpdate", "unbekannt (--bind-new bindet ihn an die nächste freie Zeile)"));
+        unknown.unknown = true;
+        return unknown;
+    }
     // The rows other stations are writing may come free (a station that died
     // leaves its row when its claim expires): the tag waits for them.
     std::optional<std::string> key;

@@ -96,6 +96,7 @@ TEST_F(TagUpdate, BoundTagsGetTheirOwnRowUnlessItIsCurrentGoneOrHeld)
         const UpdateChoice got = choose(*s, c.uid);
         EXPECT_EQ(got.kind, c.kind) << c.uid.value_or("-");
         EXPECT_EQ(got.note, c.note) << c.uid.value_or("-");
+        EXPECT_EQ(got.unknown, c.uid == "0BAD") << c.uid.value_or("-");
         if (c.kind != UpdateChoice::Kind::skip) EXPECT_EQ(got.row, c.row) << c.uid.value_or("-");
         if (c.kind == UpdateChoice::Kind::write) {
             EXPECT_EQ(got.bitmap, picture(c.row));

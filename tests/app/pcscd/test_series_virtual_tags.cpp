@@ -177,8 +177,8 @@ TEST_F(WindowSeries, AnUpdateFindsEachTagByItsUidAndWritesOnlyTheStaleOnes)
         << d->rows().status_text(1).toStdString();
     EXPECT_EQ(d->rows().status_text(2), "aktuell, nicht geschrieben");
     ASSERT_EQ(d->tag_notes().size(), 1);
-    EXPECT_TRUE(d->tag_notes()[0].startsWith("Tag 0BAD01 (" + QString::fromStdString(VIRTUAL_READER_0) + "): unbekannt"))
-        << d->tag_notes()[0].toStdString();
+    EXPECT_EQ(d->tag_notes()[0], "Tag 0BAD01 (" + QString::fromStdString(VIRTUAL_READER_0) +
+                                     "): unbekannt („Neue Tags binden“ bindet ihn an die nächste freie Zeile)");
     const QString summary = part<QLabel>(a, "series_count")->text();
     EXPECT_TRUE(summary.contains("1 geschrieben, 1 aktuell, 1 übersprungen, 0 fehlgeschlagen.")) << summary.toStdString();
     EXPECT_TRUE(summary.contains("Noch veraltet: 0 Tags.")) << summary.toStdString();
