@@ -328,6 +328,9 @@ void SeriesDialog::row_failed(std::size_t row, const std::string& reader, const 
 {
     model_->set_state(row, SeriesRowState::failed,
                       tr("fehlgeschlagen: %1").arg(QString::fromStdString(message)));
+    // The row goes to the next tag; in an update it stays bound to its own.
+    if (!updating_) model_->set_tag(row, {});
+    uids_.erase(row);
     if (!reader.empty()) _set_reader_bar(reader, tr("Zeile %1: fehlgeschlagen").arg(row + 1), 0, 1);
     _update_count();
 }

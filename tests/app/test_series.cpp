@@ -490,6 +490,9 @@ TEST_F(SeriesWindow, AFailedRowStaysMarkedAndTheNextStartWritesIt)
     EXPECT_EQ(d->rows().state(0), SeriesRowState::written);
     EXPECT_EQ(d->rows().state(1), SeriesRowState::failed);
     EXPECT_TRUE(status_of(d, 1).startsWith("fehlgeschlagen: ")) << status_of(d, 1).toStdString();
+    // The written row names its tag; the failed one no tag, as it goes to the next.
+    EXPECT_EQ(d->rows().tag_text(0), "ohne Kennung");
+    EXPECT_EQ(d->rows().tag_text(1), "");
     EXPECT_EQ(d->rows().state(2), SeriesRowState::open);
     EXPECT_EQ(count_text(), "1 von 3 geschrieben, 1 fehlgeschlagen");
     EXPECT_EQ(received_pictures(h.pcsc).size(), 1u);
