@@ -187,9 +187,39 @@ TEST_F(WindowSeries, AnUpdateFindsEachTagByItsUidAndWritesOnlyTheStaleOnes)
     const DataTable table = read_data_table(csv);
     EXPECT_EQ(tag_picture_mismatches(dir_ / "update-3.png", compose_scene(fill_layout_fields(a.document().store(), table, 1))), 0);
     EXPECT_FALSE(fs::exists(dir_ / "update-2.png"));
+    {
+        TagRegister reg(open_sqlite_db(register_file));
+        EXPECT_EQ(reg.history().size(), 4u);
+        EXPECT_EQ(reg.history("04A001").size(), 2u);
+    }
+
+    // Milk leaves the shelf, tea comes: with "Neue Tags binden" the stranger gets
+    // tea's row, and milk's tag is named.
+    ASSERT_EQ(tags_->wait(10), std::optional<int>(0));
+    ASSERT_TRUE(wait_for_card(VIRTUAL_READER_0, false));
+    std::ofstream(csv) << "EAN;Name;Preis;Regal\n4001;Käse;2,99;K1\n4002;Brot;1,29;\n4004;Tee;3,49;T1\n";
+    d = open_series(a, csv);
+    part<QCheckBox>(a, "series_bind_new")->setChecked(true);
+    lay_on_tags("bind", {"--tags", "2", "--uid-list", "04A002,0BAD01", "--take-idle", "2"});
+    update->click();
+    wait_until([&] { return !a.series_running(); }, 60000);
+    ASSERT_FALSE(a.series_running()) << read_text(dir_ / "bind.out");
+    EXPECT_TRUE(dialogs_->errors().empty()) << dialogs_->errors()[0].toStdString();
+    EXPECT_EQ(d->tag_notes(), QStringList{"Tag 04A002 (" + QString::fromStdString(VIRTUAL_READER_0) +
+                                          "): Zeile 4003 fehlt in der Tabelle"});
+    EXPECT_EQ(d->rows().tag_text(2), "0BAD01");
+    EXPECT_TRUE(d->rows().status_text(2).startsWith("geschrieben (Tag 0BAD01, ")) << d->rows().status_text(2).toStdString();
+    const QString bound = part<QLabel>(a, "series_count")->text();
+    EXPECT_TRUE(bound.contains("Noch veraltet: 0 Tags; 1 Tags zeigen Zeilen, die in der Tabelle fehlen; 0 Zeilen ohne Tag."))
+        << bound.toStdString();
+    const DataTable with_tea = read_data_table(csv);
+    EXPECT_EQ(tag_picture_mismatches(dir_ / "bind-2.png",
+                                     compose_scene(fill_layout_fields(a.document().store(), with_tea, 2))),
+              0);
+    EXPECT_FALSE(fs::exists(dir_ / "bind-1.png"));
     TagRegister reg(open_sqlite_db(register_file));
-    EXPECT_EQ(reg.history().size(), 4u);
-    EXPECT_EQ(reg.history("04A001").size(), 2u);
+    ASSERT_TRUE(reg.lookup("0BAD01"));
+    EXPECT_EQ(reg.lookup("0BAD01")->row_key, "4004");
 }
 
 }  // namespace
