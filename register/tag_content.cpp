@@ -30,16 +30,25 @@ std::string sha256_hex(std::string_view bytes)
     return hex;
 }
 
-void check_key_column(const DataTable& table, const std::string& key_column)
+namespace {
+
+// The rows of the table by their key in the column (by their numbers, "1" for
+// the first, without a column), into keys and rows; raises for a column the
+// table lacks, an empty key or a key that stands in two rows.
+void _index_keys(const DataTable& table, const std::string& key_column, std::vector<std::string>& keys,
+                 std::unordered_map<std::string, std::size_t>& rows)
 {
-    const std::size_t key = table.column_index(key_column);
-    if (key == std::string::npos) {
-        throw LumevaError(fill_text(tr_text("TagRegister", "Die Tabelle hat keine Spalte „%1“ für --key"), {key_column}));
+    std::size_t key = std::string::npos;
+    if (!key_column.empty()) {
+        key = table.column_index(key_column);
+        if (key == std::string::npos) {
+            throw LumevaError(fill_text(tr_text("TagRegister", "Die Tabelle hat keine Spalte „%1“ für --key"), {key_column}));
+        }
     }
-    std::unordered_map<std::string_view, std::size_t> rows;
+    keys.reserve(table.rows.size());
     rows.reserve(table.rows.size());
     for (std::size_t r = 0; r < table.rows.size(); ++r) {
-        const std::string& k = table.rows[r][key];
+        std::string k = key == std::string::npos ? std::to_string(r + 1) : table.rows[r][key];
         if (k.empty()) {
             throw LumevaError(fill_text(tr_text("TagRegister", "Zeile %1 hat keinen Schlüssel in der Spalte „%2“"),
                                         {std::to_string(r + 1), key_column}));
@@ -49,7 +58,17 @@ void check_key_column(const DataTable& table, const std::string& key_column)
             throw LumevaError(fill_text(tr_text("TagRegister", "Der Schlüssel „%1“ steht in Zeile %2 und in Zeile %3"),
                                         {k, std::to_string(it->second + 1), std::to_string(r + 1)}));
         }
+        keys.push_back(std::move(k));
     }
+}
+
+}  // namespace
+
+void check_key_column(const DataTable& table, const std::string& key_column)
+{
+    std::vector<std::string> keys;
+    std::unordered_map<std::string, std::size_t> rows;
+    _index_keys(table, key_column, keys, rows);
 }
 
 LayoutTable::LayoutTable(const std::string& layout_path, std::string_view layout_bytes,
@@ -64,15 +83,7 @@ LayoutTable::LayoutTable(const std::string& layout_path, std::string_view layout
         const std::size_t c = table.column_index(f);
         if (c != std::string::npos) field_columns_.push_back(c);
     }
-    if (!key_column.empty()) check_key_column(table, key_column);
-    const std::size_t key = key_column.empty() ? std::string::npos : table.column_index(key_column);
-    keys_.reserve(table.rows.size());
-    rows_.reserve(table.rows.size());
-    for (std::size_t r = 0; r < table.rows.size(); ++r) {
-        std::string k = key == std::string::npos ? std::to_string(r + 1) : table.rows[r][key];
-        rows_.emplace(k, r);
-        keys_.push_back(std::move(k));
-    }
+    _index_keys(table, key_column, keys_, rows_);
 }
 
 std::optional<std::size_t> LayoutTable::row_of(const std::string& key) const

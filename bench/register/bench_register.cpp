@@ -153,6 +153,13 @@ int main(int argc, char** argv)
     benchmark::RegisterBenchmark("Register/sqlite/ClaimAndRecord", [](benchmark::State& s) { _claim_and_record(s, sqlite); });
     benchmark::RegisterBenchmark("Register/sqlite/StaleOf100000Tags", [](benchmark::State& s) { _stale(s, sqlite); })
         ->Unit(benchmark::kMillisecond);
+    // What every update and `tags --stale` does first: the table's rows by key, each key checked.
+    benchmark::RegisterBenchmark("Register/KeyedTableOf100000Rows", [](benchmark::State& s) {
+        for (auto _ : s) {
+            const LayoutTable table("/shop/" + LAYOUT, LAYOUT_BYTES, {"Name", "Preis"}, _table(), "EAN");
+            benchmark::DoNotOptimize(table.keys().data());
+        }
+    })->Unit(benchmark::kMillisecond);
 
 #ifdef LUMEVA_BENCH_POSTGRES
     static std::unique_ptr<test::PgCluster> cluster = std::make_unique<test::PgCluster>();
