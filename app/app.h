@@ -9,7 +9,6 @@
 #include "app/panel_context.h"
 #include "check/code_check.h"
 #include "app/preview.h"
-#include "app/series_run.h"
 #include "camera/camera_scanner.h"
 #include "edit/commands.h"
 #include "edit/document.h"
@@ -68,6 +67,8 @@ class RecentFiles;
 class QrPanel;
 class RegisterSession;
 class SeriesDialog;
+class SeriesRun;
+struct SeriesRunJob;
 
 // Everything the window takes from outside; tests replace any of it.
 struct AppOptions {
@@ -330,7 +331,7 @@ private:
     bool _series_can_start();
     // The key column and the register as the series window shows them, into the settings.
     void _remember_series_register();
-    void _start_series_run(SeriesRun::Job job, const std::vector<std::size_t>& rows, bool update);
+    void _start_series_run(SeriesRunJob job, const std::vector<std::size_t>& rows, bool update);
     // Whether the event is input that a running send drops.
     bool _locked_while_sending(QObject* watched, QEvent* event) const;
 

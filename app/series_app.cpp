@@ -281,7 +281,7 @@ void App::start_update()
     _start_series_run(std::move(job), rows, true);
 }
 
-void App::_start_series_run(SeriesRun::Job job, const std::vector<std::size_t>& rows, bool update)
+void App::_start_series_run(SeriesRunJob job, const std::vector<std::size_t>& rows, bool update)
 {
     auto table = series_dialog_->table();
     job.readers = series_dialog_->chosen_readers();

@@ -22,6 +22,24 @@ namespace lumeva {
 
 class SeriesDialog;
 
+// What a series or an update writes (SeriesRun::Job).
+struct SeriesRunJob {
+    std::vector<std::string> readers;
+    std::vector<std::size_t> rows;  // 0-based rows of the table, in the order to write them
+    // The tag bitmap of a row, called on the GUI thread; with check its codes
+    // are read back too. Raises LumevaError for a row that cannot be written.
+    std::function<std::vector<std::uint8_t>(std::size_t row, bool check)> bitmap;
+    std::function<std::unique_ptr<PcscApi>()> api;
+    Sleeper sleeper;  // real pauses when empty
+    // With a register, every written tag is bound to its row there.
+    std::shared_ptr<RegisterSession> session;
+    // An update (with a session): the tags choose their rows; rows then
+    // names every row of the table, each checked before the first tag.
+    std::optional<UpdateRules> update;
+    // Another connection to the register, for the update's watcher.
+    std::function<std::unique_ptr<TagRegister>()> open_register;
+};
+
 // A series on the tag library's writer. First every row is drawn and its codes
 // read back, one row per turn of the event loop: a row that fails ends the series
 // before anything is written. Each row's bitmap is kept, packed, from its check.
@@ -35,22 +53,7 @@ class SeriesDialog;
 class SeriesRun : public QObject {
     Q_OBJECT
 public:
-    struct Job {
-        std::vector<std::string> readers;
-        std::vector<std::size_t> rows;  // 0-based rows of the table, in the order to write them
-        // The tag bitmap of a row, called on the GUI thread; with check its codes
-        // are read back too. Raises LumevaError for a row that cannot be written.
-        std::function<std::vector<std::uint8_t>(std::size_t row, bool check)> bitmap;
-        std::function<std::unique_ptr<PcscApi>()> api;
-        Sleeper sleeper;  // real pauses when empty
-        // With a register, every written tag is bound to its row there.
-        std::shared_ptr<RegisterSession> session;
-        // An update (with a session): the tags choose their rows; rows then
-        // names every row of the table, each checked before the first tag.
-        std::optional<UpdateRules> update;
-        // Another connection to the register, for the update's watcher.
-        std::function<std::unique_ptr<TagRegister>()> open_register;
-    };
+    using Job = SeriesRunJob;
 
     // finished runs on the GUI thread once the series has ended: with the
     // message of the row that failed the check (nothing written then) or of the
