@@ -278,8 +278,9 @@ std::vector<Command> register_commands()
                  "gemeldet und mit --bind-new an die nächste Zeile gebunden, an die noch kein Tag\n"
                  "gebunden ist; ein Tag, dessen Zeile aus der Tabelle verschwunden ist, wird gemeldet.\n"
                  "Das Update endet, wenn kein Tag mehr veraltet ist (und mit --bind-new jede Zeile\n"
-                 "einen Tag hat), oder mit Strg+C; die Zusammenfassung nennt, wie viele Tags noch\n"
-                 "veraltet sind. Mehrere Stationen können zugleich aus einem Register arbeiten: eine\n"
+                 "einen Tag hat, mit --force jeder Tag einer Zeile der Tabelle neu geschrieben ist),\n"
+                 "oder mit Strg+C; die Zusammenfassung nennt, wie viele Tags noch veraltet sind.\n"
+                 "Mehrere Stationen können zugleich aus einem Register arbeiten: eine\n"
                  "Station beansprucht eine Zeile, bevor sie sie schreibt, und nie schreiben zwei\n"
                  "dieselbe Zeile zugleich.\n"
                  "\n"
@@ -297,7 +298,7 @@ std::vector<Command> register_commands()
                  "                      andere die Zeile\n"
                  "  --quiet             keine Aufforderungen und keine Fortschrittszeile\n"
                  "\n"
-                 "Rückgabewert 0, wenn am Ende kein Tag mehr veraltet ist, sonst 1.\n"),
+                 "Rückgabewert 0, wenn am Ende nichts mehr zu schreiben ist, sonst 1.\n"),
          _update},
         {"tags", tr_text("RegisterCommands", "die Tags des Registers auflisten"),
          tr_text("RegisterCommands",

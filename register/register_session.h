@@ -40,16 +40,19 @@ public:
         const std::lock_guard lock(mutex_);
         return f(*reg_);
     }
-    // Tags of this layout whose picture is stale, and rows no tag is bound to.
+    // Tags of this layout whose picture is stale, and rows no tag is bound to;
+    // with since (a time as written_at has it) also the tags of the table's rows
+    // last written before then or in its second.
     struct Remaining {
         std::size_t stale = 0;
         std::size_t row_missing = 0;
         std::size_t unbound = 0;
+        std::size_t written_before = 0;
     };
-    Remaining remaining();
+    Remaining remaining(const std::optional<std::string>& since = std::nullopt);
     // The same over another connection to the register (a watcher's own, so that
     // the workers need not wait for it).
-    Remaining remaining(TagRegister& other) const;
+    Remaining remaining(TagRegister& other, const std::optional<std::string>& since = std::nullopt) const;
 
     int claim_seconds() const { return claim_seconds_; }
 

@@ -19,8 +19,18 @@ constexpr auto _REMAINING_POLL = std::chrono::milliseconds(1000);
 RegisterUpdate::RegisterUpdate(RegisterSession& session, UpdateRules rules,
                                std::function<std::vector<std::uint8_t>(std::size_t row)> bitmap_of,
                                std::function<std::unique_ptr<TagRegister>()> open_own)
-    : session_(session), rules_(rules), bitmap_of_(std::move(bitmap_of)), open_own_(std::move(open_own))
+    : session_(session),
+      rules_(rules),
+      bitmap_of_(std::move(bitmap_of)),
+      open_own_(std::move(open_own)),
+      // Forced, every tag of the table is written again: those written before now are left.
+      since_(rules.force ? std::optional<std::string>(utc_now_text()) : std::nullopt)
 {
+}
+
+bool RegisterUpdate::_left_over(const RegisterSession::Remaining& left) const
+{
+    return left.stale > 0 || (rules_.bind_new && left.unbound > 0) || left.written_before > 0;
 }
 
 RegisterUpdate::~RegisterUpdate()
@@ -126,8 +136,7 @@ void RegisterUpdate::watch(SeriesWriter& writer)
             bool done = false;
             try {
                 if (!own) own = open_own_();
-                const RegisterSession::Remaining left = session_.remaining(*own);
-                done = left.stale == 0 && (!rules_.bind_new || left.unbound == 0);
+                done = !_left_over(session_.remaining(*own, since_));
             } catch (const std::exception& e) {
                 _fail(e.what());
                 done = true;
@@ -175,7 +184,7 @@ RegisterUpdate::Summary RegisterUpdate::summary()
                          {std::to_string(c.written), std::to_string(c.current), std::to_string(c.skipped),
                           std::to_string(c.failed)});
     try {
-        const RegisterSession::Remaining left = session_.remaining();
+        const RegisterSession::Remaining left = session_.remaining(since_);
         std::string line = fill_text(tr_text("TagUpdate", "Noch veraltet: %1 Tags"), {std::to_string(left.stale)});
         if (left.row_missing) {
             line += fill_text(tr_text("TagUpdate", "; %1 Tags zeigen Zeilen, die in der Tabelle fehlen"),
@@ -184,8 +193,12 @@ RegisterUpdate::Summary RegisterUpdate::summary()
         if (rules_.bind_new) {
             line += fill_text(tr_text("TagUpdate", "; %1 Zeilen ohne Tag"), {std::to_string(left.unbound)});
         }
+        if (since_) {
+            line += fill_text(tr_text("TagUpdate", "; %1 Tags noch nicht neu geschrieben"),
+                              {std::to_string(left.written_before)});
+        }
         s.remaining = line + ".";
-        s.left_over = left.stale > 0 || (rules_.bind_new && left.unbound > 0);
+        s.left_over = _left_over(left);
     } catch (const std::exception& e) {
         s.remaining_failure = e.what();
     }

@@ -23,7 +23,8 @@ namespace lumeva {
 // each tag laid on is identified by its UID and chooses its row (choose_update);
 // a written row is recorded in the register, a row chosen but not written gives
 // its claim back; a watcher on a connection of its own stops the writer once the
-// register holds nothing more to write, whichever station wrote the last tag.
+// register holds nothing more to write, whichever station wrote the last tag
+// (forced: until every tag of the table's rows is written again).
 class RegisterUpdate {
 public:
     struct Counts {
@@ -82,11 +83,15 @@ public:
 
 private:
     void _fail(const std::string& message);
+    // Whether anything is still to write: a stale tag, with bind_new a row
+    // without a tag, with force a tag not written since the update began.
+    bool _left_over(const RegisterSession::Remaining& left) const;
 
     RegisterSession& session_;
     UpdateRules rules_;
     std::function<std::vector<std::uint8_t>(std::size_t row)> bitmap_of_;
     std::function<std::unique_ptr<TagRegister>()> open_own_;
+    std::optional<std::string> since_;
     std::atomic<std::size_t> written_ = 0, current_ = 0, skipped_ = 0, failed_ = 0;
     std::atomic<bool> stopping_ = false;
     mutable std::mutex mutex_;

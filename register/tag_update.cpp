@@ -32,7 +32,7 @@ UpdateChoice choose_update(RegisterSession& session, const std::optional<std::st
 {
     const LayoutTable& table = session.table();
     const std::string claimer = session.claimer(reader);
-    if (!uid) return _skip(tr_text("TagUpdate", "ohne Kennung: kann keiner Zeile zugeordnet werden"));
+    if (!uid) return _skip(tr_text("TagUpdate", "kann keiner Zeile zugeordnet werden"));
     const std::optional<TagWrite> tag = session.with([&](TagRegister& r) { return r.lookup(*uid); });
     UpdateChoice choice;
     choice.kind = UpdateChoice::Kind::write;

@@ -252,8 +252,9 @@ wird nicht beschrieben (--force schreibt ihn trotzdem). Ein unbekannter Tag wird
 gemeldet und mit --bind-new an die nächste Zeile gebunden, an die noch kein Tag
 gebunden ist; ein Tag, dessen Zeile aus der Tabelle verschwunden ist, wird gemeldet.
 Das Update endet, wenn kein Tag mehr veraltet ist (und mit --bind-new jede Zeile
-einen Tag hat), oder mit Strg+C; die Zusammenfassung nennt, wie viele Tags noch
-veraltet sind. Mehrere Stationen können zugleich aus einem Register arbeiten: eine
+einen Tag hat, mit --force jeder Tag einer Zeile der Tabelle neu geschrieben ist),
+oder mit Strg+C; die Zusammenfassung nennt, wie viele Tags noch veraltet sind.
+Mehrere Stationen können zugleich aus einem Register arbeiten: eine
 Station beansprucht eine Zeile, bevor sie sie schreibt, und nie schreiben zwei
 dieselbe Zeile zugleich.
 
@@ -271,7 +272,7 @@ dieselbe Zeile zugleich.
                       andere die Zeile
   --quiet             keine Aufforderungen und keine Fortschrittszeile
 
-Rückgabewert 0, wenn am Ende kein Tag mehr veraltet ist, sonst 1.
+Rückgabewert 0, wenn am Ende nichts mehr zu schreiben ist, sonst 1.
 </source>
         <translation>Usage: lumeva-cli update LAYOUT DATA.csv [--key COLUMN] [--register REGISTER]
                           [--reader NAME | --all-readers] [--bind-new] [--force]
@@ -287,9 +288,10 @@ not written (--force writes it anyway). An unknown tag is reported and, with
 --bind-new, bound to the next row no tag is bound to yet; a tag whose row has
 vanished from the table is reported.
 The update ends when no tag is stale any more (and with --bind-new every row has
-a tag), or with Ctrl+C; the summary says how many tags are still stale. Several
-stations can work from one register at once: a station claims a row before it
-writes it, and no two write the same row at the same time.
+a tag, with --force every tag of a row of the table has been written again), or
+with Ctrl+C; the summary says how many tags are still stale. Several stations
+can work from one register at once: a station claims a row before it writes it,
+and no two write the same row at the same time.
 
   --key COLUMN        the column with each row&apos;s key, e.g. EAN (default: the
                       row&apos;s number)
@@ -305,7 +307,7 @@ writes it, and no two write the same row at the same time.
                       the row over afterwards
   --quiet             no prompts and no progress line
 
-Exit code 0 when no tag is stale at the end, otherwise 1.
+Exit code 0 when nothing is left to write at the end, otherwise 1.
 </translation>
     </message>
 </context>
@@ -711,10 +713,6 @@ Errors such as &quot;No reader found&quot;, &quot;The PC/SC service is not runni
         <translation>row %1 is missing from the table</translation>
     </message>
     <message>
-        <source>ohne Kennung: kann keiner Zeile zugeordnet werden</source>
-        <translation>without identity: cannot be matched to a row</translation>
-    </message>
-    <message>
         <source>gehört zum Layout %1 (Schlüssel %2)</source>
         <translation>belongs to the layout %1 (key %2)</translation>
     </message>
@@ -749,6 +747,14 @@ Errors such as &quot;No reader found&quot;, &quot;The PC/SC service is not runni
     <message>
         <source>; %1 Zeilen ohne Tag</source>
         <translation>; %1 rows without a tag</translation>
+    </message>
+    <message>
+        <source>; %1 Tags noch nicht neu geschrieben</source>
+        <translation>; %1 tags not yet written again</translation>
+    </message>
+    <message>
+        <source>kann keiner Zeile zugeordnet werden</source>
+        <translation>cannot be matched to a row</translation>
     </message>
 </context>
 <context>

@@ -86,7 +86,7 @@ TEST_F(TagUpdate, BoundTagsGetTheirOwnRowUnlessItIsCurrentGoneOrHeld)
         std::string note;
     };
     const std::vector<Case> cases = {
-        {std::nullopt, UpdateChoice::Kind::skip, 0, "ohne Kennung: kann keiner Zeile zugeordnet werden"},
+        {std::nullopt, UpdateChoice::Kind::skip, 0, "kann keiner Zeile zugeordnet werden"},
         {"04A0", UpdateChoice::Kind::current, 0, "aktuell (Schlüssel 40)"},
         {"04A1", UpdateChoice::Kind::write, 1, ""},
         {"04A2", UpdateChoice::Kind::skip, 0, "Zeile 42 fehlt in der Tabelle"},
@@ -112,6 +112,10 @@ TEST_F(TagUpdate, BoundTagsGetTheirOwnRowUnlessItIsCurrentGoneOrHeld)
     EXPECT_EQ(choose(*s, "04A0", force).kind, UpdateChoice::Kind::write);
     // A claim is no write: both labels of 41 are still stale.
     EXPECT_EQ(s->remaining().stale, 2u);
+    // A forced update waits for every tag of the table's rows written before it
+    // began, but not for the tag whose row is gone.
+    EXPECT_EQ(s->remaining("9999-12-31T23:59:59Z").written_before, 3u);
+    EXPECT_EQ(s->remaining("2000-01-01T00:00:00Z").written_before, 0u);
 }
 
 TEST_F(TagUpdate, AMarkedCurrentTagIsNoLongerStale)

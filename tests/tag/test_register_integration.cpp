@@ -201,6 +201,28 @@ TEST_F(RegisterStack, ASeriesBindsTagsAndAnUpdateRewritesOnlyTheStaleOnes)
     EXPECT_EQ(reg.history("04A001").size(), 2u);
 }
 
+TEST_F(RegisterStack, AForcedUpdateRewritesCurrentTagsAndEndsOnceEachIsWrittenAgain)
+{
+    write_table("EAN;Name;Preis\n4001;Käse;2,99\n4002;Brot;1,49\n");
+    start_tags(test::virtual_reader_port(), "series", {"--tags", "2", "--uid", "04C000"});
+    ASSERT_EQ(cli(with_table("series", {"--quiet"})).exit_code, 0);
+    ASSERT_EQ(tags_[0]->wait(10), std::optional<int>(0));
+    tags_.clear();
+    ASSERT_TRUE(test::wait_for_card(VIRTUAL_READER_0, false));
+
+    // Nothing is stale, yet each tag laid on is written once more.
+    start_tags(test::virtual_reader_port(), "forced", {"--tags", "2", "--uid-list", "04C001,04C000"});
+    const auto f = cli(with_table("update", {"--quiet", "--force"}));
+    ASSERT_EQ(f.exit_code, 0) << f.out << f.err;
+    EXPECT_EQ(_count(f.out, "Tag 04C001: Schlüssel 4002 geschrieben"), 1u) << f.out;
+    EXPECT_EQ(_count(f.out, "Tag 04C000: Schlüssel 4001 geschrieben"), 1u) << f.out;
+    EXPECT_NE(f.err.find("2 geschrieben, 0 aktuell"), std::string::npos) << f.err;
+    EXPECT_NE(f.err.find("Noch veraltet: 0 Tags; 0 Tags noch nicht neu geschrieben."), std::string::npos) << f.err;
+    EXPECT_EQ(test::tag_picture_mismatches(dir_ / "forced-1.png", picture_of("4002")), 0);
+    TagRegister reg(open_sqlite_db(register_));
+    EXPECT_EQ(reg.history().size(), 4u);
+}
+
 TEST_F(RegisterStack, AnUpdateKilledDuringTheTransferLeavesTheRowStale)
 {
     write_table("EAN;Name;Preis\n4001;Käse;2,99\n");
