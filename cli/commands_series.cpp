@@ -350,10 +350,12 @@ int _series(const std::vector<std::string>& args)
         if (auto kept = checked.get(row)) return std::move(*kept);
         return image_to_dmn_bytes(row_picture(row, false));
     };
+    std::atomic<std::size_t> without_uid = 0;
     if (session) {
         job.record_written = [&](std::size_t row, const TagUid& uid, const std::string& reader,
                                  const std::vector<std::uint8_t>& bitmap) {
             session->record(row - 1, uid, reader, bitmap);
+            if (!uid) ++without_uid;
         };
     }
     SeriesReport report(table.rows.size(), p.flag("--quiet"), readers, log.get(), [&](std::size_t row) {
@@ -402,6 +404,13 @@ int _series(const std::vector<std::string>& args)
                            {std::to_string(result.written.size()), std::to_string(rows.size())})
               << std::endl;
     if (!result.unwritten.empty()) std::cerr << _resume_hint(result, selection.has_value()) << std::endl;
+    // Such tags are bound to nothing: the user must know before relying on an update.
+    if (without_uid > 0) {
+        std::cerr << fill_text(tr_text("SeriesCommand", "%1 Tags ohne Kennung: das Register kennt sie nur nach Zeit "
+                                                        "und Reader, ein Update erkennt sie nicht."),
+                               {std::to_string(without_uid)})
+                  << std::endl;
+    }
     return result.unwritten.empty() && !report.output_failure() ? EXIT_OK : EXIT_FAILURE_MESSAGE;
 }
 

@@ -557,6 +557,10 @@ after the tags being written.
 Exit code 0 when all rows are written and printed, otherwise 1.
 </translation>
     </message>
+    <message>
+        <source>%1 Tags ohne Kennung: das Register kennt sie nur nach Zeit und Reader, ein Update erkennt sie nicht.</source>
+        <translation>%1 tags without identity: the register knows them only by time and reader, an update does not recognise them.</translation>
+    </message>
 </context>
 <context>
     <name>SeriesWriter</name>

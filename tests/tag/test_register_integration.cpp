@@ -201,6 +201,41 @@ TEST_F(RegisterStack, ASeriesBindsTagsAndAnUpdateRewritesOnlyTheStaleOnes)
     EXPECT_EQ(reg.history("04A001").size(), 2u);
 }
 
+TEST_F(RegisterStack, TagsWithoutUidAreRecordedByTimeAndReaderAndNamedAsSuch)
+{
+    write_table("EAN;Name;Preis\n4001;Käse;2,99\n4002;Brot;1,49\n");
+    // The first tag answers GET DATA with 6A 81.
+    start_tags(test::virtual_reader_port(), "series", {"--tags", "2", "--uid-list", ",04D001"});
+    const auto s = cli(with_table("series", {"--quiet"}));
+    ASSERT_EQ(s.exit_code, 0) << s.out << s.err;
+    EXPECT_EQ(_count(s.out, "Zeile 1 von 2: geschrieben (" + VIRTUAL_READER_0), 1u) << s.out;
+    EXPECT_EQ(_count(s.out, "Zeile 2 von 2: geschrieben (Tag 04D001, "), 1u) << s.out;
+    EXPECT_NE(s.err.find("1 Tags ohne Kennung: das Register kennt sie nur nach Zeit und Reader"), std::string::npos)
+        << s.err;
+    EXPECT_EQ(bindings(), (std::map<std::string, std::string>{{"04D001", "4002"}}));
+    {
+        TagRegister reg(open_sqlite_db(register_));
+        const std::vector<TagWrite> plain = reg.history("");
+        ASSERT_EQ(plain.size(), 1u);
+        EXPECT_FALSE(plain[0].uid);
+        EXPECT_EQ(plain[0].reader, VIRTUAL_READER_0);
+        EXPECT_EQ(plain[0].row_key, "4001");
+    }
+    ASSERT_EQ(tags_[0]->wait(10), std::optional<int>(0));
+    tags_.clear();
+    ASSERT_TRUE(test::wait_for_card(VIRTUAL_READER_0, false));
+
+    // Both prices change: the update finds no row for the tag without UID and says
+    // so, and writes the other.
+    write_table("EAN;Name;Preis\n4001;Käse;3,49\n4002;Brot;1,29\n");
+    start_tags(test::virtual_reader_port(), "update", {"--tags", "2", "--uid-list", ",04D001", "--take-idle", "2"});
+    const auto u = cli(with_table("update", {"--quiet"}));
+    ASSERT_EQ(u.exit_code, 0) << u.out << u.err;
+    EXPECT_EQ(_count(u.out, "Tag ohne Kennung: kann keiner Zeile zugeordnet werden"), 1u) << u.out;
+    EXPECT_EQ(_count(u.out, "Tag 04D001: Schlüssel 4002 geschrieben"), 1u) << u.out;
+    EXPECT_FALSE(fs::exists(dir_ / "update-1.png"));
+}
+
 TEST_F(RegisterStack, AForcedUpdateRewritesCurrentTagsAndEndsOnceEachIsWrittenAgain)
 {
     write_table("EAN;Name;Preis\n4001;Käse;2,99\n4002;Brot;1,49\n");
