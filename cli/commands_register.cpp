@@ -195,7 +195,7 @@ int _tags(const std::vector<std::string>& args)
                                            {p.positional.front()})};
     }
     if (stale) check_register_inputs(p.positional);
-    std::unique_ptr<TagRegister> reg = open_named_register(p);
+    std::unique_ptr<TagRegister> reg = open_named_register(p, true);
     const std::vector<TagWrite> tags = reg->tags();
     std::optional<LayoutTable> table;
     std::optional<DataTable> data;

@@ -310,6 +310,10 @@ and no two write the same row at the same time.
 Exit code 0 when nothing is left to write at the end, otherwise 1.
 </translation>
     </message>
+    <message>
+        <source>Das Register %1 gibt es nicht; eine Serie mit --key legt es an</source>
+        <translation>The register %1 does not exist; a series with --key creates it</translation>
+    </message>
 </context>
 <context>
     <name>ResultsLog</name>
