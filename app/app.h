@@ -67,6 +67,8 @@ class RecentFiles;
 class QrPanel;
 class SeriesDialog;
 class SeriesRun;
+class SeriesPrecheck;
+struct DataTable;
 
 // Everything the window takes from outside; tests replace any of it.
 struct AppOptions {
@@ -148,6 +150,9 @@ public:
     // "Serie…": reads a data table and opens the series window beside this one.
     // While it is open the preview shows the layout filled with its current row.
     void open_series();
+    // Opens the series window with the numbers 1 to last instead of a table:
+    // {{n}} is the running number.
+    void open_number_series(int last);
     // Writes the rows the series window names on its chosen readers.
     void start_series();
     // The series ends after the tags being written now.
@@ -316,6 +321,11 @@ private:
     void _show_series_error(const QString& message);
     void _place_series_window();
     void _show_series_row();
+    // The series window, made on first use.
+    void _ensure_series_dialog();
+    void _set_series_table(std::shared_ptr<const DataTable> table, const QString& name);
+    // Checks the rows again when the layout changed since their check.
+    void _recheck_series_rows();
     void _end_series_at_once();
     // Whether the event is input that a running send drops.
     bool _locked_while_sending(QObject* watched, QEvent* event) const;
@@ -414,6 +424,7 @@ private:
     SeriesDialog* series_dialog_ = nullptr;
     bool series_open_ = false;
     std::unique_ptr<SeriesRun> series_run_;
+    std::unique_ptr<SeriesPrecheck> series_precheck_;
     std::function<std::unique_ptr<PcscApi>()> series_pcsc_api_;
     Sleeper series_sleeper_;
     // The connection and pauses of each reader client the window makes.

@@ -11,6 +11,8 @@
 #include "app/panel_switcher.h"
 #include "app/preview_canvas.h"
 #include "app/series_run.h"
+#include "app/series_dialog.h"
+#include "app/series_precheck.h"
 #include "app/settings.h"
 #include "app/title_badge.h"
 #include "tag/pcsc_lite_api.h"
@@ -334,6 +336,9 @@ void App::_fill_file_menu()
 {
     file_menu_->clear();
     file_menu_->addAction(tr("Speichern unter … (Strg+Umschalt+S)"), this, guarded([this] { save_layout_as(); }));
+    // A series without a table: the running number {{n}} for asset tags and tickets.
+    file_menu_->addAction(tr("Serie mit Nummern 1 bis N …"), this,
+                          guarded([this] { open_number_series(series_dialog_ ? series_dialog_->numbers_last() : 100); }));
     file_menu_->addSeparator();
     const QStringList files = recent_->files();
     if (files.isEmpty()) file_menu_->addAction(tr("Keine zuletzt geöffneten Layouts"))->setEnabled(false);

@@ -94,7 +94,9 @@ std::string _row_text(std::size_t row)
     return std::to_string(row + 1);
 }
 
-[[noreturn]] void _missing_column(std::string_view name, const DataTable& table)
+}  // namespace
+
+std::string missing_column_message(std::string_view name, const DataTable& table)
 {
     std::string columns;
     constexpr std::size_t LISTED = 12;
@@ -103,9 +105,15 @@ std::string _row_text(std::size_t row)
         columns += table.columns[i];
     }
     if (table.columns.size() > LISTED) columns += ", …";
-    throw LumevaError(fill_text(tr_text("LayoutFields", "Das Feld {{%1}} hat keine Spalte in der Tabelle "
-                                                         "(Spalten: %2)"),
-                                {name, columns}));
+    return fill_text(tr_text("LayoutFields", "Das Feld {{%1}} hat keine Spalte in der Tabelle (Spalten: %2)"),
+                     {name, columns});
+}
+
+namespace {
+
+[[noreturn]] void _missing_column(std::string_view name, const DataTable& table)
+{
+    throw LumevaError(missing_column_message(name, table));
 }
 
 }  // namespace

@@ -89,6 +89,9 @@ std::vector<std::string> layout_fields(const ObjectStore& store);
 // table lacks; {{heute}} needs none.
 std::vector<std::string> fields_without_column(const ObjectStore& store, const DataTable& table);
 
+// "Das Feld {{Name}} hat keine Spalte in der Tabelle (Spalten: …)".
+std::string missing_column_message(std::string_view name, const DataTable& table);
+
 // Raises LumevaError naming the first of them.
 void check_layout_fields(const ObjectStore& store, const DataTable& table);
 
