@@ -329,6 +329,10 @@
         <source>%1 ragt über den Rand</source>
         <translation>%1 runs off the edge</translation>
     </message>
+    <message>
+        <source>Serie mit Nummern 1 bis N …</source>
+        <translation>Series with numbers 1 to N …</translation>
+    </message>
 </context>
 <context>
     <name>lumeva::BarcodePanel</name>
