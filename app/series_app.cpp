@@ -158,12 +158,17 @@ const ObjectStore& App::_shown_layout(std::optional<ObjectStore>& filled) const
     // since) stays as typed, the others are filled; the series window names it.
     QString problem;
     try {
+        // A value that does not suit its field is shown as it is, and named.
         std::vector<std::string> missing;
-        filled = fill_available_fields(store, *series_dialog_->table(), static_cast<std::size_t>(row), missing);
+        std::vector<FieldFault> faults;
+        filled = fill_row_for_check(store, *series_dialog_->table(), static_cast<std::size_t>(row), missing, faults);
         QStringList names;
         for (const std::string& name : missing) names << QStringLiteral("{{%1}}").arg(QString::fromStdString(name));
+        QStringList lines;
         if (!names.isEmpty())
-            problem = tr("Ohne Spalte in der Tabelle, nicht ausgefüllt: %1").arg(names.join(QStringLiteral(", ")));
+            lines << tr("Ohne Spalte in der Tabelle, nicht ausgefüllt: %1").arg(names.join(QStringLiteral(", ")));
+        for (const FieldFault& fault : faults) lines << QString::fromStdString(fault.message);
+        problem = lines.join(QLatin1Char('\n'));
     } catch (const std::exception& e) {
         filled.reset();
         problem = QString::fromUtf8(e.what());

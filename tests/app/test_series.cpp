@@ -613,6 +613,9 @@ TEST_F(SeriesWindow, EveryRowsFindingsShowInItsStatusBeforeStartAndFollowTheLayo
     change_selected(a, [&](LayoutObject& o) { o.text = "{{Name:0,00}}"; });
     ASSERT_TRUE(wait_until([&] { return d->rows().findings(0).contains("keine Zahl"); }));
     EXPECT_EQ(d->rows().findings(0), QString::fromUtf8("„Anna“ in der Spalte „Name“ ist keine Zahl (Format 0,00)"));
+    // The preview shows the row with the value as it is, and the window names the fault.
+    EXPECT_EQ(a.preview().layout().get_object(text_id)->text, "Anna");
+    EXPECT_EQ(d->message(), QString::fromUtf8("„Anna“ in der Spalte „Name“ ist keine Zahl (Format 0,00)"));
 
     // Start stops at the first row with a finding, before anything is written.
     TagHand hand{h.pcsc};
