@@ -54,6 +54,18 @@
         <source>Fehler</source>
         <translation>Error</translation>
     </message>
+    <message>
+        <source>Serie</source>
+        <translation>Series</translation>
+    </message>
+    <message>
+        <source>Die Beispieltabelle „%1“ der Vorlage verwenden?
+
+Nein wählt eine andere Tabelle.</source>
+        <translation>Use the template’s example table “%1”?
+
+No chooses another table.</translation>
+    </message>
 </context>
 <context>
     <name>lumeva::SeriesDialog</name>
