@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <ostream>
 
 using namespace lumeva;
 namespace fs = std::filesystem;
@@ -30,6 +31,11 @@ struct Example {
 };
 
 const Example ALL_EXAMPLES[] = {{"preisschild", 1}, {"namensschild", 1}, {"regaletikett", 1}};
+
+void PrintTo(const Example& example, std::ostream* os)
+{
+    *os << example.name;
+}
 
 class Examples : public test::CliFolder, public ::testing::WithParamInterface<Example> {
 protected:
@@ -65,7 +71,7 @@ TEST_P(Examples, EveryRowDrawsAndItsCodesReadBack)
         const std::vector<CodeVerdict> verdicts = check_codes(filled, picture);
         EXPECT_EQ(verdicts.size(), GetParam().codes);
         for (const CodeVerdict& v : verdicts)
-            EXPECT_EQ(v.status, CodeStatus::READABLE) << v.content << ": " << code_status_text(v.status);
+            EXPECT_EQ(code_status_text(v.status), "readable") << v.content;
     }
 }
 
