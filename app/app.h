@@ -178,6 +178,11 @@ public:
     // "Neu" and "Laden" ask about unsaved changes only.
     void new_layout();
     void load_layout();
+    // A template of the "Neu" menu, opened as a new layout: "Unbenannt" and
+    // unchanged, so that "Speichern" asks for a file of its own and never
+    // writes into the templates' folder. Asks about unsaved changes as "Neu"
+    // does; a template that cannot be read keeps the open layout.
+    bool open_template(const std::filesystem::path& file);
     // To the open file without asking; a new layout asks for its file.
     // Each returns whether the layout was written.
     bool save_layout();
@@ -251,9 +256,16 @@ private:
     bool _write_layout(const QString& path);
     // "preisschild.lumeva* – Lumeva by Orvanto - Reader".
     void _update_title();
-    // The menu beside "Laden": save as, the recent files.
+    // The menu beside "Laden": new from a template, save as, the recent files.
     void _fill_file_menu();
     QToolButton* _build_file_menu_button(QWidget* parent);
+    // Its submenu "Neu aus Vorlage": the templates (layout_templates.h).
+    void _fill_template_menu();
+    // The file loaded and drawn once (see open_layout_file), or none after
+    // showing why not.
+    std::optional<ObjectStore> _read_layout_to_open(const std::filesystem::path& path);
+    // Forgets the template the open layout came from.
+    void _forget_template();
     void _on_document_changed(const ChangeReport& report);
     // The live verdict of the selected code after a change: checked again only
     // when the preview composed a new picture, and during a drag of the preview
@@ -351,8 +363,9 @@ private:
 
     QPushButton* btn_new_layout = nullptr;
     QPushButton* btn_load_layout = nullptr;
-    QToolButton* btn_file_menu = nullptr;  // beside "Laden": save as, recent files
+    QToolButton* btn_file_menu = nullptr;  // beside "Laden": templates, save as, recent files
     QMenu* file_menu_ = nullptr;
+    QMenu* template_menu_ = nullptr;       // its submenu of the templates
     QPushButton* btn_save_layout = nullptr;
     QPushButton* btn_export_layout = nullptr;
     QPushButton* btn_undo = nullptr;
@@ -413,6 +426,10 @@ private:
     std::unique_ptr<QSettings> settings_;
     std::vector<QWidget*> locked_while_writing_;  // the parts _lock_while_writing disables
     std::unique_ptr<RecentFiles> recent_;
+    // While the open layout is an unsaved template: its file name, which the
+    // first save proposes, and the table beside it, which "Serie…" offers.
+    QString template_name_;
+    std::filesystem::path template_table_;
     QString title_reader_;  // the chosen reader, as the title names it
     std::unique_ptr<Preview> preview_;
     CanvasInteraction* canvas_interaction_ = nullptr;

@@ -62,9 +62,19 @@ void App::open_series()
         series_dialog_->activateWindow();
         return;
     }
-    const auto path = _ask_open(
-        tr("Datentabelle der Serie öffnen"),
-        {{tr("CSV-Tabellen"), {"*.csv", "*.txt", "*.tsv"}}, {tr("Alle Dateien"), {"*.*"}}});
+    std::optional<QString> path;
+    // A template's own table is offered first, so that its example runs at once;
+    // it is read from where it lies and never becomes the dialogs' folder.
+    const QString example_table = QString::fromStdString(template_table_.string());
+    if (!example_table.isEmpty() && QFileInfo::exists(example_table) &&
+        dialogs_->ask_yes_no(this, tr("Serie"),
+                             tr("Die Beispieltabelle „%1“ der Vorlage verwenden?\n\n"
+                                "Nein wählt eine andere Tabelle.")
+                                 .arg(QFileInfo(example_table).fileName())))
+        path = example_table;
+    else
+        path = _ask_open(tr("Datentabelle der Serie öffnen"),
+                         {{tr("CSV-Tabellen"), {"*.csv", "*.txt", "*.tsv"}}, {tr("Alle Dateien"), {"*.*"}}});
     if (!path) return;
     std::shared_ptr<const DataTable> table;
     try {

@@ -55,6 +55,18 @@
         <translation>Error</translation>
     </message>
     <message>
+        <source>Serie</source>
+        <translation>Series</translation>
+    </message>
+    <message>
+        <source>Die Beispieltabelle „%1“ der Vorlage verwenden?
+
+Nein wählt eine andere Tabelle.</source>
+        <translation>Use the template’s example table “%1”?
+
+No chooses another table.</translation>
+    </message>
+    <message>
         <source>Nummern 1 bis %1</source>
         <translation>Numbers 1 to %1</translation>
     </message>
