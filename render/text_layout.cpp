@@ -103,7 +103,9 @@ struct _Fitting {
         bool fits = false;
     };
 
-    Try at(int size) const
+    // The lines at one size; wrapped ones break a word too wide for the box
+    // only when break_words says so (else it overflows on a line of its own).
+    Try at(int size, bool break_words) const
     {
         Try t;
         t.size = size;
@@ -117,7 +119,7 @@ struct _Fitting {
             };
             std::vector<std::string> wrapped;
             for (const std::string& line : lines)
-                for (std::string& part : wrap_line(line, width, limit)) wrapped.push_back(std::move(part));
+                for (std::string& part : wrap_line(line, width, limit, break_words)) wrapped.push_back(std::move(part));
             t.measured = _measure(wrapped, font, line_spacing);
         } else {
             t.measured = _measure(lines, *t.font, line_spacing);
@@ -126,22 +128,22 @@ struct _Fitting {
         return t;
     }
 
-    // The largest size not above size at which the lines fit, found by halving
-    // between a size that fits and one that does not, the first guess taken
-    // from how far the set size misses; size 1 when none fits.
-    Try largest_fitting(int size) const
+    // The largest size from lowest to size at which the lines fit, found by
+    // halving between a size that fits and one that does not, the first guess
+    // taken from how far the set size misses; the lines at lowest when none fits.
+    Try largest_fitting(int size, int lowest, bool break_words) const
     {
-        Try first = at(size);
-        if (first.fits || fit == TextFit::none || size <= 1) return first;
+        Try first = at(size, break_words);
+        if (first.fits || size <= lowest) return first;
         const double w = double(std::max<std::int64_t>(1, box.width - 2)) / double(first.measured.content_w);
         const double h = double(std::max<std::int64_t>(1, box.height - 2)) / double(first.measured.content_h);
         // Wrapped lines grow in number as they shrink in width: their height goes with the square.
-        const double ratio = fit == TextFit::wrap ? std::sqrt(std::min(1.0, h)) : std::min(w, h);
+        const double ratio = fit == TextFit::wrap ? std::min({1.0, w, std::sqrt(std::min(1.0, h))}) : std::min(w, h);
         std::optional<Try> fitting, failing;  // at lo and at hi
-        int lo = 0, hi = size;                // lo fits (0: none known), hi does not
-        int probe = static_cast<int>(std::clamp(std::floor(size * ratio), 1.0, double(size - 1)));
+        int lo = lowest - 1, hi = size;       // lo fits (lowest - 1: none known), hi does not
+        int probe = static_cast<int>(std::clamp(std::floor(size * ratio), double(lowest), double(size - 1)));
         while (hi - lo > 1) {
-            Try t = at(probe);
+            Try t = at(probe, break_words);
             if (t.fits) {
                 lo = probe;
                 fitting = std::move(t);
@@ -152,7 +154,19 @@ struct _Fitting {
             probe = lo + (hi - lo) / 2;
         }
         if (fitting) return std::move(*fitting);
-        return std::move(*failing);  // size 1: the smallest there is
+        return std::move(*failing);  // at lowest
+    }
+
+    // What the fit gives for the set size. Wrapping keeps words whole while
+    // that costs at most half the size; a word that would need more is broken
+    // where it must, at the largest size at which the lines then fit.
+    Try fitted(int size) const
+    {
+        if (fit == TextFit::none) return at(size, false);
+        if (fit == TextFit::shrink) return largest_fitting(size, 1, false);
+        Try whole = largest_fitting(size, std::max(1, (size + 1) / 2), false);
+        if (whole.fits) return whole;
+        return largest_fitting(size, 1, true);
     }
 };
 
@@ -184,18 +198,26 @@ std::optional<TextBoxSize> text_box_size(const LayoutObject& obj)
                        std::max<std::int64_t>(1, whole_value(obj.box_height, 1))};
 }
 
-std::optional<TextLayout> layout_text(const LayoutObject& obj)
+std::optional<std::string_view> drawn_text(const LayoutObject& obj)
 {
     const std::string_view text = obj.text ? std::string_view(*obj.text) : std::string_view();
     if (is_blank(text)) return std::nullopt;
     if (text.size() > MAX_TEXT_BYTES)
         throw LumevaError(fill_text(tr_text("Drawing", "Der Text ist zu lang zum Zeichnen (%1 Byte, höchstens %2 Byte)."),
                                     {std::to_string(text.size()), std::to_string(MAX_TEXT_BYTES)}));
-    const std::optional<TextBoxSize> box = text_box_size(obj);
-    const TextFit fit = box ? obj.fit.value_or(TextFit::none) : TextFit::none;
-    if (fit == TextFit::wrap && text.size() > MAX_WRAPPED_TEXT_BYTES)
+    if (text_box_size(obj) && obj.fit == TextFit::wrap && text.size() > MAX_WRAPPED_TEXT_BYTES)
         throw LumevaError(fill_text(tr_text("Drawing", "Der Text ist zu lang zum Umbrechen (%1 Byte, höchstens %2 Byte)."),
                                     {std::to_string(text.size()), std::to_string(MAX_WRAPPED_TEXT_BYTES)}));
+    return text;
+}
+
+std::optional<TextLayout> layout_text(const LayoutObject& obj)
+{
+    const std::optional<std::string_view> drawn = drawn_text(obj);
+    if (!drawn) return std::nullopt;
+    const std::string_view text = *drawn;
+    const std::optional<TextBoxSize> box = text_box_size(obj);
+    const TextFit fit = box ? obj.fit.value_or(TextFit::none) : TextFit::none;
 
     TextLayout out;
     out.font_size = std::max(1, rounded_field(obj.font_size, 22));
@@ -214,7 +236,7 @@ std::optional<TextLayout> layout_text(const LayoutObject& obj)
         out.box_h = m.content_h + 2;
     } else {
         const _Fitting fitting{obj, lines, *box, fit, out.line_spacing};
-        _Fitting::Try t = fitting.largest_fitting(out.font_size);
+        _Fitting::Try t = fitting.fitted(out.font_size);
         out.font = std::move(t.font);
         out.font_size = t.size;
         out.lines = std::move(t.measured.lines);

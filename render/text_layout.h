@@ -77,6 +77,10 @@ struct TextLayout {
 // every size the fit tries, and a tag shows a few hundred characters at most.
 inline constexpr std::size_t MAX_WRAPPED_TEXT_BYTES = 20'000;
 
+// The text a record draws: nothing when it is empty or only white space;
+// LumevaError as layout_text for one too long.
+std::optional<std::string_view> drawn_text(const LayoutObject& obj);
+
 // Nothing when the text is empty or only white space; LumevaError when any
 // other text is longer than MAX_TEXT_BYTES, or longer than
 // MAX_WRAPPED_TEXT_BYTES when its fit wraps.

@@ -115,6 +115,12 @@ std::optional<Rendered> render_text_object(const LayoutObject& obj)
 
 BaseSize text_base_size(const LayoutObject& obj)
 {
+    // A fixed box is the size, whatever the fit makes of the lines in it.
+    if (const auto box = text_box_size(obj)) {
+        if (!drawn_text(obj)) return {1, 1};
+        if (box->width > INT_MAX || box->height > INT_MAX) check_raster_size(box->width, box->height);
+        return {static_cast<int>(box->width), static_cast<int>(box->height)};
+    }
     const auto layout = layout_text(obj);
     if (!layout) return {1, 1};
     // A size beyond what a base size holds is refused, never cut short. With a

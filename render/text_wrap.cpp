@@ -59,7 +59,7 @@ std::size_t _fitting_start(std::string_view word, const LineWidth& width, std::i
 
 }  // namespace
 
-std::vector<std::string> wrap_line(std::string_view line, const LineWidth& width, std::int64_t limit)
+std::vector<std::string> wrap_line(std::string_view line, const LineWidth& width, std::int64_t limit, bool break_words)
 {
     const std::vector<_Piece> pieces = _pieces(line);
     if (pieces.empty()) return {std::string(line)};
@@ -68,7 +68,7 @@ std::vector<std::string> wrap_line(std::string_view line, const LineWidth& width
     std::string head = pieces[0].blanks + pieces[0].word;
     std::size_t next = 1;
     while (true) {
-        if (width(head) > limit) {
+        if (break_words && width(head) > limit) {
             const std::size_t cut = _fitting_start(head, width, limit);
             if (cut < head.size()) {
                 out.push_back(head.substr(0, cut));

@@ -216,8 +216,10 @@ TEST_F(TextPanel, FixedBoxTakesTheDrawnSizeAndOffersItsFitAndValign)
     // Undo brings the box back, and the panel follows.
     ASSERT_TRUE(a.document().undo());
     EXPECT_TRUE(box->isChecked());
+    EXPECT_EQ(a.document().redo_name(), "Feste Box ein/aus");
     ASSERT_TRUE(a.document().undo());
-    EXPECT_EQ(t->valign, TextValign::middle);
+    EXPECT_EQ(a.document().store().selected()->valign, TextValign::middle);
+    EXPECT_TRUE(middle->toolTip().endsWith("(an)"));
 }
 
 TEST_F(TextPanel, StyleButtonsAreSunkenWhileActive)

@@ -150,23 +150,32 @@ TEST(TextBox, WrapBreaksAtBlanksAndShrinksWhenStillTooTall)
         const char* text;
         int w, h;
         std::vector<std::string> lines;  // as wrap_line gives them at the fitted size; empty: not checked
+        bool shrunk;                     // below the set 22
+        bool words_whole;
     };
     const Case cases[] = {
-        {"Bio-Vollkornbrot mit Sonnenblumenkernen", 260, 80, {"Bio-Vollkornbrot mit", "Sonnenblumenkernen"}},
-        {"Milch", 200, 80, {"Milch"}},
-        {"Sahnejoghurt Erdbeere 150 g", 170, 80, {"Sahnejoghurt", "Erdbeere 150 g"}},
-        // A word wider than the box is broken where it must.
-        {"Sahnejoghurt Erdbeere 150 g", 140, 80, {"Sahnejoghur", "t Erdbeere", "150 g"}},
-        {"Vollmilch-Schokolade mit ganzen Haselnüssen", 120, 40, {}},
+        {"Bio-Vollkornbrot mit Sonnenblumenkernen", 260, 80, {"Bio-Vollkornbrot mit", "Sonnenblumenkernen"}, false,
+         true},
+        {"Milch", 200, 80, {"Milch"}, false, true},
+        {"Sahnejoghurt Erdbeere 150 g", 170, 80, {"Sahnejoghurt", "Erdbeere 150 g"}, false, true},
+        // Two lines at 22 are taller than 40.
+        {"Vollmilch-Schokolade mit ganzen Haselnüssen", 120, 40, {}, true, true},
+        // A word a little too wide shrinks rather than break.
+        {"Sahnejoghurt Erdbeere 150 g", 140, 80, {}, true, true},
+        // One that would need less than half the size is broken where it must,
+        // then shrunk until its pieces fit the height.
+        {"Donaudampfschifffahrtsgesellschaft", 100, 60, {}, true, false},
+        {"Donaudampfschifffahrtsgesellschaft", 100, 200, {}, false, false},
     };
     for (const Case& c : cases) {
         const LayoutObject obj = boxed(c.text, c.w, c.h, TextAlign::left, TextFit::wrap, 22);
         const auto layout = layout_text(obj);
         ASSERT_TRUE(layout);
         EXPECT_TRUE(layout->fits()) << c.text;
+        EXPECT_EQ(layout->font_size < 22, c.shrunk) << c.text << " at " << layout->font_size;
         const auto font = get_font_for_pixel_height(layout->font_size);
         const LineWidth width = [&](std::string_view s) { return std::max<std::int64_t>(1, font->line_box(s).width()); };
-        const std::vector<std::string> wrapped = wrap_line(c.text, width, c.w - 2);
+        const std::vector<std::string> wrapped = wrap_line(c.text, width, c.w - 2, !c.words_whole);
         ASSERT_EQ(layout->lines.size(), wrapped.size()) << c.text;
         std::string joined;
         for (std::size_t i = 0; i < wrapped.size(); ++i) {
@@ -174,20 +183,12 @@ TEST(TextBox, WrapBreaksAtBlanksAndShrinksWhenStillTooTall)
             EXPECT_EQ(layout->lines[i].width, width(wrapped[i])) << wrapped[i];
             EXPECT_NE(wrapped[i].front(), ' ');
             EXPECT_NE(wrapped[i].back(), ' ');
-            joined += (i ? " " : "") + wrapped[i];
+            joined += (i && c.words_whole ? " " : "") + wrapped[i];
         }
         // Nothing is lost but the blanks at the breaks.
-        std::string letters(c.text), kept(joined);
-        std::erase(letters, ' ');
-        std::erase(kept, ' ');
-        EXPECT_EQ(kept, letters);
-        if (c.lines.empty() || c.lines.size() == 1 || c.lines[0] != "Sahnejoghur") EXPECT_EQ(joined, c.text);
-        if (!c.lines.empty()) {
-            EXPECT_EQ(wrapped, c.lines);
-            EXPECT_EQ(layout->font_size, 22) << c.text;
-        } else {
-            EXPECT_LT(layout->font_size, 22) << c.text;  // two lines at 22 are taller than 40
-        }
+        EXPECT_EQ(joined, c.text);
+        if (!c.lines.empty()) EXPECT_EQ(wrapped, c.lines);
+        if (!c.words_whole) EXPECT_GT(wrapped.size(), 1u);
     }
 }
 
@@ -223,6 +224,9 @@ TEST(TextWrap, BreaksAtBlanksAndInsideWordsOnlyWhereItMust)
         {"abc", 0, {"a", "b", "c"}},
     };
     for (const Case& c : cases) EXPECT_EQ(wrap_line(c.line, chars, c.limit), c.out) << c.line << " / " << c.limit;
+    // Keeping words whole, a word too wide stands alone on its line.
+    EXPECT_EQ(wrap_line("ab Sonnenblumenkernen cd", chars, 5, false),
+              (std::vector<std::string>{"ab", "Sonnenblumenkernen", "cd"}));
 }
 
 TEST(TextBox, ValignPlacesTheLinesBetweenTopAndBottom)
