@@ -440,6 +440,10 @@
         <source>Zeile %1: %2</source>
         <translation>Row %1: %2</translation>
     </message>
+    <message>
+        <source>„%1“ ragt %2 px über seine Box</source>
+        <translation>“%1” runs %2 px over its box</translation>
+    </message>
 </context>
 <context>
     <name>Steps</name>
