@@ -22,35 +22,13 @@
 
 using namespace lumeva;
 using lumeva::test::picture_bytes;
+using lumeva::test::reference_mask;
 
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 
 ImageBytes shared(Bytes b) { return std::make_shared<const Bytes>(std::move(b)); }
-
-// The mask by the rule on the whole decoded picture: a dark colour on a pixel
-// that is not transparent.
-std::optional<PictureMask> reference_mask(const Bytes& bytes)
-{
-    QByteArray raw(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size()));
-    QBuffer buffer(&raw);
-    buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer);
-    reader.setAutoTransform(false);
-    QImage img = reader.read();
-    if (img.isNull()) return std::nullopt;
-    img.convertTo(QImage::Format_ARGB32);
-    PictureMask m;
-    m.width = img.width();
-    m.height = img.height();
-    for (int y = 0; y < img.height(); ++y)
-        for (int x = 0; x < img.width(); ++x) {
-            const QRgb p = img.pixel(x, y);
-            m.dark.push_back(luma_601(qRed(p), qGreen(p), qBlue(p)) < PICTURE_THRESHOLD && qAlpha(p) >= 128);
-        }
-    return m;
-}
 
 // Colours over the whole cube, including the greys at the threshold, with
 // varying alpha so transparent pixels keep distinct colours.
