@@ -9,12 +9,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csetjmp>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include <png.h>
+#include <zlib.h>
 
 using namespace lumeva;
 using lumeva::test::reference_mask;
@@ -243,5 +245,133 @@ TEST(PngMask, TheSeeThroughColourOfA16BitRgbPictureIsTransparent)
         const Bytes bytes = png_file(s);
         const auto mask = decode_picture_mask(bytes.data(), bytes.size());
         EXPECT_EQ(mask->dark, (std::vector<std::uint8_t>{0, 1, 0, 1, 0, 1})) << interlaced;
+    }
+}
+
+namespace {
+
+// PNG bytes from chunks given by type and data, with their checksums.
+Bytes png_of_chunks(const std::vector<std::pair<std::string, Bytes>>& chunks)
+{
+    Bytes png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    for (const auto& [type, data] : chunks) {
+        for (int s = 24; s >= 0; s -= 8) png.push_back(static_cast<std::uint8_t>(data.size() >> s));
+        const std::size_t body = png.size();
+        png.insert(png.end(), type.begin(), type.end());
+        png.insert(png.end(), data.begin(), data.end());
+        const auto crc = static_cast<std::uint32_t>(::crc32(0, png.data() + body, static_cast<uInt>(png.size() - body)));
+        for (int s = 24; s >= 0; s -= 8) png.push_back(static_cast<std::uint8_t>(crc >> s));
+    }
+    return png;
+}
+
+Bytes header(std::uint32_t w, std::uint32_t h, int depth, int colour, bool interlaced = false)
+{
+    Bytes d;
+    for (const std::uint32_t v : {w, h})
+        for (int s = 24; s >= 0; s -= 8) d.push_back(static_cast<std::uint8_t>(v >> s));
+    d.insert(d.end(), {static_cast<std::uint8_t>(depth), static_cast<std::uint8_t>(colour), 0, 0,
+                       static_cast<std::uint8_t>(interlaced)});
+    return d;
+}
+
+// zlib data of `zeros` zero bytes, compressed without ever holding them.
+Bytes deflated_zeros(std::size_t zeros)
+{
+    z_stream z{};
+    deflateInit(&z, 9);
+    const Bytes chunk(1 << 16, 0);
+    Bytes out(1 << 16);
+    Bytes result;
+    for (;;) {
+        const std::size_t n = std::min(zeros, chunk.size());
+        zeros -= n;
+        z.next_in = const_cast<Bytef*>(chunk.data());
+        z.avail_in = static_cast<uInt>(n);
+        const int flush = zeros == 0 ? Z_FINISH : Z_NO_FLUSH;
+        int ret;
+        do {
+            z.next_out = out.data();
+            z.avail_out = static_cast<uInt>(out.size());
+            ret = deflate(&z, flush);
+            result.insert(result.end(), out.data(), out.data() + (out.size() - z.avail_out));
+        } while (z.avail_out == 0);
+        if (flush == Z_FINISH && ret == Z_STREAM_END) break;
+    }
+    deflateEnd(&z);
+    return result;
+}
+
+std::string reason_of(const Bytes& b)
+{
+    try {
+        const auto mask = decode_picture_mask(b.data(), b.size());
+        return "decoded " + std::to_string(mask->width) + " × " + std::to_string(mask->height);
+    } catch (const LumevaError& e) {
+        return e.what();
+    }
+}
+
+}  // namespace
+
+TEST(PngMask, HostileFilesAreRefusedInOurWordsOrDecodeWithinTheirSize)
+{
+    const Bytes small_data = deflated_zeros(2 * (1 + 2));
+    const Bytes bomb = deflated_zeros(std::size_t(100) << 20);  // 100 MB of zeros for a 2 × 2 picture
+    Bytes cut_stream = deflated_zeros(std::size_t(64) << 10);
+    cut_stream.resize(cut_stream.size() / 2);
+    const struct {
+        const char* name;
+        Bytes bytes;
+        const char* outcome;
+    } cases[] = {
+        {"declares 300 megapixels", png_of_chunks({{"IHDR", header(20000, 15000, 8, 0)}, {"IDAT", small_data}, {"IEND", {}}}),
+         "Das Bild ist zu groß (20000 × 15000 Pixel, höchstens 200 Megapixel)"},
+        {"declares 2³¹ − 1 pixels a row", png_of_chunks({{"IHDR", header(0x7FFFFFFF, 2, 8, 0)}, {"IDAT", small_data}, {"IEND", {}}}),
+         "die PNG-Daten sind beschädigt"},
+        {"a row wider than the PNG library reads", png_of_chunks({{"IHDR", header(1'500'000, 2, 8, 0)}, {"IDAT", small_data}, {"IEND", {}}}),
+         "die PNG-Daten sind beschädigt"},
+        {"image data inflating to 100 MB", png_of_chunks({{"IHDR", header(2, 2, 8, 0)}, {"IDAT", bomb}, {"IEND", {}}}),
+         "decoded 2 × 2"},
+        {"image data cut inside a whole chunk", png_of_chunks({{"IHDR", header(128, 128, 8, 0)}, {"IDAT", cut_stream}, {"IEND", {}}}),
+         "die PNG-Daten sind beschädigt"},
+        {"no image data", png_of_chunks({{"IHDR", header(8, 8, 8, 0)}, {"IEND", {}}}), "die PNG-Daten sind beschädigt"},
+        {"an impossible bit depth", png_of_chunks({{"IHDR", header(8, 8, 3, 0)}, {"IDAT", small_data}, {"IEND", {}}}),
+         "die PNG-Daten sind beschädigt"},
+        {"a palette picture without palette", png_of_chunks({{"IHDR", header(2, 2, 8, 3)}, {"IDAT", small_data}, {"IEND", {}}}),
+         "die PNG-Daten sind beschädigt"},
+    };
+    testing::internal::CaptureStderr();
+    for (const auto& c : cases) EXPECT_EQ(reason_of(c.bytes), c.outcome) << c.name;
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+}
+
+TEST(PngMask, PicturesBeyondTheLayerLimitDecodeWholePlainAndInterlaced)
+{
+    // 45 megapixels of one bit (a small file): dark where (x / 8 + y) % 3 == 0.
+    const int w = 9000, h = 5000;
+    std::vector<Bytes> rows;
+    Bytes expected(std::size_t(w) * h);
+    for (int y = 0; y < h; ++y) {
+        std::vector<int> row(w);
+        for (int x = 0; x < w; ++x) {
+            row[x] = (x / 8 + y) % 3 != 0;
+            expected[std::size_t(y) * w + x] = !row[x];
+        }
+        rows.push_back(pack_row(row, 1));
+    }
+    for (const bool interlaced : {false, true}) {
+        Bytes out;
+        png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, _write_failed, _no_warning);
+        png_infop info = png_create_info_struct(png);
+        std::vector<png_bytep> pointers;
+        for (Bytes& r : rows) pointers.push_back(r.data());
+        PngSpec s{"45 MP", GREY, 1, w, h, interlaced};
+        ASSERT_TRUE(_write(png, info, s, pointers, out));
+        png_destroy_write_struct(&png, &info);
+        const auto mask = decode_picture_mask(out.data(), out.size());
+        ASSERT_EQ(mask->width, w);
+        ASSERT_EQ(mask->height, h);
+        EXPECT_TRUE(mask->dark == expected) << interlaced;
     }
 }
