@@ -104,7 +104,7 @@ JpegMask decode_jpeg_mask(const std::uint8_t* data, std::size_t size)
     auto mask = std::make_shared<PictureMask>();
     mask->width = static_cast<int>(d.info.image_width);
     mask->height = static_cast<int>(d.info.image_height);
-    size_mask(mask->dark, width * d.info.image_height);
+    const std::jthread mapping = size_mask(mask->dark, width * d.info.image_height);
     std::vector<std::uint8_t> rows(width * (d.info.out_color_space == JCS_GRAYSCALE ? 1 : 4) * ROW_BATCH);
     if (!_read_rows(d, rows.data(), mask->dark.data())) return {true, nullptr};
     return {true, std::move(mask)};

@@ -22,7 +22,7 @@ constexpr int MADV_POPULATE_WRITE = 23;  // Linux 5.14; older kernels refuse it,
 
 }  // namespace
 
-void size_mask(std::vector<std::uint8_t>& dark, std::size_t n)
+std::jthread size_mask(UnwrittenBytes& dark, std::size_t n)
 {
 #ifdef __linux__
     if (n >= BIG_MASK_BYTES && dark.empty()) {
@@ -34,19 +34,19 @@ void size_mask(std::vector<std::uint8_t>& dark, std::size_t n)
             void* region = reinterpret_cast<void*>(begin);
             const std::size_t length = end - begin;
             madvise(region, length, MADV_HUGEPAGE);
-            // Mapping the pages changes no byte, so it may run beside the zeroing.
+            dark.resize(n);
+            // Mapping the pages changes no byte, so it may run beside the
+            // decoder's writes; it runs ahead of them, being faster.
             try {
-                std::thread mapper([region, length] { madvise(region, length, MADV_POPULATE_WRITE); });
-                dark.resize(n);
-                mapper.join();
-                return;
+                return std::jthread([region, length] { madvise(region, length, MADV_POPULATE_WRITE); });
             } catch (const std::system_error&) {
-                // No thread to spare: the zeroing maps the pages itself.
+                return {};  // no thread to spare: the writes map the pages themselves
             }
         }
     }
 #endif
     dark.resize(n);
+    return {};
 }
 
 }  // namespace lumeva

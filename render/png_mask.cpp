@@ -243,7 +243,7 @@ std::shared_ptr<const PictureMask> decode_png_mask(const std::uint8_t* data, std
     auto mask = std::make_shared<PictureMask>();
     mask->width = static_cast<int>(width);
     mask->height = static_cast<int>(height);
-    size_mask(mask->dark, width * height);
+    const std::jthread mapping = size_mask(mask->dark, width * height);
     std::vector<std::uint8_t> row(layout.row_bytes);
     std::vector<std::uint8_t> flags(interlaced ? width : 0);
     if (!_read_rows(r, layout, width, height, interlaced, row.data(), flags.data(), mask->dark.data())) return nullptr;

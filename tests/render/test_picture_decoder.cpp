@@ -465,7 +465,7 @@ TEST(PictureCache, TheMaskAtADrawnSizeIsResizedOnceAndEqualsAFreshResize)
     for (const auto& [w, h] : sizes) {
         const auto sized = cached_sized_mask(picture, w, h);
         ASSERT_EQ(std::make_pair(sized->width, sized->height), std::make_pair(w, h));
-        EXPECT_EQ(sized->dark, resize_nearest(whole->dark, 9, 7, w, h)) << w << "x" << h;
+        EXPECT_EQ(sized->dark, resize_nearest_unzeroed(whole->dark, 9, 7, w, h)) << w << "x" << h;
         first.push_back(sized);
     }
     // The last few sizes are kept: drawn again, the same masks come back.
@@ -484,7 +484,7 @@ TEST(PictureCache, BeyondItsMemoryLimitThePicturesUsedLongestAgoAreLetGo)
     for (int i = 0; i < 3; ++i)
         pictures.push_back(picture_bytes(20, 20, [i](int x, int y) { return qRgb(x * 12, y * 12, i * 90); }));
     std::vector<std::weak_ptr<const PictureMask>> kept;
-    std::vector<std::vector<std::uint8_t>> dark;
+    std::vector<UnwrittenBytes> dark;
     for (const auto& p : pictures) {
         const auto mask = cached_picture_mask(p);
         kept.push_back(mask);

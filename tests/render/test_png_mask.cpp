@@ -244,7 +244,7 @@ TEST(PngMask, TheSeeThroughColourOfA16BitRgbPictureIsTransparent)
         s.interlaced = interlaced;
         const Bytes bytes = png_file(s);
         const auto mask = decode_picture_mask(bytes.data(), bytes.size());
-        EXPECT_EQ(mask->dark, (std::vector<std::uint8_t>{0, 1, 0, 1, 0, 1})) << interlaced;
+        EXPECT_EQ(mask->dark, (UnwrittenBytes{0, 1, 0, 1, 0, 1})) << interlaced;
     }
 }
 
@@ -351,7 +351,7 @@ TEST(PngMask, PicturesBeyondTheLayerLimitDecodeWholePlainAndInterlaced)
     // 45 megapixels of one bit (a small file): dark where (x / 8 + y) % 3 == 0.
     const int w = 9000, h = 5000;
     std::vector<Bytes> rows;
-    Bytes expected(std::size_t(w) * h);
+    UnwrittenBytes expected(std::size_t(w) * h);
     for (int y = 0; y < h; ++y) {
         std::vector<int> row(w);
         for (int x = 0; x < w; ++x) {
