@@ -141,7 +141,7 @@ void _set_up(png_structp png, png_infop info, _Layout& layout)
     layout.row_bytes = png_get_rowbytes(png, info);
 }
 
-// The bytes a row of width pixels takes in the given samples.
+// The bytes one pixel takes in the given samples.
 std::size_t _bytes_per_pixel(_Samples s)
 {
     switch (s) {
