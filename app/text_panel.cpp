@@ -155,9 +155,14 @@ void TextPanel::refill(const LayoutObject& obj)
     colour_->setToolTip(cycle_tooltip(tr("Textfarbe wechseln"), colour_word(obj.text_color)));
     background_->setToolTip(cycle_tooltip(tr("Hintergrund wechseln"), colour_word(obj.background, Colour::transparent)));
     const TextAlign align = obj.align.value_or(TextAlign::left);
-    align_left_->setToolTip(toggle_tooltip(tr("Linksbündig"), align == TextAlign::left));
-    align_center_->setToolTip(toggle_tooltip(tr("Zentriert"), align == TextAlign::center));
-    align_right_->setToolTip(toggle_tooltip(tr("Rechtsbündig"), align == TextAlign::right));
+    // The chosen alignment is sunken, as the vertical one below.
+    const auto choose = [](QPushButton* btn, const QString& action, bool on) {
+        set_button_relief(btn, on ? "sunken" : "flat");
+        btn->setToolTip(toggle_tooltip(action, on));
+    };
+    choose(align_left_, tr("Linksbündig"), align == TextAlign::left);
+    choose(align_center_, tr("Zentriert"), align == TextAlign::center);
+    choose(align_right_, tr("Rechtsbündig"), align == TextAlign::right);
 
     // The fit and the vertical alignment matter only with a box; they keep
     // their values while it is off.

@@ -159,8 +159,10 @@ TEST_F(TextPanel, TogglesAndCycles)
     // here or read from a file.
     for (const auto &[btn, word] : aligns) {
         change_layout(a, [&](ObjectStore& s) { s.get_object(t->id)->align = word; });
-        for (const auto &[other, other_word] : aligns)
+        for (const auto &[other, other_word] : aligns) {
             EXPECT_EQ(other->toolTip().endsWith("(an)"), other_word == word) << other->toolTip().toStdString();
+            EXPECT_EQ(button_relief(other), other_word == word ? "sunken" : "flat");
+        }
     }
 }
 
