@@ -67,7 +67,7 @@ TextPanel::TextPanel(const IconSource& icons, QWidget* parent, QWidget* text_box
     fit_ = new QComboBox(r4);
     fit_->setObjectName("fit_choice");
     fit_->setGeometry(96, 6, 100, 32);
-    fit_->addItem(tr("Überlauf zeigen"), static_cast<int>(TextFit::none));
+    fit_->addItem(tr("Überlaufen"), static_cast<int>(TextFit::none));
     fit_->addItem(tr("Verkleinern"), static_cast<int>(TextFit::shrink));
     fit_->addItem(tr("Umbrechen"), static_cast<int>(TextFit::wrap));
     fit_->setToolTip(tr("Was der Text tut, wenn er nicht in die Box passt"));

@@ -690,10 +690,6 @@
         <translation>The text stays in a box of fixed size; the corners then change the box, not the font</translation>
     </message>
     <message>
-        <source>Überlauf zeigen</source>
-        <translation>Show overflow</translation>
-    </message>
-    <message>
         <source>Verkleinern</source>
         <translation>Shrink</translation>
     </message>
@@ -716,6 +712,10 @@
     <message>
         <source>Unten in der Box</source>
         <translation>Bottom of the box</translation>
+    </message>
+    <message>
+        <source>Überlaufen</source>
+        <translation>Overflow</translation>
     </message>
 </context>
 <context>

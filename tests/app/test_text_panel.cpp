@@ -179,7 +179,7 @@ TEST_F(TextPanel, FixedBoxTakesTheDrawnSizeAndOffersItsFitAndValign)
     EXPECT_FALSE(fit->isEnabled());
     EXPECT_FALSE(middle->isEnabled());
     EXPECT_EQ(box->text(), "Feste Box");
-    EXPECT_EQ(fit->itemText(0), QString::fromUtf8("Überlauf zeigen"));
+    EXPECT_EQ(fit->itemText(0), QString::fromUtf8("Überlaufen"));
     EXPECT_EQ(fit->itemText(1), "Verkleinern");
     EXPECT_EQ(fit->itemText(2), "Umbrechen");
 
