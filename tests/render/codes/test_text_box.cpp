@@ -118,26 +118,40 @@ TEST(TextBox, RightAlignedPricesKeepTheirRightEdgeAndCentredOnesTheirCentre)
 
 TEST(TextBox, ShrinkTakesTheLargestSizeAtWhichEveryLineFits)
 {
-    for (const char* name : NAMES) {
-        for (const auto& [w, h] : {std::pair{150, 30}, std::pair{90, 60}, std::pair{280, 24}}) {
-            const LayoutObject obj = boxed(name, w, h, TextAlign::left, TextFit::shrink, 22);
-            const auto layout = layout_text(obj);
-            ASSERT_TRUE(layout);
-            EXPECT_TRUE(layout->fits()) << name << " in " << w << "x" << h;
-            EXPECT_LE(layout->font_size, 22);
-            EXPECT_LE(layout->content_w + 2, w) << name;
-            EXPECT_LE(layout->content_h + 2, h) << name;
-            // All ink inside the box's layer, which is the box.
-            const Layer layer = layer_of(obj);
-            EXPECT_EQ(layer.width(), w);
-            EXPECT_EQ(layer.height(), h);
-            // One size larger does not fit (measured without a fit).
-            if (layout->font_size < 22) {
-                LayoutObject larger = obj;
-                larger.fit = TextFit::none;
-                larger.font_size = layout->font_size + 1;
-                EXPECT_FALSE(layout_text(larger)->fits()) << name << " at " << layout->font_size + 1;
-            }
+    // Article names at 22 pixels, and prices as the price tag draws them, big.
+    struct Case {
+        std::string text;
+        int set_size;
+        int w, h;
+    };
+    std::vector<Case> cases;
+    for (const char* name : NAMES)
+        for (const auto& [w, h] : {std::pair{150, 30}, std::pair{90, 60}, std::pair{280, 24}})
+            cases.push_back({name, 22, w, h});
+    for (const char* price : PRICES)
+        for (const auto& [w, h] : {std::pair{170, 48}, std::pair{84, 28}})
+            cases.push_back({std::string(price) + " €", 44, w, h});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text + " in " + std::to_string(c.w) + "x" + std::to_string(c.h));
+        const LayoutObject obj = boxed(c.text, c.w, c.h, TextAlign::left, TextFit::shrink, c.set_size);
+        const auto layout = layout_text(obj);
+        ASSERT_TRUE(layout);
+        EXPECT_TRUE(layout->fits());
+        EXPECT_LE(layout->font_size, c.set_size);
+        EXPECT_LE(layout->content_w + 2, c.w);
+        EXPECT_LE(layout->content_h + 2, c.h);
+        // All ink inside the box's layer, which is the box.
+        const Layer layer = layer_of(obj);
+        EXPECT_EQ(layer.width(), c.w);
+        EXPECT_EQ(layer.height(), c.h);
+        // No larger size up to the set one fits (measured without a fit):
+        // the search finds the largest even where widths do not grow
+        // evenly with the size.
+        for (int larger_size = layout->font_size + 1; larger_size <= c.set_size; ++larger_size) {
+            LayoutObject larger = obj;
+            larger.fit = TextFit::none;
+            larger.font_size = larger_size;
+            EXPECT_FALSE(layout_text(larger)->fits()) << larger_size;
         }
     }
     // What fits keeps its size.
