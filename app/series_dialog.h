@@ -22,6 +22,7 @@ class QLabel;
 class QListWidget;
 class QProgressBar;
 class QPushButton;
+class QSpinBox;
 class QTableView;
 class QVBoxLayout;
 
@@ -55,6 +56,14 @@ public:
     void set_readers(const std::vector<std::string>& names, const QString& preferred = {});
     // The chosen reader, or every listed one for "Alle Reader"; empty without readers.
     std::vector<std::string> chosen_readers() const;
+
+    // What the check before writing found in a row, shown in its status cell
+    // while the row is open; empty when nothing.
+    void row_findings(std::size_t row, const QString& findings);
+
+    // The last number of "Nummern 1 bis N".
+    int numbers_last() const;
+    void set_numbers_last(int last);
 
     // The row the preview shows (0-based), or -1 without a table.
     int current_row() const;
@@ -106,6 +115,9 @@ public:
 
 signals:
     void current_row_changed(int row);
+    // The source of the rows: a table file, or the numbers 1 to last.
+    void table_requested();
+    void numbers_requested(int last);
     void start_requested();
     void stop_requested();
     // The window was closed or hidden.
@@ -127,6 +139,9 @@ private:
     std::shared_ptr<const DataTable> table_;
     SeriesTableModel* model_ = nullptr;
     QLabel* file_label_ = nullptr;
+    QPushButton* table_button_ = nullptr;
+    QSpinBox* numbers_spin_ = nullptr;
+    QPushButton* numbers_button_ = nullptr;
     QTableView* table_view_ = nullptr;
     QLabel* message_label_ = nullptr;
     QListWidget* tag_notes_ = nullptr;

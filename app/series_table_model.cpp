@@ -49,6 +49,20 @@ void SeriesTableModel::set_tag(std::size_t row, const QString& text)
     emit dataChanged(cell, cell);
 }
 
+void SeriesTableModel::set_findings(std::size_t row, const QString& findings)
+{
+    if (row >= states_.size() || states_[row].findings == findings) return;
+    states_[row].findings = findings;
+    const int r = static_cast<int>(row);
+    emit dataChanged(index(r, 0), index(r, columnCount() - 1));
+}
+
+std::size_t SeriesTableModel::rows_with_findings() const
+{
+    return static_cast<std::size_t>(
+        std::count_if(states_.begin(), states_.end(), [](const RowStatus& s) { return !s.findings.isEmpty(); }));
+}
+
 std::size_t SeriesTableModel::count(SeriesRowState state) const
 {
     return static_cast<std::size_t>(
@@ -72,10 +86,12 @@ QVariant SeriesTableModel::data(const QModelIndex& index, int role) const
     const auto row = static_cast<std::size_t>(index.row());
     if (row >= states_.size()) return {};
     const RowStatus& status = states_[row];
+    // An open row tells what the check found in it.
+    const bool flagged = status.state == SeriesRowState::open && !status.findings.isEmpty();
     if (role == Qt::BackgroundRole) {
         switch (status.state) {
         case SeriesRowState::open:
-            return {};
+            return flagged ? QVariant(QBrush(QColor("#FDEBD3"))) : QVariant();
         case SeriesRowState::writing:
             return QBrush(QColor("#DCE7F8"));
         case SeriesRowState::written:
@@ -88,7 +104,7 @@ QVariant SeriesTableModel::data(const QModelIndex& index, int role) const
         }
     }
     if (role != Qt::DisplayRole && role != Qt::ToolTipRole) return {};
-    if (index.column() == STATUS_COLUMN) return status.text;
+    if (index.column() == STATUS_COLUMN) return flagged && status.text.isEmpty() ? status.findings : status.text;
     if (index.column() == TAG_COLUMN) return status.tag;
     const auto column = static_cast<std::size_t>(index.column() - FIRST_TABLE_COLUMN);
     const auto& cells = table_->rows[row];

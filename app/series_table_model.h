@@ -42,6 +42,11 @@ public:
     static constexpr int STATUS_COLUMN = 0;
     static constexpr int TAG_COLUMN = 1;
     static constexpr int FIRST_TABLE_COLUMN = 2;
+    // What the check before writing found in the row (empty: nothing); an open
+    // row shows it in its status cell, tinted.
+    void set_findings(std::size_t row, const QString& findings);
+    QString findings(std::size_t row) const { return states_.at(row).findings; }
+    std::size_t rows_with_findings() const;
     std::size_t count(SeriesRowState state) const;
 
     int rowCount(const QModelIndex& parent = {}) const override;
@@ -54,6 +59,7 @@ private:
         SeriesRowState state = SeriesRowState::open;
         QString text;
         QString tag;
+        QString findings;
     };
     std::shared_ptr<const DataTable> table_;
     std::vector<RowStatus> states_;

@@ -93,18 +93,19 @@ int _update(const std::vector<std::string>& args)
                             claim_seconds);
     const LayoutTable& table = session.table();
 
-    // Every row is drawn, and its codes read back, before any reader is asked, as
-    // a series does: a row that fails ends the update before anything is
-    // written (--force writes anyway). Each row's bitmap is kept, packed.
+    // Every row is checked before any reader is asked, as a series does: a row
+    // with findings ends the update before anything is written (--force writes
+    // anyway). Each row's bitmap is kept, packed.
     const bool force = p.flag("--force");
-    PackedBitmaps checked;
-    for (std::size_t row = 0; row < data.rows.size(); ++row)
-        checked.put(row, image_to_dmn_bytes(series_row_picture(store, data, row, !force, force)));
+    std::vector<std::size_t> all_rows(data.rows.size());
+    for (std::size_t row = 0; row < all_rows.size(); ++row) all_rows[row] = row;
+    std::optional<PackedBitmaps> checked = check_series_rows(store, data, all_rows, force);
+    if (!checked) return EXIT_FAILURE_MESSAGE;
     std::mutex drawing;
     auto bitmap_of = [&](std::size_t row) {
         const std::lock_guard lock(drawing);
-        if (auto kept = checked.get(row)) return std::move(*kept);
-        return image_to_dmn_bytes(series_row_picture(store, data, row, false));
+        if (auto kept = checked->get(row)) return std::move(*kept);
+        return redraw_series_row(store, data, row);
     };
 
     UpdateRules rules;

@@ -1,42 +1,50 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/series_rows.h"
 
+#include "check/row_check.h"
 #include "cli/code_report.h"
-#include "cli/layout_input.h"
 
-#include "model/errors.h"
-#include "model/layout_fields.h"
 #include "model/translate.h"
-#include "render/object_problem.h"
+#include "render/tag_bitmap.h"
 
 #include <iostream>
 #include <string>
-#include <vector>
 
 namespace lumeva::cli {
 
-RgbImage series_row_picture(const ObjectStore& store, const DataTable& table, std::size_t row, bool check, bool note)
+std::optional<PackedBitmaps> check_series_rows(const ObjectStore& store, const DataTable& table,
+                                               const std::vector<std::size_t>& rows, bool force)
 {
-    const FailedObjectsRule refuse{
-        false, tr_text("SeriesCommand", "Nichts geschrieben; --force schreibt ohne diese Objekte."), ""};
-    const std::string prefix = fill_text(tr_text("SeriesCommand", "Zeile %1: "), {std::to_string(row + 1)});
-    // The filling's own messages name the row already.
-    const ObjectStore filled = fill_layout_fields(store, table, row);
-    std::vector<ObjectProblem> failed;
-    RgbImage picture = check ? compose_store(filled, prefix, refuse) : compose_store(filled, prefix, failed);
-    if (note) {
-        std::cerr << object_problem_lines(failed, prefix);
-        if (const std::string placeholders = placeholder_note(filled); !placeholders.empty())
-            std::cerr << prefix << placeholders;
+    std::string findings;
+    bool undrawn = false, placeholders = false;
+    // Each row's bitmap is kept from its check, packed: a row is drawn once.
+    PackedBitmaps checked;
+    for (const std::size_t row : rows) {
+        const RowCheck check = check_row(store, table, row);
+        findings += row_finding_lines(check.findings);
+        undrawn = undrawn || has_undrawn_object(check.findings);
+        placeholders = placeholders || !wrong_check_digit_messages(check.filled).empty();
+        checked.put(row, image_to_dmn_bytes(check.picture));
     }
-    if (check) {
-        const std::vector<CodeVerdict> verdicts = check_layout_codes(filled, picture, prefix);
-        const std::string problems = unreadable_messages(verdicts);
-        if (!problems.empty()) {
-            throw LumevaError(prefix + problems + tr_text("SeriesCommand", "Nichts geschrieben; --force schreibt trotzdem."));
+    if (!findings.empty()) {
+        std::cerr << findings;
+        if (!force) {
+            std::cerr << (undrawn ? tr_text("SeriesCommand", "Nichts geschrieben; --force schreibt ohne diese Objekte.")
+                                  : tr_text("SeriesCommand", "Nichts geschrieben; --force schreibt trotzdem."))
+                      << std::endl;
+            return std::nullopt;
         }
+        if (placeholders)
+            std::cerr << tr_text("CodeReport", "Statt dieser Barcodes steht ein Platzhalter auf dem Bild.") << std::endl;
     }
-    return picture;
+    return checked;
+}
+
+std::vector<std::uint8_t> redraw_series_row(const ObjectStore& store, const DataTable& table, std::size_t row)
+{
+    RowCheckOptions redraw;
+    redraw.read_codes = false;
+    return image_to_dmn_bytes(check_row(store, table, row, redraw).picture);
 }
 
 }  // namespace lumeva::cli
