@@ -245,13 +245,17 @@ row_missing or other_layout).
         <translation>The register needs a layout file, not standard input: it keeps the layout&apos;s path</translation>
     </message>
     <message>
+        <source>Das Register %1 gibt es nicht; eine Serie mit --key legt es an</source>
+        <translation>The register %1 does not exist; a series with --key creates it</translation>
+    </message>
+    <message>
         <source>Aufruf: lumeva-cli update LAYOUT DATEN.csv [--key SPALTE] [--register REGISTER]
                           [--reader NAME | --all-readers] [--bind-new] [--force]
                           [--claim-seconds N] [--quiet]
-Vor dem ersten Tag wird jede Zeile gezeichnet und ihre Codes werden gelesen wie bei
-lumeva-cli series: eine Zeile mit einem nicht lesbaren Code oder einem Objekt, das
-sich nicht zeichnen lässt, beendet das Update, bevor etwas geschrieben wird, und wird
-genannt (--force schreibt trotzdem).
+Vor dem ersten Tag wird jede Zeile geprüft wie bei lumeva-cli series: gezeichnet,
+ihre Codes gelesen, ihre Werte gegen ihre Formate und ihre Texte gegen den Rand. Ein
+Befund beendet das Update, bevor etwas geschrieben wird, und wird genannt (--force
+schreibt trotzdem).
 Die Tags werden in beliebiger Reihenfolge aufgelegt. Jeder wird an seiner UID erkannt
 und bekommt das aktuelle Bild der Zeile, an die er im Register gebunden ist (eine
 Serie mit --key bindet sie). Ist das Bild unverändert, heißt der Tag &quot;aktuell&quot; und
@@ -273,7 +277,7 @@ dieselbe Zeile zugleich.
   --all-readers       auf allen Readern zugleich
   --bind-new          unbekannte Tags an die nächste freie Zeile binden
   --force             auch Tags mit unverändertem Bild schreiben, und Zeilen mit
-                      nicht lesbaren Codes oder Objekten
+                      Befunden
   --claim-seconds N   so lange gilt der Anspruch einer Station auf eine Zeile, die
                       sie schreibt (Vorgabe: 30); stirbt sie, übernimmt danach eine
                       andere die Zeile
@@ -284,10 +288,10 @@ Rückgabewert 0, wenn am Ende nichts mehr zu schreiben ist, sonst 1.
         <translation>Usage: lumeva-cli update LAYOUT DATA.csv [--key COLUMN] [--register REGISTER]
                           [--reader NAME | --all-readers] [--bind-new] [--force]
                           [--claim-seconds N] [--quiet]
-Before the first tag every row is drawn and its codes are read back as with
-lumeva-cli series: a row with an unreadable code or an object that cannot be
-drawn ends the update before anything is written, and is named (--force writes
-anyway).
+Before the first tag every row is checked as with lumeva-cli series: drawn, its
+codes read, its values against their formats and its texts against the edge. A
+finding ends the update before anything is written, and is named (--force
+writes anyway).
 The tags are laid on in any order. Each is recognised by its UID and gets the
 current picture of the row it is bound to in the register (a series with --key
 binds them). When the picture is unchanged, the tag is reported &quot;current&quot; and
@@ -308,7 +312,7 @@ and no two write the same row at the same time.
   --all-readers       on all readers at once
   --bind-new          bind unknown tags to the next free row
   --force             write tags with an unchanged picture as well, and rows
-                      with unreadable codes or objects
+                      with findings
   --claim-seconds N   how long a station&apos;s claim on a row it writes lasts
                       (default: 30); when the station dies, another one takes
                       the row over afterwards
@@ -316,10 +320,6 @@ and no two write the same row at the same time.
 
 Exit code 0 when nothing is left to write at the end, otherwise 1.
 </translation>
-    </message>
-    <message>
-        <source>Das Register %1 gibt es nicht; eine Serie mit --key legt es an</source>
-        <translation>The register %1 does not exist; a series with --key creates it</translation>
     </message>
 </context>
 <context>
