@@ -208,7 +208,6 @@ int main(int argc, char** argv)
     _fill(sqlite.place);
     sqlite.reg = TagRegister::open(sqlite.place);
     benchmark::RegisterBenchmark("Register/sqlite/LookupByUid", [](benchmark::State& s) { _lookup(s, sqlite); });
-    benchmark::RegisterBenchmark("Register/sqlite/ClaimAndRecord", [](benchmark::State& s) { _claim_and_record(s, sqlite); });
     benchmark::RegisterBenchmark("Register/sqlite/StaleOf100000Tags", [](benchmark::State& s) { _stale(s, sqlite); })
         ->Unit(benchmark::kMillisecond);
     static fs::path scratch = dir;
@@ -216,6 +215,8 @@ int main(int argc, char** argv)
                                  [](benchmark::State& s) { _stale_command(s, sqlite, scratch); })
         ->Unit(benchmark::kMillisecond)
         ->UseRealTime();
+    // Last: its records make tags current, which the staleness runs count.
+    benchmark::RegisterBenchmark("Register/sqlite/ClaimAndRecord", [](benchmark::State& s) { _claim_and_record(s, sqlite); });
     // What every update and `tags --stale` does first: the table's rows by key, each key checked.
     benchmark::RegisterBenchmark("Register/KeyedTableOf100000Rows", [](benchmark::State& s) {
         for (auto _ : s) {
@@ -232,14 +233,14 @@ int main(int argc, char** argv)
         _fill(postgres.place);
         postgres.reg = TagRegister::open(postgres.place);
         benchmark::RegisterBenchmark("Register/postgres/LookupByUid", [](benchmark::State& s) { _lookup(s, postgres); });
-        benchmark::RegisterBenchmark("Register/postgres/ClaimAndRecord",
-                                     [](benchmark::State& s) { _claim_and_record(s, postgres); });
         benchmark::RegisterBenchmark("Register/postgres/StaleOf100000Tags", [](benchmark::State& s) { _stale(s, postgres); })
             ->Unit(benchmark::kMillisecond);
         benchmark::RegisterBenchmark("Register/postgres/TagsStaleCommand",
                                      [](benchmark::State& s) { _stale_command(s, postgres, scratch); })
             ->Unit(benchmark::kMillisecond)
             ->UseRealTime();
+        benchmark::RegisterBenchmark("Register/postgres/ClaimAndRecord",
+                                     [](benchmark::State& s) { _claim_and_record(s, postgres); });
     } else {
         std::fprintf(stderr, "PostgreSQL skipped: %s\n", cluster->unavailable().c_str());
     }
