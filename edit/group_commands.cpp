@@ -43,11 +43,6 @@ bool _change_all(Document& doc, const std::vector<std::string>& ids, const std::
         merge_key, name);
 }
 
-DrawnBox _union(const DrawnBox& a, const DrawnBox& b)
-{
-    return {std::min(a.x1, b.x1), std::min(a.y1, b.y1), std::max(a.x2, b.x2), std::max(a.y2, b.y2)};
-}
-
 // The drawn boxes of the records that draw, by id.
 std::map<std::string, DrawnBox> _boxes(const ObjectStore& store, const std::vector<std::string>& ids)
 {
@@ -92,7 +87,7 @@ void select_all_objects(Document& doc)
 std::optional<DrawnBox> group_box(const ObjectStore& store, const std::vector<std::string>& ids)
 {
     std::optional<DrawnBox> group;
-    for (const auto& [id, box] : _boxes(store, ids)) group = group ? _union(*group, box) : box;
+    for (const auto& [id, box] : _boxes(store, ids)) group = box_around(group, box);
     return group;
 }
 
@@ -143,7 +138,7 @@ bool resize_objects(Document& doc, const std::vector<LayoutObject>& starts, Hand
         ids.push_back(start.id);
         if (const auto box = drawn_box_of(start)) {
             start_boxes.emplace(start.id, *box);
-            group = group ? _union(*group, *box) : *box;
+            group = box_around(group, *box);
         }
     }
     if (!group) return false;

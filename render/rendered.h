@@ -15,6 +15,10 @@ struct DrawnBox {
     friend bool operator==(const DrawnBox&, const DrawnBox&) = default;
 };
 
+// The box around both; a box of none is the other one.
+DrawnBox box_around(const DrawnBox& a, const DrawnBox& b);
+std::optional<DrawnBox> box_around(const std::optional<DrawnBox>& a, const DrawnBox& b);
+
 // A rasterizer's result: the layer, already turned, and its drawn box.
 struct Rendered {
     Layer layer;

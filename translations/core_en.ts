@@ -584,6 +584,10 @@
         <source>Einfügen</source>
         <translation>Paste</translation>
     </message>
+    <message>
+        <source>Verteilen</source>
+        <translation>Distribute</translation>
+    </message>
 </context>
 <context>
     <name>Version</name>
