@@ -5,14 +5,17 @@
 #include "app/group_panel.h"
 #include "app/panel_words.h"
 #include "app/preview.h"
+#include "app/rotation_row.h"
 #include "edit/group_commands.h"
 #include "edit/object_editing.h"
+#include "model/value_cleaning.h"
 
 namespace lumeva {
 
 namespace {
 
 constexpr const char* POSITION_ENTRY = "group_position";
+constexpr const char* ROTATION_ENTRY = "group_rotation";
 
 }  // namespace
 
@@ -28,6 +31,18 @@ GroupEditor::GroupEditor(PanelContext& context, GroupPanel* panel, const Preview
         if (!context_.switching()) context_.apply_entry(POSITION_ENTRY, [this] { _apply_position(); });
     });
     connect(panel_, &GroupPanel::entry_left, this, [this] { context_.entry_left(POSITION_ENTRY); });
+    RotationRow* row = panel_->rotation_row();
+    connect(row, &RotationRow::turned, this, [this](int degrees) {
+        if (!context_.switching()) context_.run([&] { turn_objects_by(context_.document(), _ids(), degrees); });
+    });
+    // Text that is no number, or that changes nothing, shows the rotation again.
+    connect(row, &RotationRow::entered, this, [this, row] {
+        if (context_.switching()) return;
+        context_.apply_entry(ROTATION_ENTRY, [&] {
+            const auto value = parse_rotation_text(row->entry_text().toStdString());
+            if (!value || !turn_objects(context_.document(), _ids(), *value)) _refill();
+        });
+    });
     connect(panel_, &GroupPanel::background_toggled, this, [this] {
         if (context_.switching()) return;
         context_.run([this] {
@@ -57,9 +72,14 @@ void GroupEditor::_refill()
     shown.count = static_cast<int>(_ids().size());
     bool all_background = true;
     bool all_invert = true;
+    bool first = true;
     for (const std::string& id : _ids()) {
         const LayoutObject* obj = store.get_object(id);
         if (!obj) continue;
+        const int rotation = _round_rotation(obj->rotation);
+        if (first) shown.rotation = rotation;
+        if (shown.rotation != rotation) shown.rotation.reset();
+        first = false;
         all_background = all_background && has_background(obj->type);
         all_invert = all_invert && has_invert(obj->type);
     }

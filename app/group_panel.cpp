@@ -4,6 +4,8 @@
 #include "app/entries.h"
 #include "app/panel_parts.h"
 #include "app/panel_words.h"
+#include "app/rotation_row.h"
+#include "model/layout_object.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -24,7 +26,7 @@ QLabel* _label(QWidget* row, int x, int w, const QString& text)
 
 GroupPanel::GroupPanel(const IconSource& icons, QWidget* parent) : QWidget(parent)
 {
-    setFixedSize(340, 44 + 6 + 44);
+    setFixedSize(340, 3 * 44 + 2 * 6);
     QWidget* top = panel_row(this, 0);
     count_ = new QLabel(top);
     count_->setObjectName("group_count_label");
@@ -45,6 +47,9 @@ GroupPanel::GroupPanel(const IconSource& icons, QWidget* parent) : QWidget(paren
     invert_ = panel_button(row, 296, icons, "INV", "invert", {});
     invert_->setObjectName("btn_group_invert");
 
+    rotation_ = new RotationRow(icons, "group", this);
+    rotation_->move(0, 2 * (44 + 6));
+
     for (NumberEntry* entry : {x_, y_}) {
         connect(entry, &NumberEntry::apply_requested, this, &GroupPanel::position_entered);
         connect(entry, &NumberEntry::focus_left, this, &GroupPanel::entry_left);
@@ -52,7 +57,7 @@ GroupPanel::GroupPanel(const IconSource& icons, QWidget* parent) : QWidget(paren
     connect(background_, &QPushButton::clicked, this, &GroupPanel::background_toggled);
     connect(invert_, &QPushButton::clicked, this, &GroupPanel::invert_toggled);
     // The tooltips before the first group.
-    refill({2, std::nullopt, colour_word(std::nullopt, Colour::transparent), false});
+    refill({2, std::nullopt, colour_word(std::nullopt, Colour::transparent), false, 0});
 }
 
 void GroupPanel::refill(const Shown& shown)
@@ -66,6 +71,13 @@ void GroupPanel::refill(const Shown& shown)
     if (shown.background) background_->setToolTip(cycle_tooltip(tr("Hintergrund aller wechseln"), *shown.background));
     invert_->setVisible(shown.invert.has_value());
     if (shown.invert) invert_->setToolTip(toggle_tooltip(tr("Farben aller umkehren"), *shown.invert));
+    if (shown.rotation) {
+        LayoutObject turned;
+        turned.rotation = *shown.rotation;
+        rotation_->refill(turned);
+    } else {
+        rotation_->clear();
+    }
 }
 
 QString GroupPanel::x_text() const

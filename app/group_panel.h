@@ -13,10 +13,12 @@ class QPushButton;
 namespace lumeva {
 
 class NumberEntry;
+class RotationRow;
 
 // The panel of several selected objects: how many, the position of their group
-// (x and y entries that move them all), and the properties all their kinds
-// share (background, inversion), whose buttons change all of them.
+// (x and y entries that move them all), the properties all their kinds share
+// (background, inversion), whose buttons change all of them, and the rotation
+// row, which turns each of them about its own centre.
 class GroupPanel : public QWidget {
     Q_OBJECT
 public:
@@ -30,10 +32,12 @@ public:
         std::optional<std::pair<int, int>> position;
         std::optional<QString> background;
         std::optional<bool> invert;
+        std::optional<int> rotation;  // none when they are turned differently
     };
     void refill(const Shown& shown);
     QString x_text() const;
     QString y_text() const;
+    RotationRow* rotation_row() const { return rotation_; }
 
 signals:
     void position_entered();
@@ -47,6 +51,7 @@ private:
     NumberEntry* y_ = nullptr;
     QPushButton* background_ = nullptr;
     QPushButton* invert_ = nullptr;
+    RotationRow* rotation_ = nullptr;
 };
 
 }  // namespace lumeva

@@ -185,6 +185,19 @@ bool resize_objects(Document& doc, const std::vector<LayoutObject>& starts, Hand
         gesture);
 }
 
+bool turn_objects(Document& doc, const std::vector<std::string>& ids, double rotation)
+{
+    return _change_all(doc, ids, tr_text("Steps", "Drehen"),
+                       [&](LayoutObject& obj) { set_object_rotation_keep_center(obj, rotation); });
+}
+
+bool turn_objects_by(Document& doc, const std::vector<std::string>& ids, int degrees)
+{
+    return _change_all(doc, ids, tr_text("Steps", "Drehen"), [&](LayoutObject& obj) {
+        set_object_rotation_keep_center(obj, _round_rotation(obj.rotation) + degrees);
+    });
+}
+
 bool align_objects(Document& doc, const std::vector<std::string>& ids, Placement placement)
 {
     const std::vector<std::string> known = _known(doc.store(), ids);

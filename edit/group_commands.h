@@ -42,6 +42,11 @@ bool move_group_to(Document& doc, const std::vector<std::string>& ids, int x, in
 bool resize_objects(Document& doc, const std::vector<LayoutObject>& starts, Handle corner, int mx, int my,
                     Gesture gesture = Gesture::drag);
 
+// Turns each about the centre of its own drawn box: to one angle, or by degrees
+// from its own. "Drehen".
+bool turn_objects(Document& doc, const std::vector<std::string>& ids, double rotation);
+bool turn_objects_by(Document& doc, const std::vector<std::string>& ids, int degrees);
+
 // One record alone is placed against the display (place_object); several are
 // aligned to each other: to their group box's left or right edge, top or bottom
 // edge, or centred on its middle. "Ausrichten".

@@ -341,6 +341,22 @@ TEST_F(MultiSelect, GroupPanelMovesAndChangesWhatAllShare)
     QTest::keyClicks(x, "links");
     QTest::keyClick(x, Qt::Key_Return);
     EXPECT_EQ(x->text(), "100");
+
+    // The rotation row turns each one about its own centre.
+    auto* turn = part<NumberEntry>(a, "group_rotation_entry");
+    EXPECT_EQ(turn->text(), "0");
+    click(a, "btn_group_rotate_right");
+    EXPECT_EQ(a.document().store().get_object("r")->rotation, 1);
+    EXPECT_EQ(a.document().store().get_object("q")->rotation, 1);
+    EXPECT_EQ(turn->text(), "1");
+    change_layout(a, [](ObjectStore& s) { s.get_object("r")->rotation = 30.0; });
+    EXPECT_EQ(turn->text(), "");  // turned differently
+    turn->setFocus();
+    QTest::keyClicks(turn, "90");
+    QTest::keyClick(turn, Qt::Key_Return);
+    EXPECT_EQ(a.document().store().get_object("r")->rotation, 90);
+    EXPECT_EQ(a.document().store().get_object("q")->rotation, 90);
+    EXPECT_EQ(a.document().undo_name(), "Drehen");
     a.setFocus();
 }
 

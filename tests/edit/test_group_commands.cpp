@@ -85,6 +85,16 @@ TEST(GroupCommands, EachIsOneNamedStepOverAllThatUndoRestores)
              return move_objects_from(d, starts, -5, 5, Gesture::single);
          },
          [](const Document& d) { return box(d, "a").x1 == 5 && box(d, "c").y1 == 10 && box(d, "b").x1 == 50; }},
+        {"Drehen", [&](Document& d) { return turn_objects(d, abc, 90); },
+         [](const Document& d) {
+             // Each about its own centre: a's 20 × 10 box becomes 10 × 20 around (20, 25).
+             return d.store().get_object("c")->rotation == 90 && box(d, "a") == DrawnBox{15, 15, 25, 35};
+         }},
+        {"Drehen", [&](Document& d) { return turn_objects_by(d, {"a", "b"}, -1); },
+         [](const Document& d) {
+             return d.store().get_object("a")->rotation == 359 && d.store().get_object("b")->rotation == 359 &&
+                    d.store().get_object("c")->rotation == 0;
+         }},
         {"Ausrichten", [&](Document& d) { return align_objects(d, abc, Placement::left); },
          [](const Document& d) { return box(d, "b").x1 == 10 && box(d, "c").x1 == 10; }},
         {"Ausrichten", [&](Document& d) { return align_objects(d, abc, Placement::right); },
