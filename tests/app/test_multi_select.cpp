@@ -130,6 +130,10 @@ TEST_F(MultiSelect, ShiftAndCtrlClickToggleAndThePanelShowsTheGroup)
     EXPECT_EQ(g->corners[2].y, 90);
     EXPECT_TRUE(canvas()->has_overlay());
 
+    // A double click toggles at each of its presses, not once more for the
+    // double click itself.
+    QTest::mouseDClick(canvas(), Qt::LeftButton, Qt::ControlModifier, at(210, 70));
+    EXPECT_EQ(selection(), (Ids{"a", "b", "c"}));
     // Taken out again: the one selected before is the primary.
     click_at(at(210, 70), Qt::ControlModifier);
     EXPECT_EQ(selection(), (Ids{"a", "b"}));
@@ -234,8 +238,15 @@ TEST_F(MultiSelect, KeysNudgeDuplicateAndDeleteAll)
     EXPECT_EQ(a.document().store().size(), 3u);
     for (const std::string& id : copies) EXPECT_EQ(a.document().store().get_object(id), nullptr);
     EXPECT_EQ(a.document().undo_name(), "Löschen");
-    a.document().undo();
-    EXPECT_EQ(a.document().store().size(), 6u);
+
+    // Copied and pasted together; the pasted ones are the selection then.
+    select_all_objects(a.document());
+    QTest::keyClick(&a, Qt::Key_C, Qt::ControlModifier);
+    QTest::keyClick(&a, Qt::Key_V, Qt::ControlModifier);
+    ASSERT_EQ(a.document().store().size(), 6u);
+    ASSERT_EQ(selection().size(), 3u);
+    for (const std::string& id : selection()) EXPECT_TRUE(id != "a" && id != "b" && id != "c") << id;
+    EXPECT_EQ(box(selection()[0]).x1, box("a").x1 + 10);  // beside its source
 }
 
 TEST_F(MultiSelect, ArrangementButtonsActOnAllAsOneStep)
