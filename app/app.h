@@ -306,6 +306,8 @@ private:
     void _place_selected(Placement placement);
     void _restack_selected(Restack restack);
     void _distribute_selected(Axis axis);
+    // The spacing buttons are enabled while three or more objects are selected.
+    void _enable_distribute();
     bool on_select_all_key(QKeyEvent* event);
     bool _handle_key(QKeyEvent* event);
     bool _handle_wheel(QWidget* watched, QWheelEvent* event);

@@ -124,6 +124,10 @@ App::App(AppOptions options)
     // once it has composed.
     connect(&events_, &DocumentEvents::changed, this, [this](const ChangeReport& report) { _on_document_changed(report); });
     new HistoryView(events_, btn_undo, btn_redo, this);
+    connect(&events_, &DocumentEvents::changed, this, [this](const ChangeReport& report) {
+        if (report.selection || report.layout) _enable_distribute();
+    });
+    _enable_distribute();
     // The title names the open file: it changes with new, load and save.
     connect(&events_, &DocumentEvents::changed, this, [this](const ChangeReport& report) {
         if (report.layout) _update_title();

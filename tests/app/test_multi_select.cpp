@@ -290,7 +290,8 @@ TEST_F(MultiSelect, ArrangementButtonsActOnAllAsOneStep)
         EXPECT_EQ(a.document().store().object_order(), before.object_order());
     }
 
-    // One alone aligns to the display; two are not spaced.
+    // One alone aligns to the display; two are not spaced, and the spacing
+    // buttons show it by being disabled until a third is selected.
     select_objects(a.document(), {"b"});
     click(a, "btn_align_left_main");
     EXPECT_EQ(box("b").x1, 0);
@@ -298,6 +299,23 @@ TEST_F(MultiSelect, ArrangementButtonsActOnAllAsOneStep)
     const ObjectStore kept = a.document().store();
     click(a, "btn_distribute_h_main");
     EXPECT_EQ(a.document().store().objects(), kept.objects());
+    const auto spacing_enabled = [&] {
+        const bool h = part<QPushButton>(a, "btn_distribute_h_main")->isEnabled();
+        EXPECT_EQ(part<QPushButton>(a, "btn_distribute_v_main")->isEnabled(), h);
+        return h;
+    };
+    EXPECT_FALSE(spacing_enabled());
+    click_at(at(20, 40), Qt::ShiftModifier);  // b, moved to the left edge above
+    ASSERT_EQ(selection().size(), 3u);
+    EXPECT_TRUE(spacing_enabled());
+    click_at(at(20, 40), Qt::ControlModifier);
+    EXPECT_FALSE(spacing_enabled());
+    click_at(at(20, 40), Qt::ControlModifier);
+    a.setFocus();
+    QTest::keyClick(&a, Qt::Key_Delete);
+    EXPECT_FALSE(spacing_enabled());
+    a.document().undo();  // brings back the three and their selection
+    EXPECT_TRUE(spacing_enabled());
 }
 
 TEST_F(MultiSelect, GroupPanelMovesAndChangesWhatAllShare)
