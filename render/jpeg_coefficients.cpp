@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstdlib>
 #include <cstdint>
 #include <cstring>
 #include <vector>
@@ -12,6 +13,9 @@
 #ifdef __SSE2__
 #include <emmintrin.h>
 #endif
+#ifdef __linux__
+#include <sys/mman.h>
+#endif
 
 namespace lumeva {
 
@@ -20,9 +24,12 @@ namespace {
 constexpr int BLOCK = DCTSIZE2;
 // Packed rows live in chunks of this many bytes, taken from slabs of
 // SLAB_CHUNKS chunks, so rows that are packed anew scan after scan reuse
-// the same memory instead of leaving the heap full of holes.
+// the same memory instead of leaving the heap full of holes. Once the rows
+// come out, each memory page whose chunks are all free is given back.
 constexpr std::size_t CHUNK = 1024;
 constexpr std::size_t SLAB_CHUNKS = 1024;
+constexpr std::size_t PAGE = 4096;
+constexpr std::size_t PAGE_CHUNKS = PAGE / CHUNK;
 // The most bytes one block packs into: its DC difference, 63 values with
 // escapes, the skips of long zero runs and the end.
 constexpr std::size_t MAX_PACKED_BLOCK = 3 + 63 * 4 + 4 + 1;
@@ -137,8 +144,13 @@ struct _Array {
     std::vector<long> slot_row;  // -1 for a free slot
     std::vector<char> dirty;
     std::vector<JBLOCKROW> pointers;
+    JDIMENSION released = 0;  // rows above this are out and let go
 
     JCOEF* slot(std::size_t s) { return window.data() + s * blocks * BLOCK; }
+};
+
+struct _FreeSlab {
+    void operator()(std::uint8_t* p) const { std::free(p); }
 };
 
 }  // namespace
@@ -146,23 +158,26 @@ struct _Array {
 struct PackedCoefficients::Store {
     j_decompress_ptr info = nullptr;
     std::size_t budget = 0;
+    std::size_t output_row_bytes = 0;
     bool over = false;
+    bool output = false;  // the library has begun to give out rows
     std::size_t windows = 0;
-    std::size_t peak = 0;
-    std::vector<std::unique_ptr<std::uint8_t[]>> slabs;
+    std::size_t given_back = 0;  // bytes of pages handed back to the system
+    std::vector<std::unique_ptr<std::uint8_t, _FreeSlab>> slabs;
     std::vector<std::uint32_t> free_chunks;
+    std::vector<std::uint8_t> page_free;  // free chunks in each page
+    std::vector<char> page_back;  // whether the page was handed back
     std::vector<std::unique_ptr<_Array>> arrays;
     std::vector<std::uint8_t> scratch;
     void (*library_realize)(j_common_ptr) = nullptr;
 
-    std::size_t bytes() const { return slabs.size() * SLAB_CHUNKS * CHUNK + windows + scratch.size(); }
+    std::size_t bytes() const
+    {
+        return slabs.size() * SLAB_CHUNKS * CHUNK - given_back + windows + scratch.size();
+    }
 
     // False when the budget would be passed.
-    bool note_bytes()
-    {
-        peak = std::max(peak, bytes());
-        return bytes() <= budget;
-    }
+    bool note_bytes() const { return bytes() <= budget; }
 
     std::uint8_t* chunk(std::uint32_t i) { return slabs[i / SLAB_CHUNKS].get() + (i % SLAB_CHUNKS) * CHUNK; }
 
@@ -170,20 +185,47 @@ struct PackedCoefficients::Store {
     {
         if (free_chunks.empty()) {
             const auto first = static_cast<std::uint32_t>(slabs.size() * SLAB_CHUNKS);
-            slabs.push_back(std::make_unique_for_overwrite<std::uint8_t[]>(SLAB_CHUNKS * CHUNK));
+            auto* slab = static_cast<std::uint8_t*>(std::aligned_alloc(PAGE, SLAB_CHUNKS * CHUNK));
+            if (!slab) return false;
+            slabs.emplace_back(slab);
             for (std::uint32_t k = SLAB_CHUNKS; k-- > 0;) free_chunks.push_back(first + k);
+            page_free.resize(page_free.size() + SLAB_CHUNKS / PAGE_CHUNKS, PAGE_CHUNKS);
+            page_back.resize(page_free.size(), 0);
             if (!note_bytes()) return false;
         }
         i = free_chunks.back();
         free_chunks.pop_back();
+        const std::size_t page = i / PAGE_CHUNKS;
+        --page_free[page];
+        if (page_back[page]) {
+            page_back[page] = 0;
+            given_back -= PAGE;
+        }
         return true;
     }
 
     void release(_PackedRow& row)
     {
-        free_chunks.insert(free_chunks.end(), row.chunks.begin(), row.chunks.end());
+        for (const std::uint32_t i : row.chunks) {
+            free_chunks.push_back(i);
+            const std::size_t page = i / PAGE_CHUNKS;
+            if (++page_free[page] == PAGE_CHUNKS && output) give_back(page);
+        }
         row.chunks.clear();
         row.size = 0;
+    }
+
+    void give_back(std::size_t page)
+    {
+#ifdef __linux__
+        std::uint8_t* p = chunk(static_cast<std::uint32_t>(page * PAGE_CHUNKS));
+        if (madvise(p, PAGE, MADV_DONTNEED) == 0) {
+            page_back[page] = 1;
+            given_back += PAGE;
+        }
+#else
+        (void)page;
+#endif
     }
 
     bool pack(_Array& a, std::size_t s)
@@ -217,6 +259,42 @@ struct PackedCoefficients::Store {
         const std::uint8_t* in = scratch.data();
         int dc = 0;
         for (JDIMENSION b = 0; b < a.blocks; ++b) in = _unpack_block(in, dc, c + std::size_t(b) * BLOCK);
+    }
+
+    // All coefficients are in: packs what the windows still hold, then checks
+    // that the rows coming out, output_row_bytes each, and the packed rows not
+    // yet out stay within the budget all the way down.
+    bool begin_output()
+    {
+        output = true;
+        for (auto& a : arrays)
+            for (std::size_t s = 0; s < a->slot_row.size(); ++s)
+                if (a->dirty[s]) {
+                    if (!pack(*a, s)) return false;
+                    a->dirty[s] = 0;
+                }
+        for (std::size_t page = 0; page < page_free.size(); ++page)
+            if (page_free[page] == PAGE_CHUNKS && !page_back[page]) give_back(page);
+        const JDIMENSION imcu_rows = info->total_iMCU_rows;
+        const std::size_t imcu_height = std::size_t(info->max_v_samp_factor) * DCTSIZE;
+        // Packed bytes of each array from each iMCU row down.
+        std::vector<std::size_t> below(std::size_t(imcu_rows) + 1, 0);
+        for (const auto& a : arrays) {
+            const JDIMENSION per = std::max<JDIMENSION>(1, a->rows / std::max<JDIMENSION>(1, imcu_rows));
+            for (JDIMENSION r = 0; r < a->rows; ++r)
+                below[std::min<std::size_t>(r / per, imcu_rows)] += a->packed[r].chunks.size() * CHUNK;
+        }
+        for (std::size_t i = imcu_rows; i-- > 0;) below[i] += below[i + 1];
+        const std::size_t fixed = windows + scratch.size();
+        for (std::size_t i = 0; i <= imcu_rows; ++i) {
+            // Rows out down to iMCU row i, while the packed rows from two iMCU
+            // rows above it are still kept for smoothing.
+            const std::size_t out_rows = std::min<std::size_t>(i * imcu_height, info->output_height);
+            const std::size_t kept = below[i >= 2 ? i - 2 : 0];
+            const std::size_t at = out_rows * output_row_bytes + kept + fixed;
+            if (at > budget) return false;
+        }
+        return true;
     }
 
     [[noreturn]] void fail(int code)
@@ -273,6 +351,10 @@ JBLOCKARRAY _access(j_common_ptr info, jvirt_barray_ptr handle, JDIMENSION start
     // looks one iMCU row beyond what it asks for in its second row.
     const long first = start;
     const long end = writable ? first + long(count) : std::min(long(a.rows), first + long(a.max_access));
+    if (!writable && !store.output && !store.begin_output()) {
+        store.over = true;
+        store.fail(JERR_OUT_OF_MEMORY);
+    }
     for (std::size_t s = 0; s < a.slot_row.size(); ++s) {
         if (a.slot_row[s] < 0 || (a.slot_row[s] >= first && a.slot_row[s] < end)) continue;
         if (a.dirty[s] && !store.pack(a, s)) {
@@ -282,6 +364,9 @@ JBLOCKARRAY _access(j_common_ptr info, jvirt_barray_ptr handle, JDIMENSION start
         a.slot_row[s] = -1;
         a.dirty[s] = 0;
     }
+    // Rows come out top down once: those above the window are not read again.
+    if (store.output)
+        for (; a.released < start; ++a.released) store.release(a.packed[a.released]);
     for (long r = first; r < end; ++r) {
         std::size_t s = 0;
         while (s < a.slot_row.size() && a.slot_row[s] != r) ++s;
@@ -299,10 +384,12 @@ JBLOCKARRAY _access(j_common_ptr info, jvirt_barray_ptr handle, JDIMENSION start
 
 }  // namespace
 
-PackedCoefficients::PackedCoefficients(j_decompress_ptr info, std::size_t budget) : store_(std::make_unique<Store>())
+PackedCoefficients::PackedCoefficients(j_decompress_ptr info, std::size_t budget, std::size_t output_row_bytes)
+    : store_(std::make_unique<Store>())
 {
     store_->info = info;
     store_->budget = budget;
+    store_->output_row_bytes = output_row_bytes;
     store_->library_realize = info->mem->realize_virt_arrays;
     info->client_data = store_.get();
     info->mem->request_virt_barray = _request;
@@ -313,7 +400,5 @@ PackedCoefficients::PackedCoefficients(j_decompress_ptr info, std::size_t budget
 PackedCoefficients::~PackedCoefficients() = default;
 
 bool PackedCoefficients::over_budget() const { return store_->over; }
-
-std::size_t PackedCoefficients::peak_bytes() const { return store_->peak; }
 
 }  // namespace lumeva

@@ -17,19 +17,20 @@ namespace lumeva {
 // coefficients need.
 //
 // Install it on a created decompressor, before jpeg_start_decompress; it must
-// outlive the decompressor's use. Beyond budget bytes of packed rows and
-// unpacked windows, the library's error exit is taken and over_budget() tells
-// why.
+// outlive the decompressor's use. Rows above the library's window are let go
+// once rows come out (one output pass, as without buffered-image mode). The
+// budget holds the packed rows and unpacked windows, and, from the first row
+// out on, the caller's output_row_bytes for each row out: beyond it, the
+// library's error exit is taken (before any row comes out when all the data
+// was there) and over_budget() tells why.
 class PackedCoefficients {
 public:
-    PackedCoefficients(j_decompress_ptr info, std::size_t budget);
+    PackedCoefficients(j_decompress_ptr info, std::size_t budget, std::size_t output_row_bytes);
     ~PackedCoefficients();
     PackedCoefficients(const PackedCoefficients&) = delete;
     PackedCoefficients& operator=(const PackedCoefficients&) = delete;
 
     bool over_budget() const;
-    // The most bytes held at once.
-    std::size_t peak_bytes() const;
 
     struct Store;
 
