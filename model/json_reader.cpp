@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <deque>
 #include <functional>
 #include <limits>
 #include <memory>
@@ -257,11 +258,17 @@ std::string _error_at_text(std::string_view text, std::size_t byte)
 // library's reader. False when a text holds an encoded surrogate: the library
 // refuses an unpaired \uDC00 escape, and not every version of the fast reader
 // does.
-bool _plain_text(std::string_view v, std::string& out)
+bool _plain(std::string_view v)
 {
     for (std::size_t i = v.find('\xED'); i != std::string_view::npos; i = v.find('\xED', i + 1)) {
         if (i + 1 < v.size() && static_cast<unsigned char>(v[i + 1]) >= 0xA0) return false;
     }
+    return true;
+}
+
+bool _plain_text(std::string_view v, std::string& out)
+{
+    if (!_plain(v)) return false;
     out.assign(v);
     return true;
 }
@@ -358,6 +365,110 @@ std::optional<Json> _read_fast(std::string_view text, bool padded)
     return std::move(builder.root());
 }
 
+// Counts a value that no record keeps and its members as the builder counts
+// them, and checks its texts as _feed does; false when the library reader must
+// read the document.
+bool _walk(const simdjson::dom::element& e, std::size_t depth, long& values)
+{
+    using simdjson::dom::element_type;
+    if (depth > static_cast<std::size_t>(MAX_JSON_DEPTH) || ++values > MAX_JSON_VALUES) return false;
+    switch (e.type()) {
+    case element_type::ARRAY: {
+        simdjson::dom::array array;
+        if (e.get(array) != simdjson::SUCCESS) return false;
+        for (const simdjson::dom::element child : array)
+            if (!_walk(child, depth + 1, values)) return false;
+        return true;
+    }
+    case element_type::OBJECT: {
+        simdjson::dom::object object;
+        if (e.get(object) != simdjson::SUCCESS) return false;
+        for (const simdjson::dom::key_value_pair field : object)
+            if (!_plain(field.key) || !_walk(field.value, depth + 1, values)) return false;
+        return true;
+    }
+    case element_type::STRING: return _plain(e.get_string().value_unsafe());
+    default: return true;
+    }
+}
+
+// The view of a member value of an entry, counted as the builder counts it. An
+// array or object becomes a document of its own in owned, which the view points at.
+bool _view(const simdjson::dom::element& e, long& values, std::deque<Json>& owned, JsonView& v)
+{
+    using simdjson::dom::element_type;
+    constexpr std::size_t depth = 3;  // root, "objects", the entry, its member
+    v = JsonView();
+    switch (e.type()) {
+    case element_type::ARRAY:
+    case element_type::OBJECT: {
+        DocumentBuilder builder(depth, values);
+        if (!_feed(e, builder)) return false;
+        const Json& json = owned.emplace_back(std::move(builder.root()));
+        v = json_view(json);
+        return true;
+    }
+    default: break;
+    }
+    if (++values > MAX_JSON_VALUES) return false;
+    switch (e.type()) {
+    case element_type::INT64: {
+        // The library reads a whole number without a sign as unsigned.
+        const std::int64_t i = e.get_int64().value_unsafe();
+        if (i >= 0) {
+            v.type = Json::value_t::number_unsigned;
+            v.unsigned_integer = static_cast<std::uint64_t>(i);
+        } else {
+            v.type = Json::value_t::number_integer;
+            v.integer = i;
+        }
+        return true;
+    }
+    case element_type::UINT64:
+        v.type = Json::value_t::number_unsigned;
+        v.unsigned_integer = e.get_uint64().value_unsafe();
+        return true;
+    case element_type::DOUBLE:
+        v.type = Json::value_t::number_float;
+        v.real = e.get_double().value_unsafe();
+        return true;
+    case element_type::STRING:
+        v.type = Json::value_t::string;
+        v.text = e.get_string().value_unsafe();
+        return _plain(v.text);
+    case element_type::BOOL:
+        v.type = Json::value_t::boolean;
+        v.boolean = e.get_bool().value_unsafe();
+        return true;
+    case element_type::NULL_VALUE: v.type = Json::value_t::null; return true;
+    default: return false;
+    }
+}
+
+// Reads one entry of "objects" into fields (an object) or only counts it (any
+// other value); false when the library reader must read the document.
+bool _entry_fields(const simdjson::dom::element& e, long& values, std::deque<Json>& owned, EntryFields& fields,
+                   bool& is_object)
+{
+    simdjson::dom::object object;
+    is_object = e.get(object) == simdjson::SUCCESS;
+    if (!is_object) return _walk(e, 2, values);
+    if (++values > MAX_JSON_VALUES) return false;
+    fields.clear();
+    for (const simdjson::dom::key_value_pair field : object) {
+        if (!_plain(field.key)) return false;
+        const std::optional<EntryKey> key = EntryFields::key_of(field.key);
+        if (!key) {
+            if (!_walk(field.value, 3, values)) return false;
+            continue;
+        }
+        JsonView v;
+        if (!_view(field.value, values, owned, v)) return false;
+        fields.set(*key, v);
+    }
+    return true;
+}
+
 // The root object's members but the entries of "objects", which go to entry one
 // at a time; false when the library reader must read the document.
 bool _feed_layout(const simdjson::dom::object& root, const LayoutEntrySink& entry, Json& out)
@@ -367,6 +478,8 @@ bool _feed_layout(const simdjson::dom::object& root, const LayoutEntrySink& entr
     builder.start_object(std::size_t(-1));
     std::string key;
     bool objects_seen = false;
+    EntryFields fields;
+    std::deque<Json> owned;
     for (const simdjson::dom::key_value_pair field : root) {
         if (!_plain_text(field.key, key)) return false;
         const bool objects = key == "objects";
@@ -384,9 +497,11 @@ bool _feed_layout(const simdjson::dom::object& root, const LayoutEntrySink& entr
         const std::size_t count = array.size();
         std::size_t index = 0;
         for (const simdjson::dom::element child : array) {
-            DocumentBuilder one(2, values);
-            if (!_feed(child, one)) return false;
-            entry(index++, count, one.root());
+            bool is_object = false;
+            if (!_entry_fields(child, values, owned, fields, is_object)) return false;
+            if (is_object) entry(index, count, fields);
+            owned.clear();
+            ++index;
         }
     }
     builder.end_object();

@@ -6,6 +6,7 @@
 #include "model/errors.h"
 #include "model/file_io.h"
 #include "model/json_reader.h"
+#include "model/layout_entry.h"
 #include "model/picture_shading.h"
 #include "model/picture_texts.h"
 #include "model/translate.h"
@@ -28,32 +29,6 @@ const Json* _lookup(const Json& entry, const char* key, const char* alt = nullpt
         if (auto it = entry.find(alt); it != entry.end()) return &*it;
     }
     return nullptr;
-}
-
-// A whole-number field: absent when the key is, otherwise at least at_least (a
-// value that is no number counts as 0).
-Number _read_whole(const Json& entry, const char* key, const char* alt, std::int64_t absent, std::int64_t at_least)
-{
-    const Json* v = _lookup(entry, key, alt);
-    return v ? std::max(at_least, read_whole(*v).value_or(0)) : absent;
-}
-
-bool _read_flag(const Json& entry, const char* key, const char* alt, bool absent)
-{
-    const Json* v = _lookup(entry, key, alt);
-    return v ? json_truthy(*v) : absent;
-}
-
-std::string _read_text(const Json& entry, const char* key, const char* absent)
-{
-    const Json* v = _lookup(entry, key);
-    return v ? json_to_text(*v) : std::string(absent);
-}
-
-Colour _read_colour(const Json& entry, const char* key, const char* alt, Colour absent)
-{
-    const Json* v = _lookup(entry, key, alt);
-    return v ? parse_colour(*v, absent) : absent;
 }
 
 std::int64_t _at_least(std::int64_t minimum, const std::optional<Number>& value, std::int64_t absent)
@@ -166,110 +141,6 @@ std::optional<Json> object_to_schema(const LayoutObject& obj, const BaseSizeMeas
 }
 
 namespace {
-
-// The record of a file entry; an entry that may change gives up its picture text
-// once decoded. A picture text may stand in the entry as a placeholder of lifted.
-template <class Entry>
-std::optional<LayoutObject> _entry_to_object(Entry& entry, LiftedPictureTexts* lifted)
-{
-    if (!entry.is_object()) return std::nullopt;
-    const Json* type_value = _lookup(entry, "type");
-    const std::optional<ObjectKind> kind =
-        parse_kind_word(fold_lower(strip_unicode_space(type_value ? json_to_text(*type_value) : "")));
-    if (!kind) return std::nullopt;
-
-    LayoutObject o;
-    o.id = new_id();
-    o.type = *kind;
-    constexpr std::int64_t any = std::numeric_limits<std::int64_t>::min();
-    o.x = _read_whole(entry, "x", nullptr, 0, any);
-    o.y = _read_whole(entry, "y", nullptr, 0, any);
-    o.width = _read_whole(entry, "width", nullptr, 100, 1);
-    o.height = _read_whole(entry, "height", nullptr, 50, 1);
-    const Json* rotation = _lookup(entry, "rotation");
-    o.rotation = rotation ? _round_rotation(*rotation) : 0;
-
-    switch (*kind) {
-    case ObjectKind::text: {
-        o.text = _read_text(entry, "text", "");
-        const Json* family = _lookup(entry, "font_family", "fontFamily");
-        o.font_family = family ? parse_font_family(*family) : FontFamily::sans;
-        o.font_size = _read_whole(entry, "font_size", "fontSize", 33, 1);
-        o.line_spacing = _read_whole(entry, "line_spacing", "lineSpacing", 8, 0);
-        o.bold = _read_flag(entry, "bold", nullptr, false);
-        o.italic = _read_flag(entry, "italic", nullptr, false);
-        o.underline = _read_flag(entry, "underline", nullptr, false);
-        o.strike = _read_flag(entry, "strike", nullptr, false);
-        const Json* align = _lookup(entry, "align");
-        o.align = align ? parse_text_align(*align) : TextAlign::left;
-        const Json* color = _lookup(entry, "text_color", "textColor");
-        o.text_color = color ? parse_text_colour(*color) : TextColour::black;
-        o.background = _read_colour(entry, "background", "backgroundMode", Colour::transparent);
-        break;
-    }
-    case ObjectKind::image: {
-        const Json* b64 = _lookup(entry, "image_base64", "imageBase64");
-        std::string text;
-        std::optional<std::vector<std::uint8_t>> decoded;
-        bool from_file_text = false;
-        if (b64 && json_truthy(*b64)) {
-            if (lifted && b64->is_string()) {
-                // Decoded from the file's text already.
-                if (auto picture = lifted->take(b64->template get_ref<const std::string&>())) {
-                    from_file_text = true;
-                    if (picture->bytes.empty()) text = std::move(picture->unread);
-                    else decoded = std::move(picture->bytes);
-                }
-            }
-            if (!from_file_text) {
-                if constexpr (!std::is_const_v<Entry>) {
-                    // The entry is the caller's to change, so its text can be moved.
-                    Json& movable = const_cast<Json&>(*b64);
-                    text = movable.is_string() ? std::move(movable.get_ref<std::string&>()) : json_to_text(movable);
-                } else text = json_to_text(*b64);
-            }
-        }
-        if (!from_file_text) {
-            if (!text.empty()) decoded = base64_decode(text);
-            if (decoded && decoded->empty()) decoded.reset();
-        }
-        if (!decoded && !text.empty()) o.image_text_unread = std::make_shared<const std::string>(std::move(text));
-        o.image_bytes = std::make_shared<const std::vector<std::uint8_t>>(
-            decoded ? std::move(*decoded) : std::vector<std::uint8_t>{});
-        o.background = _read_colour(entry, "background", "backgroundMode", Colour::transparent);
-        o.invert = _read_flag(entry, "invert", nullptr, false);
-        o.flip_h = _read_flag(entry, "flip_h", "flipHorizontal", false);
-        o.flip_v = _read_flag(entry, "flip_v", "flipVertical", false);
-        if (const Json* d = _lookup(entry, "dither"); d && d->is_string())
-            o.dither = parse_dither(d->get_ref<const std::string&>());
-        // A value that does not read as a number is no threshold: the mode's default.
-        if (const Json* t = _lookup(entry, "threshold"))
-            if (const auto v = read_whole(*t)) o.threshold = Number(threshold_of(Number(*v), o.dither.value_or(Dither::Threshold)));
-        break;
-    }
-    case ObjectKind::rect:
-        o.fill = _read_colour(entry, "fill", "fillMode", Colour::black);
-        o.stroke = _read_colour(entry, "stroke", "strokeMode", Colour::transparent);
-        o.stroke_width = _read_whole(entry, "stroke_width", "strokeWidth", 2, 0);
-        break;
-    case ObjectKind::qr:
-        o.content = _read_text(entry, "content", "https://");
-        o.background = _read_colour(entry, "background", "backgroundMode", Colour::white);
-        o.invert = _read_flag(entry, "invert", nullptr, false);
-        break;
-    case ObjectKind::barcode: {
-        o.content = _read_text(entry, "content", "123456789012");
-        const Json* bt = _lookup(entry, "barcode_type", "barcodeType");
-        o.barcode_type = bt ? parse_barcode_type(*bt) : BarcodeType::code128;
-        o.text_size = _read_whole(entry, "text_size", "textSize", 19, 1);
-        o.show_text = _read_flag(entry, "show_text", "showText", true);
-        o.background = _read_colour(entry, "background", "backgroundMode", Colour::white);
-        o.invert = _read_flag(entry, "invert", nullptr, false);
-        break;
-    }
-    }
-    return o;
-}
 
 }  // namespace
 
@@ -394,9 +265,10 @@ LayoutDocument _layout_header(const Json& data)
 }
 
 // The record of the entry at index of the "objects" array, when it is one.
-void _add_entry(std::vector<LoadedEntry>& entries, std::size_t index, Json& entry, LiftedPictureTexts* lifted)
+void _add_entry(std::vector<LoadedEntry>& entries, std::size_t index, const EntryFields& entry,
+                LiftedPictureTexts* lifted)
 {
-    if (auto obj = _entry_to_object(entry, lifted)) entries.emplace_back(index, std::move(*obj));
+    if (auto obj = entry_record(entry, lifted)) entries.push_back({index, std::move(*obj)});
 }
 
 // The records rescaled from the document's display to 296 × 128.
@@ -413,7 +285,13 @@ LayoutDocument _layout_from_json(Json data, LiftedPictureTexts* lifted)
     auto objects = data.find("objects");
     if (objects == data.end() || !objects->is_array()) return doc;
     doc.entries.reserve(objects->size());
-    for (std::size_t i = 0; i < objects->size(); ++i) _add_entry(doc.entries, i, (*objects)[i], lifted);
+    EntryFields fields;
+    for (std::size_t i = 0; i < objects->size(); ++i) {
+        const Json& entry = (*objects)[i];
+        if (!entry.is_object()) continue;
+        entry_fields_of(entry, fields);
+        _add_entry(doc.entries, i, fields, lifted);
+    }
     _rescale_entries(doc);
     return doc;
 }
@@ -437,8 +315,8 @@ LayoutDocument _read_document(std::string_view text, bool padded, Read read, con
     bool read_fast = false;
     try {
         read_fast = read_json_layout(reduced ? std::string_view(*reduced) : text, padded && !reduced, root,
-                                     [&](std::size_t index, std::size_t count, Json& entry) {
-                                         if (index == 0) entries.reserve(count);
+                                     [&](std::size_t index, std::size_t count, const EntryFields& entry) {
+                                         if (entries.capacity() == 0) entries.reserve(count);
                                          _add_entry(entries, index, entry, reduced ? &lifted : nullptr);
                                      });
     } catch (const LumevaError&) {
