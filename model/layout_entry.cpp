@@ -138,16 +138,14 @@ void entry_fields_of(const Json& entry, EntryFields& fields)
     }
 }
 
-std::optional<LayoutObject> entry_record(const EntryFields& entry, LiftedPictureTexts* lifted)
+bool entry_record(const EntryFields& entry, LiftedPictureTexts* lifted, LayoutObject& o)
 {
     using K = EntryKey;
     const JsonView* type_value = entry.get(K::type);
     const std::optional<ObjectKind> kind =
         parse_kind_word(fold_lower(strip_unicode_space(type_value ? json_to_text(*type_value) : "")));
-    if (!kind) return std::nullopt;
+    if (!kind) return false;
 
-    std::optional<LayoutObject> record(std::in_place);
-    LayoutObject& o = *record;
     o.id = new_id();
     o.type = *kind;
     constexpr std::int64_t any = std::numeric_limits<std::int64_t>::min();
@@ -210,7 +208,7 @@ std::optional<LayoutObject> entry_record(const EntryFields& entry, LiftedPicture
         break;
     }
     }
-    return record;
+    return true;
 }
 
 }  // namespace lumeva

@@ -61,9 +61,10 @@ private:
 // The fields of an object of a parsed document (its members point into entry).
 void entry_fields_of(const Json& entry, EntryFields& fields);
 
-// The record of an object entry (a fresh id, values cleaned, each absent field
-// at its default), or none when its type is not one of the five. A picture text
-// may stand in the entry as a placeholder of lifted.
-std::optional<LayoutObject> entry_record(const EntryFields& entry, LiftedPictureTexts* lifted);
+// Reads the record of an object entry into o, a record as LayoutObject() makes
+// it: a fresh id, values cleaned, each absent field at its default. False, with
+// o unchanged, when the entry's type is not one of the five. A picture text may
+// stand in the entry as a placeholder of lifted.
+bool entry_record(const EntryFields& entry, LiftedPictureTexts* lifted, LayoutObject& o);
 
 }  // namespace lumeva

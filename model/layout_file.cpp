@@ -5,6 +5,7 @@
 #include "model/display.h"
 #include "model/errors.h"
 #include "model/file_io.h"
+#include "model/huge_pages.h"
 #include "model/json_reader.h"
 #include "model/layout_entry.h"
 #include "model/picture_shading.h"
@@ -247,6 +248,15 @@ int _display_side(const Json& display, const char* key, int fallback)
 
 namespace {
 
+// Room for count records, on huge pages when there are many: their first writes
+// would otherwise cost a page fault every few records.
+template <class Record>
+void _reserve(std::vector<Record>& records, std::size_t count)
+{
+    records.reserve(count);
+    prefer_huge_pages(records.data(), records.capacity() * sizeof(Record));
+}
+
 // The display of a document's root; raises LumevaError for a root that is no layout.
 LayoutDocument _layout_header(const Json& data)
 {
@@ -268,7 +278,9 @@ LayoutDocument _layout_header(const Json& data)
 void _add_entry(std::vector<LoadedEntry>& entries, std::size_t index, const EntryFields& entry,
                 LiftedPictureTexts* lifted)
 {
-    if (auto obj = entry_record(entry, lifted)) entries.push_back({index, std::move(*obj)});
+    LoadedEntry& loaded = entries.emplace_back();
+    loaded.index = index;
+    if (!entry_record(entry, lifted, loaded.object)) entries.pop_back();
 }
 
 // The records rescaled from the document's display to 296 × 128.
@@ -284,7 +296,7 @@ LayoutDocument _layout_from_json(Json data, LiftedPictureTexts* lifted)
     LayoutDocument doc = _layout_header(data);
     auto objects = data.find("objects");
     if (objects == data.end() || !objects->is_array()) return doc;
-    doc.entries.reserve(objects->size());
+    _reserve(doc.entries, objects->size());
     EntryFields fields;
     for (std::size_t i = 0; i < objects->size(); ++i) {
         const Json& entry = (*objects)[i];
@@ -316,7 +328,7 @@ LayoutDocument _read_document(std::string_view text, bool padded, Read read, con
     try {
         read_fast = read_json_layout(reduced ? std::string_view(*reduced) : text, padded && !reduced, root,
                                      [&](std::size_t index, std::size_t count, const EntryFields& entry) {
-                                         if (entries.capacity() == 0) entries.reserve(count);
+                                         if (entries.capacity() == 0) _reserve(entries, count);
                                          _add_entry(entries, index, entry, reduced ? &lifted : nullptr);
                                      });
     } catch (const LumevaError&) {
@@ -374,7 +386,7 @@ ObjectStore _store_from_objects(std::vector<LayoutObject> objects)
 ObjectStore store_from_document(const LayoutDocument& doc)
 {
     std::vector<LayoutObject> objects;
-    objects.reserve(doc.entries.size());
+    _reserve(objects, doc.entries.size());
     for (const auto& entry : doc.entries) objects.push_back(entry.object);
     return _store_from_objects(std::move(objects));
 }
@@ -382,7 +394,7 @@ ObjectStore store_from_document(const LayoutDocument& doc)
 ObjectStore store_from_document(LayoutDocument&& doc)
 {
     std::vector<LayoutObject> objects;
-    objects.reserve(doc.entries.size());
+    _reserve(objects, doc.entries.size());
     for (auto& entry : doc.entries) objects.push_back(std::move(entry.object));
     return _store_from_objects(std::move(objects));
 }

@@ -64,7 +64,6 @@ public:
     std::optional<std::size_t> record_index(const std::string& object_id) const;
 
 private:
-    std::string unique_id(std::string id) const;
     // Appends the record under a fresh or unused id; returns the id.
     const std::string& append_record(LayoutObject obj);
 
