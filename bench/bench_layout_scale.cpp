@@ -74,7 +74,7 @@ void BM_BoxLookups(benchmark::State& state)
         std::size_t sum = 0;
         for (const auto& entry : boxes.entries()) {
             const auto at = store.record_index(entry.first);
-            if (at) sum += doc.entries[*at].index + kind_word(store.objects()[*at].type).size();
+            if (at) sum += doc.indices[*at] + kind_word(store.objects()[*at].type).size();
             if (const DrawnBox* box = boxes.find(entry.first)) sum += static_cast<std::size_t>(box->x1);
         }
         benchmark::DoNotOptimize(sum);

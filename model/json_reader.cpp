@@ -392,13 +392,13 @@ bool _walk(const simdjson::dom::element& e, std::size_t depth, long& values)
     }
 }
 
-// The view of a member value of an entry, counted as the builder counts it. An
-// array or object becomes a document of its own in owned, which the view points at.
+// Fills v with the view of a member value of an entry (its type and what that
+// type reads), counted as the builder counts it. An array or object becomes a
+// document of its own in owned, which the view points at.
 bool _view(const simdjson::dom::element& e, long& values, std::deque<Json>& owned, JsonView& v)
 {
     using simdjson::dom::element_type;
     constexpr std::size_t depth = 3;  // root, "objects", the entry, its member
-    v = JsonView();
     switch (e.type()) {
     case element_type::ARRAY:
     case element_type::OBJECT: {
@@ -462,9 +462,7 @@ bool _entry_fields(const simdjson::dom::element& e, long& values, std::deque<Jso
             if (!_walk(field.value, 3, values)) return false;
             continue;
         }
-        JsonView v;
-        if (!_view(field.value, values, owned, v)) return false;
-        fields.set(*key, v);
+        if (!_view(field.value, values, owned, fields.put(*key))) return false;
     }
     return true;
 }

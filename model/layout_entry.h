@@ -41,6 +41,13 @@ public:
         values_[static_cast<std::size_t>(key)] = value;
         present_ |= std::uint64_t{1} << static_cast<unsigned>(key);
     }
+    // The value under key, to be filled in place; only the members its type
+    // needs are read.
+    JsonView& put(EntryKey key)
+    {
+        present_ |= std::uint64_t{1} << static_cast<unsigned>(key);
+        return values_[static_cast<std::size_t>(key)];
+    }
     // The value under key, or under alt when key is absent; null when both are.
     const JsonView* get(EntryKey key) const
     {

@@ -15,6 +15,7 @@
 #include "model/value_cleaning.h"
 
 #include <algorithm>
+#include <charconv>
 #include <limits>
 #include <type_traits>
 
@@ -60,13 +61,15 @@ std::string _image_text_for_file(const LayoutObject& obj)
     return {};
 }
 
-// The file entry; a non-empty picture's text is picture_text when given.
-std::optional<Json> _entry_of(const LayoutObject& obj, const BaseSizeMeasurer& measure, const std::string* picture_text)
+// Gives out the members of an object's file entry in their order: out.text,
+// out.whole, out.flag with a key and its value, out.picture with the key of the
+// picture's text.
+template <class Out>
+void _write_entry(const LayoutObject& obj, const BaseSizeMeasurer& measure, Out& out)
 {
-    Json e = Json::object();
-    e["type"] = std::string(kind_word(obj.type));
-    e["x"] = whole_value(obj.x, 0);
-    e["y"] = whole_value(obj.y, 0);
+    out.text("type", kind_word(obj.type));
+    out.whole("x", whole_value(obj.x, 0));
+    out.whole("y", whole_value(obj.y, 0));
 
     std::optional<BaseSize> measured;
     if (obj.is(ObjectKind::text) && measure) {
@@ -77,73 +80,83 @@ std::optional<Json> _entry_of(const LayoutObject& obj, const BaseSizeMeasurer& m
         }
     }
     if (measured) {
-        e["width"] = measured->width;
-        e["height"] = measured->height;
+        out.whole("width", measured->width);
+        out.whole("height", measured->height);
     } else {
-        e["width"] = _at_least(1, obj.width, 100);
-        e["height"] = _at_least(1, obj.height, 50);
+        out.whole("width", _at_least(1, obj.width, 100));
+        out.whole("height", _at_least(1, obj.height, 50));
     }
-    e["rotation"] = _round_rotation(obj.rotation);
+    out.whole("rotation", _round_rotation(obj.rotation));
 
     switch (obj.type) {
     case ObjectKind::text:
-        e["text"] = obj.text.value_or("");
-        e["font_family"] = font_family_name(obj.font_family.value_or(FontFamily::sans));
-        e["font_size"] = _at_least(1, obj.font_size, 33);
-        e["line_spacing"] = _at_least(0, obj.line_spacing, 8);
-        e["bold"] = obj.bold.value_or(false);
-        e["italic"] = obj.italic.value_or(false);
-        e["underline"] = obj.underline.value_or(false);
-        e["strike"] = obj.strike.value_or(false);
-        e["align"] = text_align_name(obj.align.value_or(TextAlign::left));
-        e["text_color"] = text_colour_name(obj.text_color.value_or(TextColour::black));
-        e["background"] = colour_name(obj.background.value_or(Colour::transparent));
+        out.text("text", obj.text ? std::string_view(*obj.text) : std::string_view());
+        out.text("font_family", font_family_name(obj.font_family.value_or(FontFamily::sans)));
+        out.whole("font_size", _at_least(1, obj.font_size, 33));
+        out.whole("line_spacing", _at_least(0, obj.line_spacing, 8));
+        out.flag("bold", obj.bold.value_or(false));
+        out.flag("italic", obj.italic.value_or(false));
+        out.flag("underline", obj.underline.value_or(false));
+        out.flag("strike", obj.strike.value_or(false));
+        out.text("align", text_align_name(obj.align.value_or(TextAlign::left)));
+        out.text("text_color", text_colour_name(obj.text_color.value_or(TextColour::black)));
+        out.text("background", colour_name(obj.background.value_or(Colour::transparent)));
         break;
     case ObjectKind::image: {
-        if (picture_text && obj.image_bytes && !obj.image_bytes->empty()) e["image_base64"] = *picture_text;
-        else e["image_base64"] = _image_text_for_file(obj);
-        e["background"] = colour_name(obj.background.value_or(Colour::transparent));
-        e["invert"] = obj.invert.value_or(false);
-        e["flip_h"] = obj.flip_h.value_or(false);
-        e["flip_v"] = obj.flip_v.value_or(false);
+        out.picture("image_base64", obj);
+        out.text("background", colour_name(obj.background.value_or(Colour::transparent)));
+        out.flag("invert", obj.invert.value_or(false));
+        out.flag("flip_h", obj.flip_h.value_or(false));
+        out.flag("flip_v", obj.flip_v.value_or(false));
         // Written only when not the default, so older files stay as they were.
         const Dither d = obj.dither.value_or(Dither::Threshold);
-        if (d != Dither::Threshold) e["dither"] = dither_name(d);
-        if (const int t = threshold_of(obj.threshold, d); t != default_threshold(d)) e["threshold"] = t;
+        if (d != Dither::Threshold) out.text("dither", dither_name(d));
+        if (const int t = threshold_of(obj.threshold, d); t != default_threshold(d)) out.whole("threshold", t);
         break;
     }
     case ObjectKind::rect:
-        e["fill"] = colour_name(obj.fill.value_or(Colour::black));
-        e["stroke"] = colour_name(obj.stroke.value_or(Colour::transparent));
-        e["stroke_width"] = _at_least(0, obj.stroke_width, 2);
+        out.text("fill", colour_name(obj.fill.value_or(Colour::black)));
+        out.text("stroke", colour_name(obj.stroke.value_or(Colour::transparent)));
+        out.whole("stroke_width", _at_least(0, obj.stroke_width, 2));
         break;
     case ObjectKind::qr:
-        e["content"] = obj.content.value_or("");
-        e["background"] = colour_name(obj.background.value_or(Colour::white));
-        e["invert"] = obj.invert.value_or(false);
+        out.text("content", obj.content ? std::string_view(*obj.content) : std::string_view());
+        out.text("background", colour_name(obj.background.value_or(Colour::white)));
+        out.flag("invert", obj.invert.value_or(false));
         break;
     case ObjectKind::barcode:
-        e["content"] = obj.content.value_or("");
-        e["barcode_type"] = barcode_type_name(obj.barcode_type.value_or(BarcodeType::code128));
-        e["text_size"] = _at_least(1, obj.text_size, 19);
-        e["show_text"] = obj.show_text.value_or(true);
-        e["background"] = colour_name(obj.background.value_or(Colour::white));
-        e["invert"] = obj.invert.value_or(false);
+        out.text("content", obj.content ? std::string_view(*obj.content) : std::string_view());
+        out.text("barcode_type", barcode_type_name(obj.barcode_type.value_or(BarcodeType::code128)));
+        out.whole("text_size", _at_least(1, obj.text_size, 19));
+        out.flag("show_text", obj.show_text.value_or(true));
+        out.text("background", colour_name(obj.background.value_or(Colour::white)));
+        out.flag("invert", obj.invert.value_or(false));
         break;
     }
-    return e;
+}
+
+// The entry as a JSON document.
+struct _JsonEntry {
+    Json e = Json::object();
+    void text(const char* key, std::string_view v) { e[key] = std::string(v); }
+    void whole(const char* key, std::int64_t v) { e[key] = v; }
+    void flag(const char* key, bool v) { e[key] = v; }
+    void picture(const char* key, const LayoutObject& obj) { e[key] = _image_text_for_file(obj); }
+};
+
+std::optional<Json> _entry_of(const LayoutObject& obj, const BaseSizeMeasurer& measure)
+{
+    _JsonEntry out;
+    _write_entry(obj, measure, out);
+    return std::move(out.e);
 }
 
 }  // namespace
 
 std::optional<Json> object_to_schema(const LayoutObject& obj, const BaseSizeMeasurer& measure)
 {
-    return _entry_of(obj, measure, nullptr);
+    return _entry_of(obj, measure);
 }
-
-namespace {
-
-}  // namespace
 
 LayoutObject _display_scaled_object(const LayoutObject& obj, int sw, int sh)
 {
@@ -174,10 +187,8 @@ LayoutObject _display_scaled_object(const LayoutObject& obj, int sw, int sh)
 
 namespace {
 
-// The document; with a marker, each non-empty picture's text is the marker and
-// its number in pictures.
-Json _document_of(const ObjectStore& store, const BaseSizeMeasurer& measure, const std::string* marker,
-                  std::vector<ImageBytes>* pictures)
+// The document as JSON.
+Json _document_of(const ObjectStore& store, const BaseSizeMeasurer& measure)
 {
     Json doc = Json::object();
     doc["format"] = LAYOUT_FORMAT_ID;
@@ -190,43 +201,138 @@ Json _document_of(const ObjectStore& store, const BaseSizeMeasurer& measure, con
     for (auto it = order.rbegin(); it != order.rend(); ++it) {
         const LayoutObject* obj = store.get_object(*it);
         if (!obj) continue;
-        std::string placeholder;
-        const bool held = marker && obj->is(ObjectKind::image) && obj->image_bytes && !obj->image_bytes->empty();
-        if (held) placeholder = *marker + std::to_string(pictures->size());
-        if (auto entry = _entry_of(*obj, measure, held ? &placeholder : nullptr)) {
-            objects.push_back(std::move(*entry));
-            if (held) pictures->push_back(obj->image_bytes);
-        }
+        if (auto entry = _entry_of(*obj, measure)) objects.push_back(std::move(*entry));
     }
     doc["objects"] = std::move(objects);
     return doc;
 }
 
-std::string _file_text(const Json& doc)
+// The document's text as the JSON library writes it with two-space indentation
+// and UTF-8 as it is, written straight from the records into one buffer. Each
+// non-empty picture's text is left empty, its place (just after the opening
+// quote) and bytes noted in spans and pictures for its text to be encoded
+// while the file is written.
+class _DocumentText {
+public:
+    _DocumentText(std::string& out, std::vector<std::pair<std::size_t, std::size_t>>& spans,
+                  std::vector<ImageBytes>& pictures)
+        : out_(out), spans_(spans), pictures_(pictures)
+    {
+    }
+
+    void begin_entry()
+    {
+        out_ += first_entry_ ? "\n    {" : ",\n    {";
+        first_entry_ = false;
+        first_member_ = true;
+    }
+    void end_entry() { out_ += "\n    }"; }
+    bool any_entry() const { return !first_entry_; }
+
+    void text(const char* key, std::string_view v)
+    {
+        member(key);
+        _write_string(out_, v);
+    }
+    void whole(const char* key, std::int64_t v)
+    {
+        member(key);
+        char digits[24];
+        const auto end = std::to_chars(digits, digits + sizeof digits, v).ptr;
+        out_.append(digits, end);
+    }
+    void flag(const char* key, bool v)
+    {
+        member(key);
+        out_ += v ? "true" : "false";
+    }
+    void picture(const char* key, const LayoutObject& obj)
+    {
+        if (!obj.image_bytes || obj.image_bytes->empty()) {
+            text(key, _image_text_for_file(obj));
+            return;
+        }
+        member(key);
+        out_ += '"';
+        spans_.emplace_back(out_.size(), 0);
+        pictures_.push_back(obj.image_bytes);
+        out_ += '"';
+    }
+
+    // A string as the JSON library writes it: plain text as it is, anything that
+    // needs escaping or checking (quotes, controls, bytes beyond ASCII) by the
+    // library itself.
+    static void _write_string(std::string& out, std::string_view v)
+    {
+        bool plain = true;
+        for (const char c : v) {
+            const auto b = static_cast<unsigned char>(c);
+            if (b < 0x20 || b >= 0x80 || c == '"' || c == '\\') {
+                plain = false;
+                break;
+            }
+        }
+        if (!plain) {
+            out += Json(std::string(v)).dump(-1, ' ', false, Json::error_handler_t::replace);
+            return;
+        }
+        out += '"';
+        out += v;
+        out += '"';
+    }
+
+private:
+    void member(const char* key)
+    {
+        out_ += first_member_ ? "\n      \"" : ",\n      \"";
+        first_member_ = false;
+        out_ += key;
+        out_ += "\": ";
+    }
+
+    std::string& out_;
+    std::vector<std::pair<std::size_t, std::size_t>>& spans_;
+    std::vector<ImageBytes>& pictures_;
+    bool first_entry_ = true;
+    bool first_member_ = true;
+};
+
+std::string _document_text(const ObjectStore& store, const BaseSizeMeasurer& measure,
+                           std::vector<std::pair<std::size_t, std::size_t>>& spans, std::vector<ImageBytes>& pictures)
 {
-    return doc.dump(2, ' ', false, Json::error_handler_t::replace);
+    std::string out;
+    out.reserve(64 + store.size() * 320);
+    out += "{\n  \"format\": ";
+    _DocumentText::_write_string(out, LAYOUT_FORMAT_ID);
+    out += ",\n  \"version\": " + std::to_string(LAYOUT_VERSION);
+    out += ",\n  \"display\": {\n    \"width\": " + std::to_string(DISPLAY_W) + ",\n    \"height\": " +
+           std::to_string(DISPLAY_H) + "\n  },\n  \"objects\": [";
+    _DocumentText writer(out, spans, pictures);
+    const auto& order = store.object_order();
+    for (auto it = order.rbegin(); it != order.rend(); ++it) {
+        const LayoutObject* obj = store.get_object(*it);
+        if (!obj) continue;
+        writer.begin_entry();
+        _write_entry(*obj, measure, writer);
+        writer.end_entry();
+    }
+    out += writer.any_entry() ? "\n  ]\n}" : "]\n}";
+    return out;
 }
 
 }  // namespace
 
 Json layout_document(const ObjectStore& store, const BaseSizeMeasurer& measure)
 {
-    return _document_of(store, measure, nullptr, nullptr);
+    return _document_of(store, measure);
 }
 
 ContentPieces layout_document_pieces(const ObjectStore& store, const BaseSizeMeasurer& measure)
 {
-    const std::string marker = new_picture_marker();
+    std::vector<std::pair<std::size_t, std::size_t>> spans;
     std::vector<ImageBytes> pictures;
-    std::string skeleton = _file_text(_document_of(store, measure, &marker, &pictures));
-    if (auto pieces = fill_picture_texts(std::move(skeleton), marker, std::move(pictures))) return std::move(*pieces);
-    // A text of the layout holds the marker itself: the document is written whole.
-    auto text = std::make_shared<const std::string>(_file_text(layout_document(store, measure)));
-    return [text, given = false]() mutable -> std::string_view {
-        if (given) return {};
-        given = true;
-        return *text;
-    };
+    std::string text = _document_text(store, measure, spans, pictures);
+    return picture_text_pieces(std::move(text), std::move(spans), std::move(pictures));
 }
 
 std::string layout_document_text(const ObjectStore& store, const BaseSizeMeasurer& measure)
@@ -274,21 +380,26 @@ LayoutDocument _layout_header(const Json& data)
     return doc;
 }
 
-// The record of the entry at index of the "objects" array, when it is one.
-void _add_entry(std::vector<LoadedEntry>& entries, std::size_t index, const EntryFields& entry,
-                LiftedPictureTexts* lifted)
+// Room for the records of count entries.
+void _reserve(LayoutDocument& doc, std::size_t count)
 {
-    LoadedEntry& loaded = entries.emplace_back();
-    loaded.index = index;
-    if (!entry_record(entry, lifted, loaded.object)) entries.pop_back();
+    _reserve(doc.objects, count);
+    doc.indices.reserve(count);
+}
+
+// The record of the entry at index of the "objects" array, when it is one.
+void _add_entry(LayoutDocument& doc, std::size_t index, const EntryFields& entry, LiftedPictureTexts* lifted)
+{
+    if (entry_record(entry, lifted, doc.objects.emplace_back())) doc.indices.push_back(index);
+    else doc.objects.pop_back();
 }
 
 // The records rescaled from the document's display to 296 × 128.
 void _rescale_entries(LayoutDocument& doc)
 {
     if (doc.display_width == DISPLAY_W && doc.display_height == DISPLAY_H) return;
-    for (LoadedEntry& entry : doc.entries)
-        entry.object = _display_scaled_object(entry.object, doc.display_width, doc.display_height);
+    for (LayoutObject& object : doc.objects)
+        object = _display_scaled_object(object, doc.display_width, doc.display_height);
 }
 
 LayoutDocument _layout_from_json(Json data, LiftedPictureTexts* lifted)
@@ -296,13 +407,13 @@ LayoutDocument _layout_from_json(Json data, LiftedPictureTexts* lifted)
     LayoutDocument doc = _layout_header(data);
     auto objects = data.find("objects");
     if (objects == data.end() || !objects->is_array()) return doc;
-    _reserve(doc.entries, objects->size());
+    _reserve(doc, objects->size());
     EntryFields fields;
     for (std::size_t i = 0; i < objects->size(); ++i) {
         const Json& entry = (*objects)[i];
         if (!entry.is_object()) continue;
         entry_fields_of(entry, fields);
-        _add_entry(doc.entries, i, fields, lifted);
+        _add_entry(doc, i, fields, lifted);
     }
     _rescale_entries(doc);
     return doc;
@@ -322,27 +433,30 @@ LayoutDocument _read_document(std::string_view text, bool padded, Read read, con
 {
     LiftedPictureTexts lifted;
     const std::optional<std::string> reduced = lift_picture_texts(text, lifted);
-    std::vector<LoadedEntry> entries;
+    LayoutDocument loaded;
+    bool reserved = false;
     Json root;
     bool read_fast = false;
     try {
         read_fast = read_json_layout(reduced ? std::string_view(*reduced) : text, padded && !reduced, root,
                                      [&](std::size_t index, std::size_t count, const EntryFields& entry) {
-                                         if (entries.capacity() == 0) _reserve(entries, count);
-                                         _add_entry(entries, index, entry, reduced ? &lifted : nullptr);
+                                         if (!reserved) _reserve(loaded, count);
+                                         reserved = true;
+                                         _add_entry(loaded, index, entry, reduced ? &lifted : nullptr);
                                      });
     } catch (const LumevaError&) {
         read_fast = false;
     }
     if (!read_fast) {
-        entries.clear();
+        loaded = LayoutDocument();
         Json whole = read(text);
         text_done();
         return _layout_from_json(std::move(whole), nullptr);
     }
     text_done();
     LayoutDocument doc = _layout_header(root);
-    doc.entries = std::move(entries);
+    doc.objects = std::move(loaded.objects);
+    doc.indices = std::move(loaded.indices);
     _rescale_entries(doc);
     return doc;
 }
@@ -386,17 +500,14 @@ ObjectStore _store_from_objects(std::vector<LayoutObject> objects)
 ObjectStore store_from_document(const LayoutDocument& doc)
 {
     std::vector<LayoutObject> objects;
-    _reserve(objects, doc.entries.size());
-    for (const auto& entry : doc.entries) objects.push_back(entry.object);
+    _reserve(objects, doc.objects.size());
+    objects.insert(objects.end(), doc.objects.begin(), doc.objects.end());
     return _store_from_objects(std::move(objects));
 }
 
 ObjectStore store_from_document(LayoutDocument&& doc)
 {
-    std::vector<LayoutObject> objects;
-    _reserve(objects, doc.entries.size());
-    for (auto& entry : doc.entries) objects.push_back(std::move(entry.object));
-    return _store_from_objects(std::move(objects));
+    return _store_from_objects(std::move(doc.objects));
 }
 
 }  // namespace lumeva

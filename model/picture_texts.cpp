@@ -155,23 +155,9 @@ std::string new_picture_marker()
     return "@picture-" + _hex_id() + "-";
 }
 
-std::optional<ContentPieces> fill_picture_texts(std::string skeleton, const std::string& marker,
-                                                std::vector<ImageBytes> pictures)
+ContentPieces picture_text_pieces(std::string skeleton, std::vector<std::pair<std::size_t, std::size_t>> spans,
+                                  std::vector<ImageBytes> pictures)
 {
-    // Where each placeholder's text lies in the skeleton.
-    std::vector<std::pair<std::size_t, std::size_t>> spans;
-    std::size_t from = 0;
-    for (std::size_t i = 0; i < pictures.size(); ++i) {
-        const std::string quoted = "\"" + marker + std::to_string(i) + "\"";
-        const std::size_t at = skeleton.find(quoted, from);
-        if (at == std::string::npos) return std::nullopt;
-        spans.emplace_back(at + 1, quoted.size() - 2);
-        from = at + quoted.size();
-    }
-    std::size_t count = 0;
-    for (std::size_t at = skeleton.find(marker); at != std::string::npos; at = skeleton.find(marker, at + 1)) ++count;
-    if (count != pictures.size()) return std::nullopt;
-
     // Skeleton up to a placeholder, then its picture's text in parts, and so on.
     struct State {
         std::string skeleton;
