@@ -113,6 +113,24 @@ void BM_BuildStore(benchmark::State& state)
     }
 }
 
+// The store's own work: the records are made outside the timing and moved in,
+// as loading hands them over.
+void BM_BuildStoreMoved(benchmark::State& state)
+{
+    const std::vector<LayoutObject> records = rect_records(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::vector<LayoutObject> given = records;
+        state.ResumeTiming();
+        ObjectStore store;
+        store.add_all_front(std::move(given));
+        benchmark::DoNotOptimize(store);
+        state.PauseTiming();
+        store.clear();
+        state.ResumeTiming();
+    }
+}
+
 void BM_StoreLookups(benchmark::State& state)
 {
     ObjectStore store;
@@ -153,6 +171,7 @@ BENCHMARK(BM_ComposeRects) LUMEVA_SCALES;
 BENCHMARK(BM_BoxLookups) LUMEVA_SCALES;
 BENCHMARK(BM_SaveRects) LUMEVA_SCALES;
 BENCHMARK(BM_BuildStore) LUMEVA_SCALES->Arg(1'000'000);
+BENCHMARK(BM_BuildStoreMoved) LUMEVA_SCALES->Arg(1'000'000);
 BENCHMARK(BM_StoreLookups) LUMEVA_SCALES->Arg(1'000'000);
 BENCHMARK(BM_DrawnBoxMapLookups) LUMEVA_SCALES->Arg(1'000'000);
 

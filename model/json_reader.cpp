@@ -260,8 +260,17 @@ std::string _error_at_text(std::string_view text, std::size_t byte)
 // does.
 bool _plain(std::string_view v)
 {
+    const auto surrogate = [&](std::size_t i) {
+        return i + 1 < v.size() && static_cast<unsigned char>(v[i + 1]) >= 0xA0;
+    };
+    // Most texts are a few letters: a loop is quicker than a call to search them.
+    if (v.size() < 32) {
+        for (std::size_t i = 0; i < v.size(); ++i)
+            if (static_cast<unsigned char>(v[i]) == 0xED && surrogate(i)) return false;
+        return true;
+    }
     for (std::size_t i = v.find('\xED'); i != std::string_view::npos; i = v.find('\xED', i + 1)) {
-        if (i + 1 < v.size() && static_cast<unsigned char>(v[i + 1]) >= 0xA0) return false;
+        if (surrogate(i)) return false;
     }
     return true;
 }

@@ -44,12 +44,21 @@ public:
         for (std::size_t i = hash(name);; i = (i + 1) % SLOTS) {
             const std::uint8_t k = slots_[i];
             if (k == EMPTY) return std::nullopt;
-            if (NAMES[k] == name) return static_cast<EntryKey>(k);
+            if (_same(NAMES[k], name)) return static_cast<EntryKey>(k);
         }
     }
 
 private:
     static constexpr std::size_t SLOTS = 256;
+
+    // Names are a few letters: a loop is quicker than a call to compare them.
+    static bool _same(std::string_view a, std::string_view b)
+    {
+        if (a.size() != b.size()) return false;
+        for (std::size_t i = 0; i < a.size(); ++i)
+            if (a[i] != b[i]) return false;
+        return true;
+    }
     static constexpr std::uint8_t EMPTY = 0xFF;
 
     static std::size_t hash(std::string_view s)

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "model/object_store.h"
 
+#include "model/huge_pages.h"
+
 #include <algorithm>
 #include <utility>
 
@@ -52,6 +54,7 @@ void ObjectStore::add_all_front(std::vector<LayoutObject> objs)
         }
     } else {
         objects_.reserve(objects_.size() + objs.size());
+        prefer_huge_pages(objects_.data(), objects_.capacity() * sizeof(LayoutObject));
         for (auto& obj : objs) order.push_back(append_record(std::move(obj)));
     }
     std::reverse(order.begin(), order.end());

@@ -99,12 +99,11 @@ std::optional<LiftedPicture> LiftedPictureTexts::take(std::string_view placehold
 
 std::optional<std::string> lift_picture_texts(std::string_view text, LiftedPictureTexts& lifted)
 {
-    // A text without either key as a literal has nothing to lift; memmem tells
-    // much faster than the walk over its strings.
-    const bool has_key = std::any_of(std::begin(KEYS), std::end(KEYS), [&](std::string_view key) {
-        return ::memmem(text.data(), text.size(), key.data(), key.size()) != nullptr;
-    });
-    if (!has_key) return std::nullopt;
+    // A text without the end both keys share has nothing to lift; one search
+    // tells much faster than the walk over its strings.
+    constexpr std::string_view KEY_END = "ase64\"";
+    static_assert(KEYS[0].ends_with(KEY_END) && KEYS[1].ends_with(KEY_END));
+    if (!::memmem(text.data(), text.size(), KEY_END.data(), KEY_END.size())) return std::nullopt;
 
     // The literals to lift: [open quote, close quote] of each value.
     std::vector<std::pair<std::size_t, std::size_t>> found;
