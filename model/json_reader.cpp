@@ -2,6 +2,7 @@
 #include "model/json_reader.h"
 
 #include "model/errors.h"
+#include "model/huge_pages.h"
 #include "model/translate.h"
 #include "model/value_cleaning.h"
 
@@ -258,8 +259,40 @@ std::string _error_at_text(std::string_view text, std::size_t byte)
 // library's reader. False when a text holds an encoded surrogate: the library
 // refuses an unpaired \uDC00 escape, and not every version of the fast reader
 // does.
+// Whether the text being read may hold an escaped surrogate ("\ud800" to
+// "\udfff"): only then can a text the fast reader gives hold one, since it
+// refuses them as raw bytes. Set for the read by SurrogateCheck.
+thread_local bool _escapes_surrogate = true;
+
+bool _may_escape_surrogate(std::string_view text)
+{
+    for (const char* p = text.data(); const void* found = std::memchr(p, '\\', static_cast<std::size_t>(text.data() + text.size() - p));) {
+        const char* b = static_cast<const char*>(found);
+        const std::size_t left = static_cast<std::size_t>(text.data() + text.size() - b);
+        if (left >= 3 && b[1] == 'u' && (b[2] == 'd' || b[2] == 'D')) return true;
+        // An escaped backslash is skipped whole, so that its second half starts nothing.
+        p = b + (left >= 2 ? 2 : 1);
+    }
+    return false;
+}
+
+class SurrogateCheck {
+public:
+    explicit SurrogateCheck(std::string_view text) : before_(_escapes_surrogate)
+    {
+        _escapes_surrogate = _may_escape_surrogate(text);
+    }
+    ~SurrogateCheck() { _escapes_surrogate = before_; }
+    SurrogateCheck(const SurrogateCheck&) = delete;
+    SurrogateCheck& operator=(const SurrogateCheck&) = delete;
+
+private:
+    bool before_;
+};
+
 bool _plain(std::string_view v)
 {
+    if (!_escapes_surrogate) return true;
     const auto surrogate = [&](std::size_t i) {
         return i + 1 < v.size() && static_cast<unsigned char>(v[i + 1]) >= 0xA0;
     };
@@ -361,6 +394,21 @@ bool _fits_fast_reader(std::string_view text)
     return _count_separators(text) <= FAST_READER_MAX_SEPARATORS;
 }
 
+// Room in the fast reader for a text of size bytes. Its index of the text's
+// characters, its values and its texts are written once each, front to back:
+// on huge pages a large text costs a page fault every 2 MiB instead of every
+// 4 KiB. The sizes given are the least the reader takes for the text.
+bool _make_room(simdjson::dom::parser& parser, std::size_t size)
+{
+    const std::size_t room = std::max(size, simdjson::dom::MINIMAL_DOCUMENT_CAPACITY);
+    if (parser.allocate(room) != simdjson::SUCCESS || parser.doc.allocate(room) != simdjson::SUCCESS) return false;
+    if (parser.implementation)
+        prefer_huge_pages(parser.implementation->structural_indexes.get(), size * sizeof(std::uint32_t));
+    prefer_huge_pages(parser.doc.tape.get(), size * sizeof(std::uint64_t));
+    prefer_huge_pages(parser.doc.string_buf.get(), 5 * size / 3);
+    return true;
+}
+
 // The document, or none when the fast reader refuses the text or cannot tell
 // that the library would read it the same way.
 std::optional<Json> _read_fast(std::string_view text, bool padded)
@@ -368,6 +416,8 @@ std::optional<Json> _read_fast(std::string_view text, bool padded)
     if (!_fits_fast_reader(text)) return std::nullopt;
     simdjson::dom::parser parser;
     simdjson::dom::element root;
+    const SurrogateCheck check(text);
+    if (!_make_room(parser, text.size())) return std::nullopt;
     if (parser.parse(text.data(), text.size(), !padded).get(root) != simdjson::SUCCESS) return std::nullopt;
     DocumentBuilder builder({});
     if (!_feed(root, builder)) return std::nullopt;
@@ -563,6 +613,8 @@ bool read_json_layout(std::string_view text, bool padded, Json& root, const Layo
     if (!_fits_fast_reader(text)) return false;
     simdjson::dom::parser parser;
     simdjson::dom::object object;
+    const SurrogateCheck check(text);
+    if (!_make_room(parser, text.size())) return false;
     if (parser.parse(text.data(), text.size(), !padded).get(object) != simdjson::SUCCESS) return false;
     return _feed_layout(object, entry, root);
 }
