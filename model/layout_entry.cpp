@@ -16,7 +16,8 @@ namespace {
 constexpr std::array<std::string_view, static_cast<std::size_t>(EntryKey::count_)> NAMES = {
     "type", "x", "y", "width", "height", "rotation",
     "text", "font_family", "fontFamily", "font_size", "fontSize", "line_spacing", "lineSpacing",
-    "bold", "italic", "underline", "strike", "align", "text_color", "textColor",
+    "bold", "italic", "underline", "strike", "align", "box_width", "box_height", "valign", "fit", "text_color",
+    "textColor",
     "background", "backgroundMode",
     "image_base64", "imageBase64", "invert", "flip_h", "flipHorizontal", "flip_v", "flipVertical", "dither",
     "threshold",
@@ -132,6 +133,25 @@ void _read_picture(const JsonView* b64, LiftedPictureTexts* lifted, LayoutObject
                                                                               : std::vector<std::uint8_t>{});
 }
 
+// The fixed box of a text: both sides must read as numbers (each at least 1),
+// else the text has no box. valign and fit are kept only when not the default.
+void _read_text_box(const EntryFields& entry, LayoutObject& o)
+{
+    using K = EntryKey;
+    const JsonView* bw = entry.get(K::box_width);
+    const JsonView* bh = entry.get(K::box_height);
+    const std::optional<std::int64_t> w = bw ? read_whole(*bw) : std::nullopt;
+    const std::optional<std::int64_t> h = bh ? read_whole(*bh) : std::nullopt;
+    if (w && h) {
+        o.box_width = std::max<std::int64_t>(1, *w);
+        o.box_height = std::max<std::int64_t>(1, *h);
+    }
+    if (const JsonView* v = entry.get(K::valign))
+        if (const TextValign valign = parse_text_valign(*v); valign != TextValign::top) o.valign = valign;
+    if (const JsonView* f = entry.get(K::fit))
+        if (const TextFit fit = parse_text_fit(*f); fit != TextFit::none) o.fit = fit;
+}
+
 }  // namespace
 
 std::optional<EntryKey> EntryFields::key_of(std::string_view name)
@@ -178,6 +198,7 @@ bool entry_record(const EntryFields& entry, LiftedPictureTexts* lifted, LayoutOb
         o.strike = _flag(entry.get(K::strike), false);
         const JsonView* align = entry.get(K::align);
         o.align = align ? parse_text_align(*align) : TextAlign::left;
+        _read_text_box(entry, o);
         const JsonView* color = entry.get(K::text_color, K::textColor);
         o.text_color = color ? parse_text_colour(*color) : TextColour::black;
         o.background = _colour(entry.get(K::background, K::backgroundMode), Colour::transparent);

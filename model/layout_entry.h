@@ -19,7 +19,7 @@ class LiftedPictureTexts;
 enum class EntryKey : std::uint8_t {
     type, x, y, width, height, rotation,
     text, font_family, fontFamily, font_size, fontSize, line_spacing, lineSpacing,
-    bold, italic, underline, strike, align, text_color, textColor,
+    bold, italic, underline, strike, align, box_width, box_height, valign, fit, text_color, textColor,
     background, backgroundMode,
     image_base64, imageBase64, invert, flip_h, flipHorizontal, flip_v, flipVertical, dither, threshold,
     fill, fillMode, stroke, strokeMode, stroke_width, strokeWidth,

@@ -99,6 +99,14 @@ void _write_entry(const LayoutObject& obj, const BaseSizeMeasurer& measure, Out&
         out.flag("underline", obj.underline.value_or(false));
         out.flag("strike", obj.strike.value_or(false));
         out.text("align", text_align_name(obj.align.value_or(TextAlign::left)));
+        // Written only when set, so texts without a box stay as they were.
+        if (obj.box_width && obj.box_height) {
+            out.whole("box_width", _at_least(1, obj.box_width, 1));
+            out.whole("box_height", _at_least(1, obj.box_height, 1));
+        }
+        if (const TextValign v = obj.valign.value_or(TextValign::top); v != TextValign::top)
+            out.text("valign", text_valign_name(v));
+        if (const TextFit f = obj.fit.value_or(TextFit::none); f != TextFit::none) out.text("fit", text_fit_name(f));
         out.text("text_color", text_colour_name(obj.text_color.value_or(TextColour::black)));
         out.text("background", colour_name(obj.background.value_or(Colour::transparent)));
         break;
@@ -176,6 +184,10 @@ LayoutObject _display_scaled_object(const LayoutObject& obj, int sw, int sh)
     case ObjectKind::text:
         r.font_size = _scaled(obj.font_size, 33, ry, 1);
         r.line_spacing = _scaled(obj.line_spacing, 8, ry, 0);
+        if (obj.box_width && obj.box_height) {
+            r.box_width = _scaled(obj.box_width, 1, rx, 1);
+            r.box_height = _scaled(obj.box_height, 1, ry, 1);
+        }
         break;
     case ObjectKind::barcode: r.text_size = _scaled(obj.text_size, 19, ry, 1); break;
     case ObjectKind::rect: r.stroke_width = _scaled(obj.stroke_width, 2, ry, 0); break;

@@ -9,6 +9,21 @@
     </message>
 </context>
 <context>
+    <name>LayoutTemplates</name>
+    <message>
+        <source>Preisschild (Artikel, Preis, Streichpreis, EAN-13)</source>
+        <translation>Price tag (article, price, old price, EAN-13)</translation>
+    </message>
+    <message>
+        <source>Namensschild (Name, Funktion, Firma, QR-Code)</source>
+        <translation>Name badge (name, role, company, QR code)</translation>
+    </message>
+    <message>
+        <source>Regaletikett (Lagerplatz, Artikel, QR-Code)</source>
+        <translation>Shelf label (storage place, article, QR code)</translation>
+    </message>
+</context>
+<context>
     <name>SvgImport</name>
     <message>
         <source>Das SVG verweist auf %1; nur SVG-Dateien, die alles in sich tragen, lassen sich einfügen</source>
@@ -298,10 +313,6 @@
         <translation>Save (Ctrl+S)</translation>
     </message>
     <message>
-        <source>Zuletzt geöffnete Layouts, Speichern unter …</source>
-        <translation>Recent layouts, Save as …</translation>
-    </message>
-    <message>
         <source>Speichern unter … (Strg+Umschalt+S)</source>
         <translation>Save as … (Ctrl+Shift+S)</translation>
     </message>
@@ -328,6 +339,26 @@
     <message>
         <source>%1 ragt über den Rand</source>
         <translation>%1 runs off the edge</translation>
+    </message>
+    <message>
+        <source>Keine Vorlagen gefunden</source>
+        <translation>No templates found</translation>
+    </message>
+    <message>
+        <source>Neu aus Vorlage, zuletzt geöffnete Layouts, Speichern unter …</source>
+        <translation>New from a template, recent layouts, Save as …</translation>
+    </message>
+    <message>
+        <source>Neu aus Vorlage</source>
+        <translation>New from a template</translation>
+    </message>
+    <message>
+        <source>Serie mit Nummern 1 bis N …</source>
+        <translation>Series with numbers 1 to N …</translation>
+    </message>
+    <message>
+        <source>%1 passt nicht in seine Box</source>
+        <translation>%1 does not fit its box</translation>
     </message>
 </context>
 <context>
@@ -649,6 +680,42 @@
     <message>
         <source>Dieser Text ist zu lang zum Bearbeiten (%1 Byte); er bleibt, wie er ist.</source>
         <translation>This text is too long to edit (%1 bytes); it stays as it is.</translation>
+    </message>
+    <message>
+        <source>Feste Box</source>
+        <translation>Fixed box</translation>
+    </message>
+    <message>
+        <source>Der Text bleibt in einer Box fester Größe; die Ecken ändern dann die Box, nicht die Schrift</source>
+        <translation>The text stays in a box of fixed size; the corners then change the box, not the font</translation>
+    </message>
+    <message>
+        <source>Verkleinern</source>
+        <translation>Shrink</translation>
+    </message>
+    <message>
+        <source>Umbrechen</source>
+        <translation>Wrap</translation>
+    </message>
+    <message>
+        <source>Was der Text tut, wenn er nicht in die Box passt</source>
+        <translation>What the text does when it does not fit the box</translation>
+    </message>
+    <message>
+        <source>Oben in der Box</source>
+        <translation>Top of the box</translation>
+    </message>
+    <message>
+        <source>Mittig in der Box</source>
+        <translation>Middle of the box</translation>
+    </message>
+    <message>
+        <source>Unten in der Box</source>
+        <translation>Bottom of the box</translation>
+    </message>
+    <message>
+        <source>Überlaufen</source>
+        <translation>Overflow</translation>
     </message>
 </context>
 <context>
