@@ -73,8 +73,8 @@ ClipboardContent read_clipboard(const QMimeData& data)
         if (text.size() > MAX_CLIPBOARD_BYTES)
             throw LumevaError(QCoreApplication::translate("LayoutClipboard", "Die kopierten Objekte sind zu groß")
                                   .toStdString());
-        for (LoadedEntry& entry : parse_layout_document(std::string_view(text.constData(), text.size())).entries)
-            content.objects.push_back(std::move(entry.object));
+        for (LayoutObject& object : parse_layout_document(std::string_view(text.constData(), text.size())).objects)
+            content.objects.push_back(std::move(object));
         return content;
     }
     if (data.hasImage()) {

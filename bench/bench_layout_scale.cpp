@@ -74,7 +74,7 @@ void BM_BoxLookups(benchmark::State& state)
         std::size_t sum = 0;
         for (const auto& entry : boxes.entries()) {
             const auto at = store.record_index(entry.first);
-            if (at) sum += doc.entries[*at].index + kind_word(store.objects()[*at].type).size();
+            if (at) sum += doc.indices[*at] + kind_word(store.objects()[*at].type).size();
             if (const DrawnBox* box = boxes.find(entry.first)) sum += static_cast<std::size_t>(box->x1);
         }
         benchmark::DoNotOptimize(sum);
@@ -110,6 +110,24 @@ void BM_BuildStore(benchmark::State& state)
         ObjectStore store;
         store.add_all_front(records);
         benchmark::DoNotOptimize(store);
+    }
+}
+
+// The store's own work: the records are made outside the timing and moved in,
+// as loading hands them over.
+void BM_BuildStoreMoved(benchmark::State& state)
+{
+    const std::vector<LayoutObject> records = rect_records(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::vector<LayoutObject> given = records;
+        state.ResumeTiming();
+        ObjectStore store;
+        store.add_all_front(std::move(given));
+        benchmark::DoNotOptimize(store);
+        state.PauseTiming();
+        store.clear();
+        state.ResumeTiming();
     }
 }
 
@@ -153,6 +171,7 @@ BENCHMARK(BM_ComposeRects) LUMEVA_SCALES;
 BENCHMARK(BM_BoxLookups) LUMEVA_SCALES;
 BENCHMARK(BM_SaveRects) LUMEVA_SCALES;
 BENCHMARK(BM_BuildStore) LUMEVA_SCALES->Arg(1'000'000);
+BENCHMARK(BM_BuildStoreMoved) LUMEVA_SCALES->Arg(1'000'000);
 BENCHMARK(BM_StoreLookups) LUMEVA_SCALES->Arg(1'000'000);
 BENCHMARK(BM_DrawnBoxMapLookups) LUMEVA_SCALES->Arg(1'000'000);
 

@@ -45,7 +45,7 @@ std::string verdict_lines(const LayoutDocument& doc, const std::vector<CodeVerdi
 {
     std::string out;
     for (const CodeVerdict& v : verdicts) {
-        const std::size_t index = v.index < doc.entries.size() ? doc.entries[v.index].index : v.index;
+        const std::size_t index = v.index < doc.indices.size() ? doc.indices[v.index] : v.index;
         out += "{\"index\": " + std::to_string(index) + ", \"type\": \"" + std::string(kind_word(v.type)) + "\", ";
         if (v.barcode_type) out += "\"barcode_type\": \"" + std::string(barcode_type_key(*v.barcode_type)) + "\", ";
         out += "\"content\": " + _json_text(v.content) + ", \"readable\": " +

@@ -180,17 +180,18 @@ int _boxes(const std::vector<std::string>& args)
 {
     const ParsedArgs p = parse_args(args, {});
     if (p.positional.size() != 1) throw UsageError{tr_text("LayoutCommands", "Genau eine Layout-Datei erwartet")};
-    const LayoutDocument doc = load_layout_document(p.positional[0]);
-    const ObjectStore store = store_from_document(doc);
+    LayoutDocument doc = load_layout_document(p.positional[0]);
+    const std::vector<std::size_t> indices = std::move(doc.indices);
+    const ObjectStore store = store_from_document(std::move(doc));
     DrawnBoxMap boxes;
     std::vector<ObjectProblem> problems;
     compose_store(store, tr_text("LayoutCommands", "Zeichnen fehlgeschlagen: "), problems, &boxes);
-    // The store's records are the document's entries in file order.
+    // The store's records are the document's records in file order.
     std::string out;
     for (const auto& [id, box] : boxes.entries()) {
         const auto i = store.record_index(id);
         if (!i) continue;
-        out += "{\"index\": " + std::to_string(doc.entries[*i].index) + ", \"type\": \"" +
+        out += "{\"index\": " + std::to_string(indices[*i]) + ", \"type\": \"" +
                std::string(kind_word(store.objects()[*i].type)) + "\", \"box\": [" + std::to_string(box.x1) + ", " +
                std::to_string(box.y1) + ", " + std::to_string(box.x2) + ", " + std::to_string(box.y2) + "]}\n";
     }

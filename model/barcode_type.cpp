@@ -40,8 +40,13 @@ std::optional<BarcodeType> barcode_type_of_key(std::string_view key)
 
 BarcodeType parse_barcode_type(const Json& value)
 {
-    if (value.is_string()) {
-        const std::string word = fold_upper(strip_unicode_space(value.get_ref<const std::string&>()));
+    return parse_barcode_type(json_view(value));
+}
+
+BarcodeType parse_barcode_type(const JsonView& value)
+{
+    if (value.type == Json::value_t::string) {
+        const std::string word = fold_upper(strip_unicode_space(value.text));
         for (BarcodeType t : ALL_BARCODE_TYPES)
             if (word == barcode_type_name(t)) return t;
     }

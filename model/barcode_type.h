@@ -2,6 +2,7 @@
 #pragma once
 
 #include "model/json.h"
+#include "model/json_view.h"
 
 #include <array>
 #include <optional>
@@ -27,6 +28,7 @@ std::optional<BarcodeType> barcode_type_of_key(std::string_view key);
 // A stored type: a text, trimmed and folded to capitals, naming one of the
 // types; any other value is CODE128.
 BarcodeType parse_barcode_type(const Json& value);
+BarcodeType parse_barcode_type(const JsonView& value);
 
 // The types whose content is digits only: EAN-13, EAN-8 and ITF.
 bool barcode_needs_digits(BarcodeType t);

@@ -9,10 +9,10 @@
 namespace lumeva {
 
 namespace {
-std::optional<std::string> _folded_word(const Json& value)
+std::optional<std::string> _folded_word(const JsonView& value)
 {
-    if (!value.is_string()) return std::nullopt;
-    return fold_lower(strip_unicode_space(value.get_ref<const std::string&>()));
+    if (value.type != Json::value_t::string) return std::nullopt;
+    return fold_lower(strip_unicode_space(value.text));
 }
 }  // namespace
 
@@ -33,6 +33,11 @@ std::string_view text_colour_name(TextColour c)
 
 Colour parse_colour(const Json& value, Colour fallback)
 {
+    return parse_colour(json_view(value), fallback);
+}
+
+Colour parse_colour(const JsonView& value, Colour fallback)
+{
     if (const auto word = _folded_word(value)) {
         for (Colour c : {Colour::black, Colour::white, Colour::transparent})
             if (*word == colour_name(c)) return c;
@@ -41,6 +46,11 @@ Colour parse_colour(const Json& value, Colour fallback)
 }
 
 TextColour parse_text_colour(const Json& value)
+{
+    return parse_text_colour(json_view(value));
+}
+
+TextColour parse_text_colour(const JsonView& value)
 {
     const auto word = _folded_word(value);
     return word && *word == "white" ? TextColour::white : TextColour::black;

@@ -12,7 +12,12 @@ std::string_view font_family_name(FontFamily f)
 
 FontFamily parse_font_family(const Json& value)
 {
-    if (value.is_string() && fold_lower(strip_unicode_space(value.get_ref<const std::string&>())) == "serif")
+    return parse_font_family(json_view(value));
+}
+
+FontFamily parse_font_family(const JsonView& value)
+{
+    if (value.type == Json::value_t::string && fold_lower(strip_unicode_space(value.text)) == "serif")
         return FontFamily::serif;
     return FontFamily::sans;
 }

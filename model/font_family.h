@@ -2,6 +2,7 @@
 #pragma once
 
 #include "model/json.h"
+#include "model/json_view.h"
 
 #include <string_view>
 
@@ -16,5 +17,6 @@ std::string_view font_family_name(FontFamily f);
 // A stored family: serif when the trimmed, case-folded text says "serif", sans
 // for every other value.
 FontFamily parse_font_family(const Json& value);
+FontFamily parse_font_family(const JsonView& value);
 
 }  // namespace lumeva

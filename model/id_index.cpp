@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "model/id_index.h"
 
+#include "model/huge_pages.h"
+
 namespace lumeva {
 
 namespace {
@@ -59,6 +61,10 @@ std::optional<std::size_t> IdIndex::find(std::string_view id) const
 void IdIndex::grow()
 {
     std::vector<std::uint64_t> old = std::move(slots_);
+    // A large table is probed at random: on huge pages its probes stay within
+    // the processor's page cache.
+    slots_.reserve(old.empty() ? 16 : old.size() * 2);
+    prefer_huge_pages(slots_.data(), slots_.capacity() * sizeof(std::uint64_t));
     slots_.assign(old.empty() ? 16 : old.size() * 2, 0);
     for (const std::uint64_t s : old) {
         if (s != 0) slots_[slot_of(static_cast<std::uint32_t>((s >> 32) - 1))] = s;

@@ -2,6 +2,7 @@
 #include "model/json_reader.h"
 
 #include "model/errors.h"
+#include "model/huge_pages.h"
 #include "model/translate.h"
 #include "model/value_cleaning.h"
 
@@ -10,6 +11,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <deque>
 #include <functional>
 #include <limits>
 #include <memory>
@@ -257,11 +259,58 @@ std::string _error_at_text(std::string_view text, std::size_t byte)
 // library's reader. False when a text holds an encoded surrogate: the library
 // refuses an unpaired \uDC00 escape, and not every version of the fast reader
 // does.
+// Whether the text being read may hold an escaped surrogate ("\ud800" to
+// "\udfff"): only then can a text the fast reader gives hold one, since it
+// refuses them as raw bytes. Set for the read by SurrogateCheck.
+thread_local bool _escapes_surrogate = true;
+
+bool _may_escape_surrogate(std::string_view text)
+{
+    for (const char* p = text.data(); const void* found = std::memchr(p, '\\', static_cast<std::size_t>(text.data() + text.size() - p));) {
+        const char* b = static_cast<const char*>(found);
+        const std::size_t left = static_cast<std::size_t>(text.data() + text.size() - b);
+        if (left >= 3 && b[1] == 'u' && (b[2] == 'd' || b[2] == 'D')) return true;
+        // An escaped backslash is skipped whole, so that its second half starts nothing.
+        p = b + (left >= 2 ? 2 : 1);
+    }
+    return false;
+}
+
+class SurrogateCheck {
+public:
+    explicit SurrogateCheck(std::string_view text) : before_(_escapes_surrogate)
+    {
+        _escapes_surrogate = _may_escape_surrogate(text);
+    }
+    ~SurrogateCheck() { _escapes_surrogate = before_; }
+    SurrogateCheck(const SurrogateCheck&) = delete;
+    SurrogateCheck& operator=(const SurrogateCheck&) = delete;
+
+private:
+    bool before_;
+};
+
+bool _plain(std::string_view v)
+{
+    if (!_escapes_surrogate) return true;
+    const auto surrogate = [&](std::size_t i) {
+        return i + 1 < v.size() && static_cast<unsigned char>(v[i + 1]) >= 0xA0;
+    };
+    // Most texts are a few letters: a loop is quicker than a call to search them.
+    if (v.size() < 32) {
+        for (std::size_t i = 0; i < v.size(); ++i)
+            if (static_cast<unsigned char>(v[i]) == 0xED && surrogate(i)) return false;
+        return true;
+    }
+    for (std::size_t i = v.find('\xED'); i != std::string_view::npos; i = v.find('\xED', i + 1)) {
+        if (surrogate(i)) return false;
+    }
+    return true;
+}
+
 bool _plain_text(std::string_view v, std::string& out)
 {
-    for (std::size_t i = v.find('\xED'); i != std::string_view::npos; i = v.find('\xED', i + 1)) {
-        if (i + 1 < v.size() && static_cast<unsigned char>(v[i + 1]) >= 0xA0) return false;
-    }
+    if (!_plain(v)) return false;
     out.assign(v);
     return true;
 }
@@ -345,6 +394,21 @@ bool _fits_fast_reader(std::string_view text)
     return _count_separators(text) <= FAST_READER_MAX_SEPARATORS;
 }
 
+// Room in the fast reader for a text of size bytes. Its index of the text's
+// characters, its values and its texts are written once each, front to back:
+// on huge pages a large text costs a page fault every 2 MiB instead of every
+// 4 KiB. The sizes given are the least the reader takes for the text.
+bool _make_room(simdjson::dom::parser& parser, std::size_t size)
+{
+    const std::size_t room = std::max(size, simdjson::dom::MINIMAL_DOCUMENT_CAPACITY);
+    if (parser.allocate(room) != simdjson::SUCCESS || parser.doc.allocate(room) != simdjson::SUCCESS) return false;
+    if (parser.implementation)
+        prefer_huge_pages(parser.implementation->structural_indexes.get(), size * sizeof(std::uint32_t));
+    prefer_huge_pages(parser.doc.tape.get(), size * sizeof(std::uint64_t));
+    prefer_huge_pages(parser.doc.string_buf.get(), 5 * size / 3);
+    return true;
+}
+
 // The document, or none when the fast reader refuses the text or cannot tell
 // that the library would read it the same way.
 std::optional<Json> _read_fast(std::string_view text, bool padded)
@@ -352,10 +416,114 @@ std::optional<Json> _read_fast(std::string_view text, bool padded)
     if (!_fits_fast_reader(text)) return std::nullopt;
     simdjson::dom::parser parser;
     simdjson::dom::element root;
+    const SurrogateCheck check(text);
+    if (!_make_room(parser, text.size())) return std::nullopt;
     if (parser.parse(text.data(), text.size(), !padded).get(root) != simdjson::SUCCESS) return std::nullopt;
     DocumentBuilder builder({});
     if (!_feed(root, builder)) return std::nullopt;
     return std::move(builder.root());
+}
+
+// Counts a value that no record keeps and its members as the builder counts
+// them, and checks its texts as _feed does; false when the library reader must
+// read the document.
+bool _walk(const simdjson::dom::element& e, std::size_t depth, long& values)
+{
+    using simdjson::dom::element_type;
+    if (depth > static_cast<std::size_t>(MAX_JSON_DEPTH) || ++values > MAX_JSON_VALUES) return false;
+    switch (e.type()) {
+    case element_type::ARRAY: {
+        simdjson::dom::array array;
+        if (e.get(array) != simdjson::SUCCESS) return false;
+        for (const simdjson::dom::element child : array)
+            if (!_walk(child, depth + 1, values)) return false;
+        return true;
+    }
+    case element_type::OBJECT: {
+        simdjson::dom::object object;
+        if (e.get(object) != simdjson::SUCCESS) return false;
+        for (const simdjson::dom::key_value_pair field : object)
+            if (!_plain(field.key) || !_walk(field.value, depth + 1, values)) return false;
+        return true;
+    }
+    case element_type::STRING: return _plain(e.get_string().value_unsafe());
+    default: return true;
+    }
+}
+
+// Fills v with the view of a member value of an entry (its type and what that
+// type reads), counted as the builder counts it. An array or object becomes a
+// document of its own in owned, which the view points at.
+bool _view(const simdjson::dom::element& e, long& values, std::deque<Json>& owned, JsonView& v)
+{
+    using simdjson::dom::element_type;
+    constexpr std::size_t depth = 3;  // root, "objects", the entry, its member
+    switch (e.type()) {
+    case element_type::ARRAY:
+    case element_type::OBJECT: {
+        DocumentBuilder builder(depth, values);
+        if (!_feed(e, builder)) return false;
+        const Json& json = owned.emplace_back(std::move(builder.root()));
+        v = json_view(json);
+        return true;
+    }
+    default: break;
+    }
+    if (++values > MAX_JSON_VALUES) return false;
+    switch (e.type()) {
+    case element_type::INT64: {
+        // The library reads a whole number without a sign as unsigned.
+        const std::int64_t i = e.get_int64().value_unsafe();
+        if (i >= 0) {
+            v.type = Json::value_t::number_unsigned;
+            v.unsigned_integer = static_cast<std::uint64_t>(i);
+        } else {
+            v.type = Json::value_t::number_integer;
+            v.integer = i;
+        }
+        return true;
+    }
+    case element_type::UINT64:
+        v.type = Json::value_t::number_unsigned;
+        v.unsigned_integer = e.get_uint64().value_unsafe();
+        return true;
+    case element_type::DOUBLE:
+        v.type = Json::value_t::number_float;
+        v.real = e.get_double().value_unsafe();
+        return true;
+    case element_type::STRING:
+        v.type = Json::value_t::string;
+        v.text = e.get_string().value_unsafe();
+        return _plain(v.text);
+    case element_type::BOOL:
+        v.type = Json::value_t::boolean;
+        v.boolean = e.get_bool().value_unsafe();
+        return true;
+    case element_type::NULL_VALUE: v.type = Json::value_t::null; return true;
+    default: return false;
+    }
+}
+
+// Reads one entry of "objects" into fields (an object) or only counts it (any
+// other value); false when the library reader must read the document.
+bool _entry_fields(const simdjson::dom::element& e, long& values, std::deque<Json>& owned, EntryFields& fields,
+                   bool& is_object)
+{
+    simdjson::dom::object object;
+    is_object = e.get(object) == simdjson::SUCCESS;
+    if (!is_object) return _walk(e, 2, values);
+    if (++values > MAX_JSON_VALUES) return false;
+    fields.clear();
+    for (const simdjson::dom::key_value_pair field : object) {
+        if (!_plain(field.key)) return false;
+        const std::optional<EntryKey> key = EntryFields::key_of(field.key);
+        if (!key) {
+            if (!_walk(field.value, 3, values)) return false;
+            continue;
+        }
+        if (!_view(field.value, values, owned, fields.put(*key))) return false;
+    }
+    return true;
 }
 
 // The root object's members but the entries of "objects", which go to entry one
@@ -367,6 +535,8 @@ bool _feed_layout(const simdjson::dom::object& root, const LayoutEntrySink& entr
     builder.start_object(std::size_t(-1));
     std::string key;
     bool objects_seen = false;
+    EntryFields fields;
+    std::deque<Json> owned;
     for (const simdjson::dom::key_value_pair field : root) {
         if (!_plain_text(field.key, key)) return false;
         const bool objects = key == "objects";
@@ -384,9 +554,11 @@ bool _feed_layout(const simdjson::dom::object& root, const LayoutEntrySink& entr
         const std::size_t count = array.size();
         std::size_t index = 0;
         for (const simdjson::dom::element child : array) {
-            DocumentBuilder one(2, values);
-            if (!_feed(child, one)) return false;
-            entry(index++, count, one.root());
+            bool is_object = false;
+            if (!_entry_fields(child, values, owned, fields, is_object)) return false;
+            if (is_object) entry(index, count, fields);
+            owned.clear();
+            ++index;
         }
     }
     builder.end_object();
@@ -441,6 +613,8 @@ bool read_json_layout(std::string_view text, bool padded, Json& root, const Layo
     if (!_fits_fast_reader(text)) return false;
     simdjson::dom::parser parser;
     simdjson::dom::object object;
+    const SurrogateCheck check(text);
+    if (!_make_room(parser, text.size())) return false;
     if (parser.parse(text.data(), text.size(), !padded).get(object) != simdjson::SUCCESS) return false;
     return _feed_layout(object, entry, root);
 }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "model/json.h"
+#include "model/layout_entry.h"
 
 #include <cstddef>
 #include <functional>
@@ -28,13 +29,14 @@ inline constexpr std::size_t JSON_PADDING = 64;
 Json read_json_text_padded(std::string_view text);
 
 // A layout's document read as read_json_text reads it, but for the entries of
-// the root's "objects" array: each goes to entry as soon as it is read (with its
-// place in the array and the array's size), while root gets the other members and an empty array for
+// the root's "objects" array: each object among them goes to entry as soon as it
+// is read (with its place in the array and the array's size), as the fields a
+// record is read from, while root gets the other members and an empty array for
 // "objects". False when only read_json_text can read the text: a syntax error,
-// a root that is no object, a second "objects" member, ... (the entries handed
-// until then are to be dropped). Raises LumevaError for a byte order mark, too
-// deep nesting or too many values. padded as for read_json_text_padded.
-using LayoutEntrySink = std::function<void(std::size_t index, std::size_t count, Json& entry)>;
+// a root that is no object, a second "objects" member, too deep nesting, too
+// many values, ... (the entries handed until then are to be dropped). Raises
+// LumevaError for a byte order mark. padded as for read_json_text_padded.
+using LayoutEntrySink = std::function<void(std::size_t index, std::size_t count, const EntryFields& entry)>;
 bool read_json_layout(std::string_view text, bool padded, Json& root, const LayoutEntrySink& entry);
 
 // The same read with the JSON library's reader alone: the reference for the fast

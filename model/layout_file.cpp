@@ -5,7 +5,9 @@
 #include "model/display.h"
 #include "model/errors.h"
 #include "model/file_io.h"
+#include "model/huge_pages.h"
 #include "model/json_reader.h"
+#include "model/layout_entry.h"
 #include "model/picture_shading.h"
 #include "model/picture_texts.h"
 #include "model/translate.h"
@@ -13,6 +15,7 @@
 #include "model/value_cleaning.h"
 
 #include <algorithm>
+#include <charconv>
 #include <limits>
 #include <type_traits>
 
@@ -30,32 +33,6 @@ const Json* _lookup(const Json& entry, const char* key, const char* alt = nullpt
     return nullptr;
 }
 
-// A whole-number field: absent when the key is, otherwise at least at_least (a
-// value that is no number counts as 0).
-Number _read_whole(const Json& entry, const char* key, const char* alt, std::int64_t absent, std::int64_t at_least)
-{
-    const Json* v = _lookup(entry, key, alt);
-    return v ? std::max(at_least, read_whole(*v).value_or(0)) : absent;
-}
-
-bool _read_flag(const Json& entry, const char* key, const char* alt, bool absent)
-{
-    const Json* v = _lookup(entry, key, alt);
-    return v ? json_truthy(*v) : absent;
-}
-
-std::string _read_text(const Json& entry, const char* key, const char* absent)
-{
-    const Json* v = _lookup(entry, key);
-    return v ? json_to_text(*v) : std::string(absent);
-}
-
-Colour _read_colour(const Json& entry, const char* key, const char* alt, Colour absent)
-{
-    const Json* v = _lookup(entry, key, alt);
-    return v ? parse_colour(*v, absent) : absent;
-}
-
 std::int64_t _at_least(std::int64_t minimum, const std::optional<Number>& value, std::int64_t absent)
 {
     return std::max(minimum, whole_value(value, absent));
@@ -68,24 +45,6 @@ Number _scaled(const std::optional<Number>& value, std::int64_t absent, double r
     if (ratio == 1.0) return _at_least(at_least, value, absent);
     const double base = value ? static_cast<double>(*value) : static_cast<double>(absent);
     return std::max(at_least, round_whole64(base * ratio).value_or(0));
-}
-
-// The fixed box of a text: both sides must read as numbers (each at least 1),
-// else the text has no box. valign and fit are kept only when not the default.
-void _read_text_box(const Json& entry, LayoutObject& o)
-{
-    const Json* bw = _lookup(entry, "box_width");
-    const Json* bh = _lookup(entry, "box_height");
-    const std::optional<std::int64_t> w = bw ? read_whole(*bw) : std::nullopt;
-    const std::optional<std::int64_t> h = bh ? read_whole(*bh) : std::nullopt;
-    if (w && h) {
-        o.box_width = std::max<std::int64_t>(1, *w);
-        o.box_height = std::max<std::int64_t>(1, *h);
-    }
-    if (const Json* v = _lookup(entry, "valign"))
-        if (const TextValign valign = parse_text_valign(*v); valign != TextValign::top) o.valign = valign;
-    if (const Json* f = _lookup(entry, "fit"))
-        if (const TextFit fit = parse_text_fit(*f); fit != TextFit::none) o.fit = fit;
 }
 
 }  // namespace
@@ -102,13 +61,15 @@ std::string _image_text_for_file(const LayoutObject& obj)
     return {};
 }
 
-// The file entry; a non-empty picture's text is picture_text when given.
-std::optional<Json> _entry_of(const LayoutObject& obj, const BaseSizeMeasurer& measure, const std::string* picture_text)
+// Gives out the members of an object's file entry in their order: out.text,
+// out.whole, out.flag with a key and its value, out.picture with the key of the
+// picture's text.
+template <class Out>
+void _write_entry(const LayoutObject& obj, const BaseSizeMeasurer& measure, Out& out)
 {
-    Json e = Json::object();
-    e["type"] = std::string(kind_word(obj.type));
-    e["x"] = whole_value(obj.x, 0);
-    e["y"] = whole_value(obj.y, 0);
+    out.text("type", kind_word(obj.type));
+    out.whole("x", whole_value(obj.x, 0));
+    out.whole("y", whole_value(obj.y, 0));
 
     std::optional<BaseSize> measured;
     if (obj.is(ObjectKind::text) && measure) {
@@ -119,186 +80,91 @@ std::optional<Json> _entry_of(const LayoutObject& obj, const BaseSizeMeasurer& m
         }
     }
     if (measured) {
-        e["width"] = measured->width;
-        e["height"] = measured->height;
+        out.whole("width", measured->width);
+        out.whole("height", measured->height);
     } else {
-        e["width"] = _at_least(1, obj.width, 100);
-        e["height"] = _at_least(1, obj.height, 50);
+        out.whole("width", _at_least(1, obj.width, 100));
+        out.whole("height", _at_least(1, obj.height, 50));
     }
-    e["rotation"] = _round_rotation(obj.rotation);
+    out.whole("rotation", _round_rotation(obj.rotation));
 
     switch (obj.type) {
     case ObjectKind::text:
-        e["text"] = obj.text.value_or("");
-        e["font_family"] = font_family_name(obj.font_family.value_or(FontFamily::sans));
-        e["font_size"] = _at_least(1, obj.font_size, 33);
-        e["line_spacing"] = _at_least(0, obj.line_spacing, 8);
-        e["bold"] = obj.bold.value_or(false);
-        e["italic"] = obj.italic.value_or(false);
-        e["underline"] = obj.underline.value_or(false);
-        e["strike"] = obj.strike.value_or(false);
-        e["align"] = text_align_name(obj.align.value_or(TextAlign::left));
+        out.text("text", obj.text ? std::string_view(*obj.text) : std::string_view());
+        out.text("font_family", font_family_name(obj.font_family.value_or(FontFamily::sans)));
+        out.whole("font_size", _at_least(1, obj.font_size, 33));
+        out.whole("line_spacing", _at_least(0, obj.line_spacing, 8));
+        out.flag("bold", obj.bold.value_or(false));
+        out.flag("italic", obj.italic.value_or(false));
+        out.flag("underline", obj.underline.value_or(false));
+        out.flag("strike", obj.strike.value_or(false));
+        out.text("align", text_align_name(obj.align.value_or(TextAlign::left)));
         // Written only when set, so texts without a box stay as they were.
         if (obj.box_width && obj.box_height) {
-            e["box_width"] = _at_least(1, obj.box_width, 1);
-            e["box_height"] = _at_least(1, obj.box_height, 1);
+            out.whole("box_width", _at_least(1, obj.box_width, 1));
+            out.whole("box_height", _at_least(1, obj.box_height, 1));
         }
         if (const TextValign v = obj.valign.value_or(TextValign::top); v != TextValign::top)
-            e["valign"] = text_valign_name(v);
-        if (const TextFit f = obj.fit.value_or(TextFit::none); f != TextFit::none) e["fit"] = text_fit_name(f);
-        e["text_color"] = text_colour_name(obj.text_color.value_or(TextColour::black));
-        e["background"] = colour_name(obj.background.value_or(Colour::transparent));
+            out.text("valign", text_valign_name(v));
+        if (const TextFit f = obj.fit.value_or(TextFit::none); f != TextFit::none) out.text("fit", text_fit_name(f));
+        out.text("text_color", text_colour_name(obj.text_color.value_or(TextColour::black)));
+        out.text("background", colour_name(obj.background.value_or(Colour::transparent)));
         break;
     case ObjectKind::image: {
-        if (picture_text && obj.image_bytes && !obj.image_bytes->empty()) e["image_base64"] = *picture_text;
-        else e["image_base64"] = _image_text_for_file(obj);
-        e["background"] = colour_name(obj.background.value_or(Colour::transparent));
-        e["invert"] = obj.invert.value_or(false);
-        e["flip_h"] = obj.flip_h.value_or(false);
-        e["flip_v"] = obj.flip_v.value_or(false);
+        out.picture("image_base64", obj);
+        out.text("background", colour_name(obj.background.value_or(Colour::transparent)));
+        out.flag("invert", obj.invert.value_or(false));
+        out.flag("flip_h", obj.flip_h.value_or(false));
+        out.flag("flip_v", obj.flip_v.value_or(false));
         // Written only when not the default, so older files stay as they were.
         const Dither d = obj.dither.value_or(Dither::Threshold);
-        if (d != Dither::Threshold) e["dither"] = dither_name(d);
-        if (const int t = threshold_of(obj.threshold, d); t != default_threshold(d)) e["threshold"] = t;
+        if (d != Dither::Threshold) out.text("dither", dither_name(d));
+        if (const int t = threshold_of(obj.threshold, d); t != default_threshold(d)) out.whole("threshold", t);
         break;
     }
     case ObjectKind::rect:
-        e["fill"] = colour_name(obj.fill.value_or(Colour::black));
-        e["stroke"] = colour_name(obj.stroke.value_or(Colour::transparent));
-        e["stroke_width"] = _at_least(0, obj.stroke_width, 2);
+        out.text("fill", colour_name(obj.fill.value_or(Colour::black)));
+        out.text("stroke", colour_name(obj.stroke.value_or(Colour::transparent)));
+        out.whole("stroke_width", _at_least(0, obj.stroke_width, 2));
         break;
     case ObjectKind::qr:
-        e["content"] = obj.content.value_or("");
-        e["background"] = colour_name(obj.background.value_or(Colour::white));
-        e["invert"] = obj.invert.value_or(false);
+        out.text("content", obj.content ? std::string_view(*obj.content) : std::string_view());
+        out.text("background", colour_name(obj.background.value_or(Colour::white)));
+        out.flag("invert", obj.invert.value_or(false));
         break;
     case ObjectKind::barcode:
-        e["content"] = obj.content.value_or("");
-        e["barcode_type"] = barcode_type_name(obj.barcode_type.value_or(BarcodeType::code128));
-        e["text_size"] = _at_least(1, obj.text_size, 19);
-        e["show_text"] = obj.show_text.value_or(true);
-        e["background"] = colour_name(obj.background.value_or(Colour::white));
-        e["invert"] = obj.invert.value_or(false);
+        out.text("content", obj.content ? std::string_view(*obj.content) : std::string_view());
+        out.text("barcode_type", barcode_type_name(obj.barcode_type.value_or(BarcodeType::code128)));
+        out.whole("text_size", _at_least(1, obj.text_size, 19));
+        out.flag("show_text", obj.show_text.value_or(true));
+        out.text("background", colour_name(obj.background.value_or(Colour::white)));
+        out.flag("invert", obj.invert.value_or(false));
         break;
     }
-    return e;
+}
+
+// The entry as a JSON document.
+struct _JsonEntry {
+    Json e = Json::object();
+    void text(const char* key, std::string_view v) { e[key] = std::string(v); }
+    void whole(const char* key, std::int64_t v) { e[key] = v; }
+    void flag(const char* key, bool v) { e[key] = v; }
+    void picture(const char* key, const LayoutObject& obj) { e[key] = _image_text_for_file(obj); }
+};
+
+std::optional<Json> _entry_of(const LayoutObject& obj, const BaseSizeMeasurer& measure)
+{
+    _JsonEntry out;
+    _write_entry(obj, measure, out);
+    return std::move(out.e);
 }
 
 }  // namespace
 
 std::optional<Json> object_to_schema(const LayoutObject& obj, const BaseSizeMeasurer& measure)
 {
-    return _entry_of(obj, measure, nullptr);
+    return _entry_of(obj, measure);
 }
-
-namespace {
-
-// The record of a file entry; an entry that may change gives up its picture text
-// once decoded. A picture text may stand in the entry as a placeholder of lifted.
-template <class Entry>
-std::optional<LayoutObject> _entry_to_object(Entry& entry, LiftedPictureTexts* lifted)
-{
-    if (!entry.is_object()) return std::nullopt;
-    const Json* type_value = _lookup(entry, "type");
-    const std::optional<ObjectKind> kind =
-        parse_kind_word(fold_lower(strip_unicode_space(type_value ? json_to_text(*type_value) : "")));
-    if (!kind) return std::nullopt;
-
-    LayoutObject o;
-    o.id = new_id();
-    o.type = *kind;
-    constexpr std::int64_t any = std::numeric_limits<std::int64_t>::min();
-    o.x = _read_whole(entry, "x", nullptr, 0, any);
-    o.y = _read_whole(entry, "y", nullptr, 0, any);
-    o.width = _read_whole(entry, "width", nullptr, 100, 1);
-    o.height = _read_whole(entry, "height", nullptr, 50, 1);
-    const Json* rotation = _lookup(entry, "rotation");
-    o.rotation = rotation ? _round_rotation(*rotation) : 0;
-
-    switch (*kind) {
-    case ObjectKind::text: {
-        o.text = _read_text(entry, "text", "");
-        const Json* family = _lookup(entry, "font_family", "fontFamily");
-        o.font_family = family ? parse_font_family(*family) : FontFamily::sans;
-        o.font_size = _read_whole(entry, "font_size", "fontSize", 33, 1);
-        o.line_spacing = _read_whole(entry, "line_spacing", "lineSpacing", 8, 0);
-        o.bold = _read_flag(entry, "bold", nullptr, false);
-        o.italic = _read_flag(entry, "italic", nullptr, false);
-        o.underline = _read_flag(entry, "underline", nullptr, false);
-        o.strike = _read_flag(entry, "strike", nullptr, false);
-        const Json* align = _lookup(entry, "align");
-        o.align = align ? parse_text_align(*align) : TextAlign::left;
-        _read_text_box(entry, o);
-        const Json* color = _lookup(entry, "text_color", "textColor");
-        o.text_color = color ? parse_text_colour(*color) : TextColour::black;
-        o.background = _read_colour(entry, "background", "backgroundMode", Colour::transparent);
-        break;
-    }
-    case ObjectKind::image: {
-        const Json* b64 = _lookup(entry, "image_base64", "imageBase64");
-        std::string text;
-        std::optional<std::vector<std::uint8_t>> decoded;
-        bool from_file_text = false;
-        if (b64 && json_truthy(*b64)) {
-            if (lifted && b64->is_string()) {
-                // Decoded from the file's text already.
-                if (auto picture = lifted->take(b64->template get_ref<const std::string&>())) {
-                    from_file_text = true;
-                    if (picture->bytes.empty()) text = std::move(picture->unread);
-                    else decoded = std::move(picture->bytes);
-                }
-            }
-            if (!from_file_text) {
-                if constexpr (!std::is_const_v<Entry>) {
-                    // The entry is the caller's to change, so its text can be moved.
-                    Json& movable = const_cast<Json&>(*b64);
-                    text = movable.is_string() ? std::move(movable.get_ref<std::string&>()) : json_to_text(movable);
-                } else text = json_to_text(*b64);
-            }
-        }
-        if (!from_file_text) {
-            if (!text.empty()) decoded = base64_decode(text);
-            if (decoded && decoded->empty()) decoded.reset();
-        }
-        if (!decoded && !text.empty()) o.image_text_unread = std::make_shared<const std::string>(std::move(text));
-        o.image_bytes = std::make_shared<const std::vector<std::uint8_t>>(
-            decoded ? std::move(*decoded) : std::vector<std::uint8_t>{});
-        o.background = _read_colour(entry, "background", "backgroundMode", Colour::transparent);
-        o.invert = _read_flag(entry, "invert", nullptr, false);
-        o.flip_h = _read_flag(entry, "flip_h", "flipHorizontal", false);
-        o.flip_v = _read_flag(entry, "flip_v", "flipVertical", false);
-        if (const Json* d = _lookup(entry, "dither"); d && d->is_string())
-            o.dither = parse_dither(d->get_ref<const std::string&>());
-        // A value that does not read as a number is no threshold: the mode's default.
-        if (const Json* t = _lookup(entry, "threshold"))
-            if (const auto v = read_whole(*t)) o.threshold = Number(threshold_of(Number(*v), o.dither.value_or(Dither::Threshold)));
-        break;
-    }
-    case ObjectKind::rect:
-        o.fill = _read_colour(entry, "fill", "fillMode", Colour::black);
-        o.stroke = _read_colour(entry, "stroke", "strokeMode", Colour::transparent);
-        o.stroke_width = _read_whole(entry, "stroke_width", "strokeWidth", 2, 0);
-        break;
-    case ObjectKind::qr:
-        o.content = _read_text(entry, "content", "https://");
-        o.background = _read_colour(entry, "background", "backgroundMode", Colour::white);
-        o.invert = _read_flag(entry, "invert", nullptr, false);
-        break;
-    case ObjectKind::barcode: {
-        o.content = _read_text(entry, "content", "123456789012");
-        const Json* bt = _lookup(entry, "barcode_type", "barcodeType");
-        o.barcode_type = bt ? parse_barcode_type(*bt) : BarcodeType::code128;
-        o.text_size = _read_whole(entry, "text_size", "textSize", 19, 1);
-        o.show_text = _read_flag(entry, "show_text", "showText", true);
-        o.background = _read_colour(entry, "background", "backgroundMode", Colour::white);
-        o.invert = _read_flag(entry, "invert", nullptr, false);
-        break;
-    }
-    }
-    return o;
-}
-
-}  // namespace
 
 LayoutObject _display_scaled_object(const LayoutObject& obj, int sw, int sh)
 {
@@ -333,10 +199,8 @@ LayoutObject _display_scaled_object(const LayoutObject& obj, int sw, int sh)
 
 namespace {
 
-// The document; with a marker, each non-empty picture's text is the marker and
-// its number in pictures.
-Json _document_of(const ObjectStore& store, const BaseSizeMeasurer& measure, const std::string* marker,
-                  std::vector<ImageBytes>* pictures)
+// The document as JSON.
+Json _document_of(const ObjectStore& store, const BaseSizeMeasurer& measure)
 {
     Json doc = Json::object();
     doc["format"] = LAYOUT_FORMAT_ID;
@@ -349,43 +213,138 @@ Json _document_of(const ObjectStore& store, const BaseSizeMeasurer& measure, con
     for (auto it = order.rbegin(); it != order.rend(); ++it) {
         const LayoutObject* obj = store.get_object(*it);
         if (!obj) continue;
-        std::string placeholder;
-        const bool held = marker && obj->is(ObjectKind::image) && obj->image_bytes && !obj->image_bytes->empty();
-        if (held) placeholder = *marker + std::to_string(pictures->size());
-        if (auto entry = _entry_of(*obj, measure, held ? &placeholder : nullptr)) {
-            objects.push_back(std::move(*entry));
-            if (held) pictures->push_back(obj->image_bytes);
-        }
+        if (auto entry = _entry_of(*obj, measure)) objects.push_back(std::move(*entry));
     }
     doc["objects"] = std::move(objects);
     return doc;
 }
 
-std::string _file_text(const Json& doc)
+// The document's text as the JSON library writes it with two-space indentation
+// and UTF-8 as it is, written straight from the records into one buffer. Each
+// non-empty picture's text is left empty, its place (just after the opening
+// quote) and bytes noted in spans and pictures for its text to be encoded
+// while the file is written.
+class _DocumentText {
+public:
+    _DocumentText(std::string& out, std::vector<std::pair<std::size_t, std::size_t>>& spans,
+                  std::vector<ImageBytes>& pictures)
+        : out_(out), spans_(spans), pictures_(pictures)
+    {
+    }
+
+    void begin_entry()
+    {
+        out_ += first_entry_ ? "\n    {" : ",\n    {";
+        first_entry_ = false;
+        first_member_ = true;
+    }
+    void end_entry() { out_ += "\n    }"; }
+    bool any_entry() const { return !first_entry_; }
+
+    void text(const char* key, std::string_view v)
+    {
+        member(key);
+        _write_string(out_, v);
+    }
+    void whole(const char* key, std::int64_t v)
+    {
+        member(key);
+        char digits[24];
+        const auto end = std::to_chars(digits, digits + sizeof digits, v).ptr;
+        out_.append(digits, end);
+    }
+    void flag(const char* key, bool v)
+    {
+        member(key);
+        out_ += v ? "true" : "false";
+    }
+    void picture(const char* key, const LayoutObject& obj)
+    {
+        if (!obj.image_bytes || obj.image_bytes->empty()) {
+            text(key, _image_text_for_file(obj));
+            return;
+        }
+        member(key);
+        out_ += '"';
+        spans_.emplace_back(out_.size(), 0);
+        pictures_.push_back(obj.image_bytes);
+        out_ += '"';
+    }
+
+    // A string as the JSON library writes it: plain text as it is, anything that
+    // needs escaping or checking (quotes, controls, bytes beyond ASCII) by the
+    // library itself.
+    static void _write_string(std::string& out, std::string_view v)
+    {
+        bool plain = true;
+        for (const char c : v) {
+            const auto b = static_cast<unsigned char>(c);
+            if (b < 0x20 || b >= 0x80 || c == '"' || c == '\\') {
+                plain = false;
+                break;
+            }
+        }
+        if (!plain) {
+            out += Json(std::string(v)).dump(-1, ' ', false, Json::error_handler_t::replace);
+            return;
+        }
+        out += '"';
+        out += v;
+        out += '"';
+    }
+
+private:
+    void member(const char* key)
+    {
+        out_ += first_member_ ? "\n      \"" : ",\n      \"";
+        first_member_ = false;
+        out_ += key;
+        out_ += "\": ";
+    }
+
+    std::string& out_;
+    std::vector<std::pair<std::size_t, std::size_t>>& spans_;
+    std::vector<ImageBytes>& pictures_;
+    bool first_entry_ = true;
+    bool first_member_ = true;
+};
+
+std::string _document_text(const ObjectStore& store, const BaseSizeMeasurer& measure,
+                           std::vector<std::pair<std::size_t, std::size_t>>& spans, std::vector<ImageBytes>& pictures)
 {
-    return doc.dump(2, ' ', false, Json::error_handler_t::replace);
+    std::string out;
+    out.reserve(64 + store.size() * 320);
+    out += "{\n  \"format\": ";
+    _DocumentText::_write_string(out, LAYOUT_FORMAT_ID);
+    out += ",\n  \"version\": " + std::to_string(LAYOUT_VERSION);
+    out += ",\n  \"display\": {\n    \"width\": " + std::to_string(DISPLAY_W) + ",\n    \"height\": " +
+           std::to_string(DISPLAY_H) + "\n  },\n  \"objects\": [";
+    _DocumentText writer(out, spans, pictures);
+    const auto& order = store.object_order();
+    for (auto it = order.rbegin(); it != order.rend(); ++it) {
+        const LayoutObject* obj = store.get_object(*it);
+        if (!obj) continue;
+        writer.begin_entry();
+        _write_entry(*obj, measure, writer);
+        writer.end_entry();
+    }
+    out += writer.any_entry() ? "\n  ]\n}" : "]\n}";
+    return out;
 }
 
 }  // namespace
 
 Json layout_document(const ObjectStore& store, const BaseSizeMeasurer& measure)
 {
-    return _document_of(store, measure, nullptr, nullptr);
+    return _document_of(store, measure);
 }
 
 ContentPieces layout_document_pieces(const ObjectStore& store, const BaseSizeMeasurer& measure)
 {
-    const std::string marker = new_picture_marker();
+    std::vector<std::pair<std::size_t, std::size_t>> spans;
     std::vector<ImageBytes> pictures;
-    std::string skeleton = _file_text(_document_of(store, measure, &marker, &pictures));
-    if (auto pieces = fill_picture_texts(std::move(skeleton), marker, std::move(pictures))) return std::move(*pieces);
-    // A text of the layout holds the marker itself: the document is written whole.
-    auto text = std::make_shared<const std::string>(_file_text(layout_document(store, measure)));
-    return [text, given = false]() mutable -> std::string_view {
-        if (given) return {};
-        given = true;
-        return *text;
-    };
+    std::string text = _document_text(store, measure, spans, pictures);
+    return picture_text_pieces(std::move(text), std::move(spans), std::move(pictures));
 }
 
 std::string layout_document_text(const ObjectStore& store, const BaseSizeMeasurer& measure)
@@ -407,6 +366,15 @@ int _display_side(const Json& display, const char* key, int fallback)
 
 namespace {
 
+// Room for count records, on huge pages when there are many: their first writes
+// would otherwise cost a page fault every few records.
+template <class Record>
+void _reserve(std::vector<Record>& records, std::size_t count)
+{
+    records.reserve(count);
+    prefer_huge_pages(records.data(), records.capacity() * sizeof(Record));
+}
+
 // The display of a document's root; raises LumevaError for a root that is no layout.
 LayoutDocument _layout_header(const Json& data)
 {
@@ -424,18 +392,26 @@ LayoutDocument _layout_header(const Json& data)
     return doc;
 }
 
-// The record of the entry at index of the "objects" array, when it is one.
-void _add_entry(std::vector<LoadedEntry>& entries, std::size_t index, Json& entry, LiftedPictureTexts* lifted)
+// Room for the records of count entries.
+void _reserve(LayoutDocument& doc, std::size_t count)
 {
-    if (auto obj = _entry_to_object(entry, lifted)) entries.emplace_back(index, std::move(*obj));
+    _reserve(doc.objects, count);
+    doc.indices.reserve(count);
+}
+
+// The record of the entry at index of the "objects" array, when it is one.
+void _add_entry(LayoutDocument& doc, std::size_t index, const EntryFields& entry, LiftedPictureTexts* lifted)
+{
+    if (entry_record(entry, lifted, doc.objects.emplace_back())) doc.indices.push_back(index);
+    else doc.objects.pop_back();
 }
 
 // The records rescaled from the document's display to 296 × 128.
 void _rescale_entries(LayoutDocument& doc)
 {
     if (doc.display_width == DISPLAY_W && doc.display_height == DISPLAY_H) return;
-    for (LoadedEntry& entry : doc.entries)
-        entry.object = _display_scaled_object(entry.object, doc.display_width, doc.display_height);
+    for (LayoutObject& object : doc.objects)
+        object = _display_scaled_object(object, doc.display_width, doc.display_height);
 }
 
 LayoutDocument _layout_from_json(Json data, LiftedPictureTexts* lifted)
@@ -443,8 +419,14 @@ LayoutDocument _layout_from_json(Json data, LiftedPictureTexts* lifted)
     LayoutDocument doc = _layout_header(data);
     auto objects = data.find("objects");
     if (objects == data.end() || !objects->is_array()) return doc;
-    doc.entries.reserve(objects->size());
-    for (std::size_t i = 0; i < objects->size(); ++i) _add_entry(doc.entries, i, (*objects)[i], lifted);
+    _reserve(doc, objects->size());
+    EntryFields fields;
+    for (std::size_t i = 0; i < objects->size(); ++i) {
+        const Json& entry = (*objects)[i];
+        if (!entry.is_object()) continue;
+        entry_fields_of(entry, fields);
+        _add_entry(doc, i, fields, lifted);
+    }
     _rescale_entries(doc);
     return doc;
 }
@@ -463,27 +445,30 @@ LayoutDocument _read_document(std::string_view text, bool padded, Read read, con
 {
     LiftedPictureTexts lifted;
     const std::optional<std::string> reduced = lift_picture_texts(text, lifted);
-    std::vector<LoadedEntry> entries;
+    LayoutDocument loaded;
+    bool reserved = false;
     Json root;
     bool read_fast = false;
     try {
         read_fast = read_json_layout(reduced ? std::string_view(*reduced) : text, padded && !reduced, root,
-                                     [&](std::size_t index, std::size_t count, Json& entry) {
-                                         if (index == 0) entries.reserve(count);
-                                         _add_entry(entries, index, entry, reduced ? &lifted : nullptr);
+                                     [&](std::size_t index, std::size_t count, const EntryFields& entry) {
+                                         if (!reserved) _reserve(loaded, count);
+                                         reserved = true;
+                                         _add_entry(loaded, index, entry, reduced ? &lifted : nullptr);
                                      });
     } catch (const LumevaError&) {
         read_fast = false;
     }
     if (!read_fast) {
-        entries.clear();
+        loaded = LayoutDocument();
         Json whole = read(text);
         text_done();
         return _layout_from_json(std::move(whole), nullptr);
     }
     text_done();
     LayoutDocument doc = _layout_header(root);
-    doc.entries = std::move(entries);
+    doc.objects = std::move(loaded.objects);
+    doc.indices = std::move(loaded.indices);
     _rescale_entries(doc);
     return doc;
 }
@@ -527,17 +512,14 @@ ObjectStore _store_from_objects(std::vector<LayoutObject> objects)
 ObjectStore store_from_document(const LayoutDocument& doc)
 {
     std::vector<LayoutObject> objects;
-    objects.reserve(doc.entries.size());
-    for (const auto& entry : doc.entries) objects.push_back(entry.object);
+    _reserve(objects, doc.objects.size());
+    objects.insert(objects.end(), doc.objects.begin(), doc.objects.end());
     return _store_from_objects(std::move(objects));
 }
 
 ObjectStore store_from_document(LayoutDocument&& doc)
 {
-    std::vector<LayoutObject> objects;
-    objects.reserve(doc.entries.size());
-    for (auto& entry : doc.entries) objects.push_back(std::move(entry.object));
-    return _store_from_objects(std::move(objects));
+    return _store_from_objects(std::move(doc.objects));
 }
 
 }  // namespace lumeva

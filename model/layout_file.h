@@ -45,14 +45,13 @@ std::string layout_document_text(const ObjectStore& store, const BaseSizeMeasure
 // the pieces are taken (they hold the pictures' bytes until then).
 ContentPieces layout_document_pieces(const ObjectStore& store, const BaseSizeMeasurer& measure = {});
 
-struct LoadedEntry {
-    std::size_t index = 0;  // position of the entry in the file's "objects" array
-    LayoutObject object;    // already rescaled to 296 × 128
-};
 struct LayoutDocument {
     int display_width = 296;
     int display_height = 128;
-    std::vector<LoadedEntry> entries;  // back to front, in file order
+    // The records back to front, in file order, already rescaled to 296 × 128,
+    // and for each the position of its entry in the file's "objects" array.
+    std::vector<LayoutObject> objects;
+    std::vector<std::size_t> indices;
 };
 
 // Reads a document from its text. Raises LumevaError ("Ungültiges Format", or a
@@ -66,7 +65,7 @@ void save_layout_file(const std::filesystem::path& path, const ObjectStore& stor
 // A store holding the document's records as loading builds it: each record in
 // file order enters at the front, and the front-most one is selected.
 ObjectStore store_from_document(const LayoutDocument& doc);
-// The same, moving the records out of the document.
+// The same, taking over the document's records.
 ObjectStore store_from_document(LayoutDocument&& doc);
 
 }  // namespace lumeva

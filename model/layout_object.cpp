@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "model/layout_object.h"
 
-#include <cstdio>
 #include <random>
 
 namespace lumeva {
@@ -40,12 +39,19 @@ Offset render_offset(ObjectKind kind)
 
 std::string new_id()
 {
-    // The leading 8 digits of a version-4 UUID are plain random bits.
-    static std::random_device device;
-    const std::uint32_t bits = device();
-    char buf[9];
-    std::snprintf(buf, sizeof buf, "%08x", static_cast<unsigned>(bits));
-    return buf;
+    // The leading 8 digits of a version-4 UUID are plain random bits. The system's
+    // source seeds one generator per thread: asking it for every id would cost a
+    // system call each, which a layout of a million objects feels.
+    thread_local std::mt19937 engine = [] {
+        std::random_device device;
+        std::seed_seq seed{device(), device(), device(), device(), device(), device(), device(), device()};
+        return std::mt19937(seed);
+    }();
+    const std::uint32_t bits = static_cast<std::uint32_t>(engine());
+    static constexpr char DIGITS[] = "0123456789abcdef";
+    std::string id(8, '0');
+    for (int i = 7, v = 0; i >= 0; --i, v += 4) id[static_cast<std::size_t>(i)] = DIGITS[(bits >> v) & 0xF];
+    return id;
 }
 
 }  // namespace lumeva

@@ -17,7 +17,7 @@ class Number {
 public:
     constexpr Number() = default;
     template <std::integral T>
-    constexpr Number(T v) : real_(static_cast<double>(v))
+    constexpr Number(T v)
     {
         if constexpr (std::is_signed_v<T> || sizeof(T) < sizeof(std::int64_t)) {
             whole_ = static_cast<std::int64_t>(v);
@@ -25,6 +25,8 @@ public:
         } else if (v <= static_cast<T>(std::numeric_limits<std::int64_t>::max())) {
             whole_ = static_cast<std::int64_t>(v);
             is_whole_ = true;
+        } else {
+            real_ = static_cast<double>(v);
         }
     }
     template <std::floating_point T>
@@ -32,7 +34,7 @@ public:
     {
     }
 
-    constexpr operator double() const { return real_; }
+    constexpr operator double() const { return is_whole_ ? static_cast<double>(whole_) : real_; }
     // The exact value when the number was made from a whole number.
     constexpr std::optional<std::int64_t> whole() const
     {
@@ -40,8 +42,11 @@ public:
     }
 
 private:
-    double real_ = 0;
-    std::int64_t whole_ = 0;
+    // One of the two, as is_whole_ says: a record holds many numbers.
+    union {
+        double real_ = 0;
+        std::int64_t whole_;
+    };
     bool is_whole_ = false;
 };
 

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "model/object_store.h"
 
+#include "model/huge_pages.h"
+
 #include <algorithm>
 #include <utility>
 
@@ -23,16 +25,9 @@ std::optional<std::size_t> ObjectStore::record_index(const std::string& object_i
     return index_.find(object_id);
 }
 
-std::string ObjectStore::unique_id(std::string id) const
-{
-    while (id.empty() || index_.contains(id)) id = new_id();
-    return id;
-}
-
 const std::string& ObjectStore::append_record(LayoutObject obj)
 {
-    obj.id = unique_id(std::move(obj.id));
-    index_.add(obj.id, objects_.size());
+    while (obj.id.empty() || !index_.add(obj.id, objects_.size())) obj.id = new_id();
     objects_.push_back(std::move(obj));
     return objects_.back().id;
 }
@@ -48,9 +43,20 @@ void ObjectStore::add_all_front(std::vector<LayoutObject> objs)
 {
     std::vector<std::string> order;
     order.reserve(objs.size() + object_order_.size());
-    objects_.reserve(objects_.size() + objs.size());
     index_.reserve(objects_.size() + objs.size());
-    for (auto& obj : objs) order.push_back(append_record(std::move(obj)));
+    if (objects_.empty()) {
+        // The records stay where they are: a store of a million is not copied.
+        objects_ = std::move(objs);
+        for (std::size_t i = 0; i < objects_.size(); ++i) {
+            LayoutObject& obj = objects_[i];
+            while (obj.id.empty() || !index_.add(obj.id, i)) obj.id = new_id();
+            order.push_back(obj.id);
+        }
+    } else {
+        objects_.reserve(objects_.size() + objs.size());
+        prefer_huge_pages(objects_.data(), objects_.capacity() * sizeof(LayoutObject));
+        for (auto& obj : objs) order.push_back(append_record(std::move(obj)));
+    }
     std::reverse(order.begin(), order.end());
     order.insert(order.end(), std::make_move_iterator(object_order_.begin()),
                  std::make_move_iterator(object_order_.end()));

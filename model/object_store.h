@@ -76,7 +76,6 @@ public:
     std::optional<std::size_t> record_index(const std::string& object_id) const;
 
 private:
-    std::string unique_id(std::string id) const;
     // The primary follows the selection's last id.
     void _primary_from_selection();
     // Appends the record under a fresh or unused id; returns the id.

@@ -99,12 +99,11 @@ std::optional<LiftedPicture> LiftedPictureTexts::take(std::string_view placehold
 
 std::optional<std::string> lift_picture_texts(std::string_view text, LiftedPictureTexts& lifted)
 {
-    // A text without either key as a literal has nothing to lift; memmem tells
-    // much faster than the walk over its strings.
-    const bool has_key = std::any_of(std::begin(KEYS), std::end(KEYS), [&](std::string_view key) {
-        return ::memmem(text.data(), text.size(), key.data(), key.size()) != nullptr;
-    });
-    if (!has_key) return std::nullopt;
+    // A text without the end both keys share has nothing to lift; one search
+    // tells much faster than the walk over its strings.
+    constexpr std::string_view KEY_END = "ase64\"";
+    static_assert(KEYS[0].ends_with(KEY_END) && KEYS[1].ends_with(KEY_END));
+    if (!::memmem(text.data(), text.size(), KEY_END.data(), KEY_END.size())) return std::nullopt;
 
     // The literals to lift: [open quote, close quote] of each value.
     std::vector<std::pair<std::size_t, std::size_t>> found;
@@ -155,23 +154,9 @@ std::string new_picture_marker()
     return "@picture-" + _hex_id() + "-";
 }
 
-std::optional<ContentPieces> fill_picture_texts(std::string skeleton, const std::string& marker,
-                                                std::vector<ImageBytes> pictures)
+ContentPieces picture_text_pieces(std::string skeleton, std::vector<std::pair<std::size_t, std::size_t>> spans,
+                                  std::vector<ImageBytes> pictures)
 {
-    // Where each placeholder's text lies in the skeleton.
-    std::vector<std::pair<std::size_t, std::size_t>> spans;
-    std::size_t from = 0;
-    for (std::size_t i = 0; i < pictures.size(); ++i) {
-        const std::string quoted = "\"" + marker + std::to_string(i) + "\"";
-        const std::size_t at = skeleton.find(quoted, from);
-        if (at == std::string::npos) return std::nullopt;
-        spans.emplace_back(at + 1, quoted.size() - 2);
-        from = at + quoted.size();
-    }
-    std::size_t count = 0;
-    for (std::size_t at = skeleton.find(marker); at != std::string::npos; at = skeleton.find(marker, at + 1)) ++count;
-    if (count != pictures.size()) return std::nullopt;
-
     // Skeleton up to a placeholder, then its picture's text in parts, and so on.
     struct State {
         std::string skeleton;

@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace lumeva {
@@ -17,8 +18,8 @@ namespace lumeva {
 // keep those texts out of the JSON document, so that a file never lies in memory
 // more than once beside its pictures' bytes: a long picture text is decoded
 // straight from the file's text and stands in the document as a short
-// placeholder; when writing, the document holds placeholders and each picture's
-// text is encoded a part at a time while the file is written.
+// placeholder; when writing, each picture's text is encoded a part at a time
+// while the file is written.
 
 // Picture texts shorter than this go through the JSON reader as they are.
 inline constexpr std::size_t LIFTED_PICTURE_TEXT_MIN = 4096;
@@ -51,14 +52,12 @@ private:
 // but for the placeholders; a text it refuses must be read whole for the reason.
 std::optional<std::string> lift_picture_texts(std::string_view text, LiftedPictureTexts& lifted);
 
-// A placeholder prefix for writing: random, and absent from every string of the
-// document as long as the document is checked with fill_picture_texts.
+// A placeholder prefix: random, and to be checked against the text it goes in.
 std::string new_picture_marker();
-// The pieces of the written document: skeleton, in which the i-th picture's text
-// is the string marker + i, with each such string replaced by the Base64 text of
-// pictures[i], encoded as it is written. None when the skeleton does not hold each
-// placeholder exactly once, in order (then the caller writes the texts itself).
-std::optional<ContentPieces> fill_picture_texts(std::string skeleton, const std::string& marker,
-                                                std::vector<ImageBytes> pictures);
+// The pieces of a written document: skeleton, with the Base64 text of
+// pictures[i] in place of the spans[i].second bytes at spans[i].first (spans in
+// order, not overlapping), each text encoded a part at a time as it is written.
+ContentPieces picture_text_pieces(std::string skeleton, std::vector<std::pair<std::size_t, std::size_t>> spans,
+                                  std::vector<ImageBytes> pictures);
 
 }  // namespace lumeva

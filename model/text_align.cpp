@@ -19,8 +19,13 @@ std::string_view text_align_name(TextAlign a)
 
 TextAlign parse_text_align(const Json& value)
 {
-    if (!value.is_string()) return TextAlign::left;
-    const std::string word = fold_lower(strip_unicode_space(value.get_ref<const std::string&>()));
+    return parse_text_align(json_view(value));
+}
+
+TextAlign parse_text_align(const JsonView& value)
+{
+    if (value.type != Json::value_t::string) return TextAlign::left;
+    const std::string word = fold_lower(strip_unicode_space(value.text));
     if (word == "center" || word == "zentriert") return TextAlign::center;
     if (word == "right" || word == "rechtsbuendig" || word == "rechtsbündig") return TextAlign::right;
     return TextAlign::left;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "model/json.h"
+#include "model/json_view.h"
 
 #include <string_view>
 
@@ -17,5 +18,6 @@ std::string_view text_align_name(TextAlign a);
 // center, "right", "rechtsbuendig" or "rechtsbündig" is right, every other
 // value left.
 TextAlign parse_text_align(const Json& value);
+TextAlign parse_text_align(const JsonView& value);
 
 }  // namespace lumeva

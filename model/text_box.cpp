@@ -9,10 +9,10 @@ namespace lumeva {
 
 namespace {
 
-std::string _word(const Json& value)
+std::string _word(const JsonView& value)
 {
-    if (!value.is_string()) return {};
-    return fold_lower(strip_unicode_space(value.get_ref<const std::string&>()));
+    if (value.type != Json::value_t::string) return {};
+    return fold_lower(strip_unicode_space(value.text));
 }
 
 }  // namespace
@@ -39,6 +39,11 @@ std::string_view text_fit_name(TextFit f)
 
 TextValign parse_text_valign(const Json& value)
 {
+    return parse_text_valign(json_view(value));
+}
+
+TextValign parse_text_valign(const JsonView& value)
+{
     const std::string word = _word(value);
     if (word == "middle") return TextValign::middle;
     if (word == "bottom") return TextValign::bottom;
@@ -46,6 +51,11 @@ TextValign parse_text_valign(const Json& value)
 }
 
 TextFit parse_text_fit(const Json& value)
+{
+    return parse_text_fit(json_view(value));
+}
+
+TextFit parse_text_fit(const JsonView& value)
 {
     const std::string word = _word(value);
     if (word == "shrink") return TextFit::shrink;

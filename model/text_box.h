@@ -2,6 +2,7 @@
 #pragma once
 
 #include "model/json.h"
+#include "model/json_view.h"
 
 #include <string_view>
 
@@ -22,6 +23,8 @@ std::string_view text_fit_name(TextFit f);
 // A stored word, trimmed and case-folded; any other value is the default (top,
 // none).
 TextValign parse_text_valign(const Json& value);
+TextValign parse_text_valign(const JsonView& value);
 TextFit parse_text_fit(const Json& value);
+TextFit parse_text_fit(const JsonView& value);
 
 }  // namespace lumeva

@@ -66,6 +66,13 @@ bool is_unicode_space(char32_t c)
 
 std::string_view strip_unicode_space(std::string_view text)
 {
+    // A text that starts and ends with a letter of ASCII other than a space keeps
+    // them: no multi-byte sequence can take them in.
+    if (!text.empty()) {
+        const auto first = static_cast<unsigned char>(text.front());
+        const auto last = static_cast<unsigned char>(text.back());
+        if (first < 0x80 && last < 0x80 && !is_unicode_space(first) && !is_unicode_space(last)) return text;
+    }
     // Find the first and one past the last non-space code point.
     std::size_t pos = 0;
     std::size_t begin = text.size();
@@ -87,8 +94,25 @@ bool is_blank(std::string_view text)
     return strip_unicode_space(text).empty();
 }
 
+namespace {
+
+bool _ascii(std::string_view text)
+{
+    for (const char c : text)
+        if (static_cast<unsigned char>(c) >= 0x80) return false;
+    return true;
+}
+
+}  // namespace
+
 std::string fold_lower(std::string_view text)
 {
+    if (_ascii(text)) {
+        std::string out(text);
+        for (char& c : out)
+            if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 0x20);
+        return out;
+    }
     std::string out;
     out.reserve(text.size());
     std::size_t pos = 0;
@@ -104,6 +128,12 @@ std::string fold_lower(std::string_view text)
 
 std::string fold_upper(std::string_view text)
 {
+    if (_ascii(text)) {
+        std::string out(text);
+        for (char& c : out)
+            if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 0x20);
+        return out;
+    }
     std::string out;
     out.reserve(text.size());
     std::size_t pos = 0;

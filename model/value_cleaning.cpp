@@ -84,20 +84,29 @@ bool decimal_overflows(std::string_view text)
     return res.ec == std::errc::result_out_of_range && _decimal_magnitude(text) > 0;
 }
 
-std::optional<double> read_number(const Json& value)
+std::optional<double> read_number(const JsonView& value)
 {
     double v;
-    if (value.is_boolean()) return value.get<bool>() ? 1.0 : 0.0;
-    if (value.is_number_integer() && !value.is_number_unsigned()) v = static_cast<double>(value.get<std::int64_t>());
-    else if (value.is_number_unsigned()) v = static_cast<double>(value.get<std::uint64_t>());
-    else if (value.is_number_float()) v = value.get<double>();
-    else if (value.is_string()) {
-        auto parsed = _parse_decimal(value.get_ref<const std::string&>());
+    switch (value.type) {
+    case Json::value_t::boolean: return value.boolean ? 1.0 : 0.0;
+    case Json::value_t::number_integer: v = static_cast<double>(value.integer); break;
+    case Json::value_t::number_unsigned: v = static_cast<double>(value.unsigned_integer); break;
+    case Json::value_t::number_float: v = value.real; break;
+    case Json::value_t::string: {
+        auto parsed = _parse_decimal(value.text);
         if (!parsed) return std::nullopt;
         v = *parsed;
-    } else return std::nullopt;
+        break;
+    }
+    default: return std::nullopt;
+    }
     if (!std::isfinite(v)) return std::nullopt;
     return v;
+}
+
+std::optional<double> read_number(const Json& value)
+{
+    return read_number(json_view(value));
 }
 
 std::optional<int> round_whole(double value)
@@ -148,20 +157,24 @@ std::optional<std::int64_t> _whole_text(std::string_view s)
 }
 }  // namespace
 
-std::optional<std::int64_t> read_whole(const Json& value)
+std::optional<std::int64_t> read_whole(const JsonView& value)
 {
-    if (value.is_number_unsigned()) {
-        const std::uint64_t u = value.get<std::uint64_t>();
+    if (value.type == Json::value_t::number_unsigned) {
         constexpr std::uint64_t max = std::numeric_limits<std::int64_t>::max();
-        return static_cast<std::int64_t>(std::min(u, max));
+        return static_cast<std::int64_t>(std::min(value.unsigned_integer, max));
     }
-    if (value.is_number_integer()) return value.get<std::int64_t>();
-    if (value.is_string()) {
-        if (auto whole = _whole_text(value.get_ref<const std::string&>())) return whole;
+    if (value.type == Json::value_t::number_integer) return value.integer;
+    if (value.type == Json::value_t::string) {
+        if (auto whole = _whole_text(value.text)) return whole;
     }
     const auto v = read_number(value);
     if (!v) return std::nullopt;
     return round_whole64(*v);
+}
+
+std::optional<std::int64_t> read_whole(const Json& value)
+{
+    return read_whole(json_view(value));
 }
 
 std::int64_t whole_value(const std::optional<Number>& value, std::int64_t absent)
@@ -192,12 +205,17 @@ int _reduce_degrees(int r)
 }
 }  // namespace
 
-int _round_rotation(const Json& value)
+int _round_rotation(const JsonView& value)
 {
     const auto v = read_number(value);
     if (!v) return 0;
     // Reduce before clamping so that huge angles keep their true remainder.
     return _reduce_degrees(static_cast<int>(std::fmod(std::nearbyint(*v), 360.0)));
+}
+
+int _round_rotation(const Json& value)
+{
+    return _round_rotation(json_view(value));
 }
 
 int _round_rotation(const std::optional<double>& value)
@@ -206,26 +224,43 @@ int _round_rotation(const std::optional<double>& value)
     return _reduce_degrees(static_cast<int>(std::fmod(std::nearbyint(*value), 360.0)));
 }
 
+bool json_truthy(const JsonView& value)
+{
+    switch (value.type) {
+    case Json::value_t::null: return false;
+    case Json::value_t::boolean: return value.boolean;
+    case Json::value_t::number_integer: return value.integer != 0;
+    case Json::value_t::number_unsigned: return value.unsigned_integer != 0;
+    case Json::value_t::number_float: return value.real != 0.0;
+    case Json::value_t::string: return !value.text.empty();
+    case Json::value_t::array:
+    case Json::value_t::object: return !value.empty;
+    default: return true;
+    }
+}
+
 bool json_truthy(const Json& value)
 {
-    switch (value.type()) {
-    case Json::value_t::null: return false;
-    case Json::value_t::boolean: return value.get<bool>();
-    case Json::value_t::number_integer: return value.get<std::int64_t>() != 0;
-    case Json::value_t::number_unsigned: return value.get<std::uint64_t>() != 0;
-    case Json::value_t::number_float: return value.get<double>() != 0.0;
-    case Json::value_t::string: return !value.get_ref<const std::string&>().empty();
-    case Json::value_t::array:
-    case Json::value_t::object: return !value.empty();
-    default: return true;
+    return json_truthy(json_view(value));
+}
+
+std::string json_to_text(const JsonView& value)
+{
+    const auto dump = [](const Json& v) { return v.dump(-1, ' ', false, Json::error_handler_t::replace); };
+    switch (value.type) {
+    case Json::value_t::string: return std::string(value.text);
+    case Json::value_t::null: return {};
+    case Json::value_t::boolean: return dump(Json(value.boolean));
+    case Json::value_t::number_integer: return dump(Json(value.integer));
+    case Json::value_t::number_unsigned: return dump(Json(value.unsigned_integer));
+    case Json::value_t::number_float: return dump(Json(value.real));
+    default: return value.json ? dump(*value.json) : std::string();
     }
 }
 
 std::string json_to_text(const Json& value)
 {
-    if (value.is_string()) return value.get<std::string>();
-    if (value.is_null()) return {};
-    return value.dump(-1, ' ', false, Json::error_handler_t::replace);
+    return json_to_text(json_view(value));
 }
 
 }  // namespace lumeva

@@ -2,8 +2,8 @@
 #pragma once
 
 #include "model/json.h"
+#include "model/json_view.h"
 #include "model/number.h"
-
 
 #include <cstdint>
 #include <optional>
@@ -22,6 +22,7 @@ inline constexpr int NUMBER_LIMIT = 1'000'000'000;
 // holding a decimal number in plain or exponent notation with white space around
 // it. NaN, the infinities and everything else give none.
 std::optional<double> read_number(const Json& value);
+std::optional<double> read_number(const JsonView& value);
 
 // Whether an unsigned decimal number text (digits, optional point and exponent)
 // lies beyond the range of real numbers, such as 2e308.
@@ -41,6 +42,7 @@ std::optional<std::int64_t> round_whole64(double value);
 // reads as a real number rounded with round_whole64; beyond the range clamped to
 // its ends. None when the value does not read as a number.
 std::optional<std::int64_t> read_whole(const Json& value);
+std::optional<std::int64_t> read_whole(const JsonView& value);
 // The whole value of a number field: its exact value when it holds a whole
 // number, otherwise round_whole64 of it (0 when that fails); absent when the
 // field is absent.
@@ -49,12 +51,15 @@ std::int64_t whole_value(const std::optional<Number>& value, std::int64_t absent
 int _round_int(const Json& value, int default_value = 0);
 int _round_int(const std::optional<double>& value, int default_value = 0);
 int _round_rotation(const Json& value);
+int _round_rotation(const JsonView& value);
 int _round_rotation(const std::optional<double>& value);
 
 // JSON truthiness: false, null, 0, 0.0, "", [] and {} are false, all else true.
 bool json_truthy(const Json& value);
+bool json_truthy(const JsonView& value);
 // The text form of a JSON value: a string as it is, null as the empty text,
 // anything else as its JSON text.
 std::string json_to_text(const Json& value);
+std::string json_to_text(const JsonView& value);
 
 }  // namespace lumeva

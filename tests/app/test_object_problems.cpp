@@ -112,8 +112,8 @@ TEST_F(ObjectProblemsWindow, ALayoutThatReadsOpensWithItsReasonShownAndSavesWhol
     h.dialogs->file_answers = {QString::fromStdString(path("saved.lumeva").string())};
     ASSERT_TRUE(a.save_layout_as());
     const LayoutDocument saved = read_layout_file(path("saved.lumeva"));
-    ASSERT_EQ(saved.entries.size(), 2u);
-    EXPECT_EQ(saved.entries[1].object.content, QR_TOO_LONG);
+    ASSERT_EQ(saved.objects.size(), 2u);
+    EXPECT_EQ(saved.objects[1].content, QR_TOO_LONG);
     EXPECT_TRUE(h.dialogs->errors().empty());
 }
 

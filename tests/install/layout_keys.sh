@@ -8,12 +8,17 @@ source_dir=$1 man_dir=$2
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
 code=$source_dir/model/layout_file.cpp
+entry=$source_dir/model/layout_entry.cpp
 schema=$source_dir/packaging/layout.schema.json
-# Read: _lookup / _read_*(entry, "key", "alternative"); written: e["key"], doc["key"].
-keys=$( { grep -oE '_(lookup|read_[a-z]+)\([a-z]+, "[A-Za-z_]+"(, "[A-Za-z_]+")?' "$code" | grep -oE '"[A-Za-z_]+"'
+# Read: _lookup(display, "key"), find("key") and the entry names the record
+# reader knows (the NAMES table); written: doc["key"] and out.text("key", …) and
+# the like for each member of an entry.
+keys=$( { grep -oE '_lookup\([a-z]+, "[A-Za-z_]+"' "$code" | grep -oE '"[A-Za-z_]+"'
           grep -oE '(find|\[)\("?"[A-Za-z_]+"' "$code" | grep -oE '"[A-Za-z_]+"'
-          grep -oE '\b(e|doc)\["[a-z_]+"\]' "$code" | grep -oE '"[a-z_]+"'; } | tr -d '"' | sort -u)
-[ "$(wc -l <<<"$keys")" -ge 40 ] || fail "found only these keys in $code: $keys"
+          grep -oE '\b(e|doc)\["[a-z_]+"\]' "$code" | grep -oE '"[a-z_]+"'
+          grep -oE '\bout\.(text|whole|flag|picture)\("[a-z_]+"' "$code" | grep -oE '"[a-z_]+"'
+          sed -n '/ NAMES = {/,/^};/p' "$entry" | grep -oE '"[A-Za-z_]+"'; } | tr -d '"' | sort -u)
+[ "$(wc -l <<<"$keys")" -ge 40 ] || fail "found only these keys in $code and $entry: $keys"
 
 for page in "$man_dir/lumeva.5" "$man_dir/de/lumeva.5"; do
   heads=$(awk 'head { print; head = 0 } /^\.T[PQ]/ { head = 1 }' "$page")

@@ -91,8 +91,8 @@ TEST(JsonReader, LayoutFieldsWithAnOverflowingNumberTakeTheirDefaults)
     const auto doc = parse_layout_document(R"({"format": "lumeva-layout", "display": {"width": 1e400},
         "objects": [{"type": "rect", "x": 1e400, "y": -1e400, "width": 1e400, "stroke_width": 2e928, "rotation": 1e999}]})");
     EXPECT_EQ(doc.display_width, 296);
-    ASSERT_EQ(doc.entries.size(), 1u);
-    const LayoutObject& o = doc.entries[0].object;
+    ASSERT_EQ(doc.objects.size(), 1u);
+    const LayoutObject& o = doc.objects[0];
     // Present but unreadable: 0, then each field's lower limit.
     EXPECT_EQ(o.x, 0);
     EXPECT_EQ(o.y, 0);

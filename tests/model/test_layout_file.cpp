@@ -22,8 +22,8 @@ LayoutObject read_one(const Json& entry)
 {
     Json doc = {{"format", "lumeva-layout"}, {"objects", Json::array({entry})}};
     const LayoutDocument d = parse_layout_document(doc.dump());
-    EXPECT_EQ(d.entries.size(), 1u);
-    return d.entries.at(0).object;
+    EXPECT_EQ(d.objects.size(), 1u);
+    return d.objects.at(0);
 }
 
 std::string expect_load_error(std::string_view text)
@@ -209,12 +209,12 @@ TEST(LayoutFile, EveryKindCrossesTheFileBoundaryWithItsTypeWord)
         const std::string text = std::string(R"({"format": "lumeva-layout", "objects": [{"type": "rect"}, {"type": ")") +
                                  c.written + R"("}, {"type": "rect"}]})";
         const LayoutDocument d = parse_layout_document(text);
-        ASSERT_EQ(d.entries.size(), c.kind ? 3u : 2u);
+        ASSERT_EQ(d.objects.size(), c.kind ? 3u : 2u);
         if (!c.kind) {
-            EXPECT_EQ(d.entries[1].index, 2u);
+            EXPECT_EQ(d.indices[1], 2u);
             continue;
         }
-        const LayoutObject& o = d.entries[1].object;
+        const LayoutObject& o = d.objects[1];
         EXPECT_EQ(o.type, *c.kind);
         EXPECT_EQ((*object_to_schema(o))["type"], c.stored);
         EXPECT_EQ(parse_kind_word(kind_word(*c.kind)), c.kind);
@@ -222,8 +222,8 @@ TEST(LayoutFile, EveryKindCrossesTheFileBoundaryWithItsTypeWord)
         ObjectStore store;
         store.add_front(o);
         const LayoutDocument again = parse_layout_document(layout_document_text(store));
-        ASSERT_EQ(again.entries.size(), 1u);
-        EXPECT_EQ(again.entries[0].object.type, *c.kind);
+        ASSERT_EQ(again.objects.size(), 1u);
+        EXPECT_EQ(again.objects[0].type, *c.kind);
     }
 }
 
@@ -264,16 +264,16 @@ TEST(LayoutFile, SkipsUnusableEntriesAndRemembersFileIndices)
     const char* text = R"({"format": "lumeva-layout", "version": 9, "objects": [
         {"type": "circle"}, 5, {"type": "rect"}, null, {"type": "text", "text": "a"}]})";
     const LayoutDocument d = parse_layout_document(text);
-    ASSERT_EQ(d.entries.size(), 2u);
-    EXPECT_EQ(d.entries[0].index, 2u);
-    EXPECT_EQ(d.entries[1].index, 4u);
+    ASSERT_EQ(d.objects.size(), 2u);
+    EXPECT_EQ(d.indices[0], 2u);
+    EXPECT_EQ(d.indices[1], 4u);
 
     // Loading puts the last entry in front and selects it.
     const ObjectStore s = store_from_document(d);
     EXPECT_EQ(s.selected()->type, ObjectKind::text);
     EXPECT_EQ(s.get_object(s.object_order().back())->type, ObjectKind::rect);
 
-    EXPECT_TRUE(parse_layout_document(R"({"format": "lumeva-layout", "objects": {}})").entries.empty());
+    EXPECT_TRUE(parse_layout_document(R"({"format": "lumeva-layout", "objects": {}})").objects.empty());
 }
 
 TEST(LayoutFile, RescalesFromOtherDisplaySizes)
@@ -283,22 +283,22 @@ TEST(LayoutFile, RescalesFromOtherDisplaySizes)
     Json doc = {{"format", "lumeva-layout"}, {"display", {{"width", 592}, {"height", 256}}},
                 {"objects", {entry, {{"type", "barcode"}, {"text_size", 19}}, {{"type", "rect"}, {"stroke_width", 7}}}}};
     const LayoutDocument d = parse_layout_document(doc.dump());
-    const auto& t = d.entries[0].object;
+    const auto& t = d.objects[0];
     EXPECT_EQ(t.x, 2);  // 2.5 rounds to even
     EXPECT_EQ(t.y, 4);  // 3.5 rounds to even
     EXPECT_EQ(t.width, 5);
     EXPECT_EQ(t.height, 2);
     EXPECT_EQ(t.font_size, 16);
     EXPECT_EQ(t.line_spacing, 2);
-    EXPECT_EQ(d.entries[1].object.text_size, 10);
-    EXPECT_EQ(d.entries[2].object.stroke_width, 4);
+    EXPECT_EQ(d.objects[1].text_size, 10);
+    EXPECT_EQ(d.objects[2].stroke_width, 4);
 
     // Sizes that cannot be used mean 296 × 128: nothing is rescaled.
     for (const Json& display : {Json(), Json("big"), Json({{"width", 0}, {"height", -5}}),
                                 Json({{"width", "abc"}, {"height", 128}})}) {
         Json d2 = {{"format", "lumeva-layout"}, {"objects", {entry}}};
         if (!display.is_null()) d2["display"] = display;
-        const auto o = parse_layout_document(d2.dump()).entries.at(0).object;
+        const auto o = parse_layout_document(d2.dump()).objects.at(0);
         EXPECT_EQ(o.x, 5) << display.dump();
         EXPECT_EQ(o.font_size, 33) << display.dump();
     }
@@ -306,7 +306,7 @@ TEST(LayoutFile, RescalesFromOtherDisplaySizes)
     // A QR code from a display of another aspect ratio is stretched, not kept square.
     Json d3 = {{"format", "lumeva-layout"}, {"display", {{"width", 148}, {"height", 128}}},
                {"objects", {{{"type", "qr"}, {"width", 70}, {"height", 70}}}}};
-    const auto q = parse_layout_document(d3.dump()).entries.at(0).object;
+    const auto q = parse_layout_document(d3.dump()).objects.at(0);
     EXPECT_EQ(q.width, 140);
     EXPECT_EQ(q.height, 70);
 }
@@ -333,7 +333,7 @@ TEST(LayoutFile, EntriesReadAsTheyComeFollowTheWholeDocument)
     for (const Case& c : cases) {
         const LayoutDocument d = parse_layout_document(c.text);
         std::vector<std::pair<std::size_t, std::int64_t>> got;
-        for (const LoadedEntry& e : d.entries) got.emplace_back(e.index, whole_value(e.object.x, -1));
+        for (std::size_t i = 0; i < d.objects.size(); ++i) got.emplace_back(d.indices[i], whole_value(d.objects[i].x, -1));
         EXPECT_EQ(got, c.index_and_x) << c.text;
     }
 
@@ -355,7 +355,7 @@ TEST(LayoutFile, EntriesReadAsTheyComeFollowTheWholeDocument)
         return R"({"format": "lumeva-layout", "objects": [{"type": "rect"}, )" + std::string(arrays, '[') +
                std::string(arrays, ']') + "]}";
     };
-    EXPECT_EQ(parse_layout_document(nested(MAX_JSON_DEPTH - 1)).entries.size(), 1u);
+    EXPECT_EQ(parse_layout_document(nested(MAX_JSON_DEPTH - 1)).objects.size(), 1u);
     EXPECT_NO_THROW(_read_json_text_stepwise(nested(MAX_JSON_DEPTH - 1)));
     EXPECT_NE(expect_load_error(nested(MAX_JSON_DEPTH)).find("verschachtelt"), std::string::npos);
     EXPECT_THROW(_read_json_text_stepwise(nested(MAX_JSON_DEPTH)), LumevaError);
@@ -402,13 +402,13 @@ TEST(LayoutFile, WholeNumbersRoundTripExactly)
         {"type": "text", "x": -9223372036854775808, "y": -2000000001, "width": "99999999999999999999",
          "height": 12.5, "font_size": 9007199254740993, "line_spacing": -9223372036854775808}]})";
     const LayoutDocument doc = parse_layout_document(text);
-    ASSERT_EQ(doc.entries.size(), 2u);
-    const LayoutObject& r = doc.entries[0].object;
+    ASSERT_EQ(doc.objects.size(), 2u);
+    const LayoutObject& r = doc.objects[0];
     EXPECT_EQ(r.x->whole(), 2'000'000'000);
     EXPECT_EQ(r.y->whole(), 4503599627370496);  // 9007199254740993 × 0.5 in real numbers
     EXPECT_EQ(r.width->whole(), std::numeric_limits<std::int64_t>::max());
     EXPECT_EQ(r.stroke_width->whole(), 4503599627370498);
-    const LayoutObject& t = doc.entries[1].object;
+    const LayoutObject& t = doc.objects[1];
     EXPECT_EQ(t.x->whole(), std::numeric_limits<std::int64_t>::min());
     EXPECT_EQ(t.width->whole(), std::numeric_limits<std::int64_t>::max());
     EXPECT_EQ(t.line_spacing->whole(), 0);
@@ -512,8 +512,9 @@ TEST(LayoutFile, ReadingAFileGivesWhatReadingItsTextGives)
         try {
             const LayoutDocument doc = read();
             Json shown = {{"display", {doc.display_width, doc.display_height}}, {"entries", Json::array()}};
-            for (const auto& e : doc.entries) {
-                shown["entries"].push_back({e.index, *object_to_schema(e.object), e.object.image_text_unread ? *e.object.image_text_unread : "-"});
+            for (std::size_t i = 0; i < doc.objects.size(); ++i) {
+                const LayoutObject& o = doc.objects[i];
+                shown["entries"].push_back({doc.indices[i], *object_to_schema(o), o.image_text_unread ? *o.image_text_unread : "-"});
             }
             // A store built from the document, copied or moved, holds the same records.
             LayoutDocument copy = doc;
@@ -598,9 +599,9 @@ std::string read_outcome(const std::string& text)
     try {
         const LayoutDocument doc = parse_layout_document(text);
         std::string out;
-        for (const auto& e : doc.entries)
-            out += std::to_string(e.index) + (e.object.image_text_unread ? " unread " : " ") +
-                   object_to_schema(e.object)->dump() + "\n";
+        for (std::size_t i = 0; i < doc.objects.size(); ++i)
+            out += std::to_string(doc.indices[i]) + (doc.objects[i].image_text_unread ? " unread " : " ") +
+                   object_to_schema(doc.objects[i])->dump() + "\n";
         return out;
     } catch (const LumevaError& e) {
         return std::string("Fehler: ") + e.what();
@@ -747,6 +748,6 @@ TEST(LayoutFile, TextBoxKeysAreCleanedAndWrittenOnlyWhenSet)
     const LayoutDocument d = parse_layout_document(
         R"({"format": "lumeva-layout", "display": {"width": 592, "height": 256},
             "objects": [{"type": "text", "text": "A", "box_width": 200, "box_height": 61}]})");
-    EXPECT_EQ(d.entries.at(0).object.box_width, 100);
-    EXPECT_EQ(d.entries.at(0).object.box_height, 30);  // 30.5 rounds to even
+    EXPECT_EQ(d.objects.at(0).box_width, 100);
+    EXPECT_EQ(d.objects.at(0).box_height, 30);  // 30.5 rounds to even
 }

@@ -21,7 +21,7 @@ LayoutObject picture_from_file_text(const std::string& base64)
 {
     LayoutDocument doc = parse_layout_document(R"({"format": "lumeva-layout", "objects": [{"type": "image", "image_base64": ")" +
                                                base64 + R"("}]})");
-    LayoutObject o = doc.entries.at(0).object;
+    LayoutObject o = doc.objects.at(0);
     o.width.reset();
     o.height.reset();
     return o;
