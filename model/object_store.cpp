@@ -114,9 +114,15 @@ void ObjectStore::select(const std::optional<std::string>& object_id)
 
 void ObjectStore::select_all_of(const std::vector<std::string>& object_ids)
 {
+    // Each record is marked once, so selecting all of a big layout stays linear.
     selection_.clear();
-    for (const std::string& id : object_ids)
-        if (get_object(id) && !is_selected(id)) selection_.push_back(id);
+    std::vector<bool> taken(objects_.size(), false);
+    for (const std::string& id : object_ids) {
+        const auto at = record_index(id);
+        if (!at || taken[*at]) continue;
+        taken[*at] = true;
+        selection_.push_back(id);
+    }
     _primary_from_selection();
 }
 
