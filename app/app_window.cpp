@@ -13,6 +13,7 @@
 #include "app/series_run.h"
 #include "app/settings.h"
 #include "app/title_badge.h"
+#include "app/window_style.h"
 #include "tag/pcsc_lite_api.h"
 
 #include <QApplication>
@@ -92,7 +93,7 @@ App::App(AppOptions options)
       open_url_(options.open_url ? std::move(options.open_url)
                                  : [](const QUrl& url) { QDesktopServices::openUrl(url); })
 {
-    setStyleSheet("QMainWindow, QWidget#main_content { background: white; }");
+    setStyleSheet(window_style_sheet());
     resize(430, 800);
     setAcceptDrops(true);
     setMinimumSize(430, 1);
@@ -161,7 +162,6 @@ void App::create_ui()
     main_canvas->setWidgetResizable(true);
     main_canvas->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     main_canvas->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    main_canvas->setStyleSheet("QScrollArea { background: white; border: none; }");
     main_canvas->verticalScrollBar()->setSingleStep(SCROLL_UNIT);
     setCentralWidget(main_canvas);
 
@@ -171,6 +171,9 @@ void App::create_ui()
     QPalette pal = main_content->palette();
     pal.setColor(QPalette::Window, Qt::white);
     main_content->setPalette(pal);
+    // Inside the window before its controls are made, so each of them is
+    // styled once, under the window's style sheet.
+    main_canvas->setWidget(main_content);
     auto* column = new QVBoxLayout(main_content);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
@@ -184,7 +187,6 @@ void App::create_ui()
     _build_editor_area(column);
     column->addStretch(1);
 
-    main_canvas->setWidget(main_content);
     main_canvas->installEventFilter(this);
     main_content->installEventFilter(this);
 }
@@ -200,7 +202,6 @@ void App::_build_header(QVBoxLayout* column)
         logo_label->setPixmap(QPixmap::fromImage(*logo));
         logo_label->setFixedSize(logo->size());
         logo_label->setCursor(Qt::PointingHandCursor);
-        logo_label->setStyleSheet("background: white;");
         layout->addWidget(logo_label, 0, Qt::AlignHCenter);
         layout->addSpacing(10);
     }
@@ -227,10 +228,6 @@ void App::_build_reader_row(QVBoxLayout* column)
     reader_combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     reader_combo->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     reader_combo->setMinimumWidth(0);
-    // The field white; the open list keeps the style's own highlight.
-    reader_combo->setStyleSheet("QComboBox { background: white; } "
-                                "QComboBox QAbstractItemView { background: white; color: black; "
-                                "selection-background-color: #00378A; selection-color: white; }");
     open_as_plain_list(reader_combo);
     layout->addWidget(reader_combo, 1);
     layout->addSpacing(4);
@@ -248,10 +245,6 @@ void App::_build_reader_row(QVBoxLayout* column)
     send_progress->setTextVisible(true);
     send_progress->setAlignment(Qt::AlignCenter);
     send_progress->setFocusPolicy(Qt::NoFocus);
-    // Dark text on a light fill, readable on both parts of the bar.
-    send_progress->setStyleSheet(
-        "QProgressBar { border: 1px solid #00378A; border-radius: 3px; background: white; color: #00378A; }"
-        "QProgressBar::chunk { background: #A9C1E8; }");
     send_progress->hide();
     column_layout->addSpacing(4);
     column_layout->addWidget(send_progress, 0, Qt::AlignHCenter);
@@ -319,9 +312,6 @@ QToolButton* App::_build_file_menu_button(QWidget* parent)
     btn_file_menu->setFixedSize(16, 44);
     btn_file_menu->setFocusPolicy(Qt::NoFocus);
     btn_file_menu->setAutoRaise(true);
-    btn_file_menu->setStyleSheet(
-        "QToolButton { color: #00378A; border: none; background: white; font-size: 14px; }"
-        "QToolButton::menu-indicator { image: none; }");
     btn_file_menu->setPopupMode(QToolButton::InstantPopup);
     file_menu_ = new QMenu(btn_file_menu);
     file_menu_->setObjectName("file_menu");

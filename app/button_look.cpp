@@ -2,6 +2,7 @@
 #include "app/button_look.h"
 
 #include "app/icons.h"
+#include "app/window_style.h"
 
 #include <QCoreApplication>
 #include <QFont>
@@ -27,9 +28,16 @@ QString _button_style(const QString& background, const QString& relief)
         .arg(background, border);
 }
 
+// A white button takes its look from the window's style sheet; one of another
+// background (the send button while it writes) carries a sheet of its own.
 void _restyle(QPushButton* btn)
 {
-    btn->setStyleSheet(_button_style(button_background(btn), button_relief(btn)));
+    const QString background = button_background(btn);
+    if (background == QLatin1String("white")) {
+        if (!btn->styleSheet().isEmpty()) btn->setStyleSheet(QString());
+        return;
+    }
+    btn->setStyleSheet(_button_style(background, button_relief(btn)));
 }
 
 }  // namespace
@@ -42,7 +50,7 @@ QString button_relief(const QPushButton* btn)
 
 void set_button_relief(QPushButton* btn, const QString& relief)
 {
-    btn->setProperty(RELIEF_PROPERTY, relief);
+    set_style_property(btn, RELIEF_PROPERTY, relief);
     _restyle(btn);
 }
 
@@ -54,15 +62,15 @@ QString button_background(const QPushButton* btn)
 
 void set_button_background(QPushButton* btn, const QString& colour)
 {
-    btn->setProperty(BACKGROUND_PROPERTY, colour);
+    set_style_property(btn, BACKGROUND_PROPERTY, colour);
     _restyle(btn);
 }
 
 void style_button(QPushButton* btn)
 {
     if (!btn) return;
-    btn->setProperty(BACKGROUND_PROPERTY, QStringLiteral("white"));
-    btn->setProperty(RELIEF_PROPERTY, QStringLiteral("flat"));
+    set_style_property(btn, BACKGROUND_PROPERTY, QStringLiteral("white"));
+    set_style_property(btn, RELIEF_PROPERTY, QStringLiteral("flat"));
     btn->setFlat(true);
     _restyle(btn);
 }
@@ -90,7 +98,7 @@ void set_button_icon(QPushButton* button, const IconSource& icons, const QString
         button->setIconSize(size);
         button->setText(QString());
         button->setFixedSize(size);
-        button->setProperty(BACKGROUND_PROPERTY, QStringLiteral("white"));
+        set_style_property(button, BACKGROUND_PROPERTY, QStringLiteral("white"));
         _restyle(button);
         return;
     }
