@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "app/after_first_paint.h"
 #include "app/app.h"
 #include "app/app_icon.h"
 #include "app/editor_arguments.h"
@@ -87,7 +88,7 @@ int main(int argc, char** argv)
     // The probe runs before the toolkit and the camera library are started.
     const lumeva::Facilities facilities = lumeva::probe_facilities();
     QApplication application(argc, argv);
-    lumeva::set_application_identity();
+    lumeva::set_desktop_entry_name();
     // The editor writes no log: decoder warnings about a broken picture and the
     // like are dropped, the user sees the outcome in the window.
 
@@ -111,6 +112,8 @@ int main(int argc, char** argv)
         first_paint = std::make_unique<FirstPaintReport>(qgetenv("LUMEVA_FIRST_PAINT") == "exit");
         application.installEventFilter(first_paint.get());
     }
+    // The window's icon reaches the window manager once the window shows.
+    lumeva::after_first_paint(&window, [] { lumeva::set_application_icon(); });
     window.show();
     // A layout named on the command line is opened at once.
     if (!arguments.layout.empty()) window.open_layout_file(arguments.layout);
