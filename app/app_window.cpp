@@ -115,6 +115,7 @@ App::App(AppOptions options)
                     ? std::make_unique<QSettings>(QStringLiteral("Orvanto"), QStringLiteral("Lumeva"))
                     : std::make_unique<QSettings>(options.settings_file, QSettings::IniFormat);
     recent_ = std::make_unique<RecentFiles>(*settings_);
+    _build_panels_when_needed();
     _read_view_settings();
     create_ui();
     // After the panels have switched: a selection's problem line goes under its
@@ -130,7 +131,7 @@ App::App(AppOptions options)
     _update_title();
     refresh();
     run_guarded([this] { preview_->show_on(preview_canvas); });
-    panel_switcher_->show_selected();
+    if (panel_switcher_) panel_switcher_->show_selected();
     poll_timer_ = options.poll_timer ? std::move(options.poll_timer) : qt_delayed_call(this);
     if (options.poll_readers) poll_timer_(READER_POLL_FIRST_MS, [this] { refresh_readers_periodic(); });
     qApp->installEventFilter(this);
@@ -184,7 +185,7 @@ void App::create_ui()
     _build_toolbar(column);
     _build_preview(column);
     _build_action_card(column);
-    _build_editor_area(column);
+    _place_editor_area(column);
     column->addStretch(1);
 
     main_canvas->installEventFilter(this);

@@ -113,7 +113,11 @@ int main(int argc, char** argv)
         application.installEventFilter(first_paint.get());
     }
     // The window's icon reaches the window manager once the window shows.
-    lumeva::after_first_paint(&window, [] { lumeva::set_application_icon(); });
+    // The object panels are ready before the first click selects an object.
+    lumeva::after_first_paint(&window, [&window] {
+        lumeva::set_application_icon();
+        window.build_panels();
+    });
     window.show();
     // A layout named on the command line is opened at once.
     if (!arguments.layout.empty()) window.open_layout_file(arguments.layout);
