@@ -107,17 +107,18 @@ int main(int argc, char** argv)
     options.facilities = facilities;
     options.base_dir = lumeva::asset_base_dir(QCoreApplication::applicationDirPath().toStdString(), "Icons");
     lumeva::App window(std::move(options));
+    // Right after the first paint (and after the paint report, hooked later):
+    // the window's icon for the window manager, and the object panels, ready
+    // before the first click selects an object.
+    lumeva::after_first_paint(&window, [&window] {
+        lumeva::set_application_icon();
+        window.build_panels();
+    });
     std::unique_ptr<FirstPaintReport> first_paint;
     if (qEnvironmentVariableIsSet("LUMEVA_FIRST_PAINT")) {
         first_paint = std::make_unique<FirstPaintReport>(qgetenv("LUMEVA_FIRST_PAINT") == "exit");
         application.installEventFilter(first_paint.get());
     }
-    // The window's icon reaches the window manager once the window shows.
-    // The object panels are ready before the first click selects an object.
-    lumeva::after_first_paint(&window, [&window] {
-        lumeva::set_application_icon();
-        window.build_panels();
-    });
     window.show();
     // A layout named on the command line is opened at once.
     if (!arguments.layout.empty()) window.open_layout_file(arguments.layout);
