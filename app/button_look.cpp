@@ -18,6 +18,13 @@ namespace {
 constexpr const char* RELIEF_PROPERTY = "relief";
 constexpr const char* BACKGROUND_PROPERTY = "background";
 
+// The font of a button's text. A button that shows its icon keeps the
+// window's font: its size is fixed, yet measuring it would load this font.
+QFont _text_font()
+{
+    return QFont("Arial", 11, QFont::Bold);
+}
+
 QString _button_style(const QString& background, const QString& relief)
 {
     const QString border = relief == "sunken" ? QStringLiteral("2px inset #9AA8B5") : QStringLiteral("none");
@@ -78,7 +85,7 @@ void style_button(QPushButton* btn)
 QPushButton* new_icon_button(QWidget* parent, const QString& text, int width, int height)
 {
     auto* btn = new QPushButton(text, parent);
-    btn->setFont(QFont("Arial", 11, QFont::Bold));
+    btn->setFont(_text_font());
     btn->setCursor(Qt::PointingHandCursor);
     btn->setFocusPolicy(Qt::TabFocus);
     btn->setFixedSize(width, height);
@@ -97,12 +104,16 @@ void set_button_icon(QPushButton* button, const IconSource& icons, const QString
         button->setIcon(QIcon(QPixmap::fromImage(*img)));
         button->setIconSize(size);
         button->setText(QString());
+        button->setFont(QFont());
         button->setFixedSize(size);
         set_style_property(button, BACKGROUND_PROPERTY, QStringLiteral("white"));
         _restyle(button);
         return;
     }
-    if (fallback_text) button->setText(*fallback_text);
+    if (fallback_text) {
+        button->setFont(_text_font());
+        button->setText(*fallback_text);
+    }
 }
 
 QString toggle_tooltip(const QString& action, bool on)

@@ -84,5 +84,24 @@ TEST_F(WindowLook, TheEntriesOfAShownPanelAreGrey)
     }
 }
 
+// A button that shows no icon shows its text in its own font, also after it
+// showed an icon.
+TEST_F(WindowLook, AButtonWithoutItsIconShowsItsTextInBoldArial)
+{
+    QPushButton* btn = part<QPushButton>(a, "btn_undo");
+    const IconSource icons{Harness::built_assets() / "Icons", true};
+    for (const char* icon : {"redo", "no_such_icon", "undo", "no_such_icon"}) {
+        SCOPED_TRACE(icon);
+        set_button_icon(btn, icons, icon, QStringLiteral("<"));
+        const bool shown = !btn->icon().isNull() && btn->text().isEmpty();
+        EXPECT_EQ(shown, std::string(icon) != "no_such_icon");
+        if (shown) continue;
+        EXPECT_EQ(btn->text(), "<");
+        EXPECT_EQ(btn->font().family(), "Arial");
+        EXPECT_TRUE(btn->font().bold());
+        EXPECT_EQ(btn->font().pointSize(), 11);
+    }
+}
+
 }  // namespace
 }  // namespace lumeva::test
