@@ -67,6 +67,8 @@ class RecentFiles;
 class QrPanel;
 class SeriesDialog;
 class SeriesRun;
+class SeriesPrecheck;
+struct DataTable;
 
 // Everything the window takes from outside; tests replace any of it.
 struct AppOptions {
@@ -151,6 +153,9 @@ public:
     // "Serie…": reads a data table and opens the series window beside this one.
     // While it is open the preview shows the layout filled with its current row.
     void open_series();
+    // Opens the series window with the numbers 1 to last instead of a table:
+    // {{n}} is the running number.
+    void open_number_series(int last);
     // Writes the rows the series window names on its chosen readers.
     void start_series();
     // The series ends after the tags being written now.
@@ -176,6 +181,11 @@ public:
     // "Neu" and "Laden" ask about unsaved changes only.
     void new_layout();
     void load_layout();
+    // A template of the "Neu" menu, opened as a new layout: "Unbenannt" and
+    // unchanged, so that "Speichern" asks for a file of its own and never
+    // writes into the templates' folder. Asks about unsaved changes as "Neu"
+    // does; a template that cannot be read keeps the open layout.
+    bool open_template(const std::filesystem::path& file);
     // To the open file without asking; a new layout asks for its file.
     // Each returns whether the layout was written.
     bool save_layout();
@@ -249,9 +259,16 @@ private:
     bool _write_layout(const QString& path);
     // "preisschild.lumeva* – Lumeva by Orvanto - Reader".
     void _update_title();
-    // The menu beside "Laden": save as, the recent files.
+    // The menu beside "Laden": new from a template, save as, the recent files.
     void _fill_file_menu();
     QToolButton* _build_file_menu_button(QWidget* parent);
+    // Its submenu "Neu aus Vorlage": the templates (layout_templates.h).
+    void _fill_template_menu();
+    // The file loaded and drawn once (see open_layout_file), or none after
+    // showing why not.
+    std::optional<ObjectStore> _read_layout_to_open(const std::filesystem::path& path);
+    // Forgets the template the open layout came from.
+    void _forget_template();
     void _on_document_changed(const ChangeReport& report);
     // The live verdict of the selected code after a change: checked again only
     // when the preview composed a new picture, and during a drag of the preview
@@ -322,6 +339,11 @@ private:
     void _show_series_error(const QString& message);
     void _place_series_window();
     void _show_series_row();
+    // The series window, made on first use.
+    void _ensure_series_dialog();
+    void _set_series_table(std::shared_ptr<const DataTable> table, const QString& name);
+    // Checks the rows again when the layout changed since their check.
+    void _recheck_series_rows();
     void _end_series_at_once();
     // Whether the event is input that a running send drops.
     bool _locked_while_sending(QObject* watched, QEvent* event) const;
@@ -347,8 +369,9 @@ private:
 
     QPushButton* btn_new_layout = nullptr;
     QPushButton* btn_load_layout = nullptr;
-    QToolButton* btn_file_menu = nullptr;  // beside "Laden": save as, recent files
+    QToolButton* btn_file_menu = nullptr;  // beside "Laden": templates, save as, recent files
     QMenu* file_menu_ = nullptr;
+    QMenu* template_menu_ = nullptr;       // its submenu of the templates
     QPushButton* btn_save_layout = nullptr;
     QPushButton* btn_export_layout = nullptr;
     QPushButton* btn_undo = nullptr;
@@ -411,6 +434,10 @@ private:
     std::vector<QWidget*> locked_while_writing_;  // the parts _lock_while_writing disables
     bool writing_locked_ = false;                 // whether they are disabled now
     std::unique_ptr<RecentFiles> recent_;
+    // While the open layout is an unsaved template: its file name, which the
+    // first save proposes, and the table beside it, which "Serie…" offers.
+    QString template_name_;
+    std::filesystem::path template_table_;
     QString title_reader_;  // the chosen reader, as the title names it
     std::unique_ptr<Preview> preview_;
     CanvasInteraction* canvas_interaction_ = nullptr;
@@ -422,6 +449,7 @@ private:
     SeriesDialog* series_dialog_ = nullptr;
     bool series_open_ = false;
     std::unique_ptr<SeriesRun> series_run_;
+    std::unique_ptr<SeriesPrecheck> series_precheck_;
     std::function<std::unique_ptr<PcscApi>()> series_pcsc_api_;
     Sleeper series_sleeper_;
     // The connection and pauses of each reader client the window makes.

@@ -42,6 +42,7 @@ void App::_on_preview_composed()
     codes_checked_ = false;
     _show_selected_problem();
     _check_codes_after();
+    _recheck_series_rows();
 }
 
 void App::_check_codes_after()

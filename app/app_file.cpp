@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/app.h"
 
+#include "app/layout_templates.h"
 #include "app/recent_files.h"
 
 #include "model/file_io.h"
@@ -52,7 +53,26 @@ std::optional<QString> App::_ask_save(const QString& title, const std::vector<Fi
 void App::new_layout()
 {
     if (!confirm_discard(tr("Neu"))) return;
+    _forget_template();
     document().reset(ObjectStore{});
+}
+
+bool App::open_template(const std::filesystem::path& file)
+{
+    if (!confirm_discard(tr("Neu"))) return false;
+    std::optional<ObjectStore> loaded = _read_layout_to_open(file);
+    if (!loaded) return false;
+    // No path: the layout is new and its first save asks where to.
+    document().reset(std::move(*loaded));
+    template_name_ = QString::fromStdString(file.filename().string());
+    template_table_ = template_table(file);
+    return true;
+}
+
+void App::_forget_template()
+{
+    template_name_.clear();
+    template_table_.clear();
 }
 
 bool App::save_layout()
@@ -65,7 +85,8 @@ bool App::save_layout()
 bool App::save_layout_as()
 {
     const std::filesystem::path& open = document().path();
-    const QString name = open.empty() ? QStringLiteral("layout.lumeva") : QString::fromStdString(open.filename().string());
+    QString name = QString::fromStdString(open.filename().string());
+    if (open.empty()) name = template_name_.isEmpty() ? QStringLiteral("layout.lumeva") : template_name_;
     const auto path = _ask_save(tr("Layout speichern unter"), _layout_filters(), "lumeva", name);
     return path && _write_layout(*path);
 }
@@ -130,6 +151,16 @@ void App::open_recent_file(const QString& path)
 
 bool App::open_layout_file(const std::filesystem::path& path)
 {
+    std::optional<ObjectStore> loaded = _read_layout_to_open(path);
+    if (!loaded) return false;
+    _forget_template();
+    document().reset(std::move(*loaded), path);
+    recent_->add(QString::fromStdString(path.string()));
+    return true;
+}
+
+std::optional<ObjectStore> App::_read_layout_to_open(const std::filesystem::path& path)
+{
     try {
         ObjectStore loaded = store_from_document(read_layout_file(path));
         // Drawn once before the switch: a layout that cannot be composed at all
@@ -137,13 +168,11 @@ bool App::open_layout_file(const std::filesystem::path& path)
         // that cannot be drawn do not keep it closed: the preview marks them.
         std::vector<ObjectProblem> problems;
         compose_scene(loaded, nullptr, problems);
-        document().reset(std::move(loaded), path);
-        recent_->add(QString::fromStdString(path.string()));
-        return true;
+        return loaded;
     } catch (const std::exception& e) {
         show_error(tr("„%1“ konnte nicht geladen werden: %2")
                        .arg(QDir::toNativeSeparators(QString::fromStdString(path.string())), _what(e)));
-        return false;
+        return std::nullopt;
     }
 }
 

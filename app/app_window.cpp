@@ -2,6 +2,7 @@
 #include "app/panel_parts.h"
 #include "app/app.h"
 #include "app/history_view.h"
+#include "app/layout_templates.h"
 #include "app/recent_files.h"
 
 #include "edit/commands.h"
@@ -11,6 +12,8 @@
 #include "app/panel_switcher.h"
 #include "app/preview_canvas.h"
 #include "app/series_run.h"
+#include "app/series_dialog.h"
+#include "app/series_precheck.h"
 #include "app/settings.h"
 #include "app/title_badge.h"
 #include "app/window_style.h"
@@ -309,7 +312,7 @@ QToolButton* App::_build_file_menu_button(QWidget* parent)
     btn_file_menu = new QToolButton(parent);
     btn_file_menu->setObjectName("btn_file_menu");
     btn_file_menu->setText(QStringLiteral("▾"));
-    btn_file_menu->setToolTip(tr("Zuletzt geöffnete Layouts, Speichern unter …"));
+    btn_file_menu->setToolTip(tr("Neu aus Vorlage, zuletzt geöffnete Layouts, Speichern unter …"));
     btn_file_menu->setFixedSize(16, 44);
     btn_file_menu->setFocusPolicy(Qt::NoFocus);
     btn_file_menu->setAutoRaise(true);
@@ -318,13 +321,35 @@ QToolButton* App::_build_file_menu_button(QWidget* parent)
     file_menu_->setObjectName("file_menu");
     btn_file_menu->setMenu(file_menu_);
     connect(file_menu_, &QMenu::aboutToShow, this, [this] { _fill_file_menu(); });
+    // The templates, a submenu kept across the fillings of the file menu.
+    template_menu_ = new QMenu(tr("Neu aus Vorlage"), file_menu_);
+    template_menu_->setObjectName("template_menu");
+    connect(template_menu_, &QMenu::aboutToShow, this, [this] { _fill_template_menu(); });
     return btn_file_menu;
+}
+
+void App::_fill_template_menu()
+{
+    template_menu_->clear();
+    const std::vector<LayoutTemplate> templates = find_layout_templates(base_dir_ / "examples");
+    if (templates.empty()) template_menu_->addAction(tr("Keine Vorlagen gefunden"))->setEnabled(false);
+    for (const LayoutTemplate& t : templates) {
+        QString label = t.name;
+        QAction* action = template_menu_->addAction(label.replace('&', "&&"), this,
+                                                    guarded([this, file = t.file] { open_template(file); }));
+        action->setToolTip(QDir::toNativeSeparators(QString::fromStdString(t.file.string())));
+    }
+    template_menu_->setToolTipsVisible(true);
 }
 
 void App::_fill_file_menu()
 {
     file_menu_->clear();
+    file_menu_->addMenu(template_menu_);
     file_menu_->addAction(tr("Speichern unter … (Strg+Umschalt+S)"), this, guarded([this] { save_layout_as(); }));
+    // A series without a table: the running number {{n}} for asset tags and tickets.
+    file_menu_->addAction(tr("Serie mit Nummern 1 bis N …"), this,
+                          guarded([this] { open_number_series(series_dialog_ ? series_dialog_->numbers_last() : 100); }));
     file_menu_->addSeparator();
     const QStringList files = recent_->files();
     if (files.isEmpty()) file_menu_->addAction(tr("Keine zuletzt geöffneten Layouts"))->setEnabled(false);

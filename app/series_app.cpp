@@ -2,8 +2,10 @@
 #include "app/app.h"
 
 #include "app/series_dialog.h"
+#include "app/series_precheck.h"
 #include "app/series_run.h"
 #include "check/code_check.h"
+#include "check/row_check.h"
 #include "model/data_table.h"
 #include "model/errors.h"
 #include "model/layout_fields.h"
@@ -34,17 +36,20 @@ std::filesystem::path _to_path(const QString& path)
     return std::filesystem::path(path.toStdString());
 }
 
-// The tag bitmap of one row of the layout: filled and composed; with check its
-// codes are read back, and an unreadable one fails the row. Drawn on the GUI
-// thread from copies taken at Start.
+// The tag bitmap of one row of the layout: filled and composed; with check the
+// row is checked as a whole (check/row_check.h) and any finding fails it.
+// Drawn on the GUI thread from copies taken at Start.
 std::vector<std::uint8_t> _row_bitmap(const ObjectStore& layout, const DataTable& table, std::size_t row, bool check)
 {
-    const ObjectStore filled = fill_layout_fields(layout, table, row);
-    const RgbImage picture = compose_scene(filled);
-    if (check)
-        for (const CodeVerdict& verdict : check_codes(filled, picture))
-            if (verdict.unreadable()) throw LumevaError(unreadable_message(verdict));
-    return image_to_dmn_bytes(picture);
+    RowCheckOptions options;
+    options.read_codes = check;
+    const RowCheck checked = check_row(layout, table, row, options);
+    if (check && !checked.findings.empty()) {
+        std::string message;
+        for (const RowFinding& f : checked.findings) message += (message.empty() ? "" : "; ") + f.message;
+        throw LumevaError(message);
+    }
+    return image_to_dmn_bytes(checked.picture);
 }
 
 }  // namespace
@@ -57,9 +62,19 @@ void App::open_series()
         series_dialog_->activateWindow();
         return;
     }
-    const auto path = _ask_open(
-        tr("Datentabelle der Serie öffnen"),
-        {{tr("CSV-Tabellen"), {"*.csv", "*.txt", "*.tsv"}}, {tr("Alle Dateien"), {"*.*"}}});
+    std::optional<QString> path;
+    // A template's own table is offered first, so that its example runs at once;
+    // it is read from where it lies and never becomes the dialogs' folder.
+    const QString example_table = QString::fromStdString(template_table_.string());
+    if (!example_table.isEmpty() && QFileInfo::exists(example_table) &&
+        dialogs_->ask_yes_no(this, tr("Serie"),
+                             tr("Die Beispieltabelle „%1“ der Vorlage verwenden?\n\n"
+                                "Nein wählt eine andere Tabelle.")
+                                 .arg(QFileInfo(example_table).fileName())))
+        path = example_table;
+    else
+        path = _ask_open(tr("Datentabelle der Serie öffnen"),
+                         {{tr("CSV-Tabellen"), {"*.csv", "*.txt", "*.tsv"}}, {tr("Alle Dateien"), {"*.*"}}});
     if (!path) return;
     std::shared_ptr<const DataTable> table;
     try {
@@ -68,22 +83,54 @@ void App::open_series()
         show_error(tr("Die Tabelle konnte nicht gelesen werden: %1").arg(QString::fromUtf8(e.what())));
         return;
     }
-    if (!series_dialog_) {
-        series_dialog_ = new SeriesDialog(this);
-        series_dialog_->may_close = [this] { return _series_allows_close(false); };
-        connect(series_dialog_, &SeriesDialog::current_row_changed, this, [this] { _show_series_row(); });
-        connect(series_dialog_, &SeriesDialog::start_requested, this,
-                [this] { run_guarded([this] { start_series(); }); });
-        connect(series_dialog_, &SeriesDialog::stop_requested, this, [this] { stop_series(); });
-        connect(series_dialog_, &SeriesDialog::closed, this, [this] { _on_series_closed(); });
-        _place_series_window();
-    }
+    _ensure_series_dialog();
+    _set_series_table(table, QFileInfo(*path).fileName());
+}
+
+void App::open_number_series(int last)
+{
+    if (series_running() || last < 1) return;
+    _ensure_series_dialog();
+    series_dialog_->set_numbers_last(last);
+    _set_series_table(std::make_shared<const DataTable>(number_table(1, static_cast<std::uint64_t>(last))),
+                      tr("Nummern 1 bis %1").arg(last));
+}
+
+void App::_ensure_series_dialog()
+{
+    if (series_dialog_) return;
+    series_dialog_ = new SeriesDialog(this);
+    series_dialog_->may_close = [this] { return _series_allows_close(false); };
+    connect(series_dialog_, &SeriesDialog::current_row_changed, this, [this] { _show_series_row(); });
+    connect(series_dialog_, &SeriesDialog::start_requested, this, [this] { run_guarded([this] { start_series(); }); });
+    connect(series_dialog_, &SeriesDialog::stop_requested, this, [this] { stop_series(); });
+    connect(series_dialog_, &SeriesDialog::closed, this, [this] { _on_series_closed(); });
+    connect(series_dialog_, &SeriesDialog::table_requested, this, [this] { open_series(); });
+    connect(series_dialog_, &SeriesDialog::numbers_requested, this, [this](int last) { open_number_series(last); });
+    series_precheck_ = std::make_unique<SeriesPrecheck>([this](std::size_t row, const QString& findings) {
+        if (series_dialog_) series_dialog_->row_findings(row, findings);
+    });
+    _place_series_window();
+}
+
+void App::_set_series_table(std::shared_ptr<const DataTable> table, const QString& name)
+{
     series_open_ = true;
     series_dialog_->set_readers(available_readers(), reader_combo->currentText());
-    series_dialog_->set_table(table, QFileInfo(*path).fileName());
+    series_dialog_->set_table(table, name);
     series_dialog_->show();
     series_dialog_->raise();
+    // Each row's findings appear in its status column before Start.
+    series_precheck_->start(store, table);
     _show_series_row();
+}
+
+void App::_recheck_series_rows()
+{
+    if (!series_open_ || !series_dialog_ || !series_precheck_ || series_running()) return;
+    const auto table = series_dialog_->table();
+    if (!table || series_precheck_->checks(store, table.get())) return;
+    series_precheck_->start(store, table);
 }
 
 void App::_show_series_row()
@@ -121,12 +168,17 @@ const ObjectStore& App::_shown_layout(std::optional<ObjectStore>& filled) const
     // since) stays as typed, the others are filled; the series window names it.
     QString problem;
     try {
+        // A value that does not suit its field is shown as it is, and named.
         std::vector<std::string> missing;
-        filled = fill_available_fields(store, *series_dialog_->table(), static_cast<std::size_t>(row), missing);
+        std::vector<FieldFault> faults;
+        filled = fill_row_for_check(store, *series_dialog_->table(), static_cast<std::size_t>(row), missing, faults);
         QStringList names;
         for (const std::string& name : missing) names << QStringLiteral("{{%1}}").arg(QString::fromStdString(name));
+        QStringList lines;
         if (!names.isEmpty())
-            problem = tr("Ohne Spalte in der Tabelle, nicht ausgefüllt: %1").arg(names.join(QStringLiteral(", ")));
+            lines << tr("Ohne Spalte in der Tabelle, nicht ausgefüllt: %1").arg(names.join(QStringLiteral(", ")));
+        for (const FieldFault& fault : faults) lines << QString::fromStdString(fault.message);
+        problem = lines.join(QLatin1Char('\n'));
     } catch (const std::exception& e) {
         filled.reset();
         problem = QString::fromUtf8(e.what());
@@ -226,6 +278,7 @@ void App::_on_series_finished(const QString& failure)
 void App::_on_series_closed()
 {
     series_open_ = false;
+    if (series_precheck_) series_precheck_->stop();
     _show_series_row();
 }
 
@@ -271,6 +324,7 @@ void App::_end_series_at_once()
     // which are dropped once the window is gone.
     if (series_run_) series_run_->stop();
     series_run_.reset();
+    series_precheck_.reset();
     if (series_dialog_) series_dialog_->disconnect(this);
 }
 

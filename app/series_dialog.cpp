@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -30,6 +31,33 @@ SeriesDialog::SeriesDialog(QWidget* parent) : QDialog(parent)
     file_label_->setObjectName("series_file");
     file_label_->setTextFormat(Qt::PlainText);
     layout->addWidget(file_label_);
+
+    // The source of the rows: a table, or running numbers for {{n}}.
+    auto* source_row = new QHBoxLayout;
+    table_button_ = new QPushButton(tr("Tabelle…"), this);
+    table_button_->setObjectName("series_table_source");
+    table_button_->setToolTip(tr("Eine andere Datentabelle öffnen"));
+    table_button_->setAutoDefault(false);
+    source_row->addWidget(table_button_);
+    source_row->addSpacing(12);
+    auto* numbers_label = new QLabel(tr("Nummern 1 bis"), this);
+    source_row->addWidget(numbers_label);
+    numbers_spin_ = new QSpinBox(this);
+    numbers_spin_->setObjectName("series_numbers_last");
+    numbers_spin_->setRange(1, 100000);
+    numbers_spin_->setValue(100);
+    numbers_spin_->setToolTip(tr("Wie viele Tags: {{n}} ist die laufende Nummer, {{n:0000}} mit vier Ziffern"));
+    numbers_label->setBuddy(numbers_spin_);
+    source_row->addWidget(numbers_spin_);
+    numbers_button_ = new QPushButton(tr("Nummern verwenden"), this);
+    numbers_button_->setObjectName("series_numbers_source");
+    numbers_button_->setToolTip(tr("Statt einer Tabelle die Nummern 1 bis N schreiben"));
+    numbers_button_->setAutoDefault(false);
+    source_row->addWidget(numbers_button_);
+    source_row->addStretch(1);
+    layout->addLayout(source_row);
+    connect(table_button_, &QPushButton::clicked, this, [this] { emit table_requested(); });
+    connect(numbers_button_, &QPushButton::clicked, this, [this] { emit numbers_requested(numbers_spin_->value()); });
 
     model_ = new SeriesTableModel(this);
     table_view_ = new QTableView(this);
@@ -141,6 +169,22 @@ std::vector<std::string> SeriesDialog::chosen_readers() const
     std::vector<std::string> all;
     for (int i = 0; i < readers; ++i) all.push_back(reader_combo_->itemText(i).toStdString());
     return all;
+}
+
+void SeriesDialog::row_findings(std::size_t row, const QString& findings)
+{
+    model_->set_findings(row, findings);
+    if (!running_) _update_count();
+}
+
+int SeriesDialog::numbers_last() const
+{
+    return numbers_spin_->value();
+}
+
+void SeriesDialog::set_numbers_last(int last)
+{
+    numbers_spin_->setValue(last);
 }
 
 int SeriesDialog::current_row() const
@@ -312,6 +356,8 @@ void SeriesDialog::_update_count()
     const auto failed = static_cast<int>(model_->count(SeriesRowState::failed));
     QString text = tr("%1 von %2 geschrieben").arg(written).arg(total);
     if (failed > 0) text += tr(", %1 fehlgeschlagen").arg(failed);
+    const auto flagged = static_cast<int>(model_->rows_with_findings());
+    if (flagged > 0) text += tr(", %1 mit Befunden").arg(flagged);
     count_label_->setText(text);
 }
 
@@ -320,6 +366,9 @@ void SeriesDialog::_update_buttons()
     start_button_->setEnabled(!running_ && model_->row_count() > 0);
     stop_button_->setEnabled(running_ && !stopping_);
     reader_combo_->setEnabled(!running_);
+    table_button_->setEnabled(!running_);
+    numbers_spin_->setEnabled(!running_);
+    numbers_button_->setEnabled(!running_);
 }
 
 void SeriesDialog::reject()

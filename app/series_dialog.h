@@ -19,6 +19,7 @@ class QComboBox;
 class QLabel;
 class QProgressBar;
 class QPushButton;
+class QSpinBox;
 class QTableView;
 class QVBoxLayout;
 
@@ -44,6 +45,14 @@ public:
     void set_readers(const std::vector<std::string>& names, const QString& preferred = {});
     // The chosen reader, or every listed one for "Alle Reader"; empty without readers.
     std::vector<std::string> chosen_readers() const;
+
+    // What the check before writing found in a row, shown in its status cell
+    // while the row is open; empty when nothing.
+    void row_findings(std::size_t row, const QString& findings);
+
+    // The last number of "Nummern 1 bis N".
+    int numbers_last() const;
+    void set_numbers_last(int last);
 
     // The row the preview shows (0-based), or -1 without a table.
     int current_row() const;
@@ -83,6 +92,9 @@ public:
 
 signals:
     void current_row_changed(int row);
+    // The source of the rows: a table file, or the numbers 1 to last.
+    void table_requested();
+    void numbers_requested(int last);
     void start_requested();
     void stop_requested();
     // The window was closed or hidden.
@@ -104,6 +116,9 @@ private:
     std::shared_ptr<const DataTable> table_;
     SeriesTableModel* model_ = nullptr;
     QLabel* file_label_ = nullptr;
+    QPushButton* table_button_ = nullptr;
+    QSpinBox* numbers_spin_ = nullptr;
+    QPushButton* numbers_button_ = nullptr;
     QTableView* table_view_ = nullptr;
     QLabel* message_label_ = nullptr;
     QComboBox* reader_combo_ = nullptr;

@@ -35,9 +35,24 @@ void SeriesTableModel::set_table(std::shared_ptr<const DataTable> table)
 void SeriesTableModel::set_state(std::size_t row, SeriesRowState state, const QString& text)
 {
     if (row >= states_.size()) return;
-    states_[row] = {state, text};
+    states_[row].state = state;
+    states_[row].text = text;
     const int r = static_cast<int>(row);
     emit dataChanged(index(r, 0), index(r, columnCount() - 1));
+}
+
+void SeriesTableModel::set_findings(std::size_t row, const QString& findings)
+{
+    if (row >= states_.size() || states_[row].findings == findings) return;
+    states_[row].findings = findings;
+    const int r = static_cast<int>(row);
+    emit dataChanged(index(r, 0), index(r, columnCount() - 1));
+}
+
+std::size_t SeriesTableModel::rows_with_findings() const
+{
+    return static_cast<std::size_t>(
+        std::count_if(states_.begin(), states_.end(), [](const RowStatus& s) { return !s.findings.isEmpty(); }));
 }
 
 std::size_t SeriesTableModel::count(SeriesRowState state) const
@@ -63,10 +78,12 @@ QVariant SeriesTableModel::data(const QModelIndex& index, int role) const
     const auto row = static_cast<std::size_t>(index.row());
     if (row >= states_.size()) return {};
     const RowStatus& status = states_[row];
+    // An open row tells what the check found in it.
+    const bool flagged = status.state == SeriesRowState::open && !status.findings.isEmpty();
     if (role == Qt::BackgroundRole) {
         switch (status.state) {
         case SeriesRowState::open:
-            return {};
+            return flagged ? QVariant(QBrush(QColor("#FDEBD3"))) : QVariant();
         case SeriesRowState::writing:
             return QBrush(QColor("#DCE7F8"));
         case SeriesRowState::written:
@@ -76,7 +93,7 @@ QVariant SeriesTableModel::data(const QModelIndex& index, int role) const
         }
     }
     if (role != Qt::DisplayRole && role != Qt::ToolTipRole) return {};
-    if (index.column() == 0) return status.text;
+    if (index.column() == 0) return flagged && status.text.isEmpty() ? status.findings : status.text;
     const auto column = static_cast<std::size_t>(index.column() - 1);
     const auto& cells = table_->rows[row];
     if (column >= cells.size()) return {};

@@ -32,6 +32,11 @@ public:
     QString status_text(std::size_t row) const { return states_.at(row).text; }
     // Sets the row's state and the text of its status cell.
     void set_state(std::size_t row, SeriesRowState state, const QString& text);
+    // What the check before writing found in the row (empty: nothing); an open
+    // row shows it in its status cell, tinted.
+    void set_findings(std::size_t row, const QString& findings);
+    QString findings(std::size_t row) const { return states_.at(row).findings; }
+    std::size_t rows_with_findings() const;
     std::size_t count(SeriesRowState state) const;
 
     int rowCount(const QModelIndex& parent = {}) const override;
@@ -43,6 +48,7 @@ private:
     struct RowStatus {
         SeriesRowState state = SeriesRowState::open;
         QString text;
+        QString findings;
     };
     std::shared_ptr<const DataTable> table_;
     std::vector<RowStatus> states_;

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The series command: one layout, a data table, one row per tag.
+#include "check/row_check.h"
 #include "cli/code_report.h"
 #include "cli/command.h"
 #include "cli/data_input.h"
@@ -55,6 +56,35 @@ std::size_t _first_row(const ParsedArgs& p, std::size_t rows)
                                    {std::to_string(rows), *from})};
     }
     return value;
+}
+
+// A number series holds at most this many numbers, each of at most nine digits.
+constexpr std::uint64_t MAX_COUNT_ROWS = 100'000;
+constexpr std::uint64_t MAX_COUNT_NUMBER = 999'999'999;
+
+// The table of --count FIRST-LAST (or --count LAST for 1-LAST): the column n.
+DataTable _count_table(const std::string& text)
+{
+    const auto number = [](std::string_view digits, std::uint64_t& value) {
+        if (digits.empty() || digits.size() > 9) return false;
+        value = 0;
+        for (char c : digits) {
+            if (c < '0' || c > '9') return false;
+            value = value * 10 + static_cast<std::uint64_t>(c - '0');
+        }
+        return true;
+    };
+    std::uint64_t first = 1, last = 0;
+    const std::size_t dash = text.find('-');
+    const bool ok = dash == std::string::npos
+                        ? number(text, last)
+                        : number(std::string_view(text).substr(0, dash), first) &&
+                              number(std::string_view(text).substr(dash + 1), last);
+    if (!ok || first > last || last > MAX_COUNT_NUMBER || last - first >= MAX_COUNT_ROWS)
+        throw UsageError{fill_text(tr_text("SeriesCommand", "--count braucht Nummern wie 1-500 (höchstens %1 "
+                                                            "Nummern), nicht „%2“"),
+                                   {std::to_string(MAX_COUNT_ROWS), text})};
+    return number_table(first, last);
 }
 
 // The columns of the table --log-columns adds to each log line, by index.
@@ -286,9 +316,14 @@ std::string _resume_hint(const SeriesOutcome& outcome, bool chosen_rows)
 
 int _series(const std::vector<std::string>& args)
 {
-    const ParsedArgs p = parse_args(args, {"--reader", "--from", "--rows", "--log", "--log-columns", "--key", "--register"},
-                                    {"--all-readers", "--force", "--quiet"});
-    if (p.positional.size() != 2) {
+    const ParsedArgs p = parse_args(
+        args, {"--reader", "--from", "--rows", "--log", "--log-columns", "--key", "--register", "--count"},
+        {"--all-readers", "--force", "--quiet"});
+    const std::string* count = p.option("--count");
+    if (count && p.positional.size() != 1) {
+        throw UsageError{tr_text("SeriesCommand", "Mit --count eine Layout-Datei und keine Tabelle erwartet")};
+    }
+    if (!count && p.positional.size() != 2) {
         throw UsageError{tr_text("SeriesCommand", "Eine Layout-Datei und eine Tabelle erwartet")};
     }
     if (p.flag("--all-readers") && p.option("--reader")) {
@@ -305,7 +340,7 @@ int _series(const std::vector<std::string>& args)
     std::optional<RowSelection> selection;
     if (const std::string* rows = p.option("--rows")) selection = RowSelection::parse(*rows);
     const ObjectStore store = store_from_document(load_layout_document(p.positional[0]));
-    const DataTable table = load_data_table(p.positional[1]);
+    const DataTable table = count ? _count_table(*count) : load_data_table(p.positional[1]);
     const LogColumns log_columns = _log_columns(p, table);
     std::vector<std::size_t> rows;
     if (selection) {
@@ -315,36 +350,36 @@ int _series(const std::vector<std::string>& args)
     }
     check_layout_fields(store, table);
 
-    // Every row is drawn, and its codes read back, before any reader is asked.
-    // An object that cannot be drawn fails its row like an unreadable code; with
-    // --force the row is written without it, and the check names it (and a
-    // barcode drawn as a placeholder) once.
-    const FailedObjectsRule refuse{
-        false, tr_text("SeriesCommand", "Nichts geschrieben; --force schreibt ohne diese Objekte."), ""};
-    auto row_picture = [&](std::size_t row, bool check, bool force_note = false) {
-        const std::string prefix = fill_text(tr_text("SeriesCommand", "Zeile %1: "), {std::to_string(row)});
-        // The filling's own messages name the row already.
-        const ObjectStore filled = fill_layout_fields(store, table, row - 1);
-        std::vector<ObjectProblem> failed;
-        RgbImage picture = check ? compose_store(filled, prefix, refuse) : compose_store(filled, prefix, failed);
-        if (force_note) {
-            std::cerr << object_problem_lines(failed, prefix);
-            if (const std::string note = placeholder_note(filled); !note.empty()) std::cerr << prefix << note;
-        }
-        if (check) {
-            const std::vector<CodeVerdict> verdicts = check_layout_codes(filled, picture, prefix);
-            const std::string problems = unreadable_messages(verdicts);
-            if (!problems.empty()) {
-                throw LumevaError(prefix + problems +
-                                  tr_text("SeriesCommand", "Nichts geschrieben; --force schreibt trotzdem."));
-            }
-        }
-        return picture;
-    };
+    // Every row is checked (filled, drawn, its codes read back, its texts
+    // measured against the tag) before any reader is asked. A row with findings
+    // stops the series before anything is written; with --force every row is
+    // written as drawn (without the objects that cannot be drawn), and the
+    // findings are told first.
+    const bool force = p.flag("--force");
+    std::string findings;
+    bool undrawn = false, placeholders = false;
     // Each row's bitmap is kept from its check, packed: a row is drawn once.
     PackedBitmaps checked;
-    for (const std::size_t row : rows)
-        checked.put(row, image_to_dmn_bytes(row_picture(row, !p.flag("--force"), p.flag("--force"))));
+    for (const std::size_t row : rows) {
+        const RowCheck check = check_row(store, table, row - 1);
+        findings += row_finding_lines(check.findings);
+        undrawn = undrawn || has_undrawn_object(check.findings);
+        placeholders = placeholders || !wrong_check_digit_messages(check.filled).empty();
+        checked.put(row, image_to_dmn_bytes(check.picture));
+    }
+    if (!findings.empty()) {
+        std::cerr << findings;
+        if (!force) {
+            std::cerr << (undrawn ? tr_text("SeriesCommand", "Nichts geschrieben; --force schreibt ohne diese Objekte.")
+                                  : tr_text("SeriesCommand", "Nichts geschrieben; --force schreibt trotzdem."))
+                      << std::endl;
+            return EXIT_FAILURE_MESSAGE;
+        }
+        if (placeholders)
+            std::cerr << tr_text("CodeReport", "Statt dieser Barcodes steht ein Platzhalter auf dem Bild.") << std::endl;
+    }
+    RowCheckOptions redraw;
+    redraw.read_codes = false;
 
     // With a key column or a register, every written tag is bound to its row there.
     std::optional<RegisterSession> session;
@@ -366,7 +401,7 @@ int _series(const std::vector<std::string>& args)
     job.bitmap_of_row = [&](std::size_t row) {
         const std::lock_guard lock(drawing);
         if (auto kept = checked.get(row)) return std::move(*kept);
-        return image_to_dmn_bytes(row_picture(row, false));
+        return image_to_dmn_bytes(check_row(store, table, row - 1, redraw).picture);
     };
     if (session) {
         job.record_written = [&](std::size_t row, const TagUid& uid, const std::string& reader,
@@ -430,24 +465,36 @@ std::vector<Command> series_commands()
     return {
         {"series", tr_text("SeriesCommand", "ein Layout mit den Zeilen einer Tabelle auf eine Reihe von Tags schreiben"),
          tr_text("SeriesCommand",
-                 "Aufruf: lumeva-cli series LAYOUT DATEN.csv [--reader NAME | --all-readers]\n"
+                 "Aufruf: lumeva-cli series LAYOUT (DATEN.csv | --count VON-BIS)\n"
+                 "                         [--reader NAME | --all-readers]\n"
                  "                         [--from ZEILE | --rows ZEILEN] [--log ERGEBNISSE.csv\n"
                  "                         [--log-columns SPALTEN]] [--key SPALTE]\n"
                  "                         [--register REGISTER] [--force] [--quiet]\n"
                  "Schreibt je Datenzeile der Tabelle einen Tag: Die Felder {{Name}} des Layouts werden\n"
                  "mit der Zeile gefüllt (die erste Zeile nach der Kopfzeile ist 1). LAYOUT oder\n"
-                 "DATEN.csv - liest von der Standardeingabe. Vor dem ersten Tag wird jedes Feld gegen\n"
-                 "die Spalten der Tabelle geprüft und jede Zeile gezeichnet und ihre Codes wie bei\n"
-                 "lumeva-cli check gelesen: ist einer nicht lesbar oder lässt sich ein Objekt nicht\n"
-                 "zeichnen (\"Bild 2 kann nicht gelesen werden: …\"), endet die Serie, bevor etwas\n"
-                 "geschrieben wird, und nennt die Zeile (--force schreibt trotzdem, ohne die Objekte,\n"
-                 "die sich nicht zeichnen lassen).\n"
+                 "DATEN.csv - liest von der Standardeingabe. Ein Feld darf ein Format haben:\n"
+                 "{{Preis:0,00}} (zwei Nachkommastellen mit Komma), {{Preis:0.00}} (mit Punkt),\n"
+                 "{{Nr:0000}} (mindestens vier Ziffern), {{Preis:€}} (\"1.299,00 €\"); die Zahl wird\n"
+                 "aus \"1,99\", \"1.99\", \"1,99 €\" oder \"1.299,00\" gelesen (ein einzelner Punkt vor\n"
+                 "genau drei Ziffern trennt Tausender: \"1.299\" ist 1299). {{heute}} ist das Datum\n"
+                 "des Schreibens, {{heute:TT.MM.JJ}} oder {{heute:JJJJ-MM-TT}} in anderer Form.\n"
+                 "Vor dem ersten Tag wird jedes Feld gegen die Spalten der Tabelle geprüft und jede\n"
+                 "Zeile wie bei lumeva-cli check --data geprüft: gezeichnet, ihre Codes gelesen, ihre\n"
+                 "Werte gegen ihre Formate und ihre Texte gegen den Rand. Gibt es einen Befund (ein\n"
+                 "Code nicht lesbar, ohne Inhalt oder in wissenschaftlicher Schreibweise, ein Objekt,\n"
+                 "das sich nicht zeichnen lässt, ein Text über dem Rand …), nennt die Serie jeden in\n"
+                 "einer Zeile und endet, bevor etwas geschrieben wird (--force schreibt trotzdem, ohne\n"
+                 "die Objekte, die sich nicht zeichnen lassen).\n"
                  "Dann wartet es, bis ein Tag auf dem Reader liegt, schreibt die nächste Zeile, meldet\n"
                  "\"Zeile 3 von 50: geschrieben (READER, 3,7 s)\" und wartet, bis der Tag abgenommen\n"
                  "ist. Eine Zeile gilt nur als geschrieben, wenn alle 75 Rahmen mit 90 00 beantwortet\n"
                  "wurden; eine fehlgeschlagene Zeile (Tag zu früh abgenommen, Fehlerstatus) wird auf\n"
                  "dem nächsten Tag wiederholt.\n"
                  "\n"
+                 "  --count VON-BIS   statt einer Tabelle die Nummern VON bis BIS, z. B. 1-500 (oder\n"
+                 "                    nur BIS für 1 bis BIS): {{n}} ist die laufende Nummer, etwa\n"
+                 "                    {{n:0000}} für Inventarnummern und Karten; Zeile 1 ist die\n"
+                 "                    Nummer VON\n"
                  "  --reader NAME     auf diesem Reader (Vorgabe: der erste gemeldete Reader)\n"
                  "  --all-readers     auf allen Readern zugleich: jeder nimmt die nächste Zeile, sobald\n"
                  "                    ein Tag auf ihm liegt; keine Zeile wird doppelt geschrieben. Auf\n"
@@ -470,7 +517,7 @@ std::vector<Command> series_commands()
                  "  --register REG    das Register: eine SQLite-Datei oder postgresql://…\n"
                  "                    (Vorgabe mit --key: register.sqlite im Datenordner des\n"
                  "                    Benutzers; ohne --key bindet es an die Nummer der Zeile)\n"
-                 "  --force           auch Zeilen mit nicht lesbaren Codes oder Objekten schreiben\n"
+                 "  --force           auch Zeilen mit Befunden schreiben\n"
                  "  --quiet           keine Aufforderungen und keine Fortschrittszeile\n"
                  "\n"
                  "Die Ergebnisse gehen auf die Standardausgabe, Aufforderungen (\"Tag auf … legen …\")\n"

@@ -2,11 +2,14 @@
 #pragma once
 
 #include "model/data_table.h"
+#include "model/field_format.h"
 #include "model/layout_file.h"
 #include "model/object_store.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -22,7 +25,32 @@ namespace lumeva {
 // - Braces around anything else ({{}}, {{a.b}}, a lone {{) are no field and stay
 //   as typed.
 // - {{{{ is a literal {{ once filled, so {{{{Name}} fills as the text {{Name}}.
+// - {{Name:FORMAT}} writes the value in a format (model/field_format.h):
+//   {{Preis:0,00}}, {{Nr:0000}}, {{Preis:€}}, {{heute:TT.MM.JJJJ}}. A colon
+//   followed by anything that is no format makes no field: it stays as typed.
+//   A value that does not suit its format is a fault of the row.
+// - {{heute}} is the date of writing (TT.MM.JJJJ without a format), unless the
+//   table has a column "heute", which then fills it as any column.
+// - A number series (number_table) has the single column "n".
+// - A value in scientific notation ("4,00699E+12") in a QR or barcode content is
+//   a fault of the row: the spreadsheet lost the code's digits.
 // Outside a series nothing is filled: the fields draw as typed.
+
+// The built-in field of the date of writing, and the column of a number series.
+inline constexpr std::string_view TODAY_FIELD = "heute";
+inline constexpr std::string_view NUMBER_FIELD = "n";
+
+// What fills the fields besides the table.
+struct FieldOptions {
+    // The date {{heute}} gives; the machine's local date when absent.
+    std::optional<CalendarDate> today;
+};
+
+// A value of a row that does not suit its field, found while filling.
+struct FieldFault {
+    std::string object_id;  // the record whose text or content holds the field
+    std::string message;    // German, without the row: "„abc“ in der Spalte „Preis“ ist keine Zahl (Format 0,00)"
+};
 
 // Filled texts longer than this are refused (a few huge cells in many fields
 // would otherwise take all memory).
@@ -43,10 +71,10 @@ std::size_t unfinished_field_length(std::string_view text);
 // The text with every field replaced by value(name) and {{{{ by {{. value
 // returns nullptr for a name without a column; the text is then refused with the
 // message naming the field, or, when missing is given, the field stays as typed
-// and its name is added to missing (once). LumevaError too when the result would
-// exceed MAX_FILLED_TEXT_BYTES.
+// and its name is added to missing (once). LumevaError too for a value that does
+// not suit its format, and when the result would exceed MAX_FILLED_TEXT_BYTES.
 std::string fill_text_fields(std::string_view text, const std::function<const std::string*(std::string_view)>& value,
-                             std::vector<std::string>* missing = nullptr);
+                             std::vector<std::string>* missing = nullptr, const FieldOptions& options = {});
 
 // The member of a record that may hold fields: the text of a "text" record, the
 // content of a "qr" or "barcode" record; nullptr for the other kinds.
@@ -57,23 +85,41 @@ std::optional<std::string>* field_member(LayoutObject& obj);
 // back to front), first use first, each once.
 std::vector<std::string> layout_fields(const ObjectStore& store);
 
-// Raises LumevaError naming the first field (in the order of layout_fields)
-// whose column the table lacks.
+// The fields of the layout (in the order of layout_fields) whose column the
+// table lacks; {{heute}} needs none.
+std::vector<std::string> fields_without_column(const ObjectStore& store, const DataTable& table);
+
+// "Das Feld {{Name}} hat keine Spalte in der Tabelle (Spalten: …)".
+std::string missing_column_message(std::string_view name, const DataTable& table);
+
+// Raises LumevaError naming the first of them.
 void check_layout_fields(const ObjectStore& store, const DataTable& table);
 
 // A copy of the store with the fields filled from row (0-based index into
 // table.rows). Ids, order, selection and every other member stay as they are;
 // when measure is given, a "text" record whose text changed gets the measured
 // size as its width and height (as saving would store it). Raises LumevaError
-// for a row outside the table, a field without a column, or a filled text that
-// is too long; the messages name the row as users count it (from 1).
+// for a row outside the table, a field without a column, a value that does not
+// suit its field (FieldFault) or a filled text that is too long; the messages
+// name the row as users count it (from 1).
 ObjectStore fill_layout_fields(const ObjectStore& store, const DataTable& table, std::size_t row,
-                               const BaseSizeMeasurer& measure = {});
+                               const BaseSizeMeasurer& measure = {}, const FieldOptions& options = {});
 
 // The same for showing a row: what has a column is filled, a field without one
 // stays as typed ("{{Code}}") and its name is added to missing (once, in the
 // order of layout_fields). The other faults raise as above.
 ObjectStore fill_available_fields(const ObjectStore& store, const DataTable& table, std::size_t row,
-                                  std::vector<std::string>& missing, const BaseSizeMeasurer& measure = {});
+                                  std::vector<std::string>& missing, const BaseSizeMeasurer& measure = {},
+                                  const FieldOptions& options = {});
+
+// The same for checking a row: every value that does not suit its field is
+// added to faults (in record order) and written as it is, instead of raising.
+ObjectStore fill_row_for_check(const ObjectStore& store, const DataTable& table, std::size_t row,
+                               std::vector<std::string>& missing, std::vector<FieldFault>& faults,
+                               const FieldOptions& options = {}, const BaseSizeMeasurer& measure = {});
+
+// The table of a number series: the column "n" and one row per number from
+// first to last (none when last < first).
+DataTable number_table(std::uint64_t first, std::uint64_t last);
 
 }  // namespace lumeva

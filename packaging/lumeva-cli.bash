@@ -42,7 +42,7 @@ _lumeva_cli()
             COMPREPLY=($(compgen -f -X '!*.[cC][sS][vV]' -- "$cur") $(compgen -d -- "$cur"))
             return
             ;;
-        --from | --rows | --log-columns | --key | --claim-seconds)
+        --from | --rows | --log-columns | --key | --claim-seconds | --count)
             return
             ;;
         --format)
@@ -77,10 +77,11 @@ _lumeva_cli()
         bitmap) options="-o --output --force --help" ;;
         normalize) options="-o --output --help" ;;
         send) options="--reader --force --quiet --help" ;;
-        series) options="--reader --all-readers --from --rows --log --log-columns --key --register --force --quiet --help" ;;
+        series) options="--count --reader --all-readers --from --rows --log --log-columns --key --register --force --quiet --help" ;;
         update) options="--key --register --reader --all-readers --bind-new --force --claim-seconds --quiet --help" ;;
         tags) options="--register --stale --key --json --help" ;;
-        boxes | check | readers) options="--help" ;;
+        check) options="--data --rows --help" ;;
+        boxes | readers) options="--help" ;;
         *) return ;;
     esac
     if [[ $cur == -* ]]; then
@@ -100,12 +101,15 @@ _lumeva_cli()
     local i positional=0
     for ((i = 2; i < COMP_CWORD; i++)); do
         case ${COMP_WORDS[i]} in
-            --reader | --from | --rows | --log | --log-columns | -o | --output | --data | --format | --key | --register | --claim-seconds) ((i++)) ;;
+            --reader | --from | --rows | --log | --log-columns | -o | --output | --data | --format | --key | --register | --claim-seconds | --count) ((i++)) ;;
             -*) ;;
             *) ((positional++)) ;;
         esac
     done
-    if [[ $command == series || $command == update || $command == tags ]] && ((positional == 1)); then
+    # A series of numbers (--count) has no table.
+    local w counted=0
+    for w in "${COMP_WORDS[@]:2:COMP_CWORD-2}"; do [[ $w == --count ]] && counted=1; done
+    if [[ $command == series || $command == update || $command == tags ]] && ((positional == 1 && !counted)); then
         COMPREPLY=($(compgen -f -X '!*.[cC][sS][vV]' -- "$cur") $(compgen -f -X '!*.[tT][sS][vV]' -- "$cur")
             $(compgen -f -X '!*.[tT][xX][tT]' -- "$cur") $(compgen -d -- "$cur"))
         return

@@ -1,10 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "render/jpeg_mask.h"
 
+#include "render/dark_rows.h"
+#include "render/mask_memory.h"
 #include "render/layer.h"
 #include "render/picture_format.h"
 
-#include <bit>
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
@@ -62,30 +63,6 @@ bool _read_header(_Decompressor& d, const std::uint8_t* data, std::size_t size)
     return jpeg_read_header(&d.info, TRUE) == JPEG_HEADER_OK;
 }
 
-// Colour rows come with a fourth, unused byte per pixel: 32-bit lanes let the
-// compiler vectorise the weighted sum, with wider lanes where the processor
-// has them.
-#if defined(__x86_64__) && defined(__GNUC__)
-__attribute__((target_clones("avx2", "default")))
-#endif
-void _dark_rows_rgbx(const std::uint8_t* in, std::uint8_t* out, std::size_t n)
-{
-    constexpr bool little = std::endian::native == std::endian::little;
-    constexpr int r_shift = little ? 0 : 24, g_shift = little ? 8 : 16, b_shift = little ? 16 : 8;
-    for (std::size_t i = 0; i < n; ++i) {
-        std::uint32_t p;
-        std::memcpy(&p, in + 4 * i, 4);
-        out[i] = is_dark_601(static_cast<int>((p >> r_shift) & 0xFF), static_cast<int>((p >> g_shift) & 0xFF),
-                             static_cast<int>((p >> b_shift) & 0xFF));
-    }
-}
-
-void _dark_rows_grey(const std::uint8_t* in, std::uint8_t* out, std::size_t n)
-{
-    // A grey pixel's luminance is its value: the weights add up to 1000.
-    for (std::size_t i = 0; i < n; ++i) out[i] = in[i] < PICTURE_THRESHOLD;
-}
-
 bool _read_rows(_Decompressor& d, std::uint8_t* rows, std::uint8_t* dark)
 {
     if (setjmp(d.errors.jump)) return false;
@@ -99,8 +76,8 @@ bool _read_rows(_Decompressor& d, std::uint8_t* rows, std::uint8_t* dark)
         const std::size_t first = d.info.output_scanline;
         const JDIMENSION got = jpeg_read_scanlines(&d.info, pointers, ROW_BATCH);
         const std::size_t n = static_cast<std::size_t>(got) * width;
-        if (grey) _dark_rows_grey(rows, dark + first * width, n);
-        else _dark_rows_rgbx(rows, dark + first * width, n);
+        if (grey) dark_rows_grey(rows, dark + first * width, n);
+        else dark_rows_rgbx(rows, dark + first * width, n);
     }
     jpeg_finish_decompress(&d.info);
     return true;
@@ -127,7 +104,7 @@ JpegMask decode_jpeg_mask(const std::uint8_t* data, std::size_t size)
     auto mask = std::make_shared<PictureMask>();
     mask->width = static_cast<int>(d.info.image_width);
     mask->height = static_cast<int>(d.info.image_height);
-    mask->dark.resize(width * d.info.image_height);
+    const std::jthread mapping = size_mask(mask->dark, width * d.info.image_height);
     std::vector<std::uint8_t> rows(width * (d.info.out_color_space == JCS_GRAYSCALE ? 1 : 4) * ROW_BATCH);
     if (!_read_rows(d, rows.data(), mask->dark.data())) return {true, nullptr};
     return {true, std::move(mask)};

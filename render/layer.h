@@ -49,6 +49,9 @@ struct UnwrittenAllocator : std::allocator<T> {
     void construct(U* p, Args&&... args) { ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...); }
 };
 
+// Bytes whose every one the writer sets before any is read (a picture mask).
+using UnwrittenBytes = std::vector<std::uint8_t, UnwrittenAllocator<std::uint8_t>>;
+
 // Sets n pixels from p on to one colour.
 void fill_pixels(Rgba* p, std::size_t n, Rgba c);
 

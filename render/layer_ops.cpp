@@ -47,7 +47,7 @@ inline int _nearest_index(std::int64_t i, std::int64_t n, std::int64_t m)
 
 }  // namespace
 
-Layer two_colour_layer(int w, int h, const std::vector<std::uint8_t>& mask, Rgba foreground, Rgba background)
+Layer two_colour_layer(int w, int h, std::span<const std::uint8_t> mask, Rgba foreground, Rgba background)
 {
     Layer out = Layer::for_overwrite(w, h);
     for (int y = 0; y < h; ++y) {
@@ -58,7 +58,7 @@ Layer two_colour_layer(int w, int h, const std::vector<std::uint8_t>& mask, Rgba
     return out;
 }
 
-Layer palette_layer(int w, int h, const std::vector<std::uint8_t>& mask, const std::array<Rgba, 3>& colours)
+Layer palette_layer(int w, int h, std::span<const std::uint8_t> mask, const std::array<Rgba, 3>& colours)
 {
     Layer out = Layer::for_overwrite(w, h);
     for (int y = 0; y < h; ++y) {
@@ -89,10 +89,13 @@ Layer resize_nearest(const Layer& src, int w, int h)
     return out;
 }
 
-std::vector<std::uint8_t> resize_nearest(const std::vector<std::uint8_t>& mask, int w, int h, int new_w, int new_h)
+namespace {
+
+template <class Bytes>
+Bytes _resize_nearest(std::span<const std::uint8_t> mask, int w, int h, int new_w, int new_h)
 {
     check_raster_size(new_w, new_h);
-    std::vector<std::uint8_t> out(static_cast<std::size_t>(new_w) * new_h);
+    Bytes out(static_cast<std::size_t>(new_w) * new_h);
     std::vector<int> xs(static_cast<std::size_t>(new_w));
     for (int x = 0; x < new_w; ++x) xs[static_cast<std::size_t>(x)] = _nearest_index(x, w, new_w);
     for (int y = 0; y < new_h; ++y) {
@@ -101,6 +104,18 @@ std::vector<std::uint8_t> resize_nearest(const std::vector<std::uint8_t>& mask, 
         for (int x = 0; x < new_w; ++x) d[x] = s[xs[static_cast<std::size_t>(x)]];
     }
     return out;
+}
+
+}  // namespace
+
+std::vector<std::uint8_t> resize_nearest(std::span<const std::uint8_t> mask, int w, int h, int new_w, int new_h)
+{
+    return _resize_nearest<std::vector<std::uint8_t>>(mask, w, h, new_w, new_h);
+}
+
+UnwrittenBytes resize_nearest_unzeroed(std::span<const std::uint8_t> mask, int w, int h, int new_w, int new_h)
+{
+    return _resize_nearest<UnwrittenBytes>(mask, w, h, new_w, new_h);
 }
 
 namespace {

@@ -5,16 +5,17 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 namespace lumeva {
 
 // A two-colour layer of a w × h mask: mask value non-zero gives the foreground,
 // zero the background.
-Layer two_colour_layer(int w, int h, const std::vector<std::uint8_t>& mask, Rgba foreground, Rgba background);
+Layer two_colour_layer(int w, int h, std::span<const std::uint8_t> mask, Rgba foreground, Rgba background);
 
 // A layer of a w × h mask of indices into colours (each value below 3).
-Layer palette_layer(int w, int h, const std::vector<std::uint8_t>& mask, const std::array<Rgba, 3>& colours);
+Layer palette_layer(int w, int h, std::span<const std::uint8_t> mask, const std::array<Rgba, 3>& colours);
 
 // The two-colour layer of a grey raster: values below the threshold are foreground.
 Layer two_colour_layer(const GreyImage& grey, int threshold, Rgba foreground, Rgba background);
@@ -22,7 +23,9 @@ Layer two_colour_layer(const GreyImage& grey, int threshold, Rgba foreground, Rg
 // Nearest resize: destination (x, y) takes source (⌊(x + ½)·w/W⌋, ⌊(y + ½)·h/H⌋).
 Layer resize_nearest(const Layer& src, int w, int h);
 // The same sampling on an 8-bit mask.
-std::vector<std::uint8_t> resize_nearest(const std::vector<std::uint8_t>& mask, int w, int h, int new_w, int new_h);
+std::vector<std::uint8_t> resize_nearest(std::span<const std::uint8_t> mask, int w, int h, int new_w, int new_h);
+// The same into storage that is not zeroed first.
+UnwrittenBytes resize_nearest_unzeroed(std::span<const std::uint8_t> mask, int w, int h, int new_w, int new_h);
 
 // Clockwise turn by degrees about the layer centre on a canvas enlarged to the
 // turned bounding box; pixels outside the turned layer take fill. Quarter turns

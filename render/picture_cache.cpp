@@ -272,7 +272,7 @@ std::shared_ptr<const PictureMask> cached_sized_mask(const ImageBytes& bytes, in
     auto out = std::make_shared<PictureMask>();
     out->width = width;
     out->height = height;
-    out->dark = resize_nearest(picture->dark, picture->width, picture->height, width, height);
+    out->dark = resize_nearest_unzeroed(picture->dark, picture->width, picture->height, width, height);
     _count(*slot, _size_of(*out));
     list.push_back(out);
     _trim(*slot);

@@ -8,6 +8,7 @@
 #include "render/layer.h"
 #include "render/picture_budget.h"
 #include "render/picture_format.h"
+#include "render/png_mask.h"
 #include "render/png_structure.h"
 
 #include <QBuffer>
@@ -110,6 +111,11 @@ std::shared_ptr<const PictureMask> _decode_mask(const std::uint8_t* data, std::s
             if (!jpeg.mask) r.fail();
             return std::move(jpeg.mask);
         }
+    }
+    if (r.format == PictureFormat::Png) {
+        auto mask = decode_png_mask(data, size);
+        if (!mask) r.fail();
+        return mask;
     }
     const QImage img = _decode_whole(r);
 

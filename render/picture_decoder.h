@@ -2,6 +2,7 @@
 #pragma once
 
 #include "model/layout_object.h"
+#include "render/layer.h"
 
 #include <cstdint>
 #include <memory>
@@ -13,10 +14,11 @@ namespace lumeva {
 // A decoded picture reduced to what the image rasterizer needs: 1 where the
 // pixel's ITU-R 601-2 luminance lies below the threshold 190 and the pixel is
 // not transparent (alpha 128 or more), else 0, at the picture's own resolution.
+// The bytes are not zeroed when sized: whoever makes a mask writes every one.
 struct PictureMask {
     int width = 0;
     int height = 0;
-    std::vector<std::uint8_t> dark;
+    UnwrittenBytes dark;
 };
 
 inline constexpr int PICTURE_THRESHOLD = 190;
@@ -34,9 +36,9 @@ struct PictureGrey {
 };
 
 // Largest picture whose mask is kept: one byte per pixel, so 200 MB at most. A
-// sequential JPEG is decoded row by row straight into the mask and may be this
-// large; other formats and JPEGs stored in several scans are decoded whole and
-// stay within the layer limit MAX_LAYER_PIXELS.
+// PNG and a sequential JPEG are decoded row by row straight into the mask and
+// may be this large; other formats and JPEGs stored in several scans are
+// decoded whole and stay within the layer limit MAX_LAYER_PIXELS.
 inline constexpr std::int64_t MAX_PICTURE_PIXELS = 200'000'000;
 
 // Every decoder here reads only PNG, JPEG, GIF, BMP, WebP and ICO, the format

@@ -51,7 +51,8 @@ std::shared_ptr<const PictureMask> shade_picture(const PictureGrey& picture, con
     if (!placement.flip_h && !placement.flip_v && placement.rotation == 0.0) {
         mask->width = w;
         mask->height = h;
-        mask->dark = dither_grey(grey, clear, w, h, mode, threshold);
+        const auto shaded = dither_grey(grey, clear, w, h, mode, threshold);
+        mask->dark.assign(shaded.begin(), shaded.end());
         return mask;
     }
 
@@ -62,7 +63,8 @@ std::shared_ptr<const PictureMask> shade_picture(const PictureGrey& picture, con
 
     mask->width = placed.width();
     mask->height = placed.height();
-    mask->dark = dither_placed(placed, mode, threshold);
+    const auto shaded = dither_placed(placed, mode, threshold);
+    mask->dark.assign(shaded.begin(), shaded.end());
     return mask;
 }
 

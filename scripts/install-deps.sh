@@ -10,7 +10,7 @@ PACKAGES=(
   # core libraries
   qt6-base-dev qt6-svg-dev qt6-image-formats-plugins libqt6svg6
   nlohmann-json3-dev libsimdjson-dev libfreetype-dev libharfbuzz-dev
-  libqrencode-dev libzint-dev libzbar-dev libpcsclite-dev libjpeg-dev zlib1g-dev
+  libqrencode-dev libzint-dev libzbar-dev libpcsclite-dev libjpeg-dev libpng-dev zlib1g-dev
   libopencv-core-dev libopencv-imgproc-dev libopencv-videoio-dev libopencv-objdetect-dev
   # the register of tags: SQLite, and PostgreSQL (client library; the server for the tests)
   libsqlite3-dev libpq-dev libssl-dev postgresql

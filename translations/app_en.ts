@@ -9,6 +9,21 @@
     </message>
 </context>
 <context>
+    <name>LayoutTemplates</name>
+    <message>
+        <source>Preisschild (Artikel, Preis, Streichpreis, EAN-13)</source>
+        <translation>Price tag (article, price, old price, EAN-13)</translation>
+    </message>
+    <message>
+        <source>Namensschild (Name, Funktion, Firma, QR-Code)</source>
+        <translation>Name badge (name, role, company, QR code)</translation>
+    </message>
+    <message>
+        <source>Regaletikett (Lagerplatz, Artikel, QR-Code)</source>
+        <translation>Shelf label (storage place, article, QR code)</translation>
+    </message>
+</context>
+<context>
     <name>SvgImport</name>
     <message>
         <source>Das SVG verweist auf %1; nur SVG-Dateien, die alles in sich tragen, lassen sich einfügen</source>
@@ -298,10 +313,6 @@
         <translation>Save (Ctrl+S)</translation>
     </message>
     <message>
-        <source>Zuletzt geöffnete Layouts, Speichern unter …</source>
-        <translation>Recent layouts, Save as …</translation>
-    </message>
-    <message>
         <source>Speichern unter … (Strg+Umschalt+S)</source>
         <translation>Save as … (Ctrl+Shift+S)</translation>
     </message>
@@ -328,6 +339,22 @@
     <message>
         <source>%1 ragt über den Rand</source>
         <translation>%1 runs off the edge</translation>
+    </message>
+    <message>
+        <source>Keine Vorlagen gefunden</source>
+        <translation>No templates found</translation>
+    </message>
+    <message>
+        <source>Neu aus Vorlage, zuletzt geöffnete Layouts, Speichern unter …</source>
+        <translation>New from a template, recent layouts, Save as …</translation>
+    </message>
+    <message>
+        <source>Neu aus Vorlage</source>
+        <translation>New from a template</translation>
+    </message>
+    <message>
+        <source>Serie mit Nummern 1 bis N …</source>
+        <translation>Series with numbers 1 to N …</translation>
     </message>
 </context>
 <context>

@@ -16,7 +16,19 @@
         <translation>check whether the QR codes and barcodes are readable</translation>
     </message>
     <message>
-        <source>Aufruf: lumeva-cli check LAYOUT
+        <source>Geprüfte Zeilen: %1, keine Befunde.</source>
+        <translation>Rows checked: %1, no findings.</translation>
+    </message>
+    <message>
+        <source>Geprüfte Zeilen: %1, Befunde: %2, Zeilen mit Befunden: %3.</source>
+        <translation>Rows checked: %1, findings: %2, rows with findings: %3.</translation>
+    </message>
+    <message>
+        <source>--rows braucht --data DATEN.csv</source>
+        <translation>--rows needs --data DATA.csv</translation>
+    </message>
+    <message>
+        <source>Aufruf: lumeva-cli check LAYOUT [--data DATEN.csv [--rows ZEILEN]]
 Liest jeden QR-Code und Barcode aus dem 1-Bit-Bild des Tags zurück, vierfach
 vergrößert wie von einer Kamera gesehen, um seinen gezeichneten Rahmen und nach allen
 Objekten davor, und gibt je Code eine Zeile aus:
@@ -44,8 +56,19 @@ Rückgabewert 1, wenn ein Code nicht lesbar ist, Felder enthält oder nicht gepr
 werden konnte, oder wenn sich ein Objekt nicht zeichnen lässt (&quot;Bild 2 kann nicht
 gelesen werden: …&quot;; ein solcher Code ist not_drawn);
 die Meldungen gehen auf die Standardfehlerausgabe.
+
+  --data DATEN.csv  statt der Codes jede Zeile der Tabelle prüfen, wie lumeva-cli
+                    series sie schreiben würde, ohne Reader: Felder ohne Spalte,
+                    Werte, die nicht zu ihrem Format passen ({{Preis:0,00}} ohne
+                    Zahl), Zahlen in wissenschaftlicher Schreibweise in Codes
+                    (4,00699E+12), Codes ohne Inhalt, nicht lesbare Codes, falsche
+                    Prüfziffern, Bilder, die sich nicht lesen lassen, und Texte,
+                    die über den Rand ragen. Je Befund eine Zeile auf der
+                    Standardausgabe (&quot;Zeile 7: „Bio-Vollkornbrot …“ ragt 38 px über
+                    den Rand&quot;); Rückgabewert 1, wenn es einen Befund gibt
+  --rows ZEILEN     nur diese Zeilen prüfen, z. B. 3,7-9
 </source>
-        <translation>Usage: lumeva-cli check LAYOUT
+        <translation>Usage: lumeva-cli check LAYOUT [--data DATA.csv [--rows ROWS]]
 Reads every QR code and barcode back from the tag&apos;s 1-bit picture, enlarged four
 times as a camera sees it, around its drawn box and beneath all objects in front
 of it, and prints one line per code:
@@ -73,6 +96,17 @@ Exit code 1 when a code is not readable, holds fields or could not be checked, o
 when an object cannot be drawn (&quot;Picture 2 cannot be read: …&quot;; such a code is
 not_drawn);
 the messages go to standard error.
+
+  --data DATA.csv   instead of the codes, check every row of the table as
+                    lumeva-cli series would write it, without a reader: fields
+                    without a column, values that do not suit their format
+                    ({{Preis:0,00}} without a number), numbers in scientific
+                    notation in codes (4,00699E+12), codes without content,
+                    unreadable codes, wrong check digits, pictures that cannot
+                    be read and texts that run over the edge. One line per
+                    finding on standard output (&quot;Row 7: “Bio-Vollkornbrot …” runs
+                    38 px over the edge&quot;); exit code 1 when there is a finding
+  --rows ROWS       check only these rows, e.g. 3,7-9
 </translation>
     </message>
 </context>
@@ -353,6 +387,26 @@ standard output.
     <message>
         <source>Zeile %1: %2</source>
         <translation>Row %1: %2</translation>
+    </message>
+    <message>
+        <source>„%1“ in der Spalte „%2“ hat die Tabellenkalkulation als Zahl in wissenschaftlicher Schreibweise gespeichert: Die Ziffern der Nummer fehlen. Die Spalte vor dem Speichern als CSV als Text formatieren (Zellen formatieren → Text) und die Nummern neu eingeben.</source>
+        <translation>“%1” in the column “%2” was saved by the spreadsheet as a number in scientific notation: the digits of the number are lost. Format the column as text before saving as CSV (Format Cells → Text) and enter the numbers again.</translation>
+    </message>
+    <message>
+        <source>Das Format %1 passt nicht zum Datum {{%2}}</source>
+        <translation>The format %1 does not suit the date {{%2}}</translation>
+    </message>
+    <message>
+        <source>Das Datumsformat %1 gilt nur für {{%2}}, nicht für die Spalte „%3“</source>
+        <translation>The date format %1 is only for {{%2}}, not for the column “%3”</translation>
+    </message>
+    <message>
+        <source>Die Spalte „%1“ ist leer; das Format %2 braucht eine Zahl</source>
+        <translation>The column “%1” is empty; the format %2 needs a number</translation>
+    </message>
+    <message>
+        <source>„%1“ in der Spalte „%2“ ist keine Zahl (Format %3)</source>
+        <translation>“%1” in the column “%2” is not a number (format %3)</translation>
     </message>
 </context>
 <context>

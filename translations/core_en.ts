@@ -419,6 +419,25 @@
     </message>
 </context>
 <context>
+    <name>RowCheck</name>
+    <message>
+        <source>%1 hat keinen Inhalt</source>
+        <translation>%1 has no content</translation>
+    </message>
+    <message>
+        <source>%1 hat keinen Inhalt: die Spalte %2 ist leer</source>
+        <translation>%1 has no content: the column %2 is empty</translation>
+    </message>
+    <message>
+        <source>„%1“ ragt %2 px über den Rand</source>
+        <translation>“%1” runs %2 px over the edge</translation>
+    </message>
+    <message>
+        <source>Zeile %1: %2</source>
+        <translation>Row %1: %2</translation>
+    </message>
+</context>
+<context>
     <name>Steps</name>
     <message>
         <source>Text einfügen</source>

@@ -54,6 +54,22 @@
         <source>Fehler</source>
         <translation>Error</translation>
     </message>
+    <message>
+        <source>Serie</source>
+        <translation>Series</translation>
+    </message>
+    <message>
+        <source>Die Beispieltabelle „%1“ der Vorlage verwenden?
+
+Nein wählt eine andere Tabelle.</source>
+        <translation>Use the template’s example table “%1”?
+
+No chooses another table.</translation>
+    </message>
+    <message>
+        <source>Nummern 1 bis %1</source>
+        <translation>Numbers 1 to %1</translation>
+    </message>
 </context>
 <context>
     <name>lumeva::SeriesDialog</name>
@@ -156,6 +172,34 @@
     <message>
         <source>geschrieben (Tag %1, %2, %3 s)</source>
         <translation>written (tag %1, %2, %3 s)</translation>
+    </message>
+    <message>
+        <source>Tabelle…</source>
+        <translation>Table…</translation>
+    </message>
+    <message>
+        <source>Eine andere Datentabelle öffnen</source>
+        <translation>Open another data table</translation>
+    </message>
+    <message>
+        <source>Nummern 1 bis</source>
+        <translation>Numbers 1 to</translation>
+    </message>
+    <message>
+        <source>Wie viele Tags: {{n}} ist die laufende Nummer, {{n:0000}} mit vier Ziffern</source>
+        <translation>How many tags: {{n}} is the running number, {{n:0000}} with four digits</translation>
+    </message>
+    <message>
+        <source>Nummern verwenden</source>
+        <translation>Use numbers</translation>
+    </message>
+    <message>
+        <source>Statt einer Tabelle die Nummern 1 bis N schreiben</source>
+        <translation>Write the numbers 1 to N instead of a table</translation>
+    </message>
+    <message>
+        <source>, %1 mit Befunden</source>
+        <translation>, %1 with findings</translation>
     </message>
 </context>
 <context>

@@ -2,6 +2,13 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en" sourcelanguage="de">
 <context>
+    <name>CodeReport</name>
+    <message>
+        <source>Statt dieser Barcodes steht ein Platzhalter auf dem Bild.</source>
+        <translation>A placeholder stands in the picture instead of these barcodes.</translation>
+    </message>
+</context>
+<context>
     <name>PcscClient</name>
     <message>
         <source>Reader nicht gefunden</source>
@@ -412,10 +419,6 @@ row_missing or other_layout).
         <translation>--reader and --all-readers exclude each other</translation>
     </message>
     <message>
-        <source>Zeile %1: </source>
-        <translation>Row %1: </translation>
-    </message>
-    <message>
         <source>Nichts geschrieben; --force schreibt trotzdem.</source>
         <translation>Nothing written; --force writes anyway.</translation>
     </message>
@@ -468,24 +471,44 @@ row_missing or other_layout).
         <translation>--from and --rows exclude each other</translation>
     </message>
     <message>
-        <source>Aufruf: lumeva-cli series LAYOUT DATEN.csv [--reader NAME | --all-readers]
+        <source>--count braucht Nummern wie 1-500 (höchstens %1 Nummern), nicht „%2“</source>
+        <translation>--count needs numbers such as 1-500 (at most %1 numbers), not “%2”</translation>
+    </message>
+    <message>
+        <source>Mit --count eine Layout-Datei und keine Tabelle erwartet</source>
+        <translation>With --count, expected one layout file and no table</translation>
+    </message>
+    <message>
+        <source>Aufruf: lumeva-cli series LAYOUT (DATEN.csv | --count VON-BIS)
+                         [--reader NAME | --all-readers]
                          [--from ZEILE | --rows ZEILEN] [--log ERGEBNISSE.csv
                          [--log-columns SPALTEN]] [--key SPALTE]
                          [--register REGISTER] [--force] [--quiet]
 Schreibt je Datenzeile der Tabelle einen Tag: Die Felder {{Name}} des Layouts werden
 mit der Zeile gefüllt (die erste Zeile nach der Kopfzeile ist 1). LAYOUT oder
-DATEN.csv - liest von der Standardeingabe. Vor dem ersten Tag wird jedes Feld gegen
-die Spalten der Tabelle geprüft und jede Zeile gezeichnet und ihre Codes wie bei
-lumeva-cli check gelesen: ist einer nicht lesbar oder lässt sich ein Objekt nicht
-zeichnen (&quot;Bild 2 kann nicht gelesen werden: …&quot;), endet die Serie, bevor etwas
-geschrieben wird, und nennt die Zeile (--force schreibt trotzdem, ohne die Objekte,
-die sich nicht zeichnen lassen).
+DATEN.csv - liest von der Standardeingabe. Ein Feld darf ein Format haben:
+{{Preis:0,00}} (zwei Nachkommastellen mit Komma), {{Preis:0.00}} (mit Punkt),
+{{Nr:0000}} (mindestens vier Ziffern), {{Preis:€}} (&quot;1.299,00 €&quot;); die Zahl wird
+aus &quot;1,99&quot;, &quot;1.99&quot;, &quot;1,99 €&quot; oder &quot;1.299,00&quot; gelesen (ein einzelner Punkt vor
+genau drei Ziffern trennt Tausender: &quot;1.299&quot; ist 1299). {{heute}} ist das Datum
+des Schreibens, {{heute:TT.MM.JJ}} oder {{heute:JJJJ-MM-TT}} in anderer Form.
+Vor dem ersten Tag wird jedes Feld gegen die Spalten der Tabelle geprüft und jede
+Zeile wie bei lumeva-cli check --data geprüft: gezeichnet, ihre Codes gelesen, ihre
+Werte gegen ihre Formate und ihre Texte gegen den Rand. Gibt es einen Befund (ein
+Code nicht lesbar, ohne Inhalt oder in wissenschaftlicher Schreibweise, ein Objekt,
+das sich nicht zeichnen lässt, ein Text über dem Rand …), nennt die Serie jeden in
+einer Zeile und endet, bevor etwas geschrieben wird (--force schreibt trotzdem, ohne
+die Objekte, die sich nicht zeichnen lassen).
 Dann wartet es, bis ein Tag auf dem Reader liegt, schreibt die nächste Zeile, meldet
 &quot;Zeile 3 von 50: geschrieben (READER, 3,7 s)&quot; und wartet, bis der Tag abgenommen
 ist. Eine Zeile gilt nur als geschrieben, wenn alle 75 Rahmen mit 90 00 beantwortet
 wurden; eine fehlgeschlagene Zeile (Tag zu früh abgenommen, Fehlerstatus) wird auf
 dem nächsten Tag wiederholt.
 
+  --count VON-BIS   statt einer Tabelle die Nummern VON bis BIS, z. B. 1-500 (oder
+                    nur BIS für 1 bis BIS): {{n}} ist die laufende Nummer, etwa
+                    {{n:0000}} für Inventarnummern und Karten; Zeile 1 ist die
+                    Nummer VON
   --reader NAME     auf diesem Reader (Vorgabe: der erste gemeldete Reader)
   --all-readers     auf allen Readern zugleich: jeder nimmt die nächste Zeile, sobald
                     ein Tag auf ihm liegt; keine Zeile wird doppelt geschrieben. Auf
@@ -508,7 +531,7 @@ dem nächsten Tag wiederholt.
   --register REG    das Register: eine SQLite-Datei oder postgresql://…
                     (Vorgabe mit --key: register.sqlite im Datenordner des
                     Benutzers; ohne --key bindet es an die Nummer der Zeile)
-  --force           auch Zeilen mit nicht lesbaren Codes oder Objekten schreiben
+  --force           auch Zeilen mit Befunden schreiben
   --quiet           keine Aufforderungen und keine Fortschrittszeile
 
 Die Ergebnisse gehen auf die Standardausgabe, Aufforderungen (&quot;Tag auf … legen …&quot;)
@@ -519,23 +542,35 @@ bevor es ausgegeben wird; lässt sich die Standardausgabe nicht mehr schreiben (
 hinter | head), endet die Serie ebenso nach den Tags, die gerade geschrieben werden.
 Rückgabewert 0, wenn alle Zeilen geschrieben und ausgegeben sind, sonst 1.
 </source>
-        <translation>Usage: lumeva-cli series LAYOUT DATA.csv [--reader NAME | --all-readers]
+        <translation>Usage: lumeva-cli series LAYOUT (DATA.csv | --count FROM-TO)
+                         [--reader NAME | --all-readers]
                          [--from ROW | --rows ROWS] [--log RESULTS.csv
                          [--log-columns COLUMNS]] [--key COLUMN]
                          [--register REGISTER] [--force] [--quiet]
 Writes one tag per data row of the table: the layout&apos;s fields {{Name}} are
 filled with the row (the first row after the header is 1). LAYOUT or DATA.csv
-- reads from standard input. Before the first tag every field is checked against
-the table&apos;s columns, and every row is drawn and its codes read back as
-lumeva-cli check does: if one is not readable or an object cannot be drawn
-(&quot;Picture 2 cannot be read: …&quot;), the series ends before anything is written and
-names the row (--force writes anyway, without the objects that cannot be
-drawn).
+- reads from standard input. A field may have a format:
+{{Preis:0,00}} (two decimals with a comma), {{Preis:0.00}} (with a point),
+{{Nr:0000}} (at least four digits), {{Preis:€}} (&quot;1.299,00 €&quot;); the number is
+read from &quot;1,99&quot;, &quot;1.99&quot;, &quot;1,99 €&quot; or &quot;1.299,00&quot; (a single point before
+exactly three digits separates thousands: &quot;1.299&quot; is 1299). {{heute}} is the
+date of writing, {{heute:TT.MM.JJ}} or {{heute:JJJJ-MM-TT}} in another form.
+Before the first tag every field is checked against the table&apos;s columns and
+every row is checked as lumeva-cli check --data does: drawn, its codes read,
+its values against their formats and its texts against the edge. When there is
+a finding (a code unreadable, without content or in scientific notation, an
+object that cannot be drawn, a text over the edge …), the series names each in
+a line and ends before anything is written (--force writes anyway, without
+the objects that cannot be drawn).
 Then it waits until a tag lies on the reader, writes the next row, reports
 &quot;Row 3 of 50: written (READER, 3.7 s)&quot; and waits until the tag is taken off.
 A row only counts as written when all 75 frames were answered with 90 00; a
 failed row (tag taken off too early, error status) is repeated on the next tag.
 
+  --count FROM-TO   instead of a table the numbers FROM to TO, e.g. 1-500 (or
+                    just TO for 1 to TO): {{n}} is the running number, say
+                    {{n:0000}} for asset tags and tickets; row 1 is the
+                    number FROM
   --reader NAME     on this reader (default: the first reported reader)
   --all-readers     on all readers at once: each takes the next row as soon as a
                     tag lies on it; no row is written twice. On a terminal one
@@ -557,7 +592,7 @@ failed row (tag taken off too early, error status) is repeated on the next tag.
   --register REG    the register: a SQLite file or postgresql://…
                     (default with --key: register.sqlite in the user&apos;s data
                     folder; without --key it binds to the row&apos;s number)
-  --force           write rows with unreadable codes or objects as well
+  --force           write rows with findings as well
   --quiet           no prompts and no progress line
 
 The results go to standard output, prompts (&quot;Place a tag on … …&quot;) and the

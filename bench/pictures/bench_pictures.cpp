@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Pictures on the render path. The photos are generated here: gradients with
 // shapes, so the decoder and the threshold see varied pixels.
+#include "big_pictures.h"
+
 #include "render/picture_decoder.h"
 #include "render/scene.h"
 
@@ -14,6 +16,7 @@
 #include <cstdio>
 #include <jpeglib.h>
 #include <map>
+#include <memory>
 #include <utility>
 
 using namespace lumeva;
@@ -128,6 +131,67 @@ void BM_JpegLibraryOnly12MP(benchmark::State& state)
     }
 }
 BENCHMARK(BM_JpegLibraryOnly12MP)->Unit(benchmark::kMillisecond);
+
+// Big pictures, made once: a grey 200-MP JPEG (16000 × 12480) and a 100-MP
+// RGB PNG (10000 × 10000), plain and interlaced.
+const ImageBytes& big_picture(int which)
+{
+    static std::map<int, ImageBytes> pictures;
+    auto& slot = pictures[which];
+    if (!slot) {
+        if (which == 0) slot = std::make_shared<const std::vector<std::uint8_t>>(bench::big_jpeg(16000, 12480, 1, false));
+        else slot = std::make_shared<const std::vector<std::uint8_t>>(bench::big_png(10000, 10000, which == 2));
+    }
+    return slot;
+}
+
+// The first composition of a layout holding a freshly loaded 200-MP photo fitted
+// into the display: header, decode into the mask, resize, drawing. Each round
+// loads the photo anew (its own buffer, so nothing is remembered); letting go of
+// the last round's is not timed.
+void BM_FirstCompose200MP(benchmark::State& state)
+{
+    const ImageBytes& photo = big_picture(0);
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto store = std::make_unique<ObjectStore>();
+        LayoutObject o = picture_record(std::make_shared<const std::vector<std::uint8_t>>(*photo), 0);
+        o.x = 66;
+        o.width = 164;
+        o.height = 128;
+        store->add_front(std::move(o));
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(compose_scene(*store));
+        state.PauseTiming();
+        store.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_FirstCompose200MP)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// Its floor: the JPEG library alone decoding the same photo.
+void BM_JpegLibraryOnly200MP(benchmark::State& state)
+{
+    const ImageBytes& photo = big_picture(0);
+    for (auto _ : state) benchmark::DoNotOptimize(bench::jpeg_library_floor(*photo));
+}
+BENCHMARK(BM_JpegLibraryOnly200MP)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// A 100-MP PNG decoded into its mask, plain and interlaced, beside the PNG
+// library alone reading the same file's rows.
+void BM_ColdDecodePng100MP(benchmark::State& state)
+{
+    const ImageBytes& picture = big_picture(state.range(0) ? 2 : 1);
+    for (auto _ : state) benchmark::DoNotOptimize(decode_picture_mask(picture->data(), picture->size()));
+}
+BENCHMARK(BM_ColdDecodePng100MP)->ArgName("interlaced")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_PngLibraryOnly100MP(benchmark::State& state)
+{
+    const ImageBytes& picture = big_picture(state.range(0) ? 2 : 1);
+    for (auto _ : state) benchmark::DoNotOptimize(bench::png_library_floor(*picture));
+}
+BENCHMARK(BM_PngLibraryOnly100MP)->ArgName("interlaced")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
 

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // How long the steps of a series take: parsing the table, filling a layout from a
-// row, composing the filled layout. Figures are compared as ratios in one run.
+// row, composing the filled layout, checking a row before writing. Figures are
+// compared as ratios in one run.
+#include "check/row_check.h"
 #include "model/data_table.h"
 #include "model/layout_fields.h"
 #include "render/scene.h"
@@ -8,6 +10,7 @@
 #include <benchmark/benchmark.h>
 
 #include <string>
+#include <vector>
 
 using namespace lumeva;
 
@@ -86,5 +89,30 @@ static void BM_FillAndComposeRow(benchmark::State& state)
         benchmark::DoNotOptimize(compose_scene(fill_layout_fields(store, table, row++ % table.rows.size())));
 }
 BENCHMARK(BM_FillAndComposeRow)->Unit(benchmark::kMicrosecond);
+
+// The same price tag with formatted fields: the price in euros, the number padded.
+static void BM_FillFormattedRow(benchmark::State& state)
+{
+    const DataTable table = parse_data_table(_export(100));
+    ObjectStore store = _price_tag();
+    for (const LayoutObject& obj : std::vector<LayoutObject>(store.objects())) {
+        LayoutObject* o = store.get_object(obj.id);
+        if (o->text == "{{ Preis }}") o->text = "{{Preis:€}}";
+    }
+    std::size_t row = 0;
+    for (auto _ : state) benchmark::DoNotOptimize(fill_layout_fields(store, table, row++ % table.rows.size()));
+}
+BENCHMARK(BM_FillFormattedRow)->Unit(benchmark::kMicrosecond);
+
+// The whole check of a row a series runs before writing: fill, compose, read the
+// codes back, measure the texts against the tag.
+static void BM_CheckRow(benchmark::State& state)
+{
+    const DataTable table = parse_data_table(_export(100));
+    const ObjectStore store = _price_tag();
+    std::size_t row = 0;
+    for (auto _ : state) benchmark::DoNotOptimize(check_row(store, table, row++ % table.rows.size()));
+}
+BENCHMARK(BM_CheckRow)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

@@ -137,7 +137,8 @@ TEST_F(FileWorkflow, TheDialogsStartInTheFolderUsedLast)
 
 TEST_F(FileWorkflow, RecentFilesNewestFirstAtMostEightAndAVanishedOneLeaves)
 {
-    EXPECT_EQ(menu_entries(), (QStringList{QString::fromUtf8("Speichern unter … (Strg+Umschalt+S)"),
+    EXPECT_EQ(menu_entries(), (QStringList{"Neu aus Vorlage", QString::fromUtf8("Speichern unter … (Strg+Umschalt+S)"),
+                                           QString::fromUtf8("Serie mit Nummern 1 bis N …"),
                                            "Keine zuletzt geöffneten Layouts"}));
     for (int i = 0; i < 10; ++i) {
         select_object(a.document(), std::nullopt);
@@ -147,7 +148,8 @@ TEST_F(FileWorkflow, RecentFilesNewestFirstAtMostEightAndAVanishedOneLeaves)
     }
     // Opening an older one puts it first, once.
     ASSERT_TRUE(a.open_layout_file(path("l5.lumeva").toStdString()));
-    QStringList expected = {QString::fromUtf8("Speichern unter … (Strg+Umschalt+S)")};
+    QStringList expected = {"Neu aus Vorlage", QString::fromUtf8("Speichern unter … (Strg+Umschalt+S)"),
+                            QString::fromUtf8("Serie mit Nummern 1 bis N …")};
     const QStringList order = {"l5", "l9", "l8", "l7", "l6", "l4", "l3", "l2"};
     for (int i = 0; i < order.size(); ++i) expected << QStringLiteral("&%1  %2.lumeva").arg(i + 1).arg(order[i]);
     expected << "Liste leeren";

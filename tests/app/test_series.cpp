@@ -14,8 +14,10 @@
 
 #include <QComboBox>
 #include <QFile>
+#include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTableView>
 #include <QTest>
 
@@ -580,6 +582,83 @@ TEST_F(SeriesWindow, ASeriesThatEndsWhileTheCloseQuestionIsOpenClosesOnJa)
     a.stop_series();
     TagHand hand{h.pcsc};
     EXPECT_TRUE(hand.play(a, 1));
+}
+
+// The status cell as the table shows it.
+QString shown_status(SeriesDialog* d, std::size_t row)
+{
+    const auto& rows = d->rows();
+    return rows.data(rows.index(static_cast<int>(row), 0)).toString();
+}
+
+TEST_F(SeriesWindow, EveryRowsFindingsShowInItsStatusBeforeStartAndFollowTheLayout)
+{
+    // Row 2 has no code, row 3 a name far too long for the tag.
+    SeriesDialog* d = open(write_csv(
+        "Name;Code\nAnna;A-1\nBernd;\nBio-Vollkornbrot mit Sonnenblumenkernen und extra viel Hafer;C-3\n"));
+    ASSERT_NE(d, nullptr);
+    ASSERT_TRUE(wait_until([&] { return !d->rows().findings(2).isEmpty(); }));
+    EXPECT_EQ(shown_status(d, 0), "");
+    EXPECT_EQ(shown_status(d, 1), QString::fromUtf8("QR-Code 1 hat keinen Inhalt: die Spalte „Code“ ist leer"));
+    EXPECT_TRUE(shown_status(d, 2).contains(QRegularExpression(
+        QString::fromUtf8("^„Name: Bio-Vollkornbrot mit Sonnenblumenk…“ ragt [0-9]+ px über den Rand$"))))
+        << shown_status(d, 2).toStdString();
+    EXPECT_EQ(d->rows().state(1), SeriesRowState::open);
+    EXPECT_TRUE(count_text().endsWith(", 2 mit Befunden")) << count_text().toStdString();
+    const QVariant tint = d->rows().data(d->rows().index(1, 0), Qt::BackgroundRole);
+    EXPECT_TRUE(tint.isValid());
+
+    // A format the names do not suit is found in every row once the layout changes.
+    select_object(a.document(), text_id);
+    change_selected(a, [&](LayoutObject& o) { o.text = "{{Name:0,00}}"; });
+    ASSERT_TRUE(wait_until([&] { return d->rows().findings(0).contains("keine Zahl"); }));
+    EXPECT_EQ(d->rows().findings(0), QString::fromUtf8("„Anna“ in der Spalte „Name“ ist keine Zahl (Format 0,00)"));
+    // The preview shows the row with the value as it is, and the window names the fault.
+    EXPECT_EQ(a.preview().layout().get_object(text_id)->text, "Anna");
+    EXPECT_EQ(d->message(), QString::fromUtf8("„Anna“ in der Spalte „Name“ ist keine Zahl (Format 0,00)"));
+
+    // Start stops at the first row with a finding, before anything is written.
+    TagHand hand{h.pcsc};
+    part<QPushButton>(a, "series_start")->click();
+    ASSERT_TRUE(hand.play(a, 3));
+    EXPECT_EQ(d->rows().state(0), SeriesRowState::failed);
+    const auto errors = h.dialogs->errors();
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_TRUE(errors[0].startsWith(QString::fromUtf8("Zeile 1: „Anna“ in der Spalte „Name“ ist keine Zahl")))
+        << errors[0].toStdString();
+    EXPECT_TRUE(h.pcsc.transmitted.empty());
+}
+
+TEST_F(SeriesWindow, NumbersOneToNAreASourceInsteadOfATable)
+{
+    select_object(a.document(), text_id);
+    change_selected(a, [&](LayoutObject& o) { o.text = "Nr. {{n:0000}}"; });
+    a.add_qr_object();
+    change_selected(a, [&](LayoutObject& o) { o.content = "https://example.org/inventar/{{n}}"; });
+    change_selected(a, [&](LayoutObject& o) { o.x = 120; });
+    a.open_number_series(3);
+    auto* d = a.findChild<SeriesDialog*>("series_dialog");
+    ASSERT_NE(d, nullptr);
+    ASSERT_TRUE(d->table());
+    EXPECT_EQ(d->table()->columns, (std::vector<std::string>{"n"}));
+    EXPECT_EQ(d->table()->rows.size(), 3u);
+    EXPECT_EQ(part<QLabel>(a, "series_file")->text(), "Nummern 1 bis 3: 3 Zeilen");
+
+    // The window's own source row switches to another count, and back to a table.
+    d->set_numbers_last(5);
+    part<QPushButton>(a, "series_numbers_source")->click();
+    EXPECT_EQ(d->table()->rows.size(), 5u);
+    EXPECT_EQ(d->table()->rows[4], (std::vector<std::string>{"5"}));
+    d->set_current_row(4);
+    EXPECT_EQ(a.preview().layout().get_object(text_id)->text, "Nr. 0005");
+
+    // The first QR code, "{{Code}}", has no column here: the window says so.
+    EXPECT_TRUE(d->message().contains("{{Code}}")) << d->message().toStdString();
+
+    h.dialogs->file_answers.push_back(write_csv("Name;Code;n\nAnna;A-1;7\n"));
+    part<QPushButton>(a, "series_table_source")->click();
+    EXPECT_EQ(d->table()->rows.size(), 1u);
+    EXPECT_TRUE(part<QLabel>(a, "series_file")->text().startsWith("data.csv")) << part<QLabel>(a, "series_file")->text().toStdString();
 }
 
 }  // namespace

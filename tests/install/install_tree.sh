@@ -24,7 +24,10 @@ for f in bin/lumeva bin/lumeva-cli bin/lumeva-virtual-tag \
          share/man/man1/lumeva.1.gz share/man/man1/lumeva-cli.1.gz share/man/man1/lumeva-virtual-tag.1.gz \
          share/man/man5/lumeva.5.gz share/man/de/man1/lumeva.1.gz share/man/de/man1/lumeva-cli.1.gz \
          share/man/de/man1/lumeva-virtual-tag.1.gz share/man/de/man5/lumeva.5.gz \
-         share/lumeva/layout.schema.json share/bash-completion/completions/lumeva-cli; do
+         share/lumeva/layout.schema.json share/bash-completion/completions/lumeva-cli \
+         share/lumeva/examples/preisschild.lumeva share/lumeva/examples/preisschild.csv \
+         share/lumeva/examples/namensschild.lumeva share/lumeva/examples/namensschild.csv \
+         share/lumeva/examples/regaletikett.lumeva share/lumeva/examples/regaletikett.csv; do
   [ -e "$prefix/$f" ] || fail "$f was not installed"
 done
 # The icons at every size of the theme, square, for the editor and its files.

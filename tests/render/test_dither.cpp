@@ -100,7 +100,7 @@ TEST(Dither, DefaultShadingKeepsTheMaskPath)
     ASSERT_TRUE(grey);
     const auto via_grey = shade_picture(*grey, {11, 4}, Dither::Threshold, PICTURE_THRESHOLD);
     const auto mask = cached_picture_mask(bytes);
-    EXPECT_EQ(via_grey->dark, resize_nearest(mask->dark, mask->width, mask->height, 11, 4));
+    EXPECT_EQ(via_grey->dark, resize_nearest_unzeroed(mask->dark, mask->width, mask->height, 11, 4));
 }
 
 TEST(Dither, ShadedMaskIsKeptPerPlacementAndShading)

@@ -22,35 +22,13 @@
 
 using namespace lumeva;
 using lumeva::test::picture_bytes;
+using lumeva::test::reference_mask;
 
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 
 ImageBytes shared(Bytes b) { return std::make_shared<const Bytes>(std::move(b)); }
-
-// The mask by the rule on the whole decoded picture: a dark colour on a pixel
-// that is not transparent.
-std::optional<PictureMask> reference_mask(const Bytes& bytes)
-{
-    QByteArray raw(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size()));
-    QBuffer buffer(&raw);
-    buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer);
-    reader.setAutoTransform(false);
-    QImage img = reader.read();
-    if (img.isNull()) return std::nullopt;
-    img.convertTo(QImage::Format_ARGB32);
-    PictureMask m;
-    m.width = img.width();
-    m.height = img.height();
-    for (int y = 0; y < img.height(); ++y)
-        for (int x = 0; x < img.width(); ++x) {
-            const QRgb p = img.pixel(x, y);
-            m.dark.push_back(luma_601(qRed(p), qGreen(p), qBlue(p)) < PICTURE_THRESHOLD && qAlpha(p) >= 128);
-        }
-    return m;
-}
 
 // Colours over the whole cube, including the greys at the threshold, with
 // varying alpha so transparent pixels keep distinct colours.
@@ -487,7 +465,7 @@ TEST(PictureCache, TheMaskAtADrawnSizeIsResizedOnceAndEqualsAFreshResize)
     for (const auto& [w, h] : sizes) {
         const auto sized = cached_sized_mask(picture, w, h);
         ASSERT_EQ(std::make_pair(sized->width, sized->height), std::make_pair(w, h));
-        EXPECT_EQ(sized->dark, resize_nearest(whole->dark, 9, 7, w, h)) << w << "x" << h;
+        EXPECT_EQ(sized->dark, resize_nearest_unzeroed(whole->dark, 9, 7, w, h)) << w << "x" << h;
         first.push_back(sized);
     }
     // The last few sizes are kept: drawn again, the same masks come back.
@@ -506,7 +484,7 @@ TEST(PictureCache, BeyondItsMemoryLimitThePicturesUsedLongestAgoAreLetGo)
     for (int i = 0; i < 3; ++i)
         pictures.push_back(picture_bytes(20, 20, [i](int x, int y) { return qRgb(x * 12, y * 12, i * 90); }));
     std::vector<std::weak_ptr<const PictureMask>> kept;
-    std::vector<std::vector<std::uint8_t>> dark;
+    std::vector<UnwrittenBytes> dark;
     for (const auto& p : pictures) {
         const auto mask = cached_picture_mask(p);
         kept.push_back(mask);

@@ -3,6 +3,7 @@
 
 #include <QBuffer>
 #include <QByteArray>
+#include <QImageReader>
 
 #include <algorithm>
 
@@ -18,6 +19,27 @@ ImageBytes picture_bytes(int w, int h, const std::function<QRgb(int, int)>& pixe
     buffer.open(QIODevice::WriteOnly);
     img.save(&buffer, format, 100);
     return std::make_shared<const std::vector<std::uint8_t>>(data.begin(), data.end());
+}
+
+std::optional<PictureMask> reference_mask(const std::vector<std::uint8_t>& bytes)
+{
+    QByteArray raw(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size()));
+    QBuffer buffer(&raw);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    reader.setAutoTransform(false);
+    QImage img = reader.read();
+    if (img.isNull()) return std::nullopt;
+    img.convertTo(QImage::Format_ARGB32);
+    PictureMask m;
+    m.width = img.width();
+    m.height = img.height();
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x) {
+            const QRgb p = img.pixel(x, y);
+            m.dark.push_back(luma_601(qRed(p), qGreen(p), qBlue(p)) < PICTURE_THRESHOLD && qAlpha(p) >= 128);
+        }
+    return m;
 }
 
 const std::vector<std::uint8_t>& tiny_gif()

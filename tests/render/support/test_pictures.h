@@ -3,10 +3,12 @@
 
 #include "model/layout_object.h"
 #include "render/layer.h"
+#include "render/picture_decoder.h"
 
 #include <QImage>
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -14,6 +16,11 @@ namespace lumeva::test {
 
 // A picture file in the given format ("PNG", "JPEG", "BMP", "GIF") from a pixel function.
 ImageBytes picture_bytes(int w, int h, const std::function<QRgb(int, int)>& pixel, const char* format = "PNG");
+
+// The mask by the rule on the whole picture as the toolkit decodes it (guessing
+// the format, as nothing of ours does): a dark colour on a pixel that is not
+// transparent. None when the toolkit does not read the bytes.
+std::optional<PictureMask> reference_mask(const std::vector<std::uint8_t>& bytes);
 
 // A GIF (Qt writes none): 8 × 8, left half black, two-colour palette.
 const std::vector<std::uint8_t>& tiny_gif();

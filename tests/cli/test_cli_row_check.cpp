@@ -1,0 +1,148 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "cli_run.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <optional>
+#include <regex>
+#include <string>
+
+using namespace lumeva;
+
+namespace {
+
+using test::CliRun;
+
+// No PC/SC service listens on the socket the tool is pointed at: a series that
+// gets past its check says so, one that does not never asks.
+class CliRowCheck : public test::CliFolder {
+protected:
+    void SetUp() override
+    {
+        CliFolder::SetUp();
+        const char* old = std::getenv("PCSCLITE_CSOCK_NAME");
+        if (old) old_socket_ = old;
+        ::setenv("PCSCLITE_CSOCK_NAME", path("no-service.comm").c_str(), 1);
+    }
+    void TearDown() override
+    {
+        if (old_socket_) ::setenv("PCSCLITE_CSOCK_NAME", old_socket_->c_str(), 1);
+        else ::unsetenv("PCSCLITE_CSOCK_NAME");
+        CliFolder::TearDown();
+    }
+    std::optional<std::string> old_socket_;
+};
+
+// A price tag: article, price in euros and the EAN from the table.
+const char* PRICE_TAG = R"({"format": "lumeva-layout", "objects": [
+  {"type": "text", "x": 4, "y": 2, "text": "{{Artikel}}", "font_size": 22},
+  {"type": "text", "x": 4, "y": 30, "text": "{{Preis:€}}", "font_size": 22},
+  {"type": "barcode", "x": 130, "y": 40, "width": 150, "height": 60, "content": "{{EAN}}", "barcode_type": "EAN13"}
+]})";
+
+// The rows a shop's spreadsheet gives, saved as Windows-1252 CSV (\x80 is €,
+// \xE4 is ä): short and long names, prices from 0,99 to 1.299,00, an empty EAN,
+// a scientific one, one that is no number where the format wants one and a
+// wrong check digit.
+const char* PRICES = "Artikel;Preis;EAN\r\n"
+                     "Brot;0,99;4006381333931\r\n"
+                     "Bio-Vollkornbrot mit Sonnenblumenkernen;2,49 \x80;4006381333931\r\n"
+                     "K\xE4se;1.299,00;4,00699E+12\r\n"
+                     "Milch;gratis;4006381333931\r\n"
+                     "Ei;1,99;\r\n"
+                     "Wurst;12,50;4006381333932\r\n"
+                     "Tee;1299;4006381333931\r\n";
+
+TEST_F(CliRowCheck, CheckDataNamesEveryFaultOfEveryRowOneALine)
+{
+    const std::string layout = write("preis.lumeva", PRICE_TAG);
+    const std::string data = write("preise.csv", PRICES);
+    const CliRun r = cli({"check", layout, "--data", data});
+    EXPECT_EQ(r.code, 1) << r.err;
+    const std::regex expected(
+        "Zeile 2: „Bio-Vollkornbrot mit Sonnenblumenkernen“ ragt [0-9]+ px über den Rand\n"
+        "Zeile 3: „4,00699E\\+12“ in der Spalte „EAN“ hat die Tabellenkalkulation als Zahl in wissenschaftlicher "
+        "Schreibweise gespeichert: [^\n]*als Text formatieren[^\n]*\n"
+        "Zeile 4: „gratis“ in der Spalte „Preis“ ist keine Zahl \\(Format €\\)\n"
+        "Zeile 5: Barcode 1 hat keinen Inhalt: die Spalte „EAN“ ist leer\n"
+        "Zeile 6: Prüfziffer falsch: 4006381333932[^\n]*\n");
+    EXPECT_TRUE(std::regex_match(r.out, expected)) << r.out;
+    EXPECT_EQ(r.err, "Geprüfte Zeilen: 7, Befunde: 5, Zeilen mit Befunden: 5.\n");
+
+    // --rows checks only those rows; clean rows pass.
+    const CliRun clean = cli({"check", layout, "--data", data, "--rows", "1,7"});
+    EXPECT_EQ(clean.code, 0) << clean.out << clean.err;
+    EXPECT_EQ(clean.out, "");
+    EXPECT_EQ(clean.err, "Geprüfte Zeilen: 2, keine Befunde.\n");
+    const CliRun some = cli({"check", layout, "--data", data, "--rows", "4-5"});
+    EXPECT_EQ(some.code, 1);
+    EXPECT_EQ(some.out.rfind("Zeile 4: ", 0), 0u) << some.out;
+    EXPECT_NE(some.out.find("\nZeile 5: "), std::string::npos) << some.out;
+    EXPECT_EQ(some.out.find("Zeile 2"), std::string::npos) << some.out;
+}
+
+TEST_F(CliRowCheck, FieldsWithoutAColumnAreNamedOnceAndBadOptionsAreUsageErrors)
+{
+    const std::string layout = write("preis.lumeva", PRICE_TAG);
+    const std::string data = write("artikel.csv", "Artikel;EAN\nBrot;4006381333931\nEi;4006381333931\n");
+    const CliRun r = cli({"check", layout, "--data", data});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_EQ(r.out, "Das Feld {{Preis}} hat keine Spalte in der Tabelle (Spalten: Artikel, EAN)\n");
+
+    EXPECT_EQ(cli({"check", layout, "--rows", "1"}).code, 2);
+    EXPECT_EQ(cli({"check", layout, "--data", data, "--rows", "9"}).code, 2);
+}
+
+TEST_F(CliRowCheck, SeriesStopsWithTheFindingsBeforeAnyReaderAndForceWritesAnyway)
+{
+    const std::string layout = write("preis.lumeva", PRICE_TAG);
+    const std::string data = write("preise.csv", PRICES);
+    const CliRun series = cli({"series", layout, data});
+    EXPECT_EQ(series.code, 1);
+    EXPECT_EQ(series.err.find("Zeile 1"), std::string::npos) << series.err;
+    EXPECT_NE(series.err.find("Zeile 3: „4,00699E+12“ in der Spalte „EAN“"), std::string::npos) << series.err;
+    EXPECT_NE(series.err.find("Zeile 5: Barcode 1 hat keinen Inhalt"), std::string::npos) << series.err;
+    EXPECT_NE(series.err.find("\nNichts geschrieben; --force schreibt trotzdem.\n"), std::string::npos) << series.err;
+    EXPECT_EQ(series.err.find("PC/SC"), std::string::npos) << series.err;
+
+    // With --force the findings are told and the series goes on to the reader.
+    const CliRun forced = cli({"series", layout, data, "--force"});
+    EXPECT_EQ(forced.code, 1);
+    EXPECT_NE(forced.err.find("Zeile 4: „gratis“ in der Spalte „Preis“ ist keine Zahl"), std::string::npos)
+        << forced.err;
+    EXPECT_NE(forced.err.find("Der PC/SC-Dienst läuft nicht"), std::string::npos) << forced.err;
+}
+
+TEST_F(CliRowCheck, CountFillsTheRunningNumberWithoutATable)
+{
+    // The number written with 24 digits runs off the tag in every row, which
+    // shows what {{n}} was filled with before any reader is asked.
+    const std::string layout = write("nummer.lumeva", R"({"format": "lumeva-layout", "objects": [
+      {"type": "text", "x": 200, "y": 40, "text": "{{n:000000000000000000000000}}", "font_size": 22}
+    ]})");
+    const CliRun r = cli({"series", layout, "--count", "98-100"});
+    EXPECT_EQ(r.code, 1);
+    const std::regex expected("Zeile 1: „000000000000000000000098“ ragt [0-9]+ px über den Rand\n"
+                              "Zeile 2: „000000000000000000000099“ ragt [0-9]+ px über den Rand\n"
+                              "Zeile 3: „000000000000000000000100“ ragt [0-9]+ px über den Rand\n"
+                              "Nichts geschrieben; --force schreibt trotzdem.\n");
+    EXPECT_TRUE(std::regex_match(r.err, expected)) << r.err;
+
+    // A number that fits goes on to the reader.
+    const std::string fits = write("kurz.lumeva", R"({"format": "lumeva-layout", "objects": [
+      {"type": "text", "x": 10, "y": 10, "text": "Nr. {{n:0000}}, {{heute:TT.MM.JJ}}", "font_size": 14}
+    ]})");
+    const CliRun ok = cli({"series", fits, "--count", "5"});
+    EXPECT_NE(ok.err.find("Der PC/SC-Dienst läuft nicht"), std::string::npos) << ok.err;
+
+    for (const char* bad : {"5-3", "x", "1-", "1-200000", "-5"}) {
+        SCOPED_TRACE(bad);
+        const CliRun refused = cli({"series", fits, "--count", bad});
+        EXPECT_EQ(refused.code, 2) << refused.err;
+        EXPECT_NE(refused.err.find("--count"), std::string::npos) << refused.err;
+    }
+    EXPECT_EQ(cli({"series", fits, write("t.csv", "n\n1\n"), "--count", "1-3"}).code, 2);
+}
+
+}  // namespace
