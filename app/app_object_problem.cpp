@@ -2,8 +2,8 @@
 #include "app/app.h"
 
 #include "app/panel_switcher.h"
-#include "model/display.h"
 #include "render/object_problem.h"
+#include "render/text_overflow.h"
 
 #include <QLabel>
 #include <QVBoxLayout>
@@ -33,9 +33,16 @@ std::string _name_of(const ObjectStore& store, const LayoutObject& obj)
     return object_name(obj.type, number);
 }
 
-bool _leaves_the_tag(const DrawnBox& box)
+// How far the text, as the preview shows it (filled with a series row), reaches
+// beyond its box and the tag.
+TextOverflow _overflow_of(const ObjectStore& shown, const LayoutObject& obj)
 {
-    return box.x1 < 0 || box.y1 < 0 || box.x2 > DISPLAY_W || box.y2 > DISPLAY_H;
+    const LayoutObject* drawn = shown.get_object(obj.id);
+    try {
+        return text_overflow(drawn ? *drawn : obj);
+    } catch (const LumevaError&) {
+        return {};
+    }
 }
 
 }  // namespace
@@ -60,13 +67,17 @@ void App::_show_selected_problem()
     if (!object_problem_frame) return;
     const LayoutObject* obj = store.selected();
     const ObjectProblem* problem = obj && !_has_verdict_line(*obj) ? preview_->problem_of(obj->id) : nullptr;
-    // A text that runs off the tag is drawn, but not all of it reaches the tag.
-    const DrawnBox* box = obj && obj->is(ObjectType::TEXT) && !problem ? preview_->boxes().find(obj->id) : nullptr;
-    if (box && _leaves_the_tag(*box)) {
-        object_problem_label_->setText(
-            tr("%1 ragt über den Rand").arg(QString::fromStdString(_name_of(store, *obj))));
-        panel_switcher_->show_frame(object_problem_frame);
-        return;
+    // A text that does not fit its box, or runs off the tag, is drawn, but not
+    // as it is meant to be or not all of it on the tag.
+    if (obj && obj->is(ObjectType::TEXT) && !problem) {
+        const TextOverflow overflow = _overflow_of(preview_->layout(), *obj);
+        const QString name = QString::fromStdString(_name_of(store, *obj));
+        if (overflow.box > 0 || overflow.tag > 0) {
+            object_problem_label_->setText(overflow.box > 0 ? tr("%1 passt nicht in seine Box").arg(name)
+                                                            : tr("%1 ragt über den Rand").arg(name));
+            panel_switcher_->show_frame(object_problem_frame);
+            return;
+        }
     }
     if (!problem) {
         if (!object_problem_frame->isHidden()) panel_switcher_->hide_frame(object_problem_frame);

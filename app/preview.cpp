@@ -176,7 +176,10 @@ void Preview::_draw_overlay()
         else
             guide_lines.emplace_back(0, y, zoom_.width(), y);
     }
-    canvas_->set_overlay_painter([g, guide_lines = std::move(guide_lines)](QPainter& p) {
+    // A text with a fixed box shows the box as a thin dashed outline.
+    const LayoutObject* selected = id ? events_.document().store().get_object(*id) : nullptr;
+    const bool boxed = selected && selected->is(ObjectKind::text) && selected->box_width && selected->box_height;
+    canvas_->set_overlay_painter([g, boxed, guide_lines = std::move(guide_lines)](QPainter& p) {
         if (!guide_lines.empty()) {
             p.save();
             p.setPen(QPen(GUIDE_COLOUR, 1));
@@ -188,7 +191,7 @@ void Preview::_draw_overlay()
         p.setRenderHint(QPainter::Antialiasing);
         QPolygonF outline;
         for (const Point& c : g->corners_preview) outline << _qt(c);
-        p.setPen(QPen(SELECTION_COLOUR, 2));
+        p.setPen(boxed ? QPen(SELECTION_COLOUR, 1, Qt::DashLine) : QPen(SELECTION_COLOUR, 2));
         p.setBrush(Qt::NoBrush);
         p.drawPolygon(outline);
 

@@ -62,6 +62,15 @@ TextEditor::TextEditor(PanelContext& context, TextPanel* panel, QObject* parent)
             [&doc](const LayoutObject& obj) { set_background(doc, obj.id, next_background(obj.background)); });
     on_edit(p, &TextPanel::align_chosen,
             [&doc](const LayoutObject& obj, TextAlign align) { set_text_align(doc, obj.id, align); });
+    // A change that changes nothing (the box already as asked) is shown again as it is.
+    on_edit(p, &TextPanel::box_toggled, [this, &doc](const LayoutObject& obj, bool on) {
+        if (!set_text_box(doc, obj.id, on)) refill_selected();
+    });
+    on_edit(p, &TextPanel::fit_chosen, [this, &doc](const LayoutObject& obj, TextFit fit) {
+        if (!set_text_fit(doc, obj.id, fit)) refill_selected();
+    });
+    on_edit(p, &TextPanel::valign_chosen,
+            [&doc](const LayoutObject& obj, TextValign valign) { set_text_valign(doc, obj.id, valign); });
 }
 
 void TextEditor::_take_text()

@@ -8,14 +8,17 @@
 #include "app/rotation_row.h"
 #include "render/combining_runs.h"
 
+#include <QCheckBox>
+#include <QComboBox>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QTextDocument>
 
 namespace lumeva {
 
 TextPanel::TextPanel(const IconSource& icons, QWidget* parent, QWidget* text_box_holder) : QWidget(parent)
 {
-    setFixedSize(340, 200);
+    setFixedSize(340, 252);
     text_box_ = new FreeTextBox(text_box_holder);
     text_box_->setObjectName("text_box");
     text_box_->setGeometry(0, 0, 340, 84);
@@ -54,8 +57,27 @@ TextPanel::TextPanel(const IconSource& icons, QWidget* parent, QWidget* text_box
     align_center_ = button(r3, 248, "btn_align_center", "M", "align_center", {});
     align_right_ = button(r3, 296, "btn_align_right", "R", "align_right", {});
 
+    // The fixed box: on or off, what its lines do when they do not fit, and
+    // where they sit between its top and bottom (below the alignment buttons).
+    QWidget* r4 = panel_row(this, 156);
+    box_ = new QCheckBox(tr("Feste Box"), r4);
+    box_->setObjectName("box_check");
+    box_->setGeometry(0, 0, 96, 44);
+    box_->setToolTip(tr("Der Text bleibt in einer Box fester Größe; die Ecken ändern dann die Box, nicht die Schrift"));
+    fit_ = new QComboBox(r4);
+    fit_->setObjectName("fit_choice");
+    fit_->setGeometry(96, 6, 100, 32);
+    fit_->addItem(tr("Überlaufen"), static_cast<int>(TextFit::none));
+    fit_->addItem(tr("Verkleinern"), static_cast<int>(TextFit::shrink));
+    fit_->addItem(tr("Umbrechen"), static_cast<int>(TextFit::wrap));
+    fit_->setToolTip(tr("Was der Text tut, wenn er nicht in die Box passt"));
+    open_as_plain_list(fit_);
+    valign_top_ = button(r4, 200, "btn_valign_top", "O", "valign_top", {});
+    valign_middle_ = button(r4, 248, "btn_valign_middle", "M", "valign_middle", {});
+    valign_bottom_ = button(r4, 296, "btn_valign_bottom", "U", "valign_bottom", {});
+
     rotation_ = new RotationRow(icons, "free", this);
-    rotation_->move(0, 156);
+    rotation_->move(0, 208);
 
     connect(font_family_, &QPushButton::clicked, this, &TextPanel::font_family_toggled);
     connect(bold_, &QPushButton::clicked, this, &TextPanel::bold_toggled);
@@ -73,6 +95,12 @@ TextPanel::TextPanel(const IconSource& icons, QWidget* parent, QWidget* text_box
     connect(align_left_, &QPushButton::clicked, this, [this] { emit align_chosen(TextAlign::left); });
     connect(align_center_, &QPushButton::clicked, this, [this] { emit align_chosen(TextAlign::center); });
     connect(align_right_, &QPushButton::clicked, this, [this] { emit align_chosen(TextAlign::right); });
+    connect(box_, &QCheckBox::clicked, this, &TextPanel::box_toggled);
+    connect(fit_, &QComboBox::activated, this,
+            [this](int index) { emit fit_chosen(static_cast<TextFit>(fit_->itemData(index).toInt())); });
+    connect(valign_top_, &QPushButton::clicked, this, [this] { emit valign_chosen(TextValign::top); });
+    connect(valign_middle_, &QPushButton::clicked, this, [this] { emit valign_chosen(TextValign::middle); });
+    connect(valign_bottom_, &QPushButton::clicked, this, [this] { emit valign_chosen(TextValign::bottom); });
     clear();
 }
 
@@ -127,9 +155,36 @@ void TextPanel::refill(const LayoutObject& obj)
     colour_->setToolTip(cycle_tooltip(tr("Textfarbe wechseln"), colour_word(obj.text_color)));
     background_->setToolTip(cycle_tooltip(tr("Hintergrund wechseln"), colour_word(obj.background, Colour::transparent)));
     const TextAlign align = obj.align.value_or(TextAlign::left);
-    align_left_->setToolTip(toggle_tooltip(tr("Linksbündig"), align == TextAlign::left));
-    align_center_->setToolTip(toggle_tooltip(tr("Zentriert"), align == TextAlign::center));
-    align_right_->setToolTip(toggle_tooltip(tr("Rechtsbündig"), align == TextAlign::right));
+    // The chosen alignment is sunken, as the vertical one below.
+    const auto choose = [](QPushButton* btn, const QString& action, bool on) {
+        set_button_relief(btn, on ? "sunken" : "flat");
+        btn->setToolTip(toggle_tooltip(action, on));
+    };
+    choose(align_left_, tr("Linksbündig"), align == TextAlign::left);
+    choose(align_center_, tr("Zentriert"), align == TextAlign::center);
+    choose(align_right_, tr("Rechtsbündig"), align == TextAlign::right);
+
+    // The fit and the vertical alignment matter only with a box; they keep
+    // their values while it is off.
+    const bool boxed = obj.box_width && obj.box_height;
+    {
+        const QSignalBlocker quiet(box_);
+        box_->setChecked(boxed);
+    }
+    {
+        const QSignalBlocker quiet(fit_);
+        fit_->setCurrentIndex(fit_->findData(static_cast<int>(obj.fit.value_or(TextFit::none))));
+    }
+    fit_->setEnabled(boxed);
+    const TextValign valign = obj.valign.value_or(TextValign::top);
+    const auto place = [boxed](QPushButton* btn, const QString& action, bool on) {
+        btn->setEnabled(boxed);
+        set_button_relief(btn, boxed && on ? "sunken" : "flat");
+        btn->setToolTip(toggle_tooltip(action, on));
+    };
+    place(valign_top_, tr("Oben in der Box"), valign == TextValign::top);
+    place(valign_middle_, tr("Mittig in der Box"), valign == TextValign::middle);
+    place(valign_bottom_, tr("Unten in der Box"), valign == TextValign::bottom);
 }
 
 void TextPanel::clear()

@@ -3,9 +3,12 @@
 
 #include "app/button_look.h"
 #include "model/text_align.h"
+#include "model/text_box.h"
 
 #include <QWidget>
 
+class QCheckBox;
+class QComboBox;
 class QPushButton;
 
 namespace lumeva {
@@ -16,7 +19,8 @@ class NumberEntry;
 class RotationRow;
 
 // The text panel: the text box (in a frame of its own above the panel) and the
-// rows of font, style, size, line spacing, colours, alignment and rotation.
+// rows of font, style, size, line spacing, colours, alignment, the fixed box
+// (its fit and vertical alignment) and rotation.
 class TextPanel : public QWidget {
     Q_OBJECT
 public:
@@ -52,6 +56,9 @@ signals:
     void colour_toggled();
     void background_toggled();
     void align_chosen(TextAlign align);
+    void box_toggled(bool on);
+    void fit_chosen(TextFit fit);
+    void valign_chosen(TextValign valign);
 
 private:
     FreeTextBox* text_box_ = nullptr;
@@ -67,6 +74,11 @@ private:
     QPushButton* align_left_ = nullptr;
     QPushButton* align_center_ = nullptr;
     QPushButton* align_right_ = nullptr;
+    QCheckBox* box_ = nullptr;
+    QComboBox* fit_ = nullptr;
+    QPushButton* valign_top_ = nullptr;
+    QPushButton* valign_middle_ = nullptr;
+    QPushButton* valign_bottom_ = nullptr;
     RotationRow* rotation_ = nullptr;
     bool text_locked_ = false;
 };

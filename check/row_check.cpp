@@ -7,6 +7,7 @@
 #include "model/unicode_text.h"
 #include "render/object_problem.h"
 #include "render/scene.h"
+#include "render/text_overflow.h"
 
 #include <algorithm>
 #include <map>
@@ -69,15 +70,23 @@ std::optional<std::string> _empty_code(const LayoutObject& original, const Layou
     return fill_text(tr_text("RowCheck", "%1 hat keinen Inhalt: die Spalte %2 ist leer"), {name, columns});
 }
 
-// How far a text runs past where it may go. Today that is the tag's edge; a
-// text with a fixed box of its own may not leave the box either, and the
-// measure of that overflow joins here as a second finding of the same text.
-std::optional<std::string> _text_overflow(const LayoutObject& text, const DrawnBox& box)
+// How far a text runs past where it may go: the tag's edge, and the fixed box
+// it has, each a finding of its own.
+std::vector<std::string> _text_overflow(const LayoutObject& text)
 {
-    const int past = pixels_past_tag_edge(box.x1, box.y1, box.x2, box.y2);
-    if (past <= 0) return std::nullopt;
-    return fill_text(tr_text("RowCheck", "„%1“ ragt %2 px über den Rand"),
-                     {_shown_text(text.text.value_or("")), std::to_string(past)});
+    TextOverflow past;
+    try {
+        past = text_overflow(text);
+    } catch (const LumevaError&) {
+        return {};  // drawn already, so not reached
+    }
+    std::vector<std::string> found;
+    const std::string shown = _shown_text(text.text.value_or(""));
+    if (past.tag > 0)
+        found.push_back(fill_text(tr_text("RowCheck", "„%1“ ragt %2 px über den Rand"), {shown, std::to_string(past.tag)}));
+    if (past.box > 0)
+        found.push_back(fill_text(tr_text("RowCheck", "„%1“ ragt %2 px über seine Box"), {shown, std::to_string(past.box)}));
+    return found;
 }
 
 }  // namespace
@@ -136,8 +145,8 @@ RowCheck check_row(const ObjectStore& layout, const DataTable& table, std::size_
 
     for (const LayoutObject& obj : result.filled.objects()) {
         if (!obj.is(ObjectKind::text)) continue;
-        if (const DrawnBox* box = boxes.find(obj.id))
-            if (auto message = _text_overflow(obj, *box)) add(obj.id, std::move(*message));
+        if (boxes.find(obj.id))
+            for (std::string& message : _text_overflow(obj)) add(obj.id, std::move(message));
     }
     return result;
 }

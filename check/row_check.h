@@ -43,7 +43,8 @@ struct RowCheck {
 //   Spalte „EAN“ ist leer");
 // - objects that cannot be drawn ("Bild 2 kann nicht gelesen werden: …");
 // - codes that do not read back, wrong EAN check digits (with read_codes);
-// - texts that run off the tag ("„Bio-Vollkornbrot …“ ragt 38 px über den Rand").
+// - texts that run off the tag ("„Bio-Vollkornbrot …“ ragt 38 px über den Rand")
+//   or do not fit their fixed box ("„Bio-Vollkornbrot …“ ragt 12 px über seine Box").
 // A field without a column stays as typed and is no finding of the row: the
 // caller tells fields_without_column once for the table. Raises LumevaError
 // for a row outside the table, a filled text that is too long, or a layout that

@@ -126,9 +126,10 @@ std::vector<Command> check_commands()
                  "                    Zahl), Zahlen in wissenschaftlicher Schreibweise in Codes\n"
                  "                    (4,00699E+12), Codes ohne Inhalt, nicht lesbare Codes, falsche\n"
                  "                    Prüfziffern, Bilder, die sich nicht lesen lassen, und Texte,\n"
-                 "                    die über den Rand ragen. Je Befund eine Zeile auf der\n"
-                 "                    Standardausgabe (\"Zeile 7: „Bio-Vollkornbrot …“ ragt 38 px über\n"
-                 "                    den Rand\"); Rückgabewert 1, wenn es einen Befund gibt\n"
+                 "                    die über den Rand oder über ihre feste Box ragen. Je Befund\n"
+                 "                    eine Zeile auf der Standardausgabe (\"Zeile 7:\n"
+                 "                    „Bio-Vollkornbrot …“ ragt 38 px über den Rand\");\n"
+                 "                    Rückgabewert 1, wenn es einen Befund gibt\n"
                  "  --rows ZEILEN     nur diese Zeilen prüfen, z. B. 3,7-9\n"),
          _check},
     };

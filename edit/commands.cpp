@@ -5,6 +5,8 @@
 #include "model/picture_shading.h"
 #include "model/translate.h"
 #include "model/value_cleaning.h"
+#include "render/base_size.h"
+#include "render/text_layout.h"
 
 #include <algorithm>
 #include <initializer_list>
@@ -275,6 +277,52 @@ bool set_text_align(Document& doc, const std::string& id, AlignValue align)
 bool set_text_colour(Document& doc, const std::string& id, TextColourValue colour)
 {
     return _set(doc, id, tr_text("Steps", "Textfarbe ändern"), TEXTS, &LayoutObject::text_color, std::move(colour));
+}
+
+bool set_text_box(Document& doc, const std::string& id, bool on)
+{
+    const LayoutObject* obj = doc.store().get_object(id);
+    if (!obj || !obj->is(ObjectKind::text) || on == bool(text_box_size(*obj))) return false;
+    BaseSize size{0, 0};
+    if (on) {
+        // A blank text has no drawn size: it keeps the size it was given.
+        if (layout_text(*obj)) size = get_object_base_size(*obj);
+        else size = {std::max(12, rounded_field(obj->width, 100)), std::max(12, rounded_field(obj->height, 50))};
+    }
+    return _change(doc, id, tr_text("Steps", "Feste Box ein/aus"), TEXTS, [&](LayoutObject& o) {
+        if (on) {
+            o.box_width = size.width;
+            o.box_height = size.height;
+        } else {
+            o.box_width.reset();
+            o.box_height.reset();
+        }
+    });
+}
+
+bool set_text_box_size(Document& doc, const std::string& id, int width, int height)
+{
+    return _change(doc, id, tr_text("Steps", "Boxgröße ändern"), TEXTS, [&](LayoutObject& o) {
+        o.box_width = std::clamp(width, 1, NUMBER_LIMIT);
+        o.box_height = std::clamp(height, 1, NUMBER_LIMIT);
+    });
+}
+
+bool set_text_fit(Document& doc, const std::string& id, TextFit fit)
+{
+    // The default is stored as absent, as a file without the key reads.
+    return _change(doc, id, tr_text("Steps", "Einpassen ändern"), TEXTS, [&](LayoutObject& o) {
+        if (fit == TextFit::none) o.fit.reset();
+        else o.fit = fit;
+    });
+}
+
+bool set_text_valign(Document& doc, const std::string& id, TextValign valign)
+{
+    return _change(doc, id, tr_text("Steps", "Vertikal ausrichten"), TEXTS, [&](LayoutObject& o) {
+        if (valign == TextValign::top) o.valign.reset();
+        else o.valign = valign;
+    });
 }
 
 bool set_background(Document& doc, const std::string& id, ColourValue colour)

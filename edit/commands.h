@@ -91,6 +91,15 @@ enum class TextStyle { bold, italic, underline, strike };
 bool set_text_style(Document& doc, const std::string& id, TextStyle style, bool on);  // "Fett", "Kursiv", …
 bool set_text_align(Document& doc, const std::string& id, AlignValue align);          // "Textausrichtung ändern"
 bool set_text_colour(Document& doc, const std::string& id, TextColourValue colour);   // "Textfarbe ändern"
+// A fixed box, switched on at the size the text is drawn now (so nothing moves),
+// or off, when the text grows with its lines again; its fit and vertical
+// alignment stay for the next time. "Feste Box ein/aus".
+bool set_text_box(Document& doc, const std::string& id, bool on);
+// The size of the fixed box, each side at least 1; a text without one gets it.
+// "Boxgröße ändern".
+bool set_text_box_size(Document& doc, const std::string& id, int width, int height);
+bool set_text_fit(Document& doc, const std::string& id, TextFit fit);           // "Einpassen ändern"
+bool set_text_valign(Document& doc, const std::string& id, TextValign valign);  // "Vertikal ausrichten"
 
 // --- every kind but the rectangle ------------------------------------------------------
 bool set_background(Document& doc, const std::string& id, ColourValue colour);  // "Hintergrund ändern"

@@ -138,6 +138,12 @@ bool resize_object_from_start(LayoutObject& obj, const LayoutObject& start, cons
     obj.id = id;
     switch (obj.type) {
     case ObjectKind::text:
+        // A fixed box takes the new size; the fit decides what the lines do in it.
+        if (start.box_width && start.box_height) {
+            obj.box_width = _round(new_w);
+            obj.box_height = _round(new_h);
+            break;
+        }
         obj.font_size = std::max(6, _trunc(start.font_size.value_or(22) * std::max(sx, sy)));
         obj.line_spacing = std::max(0, _trunc(start.line_spacing.value_or(8) * std::max(sy, 0.5)));
         break;

@@ -70,6 +70,24 @@ Number _scaled(const std::optional<Number>& value, std::int64_t absent, double r
     return std::max(at_least, round_whole64(base * ratio).value_or(0));
 }
 
+// The fixed box of a text: both sides must read as numbers (each at least 1),
+// else the text has no box. valign and fit are kept only when not the default.
+void _read_text_box(const Json& entry, LayoutObject& o)
+{
+    const Json* bw = _lookup(entry, "box_width");
+    const Json* bh = _lookup(entry, "box_height");
+    const std::optional<std::int64_t> w = bw ? read_whole(*bw) : std::nullopt;
+    const std::optional<std::int64_t> h = bh ? read_whole(*bh) : std::nullopt;
+    if (w && h) {
+        o.box_width = std::max<std::int64_t>(1, *w);
+        o.box_height = std::max<std::int64_t>(1, *h);
+    }
+    if (const Json* v = _lookup(entry, "valign"))
+        if (const TextValign valign = parse_text_valign(*v); valign != TextValign::top) o.valign = valign;
+    if (const Json* f = _lookup(entry, "fit"))
+        if (const TextFit fit = parse_text_fit(*f); fit != TextFit::none) o.fit = fit;
+}
+
 }  // namespace
 
 namespace {
@@ -120,6 +138,14 @@ std::optional<Json> _entry_of(const LayoutObject& obj, const BaseSizeMeasurer& m
         e["underline"] = obj.underline.value_or(false);
         e["strike"] = obj.strike.value_or(false);
         e["align"] = text_align_name(obj.align.value_or(TextAlign::left));
+        // Written only when set, so texts without a box stay as they were.
+        if (obj.box_width && obj.box_height) {
+            e["box_width"] = _at_least(1, obj.box_width, 1);
+            e["box_height"] = _at_least(1, obj.box_height, 1);
+        }
+        if (const TextValign v = obj.valign.value_or(TextValign::top); v != TextValign::top)
+            e["valign"] = text_valign_name(v);
+        if (const TextFit f = obj.fit.value_or(TextFit::none); f != TextFit::none) e["fit"] = text_fit_name(f);
         e["text_color"] = text_colour_name(obj.text_color.value_or(TextColour::black));
         e["background"] = colour_name(obj.background.value_or(Colour::transparent));
         break;
@@ -202,6 +228,7 @@ std::optional<LayoutObject> _entry_to_object(Entry& entry, LiftedPictureTexts* l
         o.strike = _read_flag(entry, "strike", nullptr, false);
         const Json* align = _lookup(entry, "align");
         o.align = align ? parse_text_align(*align) : TextAlign::left;
+        _read_text_box(entry, o);
         const Json* color = _lookup(entry, "text_color", "textColor");
         o.text_color = color ? parse_text_colour(*color) : TextColour::black;
         o.background = _read_colour(entry, "background", "backgroundMode", Colour::transparent);
@@ -291,6 +318,10 @@ LayoutObject _display_scaled_object(const LayoutObject& obj, int sw, int sh)
     case ObjectKind::text:
         r.font_size = _scaled(obj.font_size, 33, ry, 1);
         r.line_spacing = _scaled(obj.line_spacing, 8, ry, 0);
+        if (obj.box_width && obj.box_height) {
+            r.box_width = _scaled(obj.box_width, 1, rx, 1);
+            r.box_height = _scaled(obj.box_height, 1, ry, 1);
+        }
         break;
     case ObjectKind::barcode: r.text_size = _scaled(obj.text_size, 19, ry, 1); break;
     case ObjectKind::rect: r.stroke_width = _scaled(obj.stroke_width, 2, ry, 0); break;

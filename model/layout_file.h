@@ -24,6 +24,7 @@ inline constexpr std::uintmax_t MAX_LAYOUT_FILE_BYTES = 256ull * 1024 * 1024;
 struct BaseSize {
     int width = 1;
     int height = 1;
+    friend bool operator==(const BaseSize&, const BaseSize&) = default;
 };
 // Measures an object's unrotated size (the renderer's base size); none or a
 // LumevaError when it cannot be measured. The writer stores a text object's

@@ -7,6 +7,7 @@
 #include "model/number.h"
 #include "model/picture_shading.h"
 #include "model/text_align.h"
+#include "model/text_box.h"
 
 #include <cstdint>
 #include <memory>
@@ -67,6 +68,11 @@ struct LayoutObject {
     std::optional<bool> bold, italic, underline, strike;
     std::optional<TextAlign> align;
     std::optional<TextColour> text_color;    // also text_color_mode
+    // A fixed box when both sides are present: the lines are aligned, shrunk or
+    // wrapped within it instead of the layer growing with them.
+    std::optional<Number> box_width, box_height;
+    std::optional<TextValign> valign;
+    std::optional<TextFit> fit;
 
     // text, image, qr, barcode
     std::optional<Colour> background;        // also background_mode

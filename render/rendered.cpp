@@ -21,10 +21,15 @@ int truncated_field(const std::optional<double>& value, int absent)
 
 DrawnBox drawn_box_for(const LayoutObject& obj, const Layer& layer, int default_x, int default_y)
 {
+    return drawn_box_for(obj, layer.width(), layer.height(), default_x, default_y);
+}
+
+DrawnBox drawn_box_for(const LayoutObject& obj, int w, int h, int default_x, int default_y)
+{
     const Offset off = render_offset(obj.type);
     const int x1 = rounded_field(obj.x, default_x) + off.dx;
     const int y1 = rounded_field(obj.y, default_y) + off.dy;
-    return {x1, y1, x1 + layer.width(), y1 + layer.height()};
+    return {x1, y1, x1 + w, y1 + h};
 }
 
 Rgba colour_mode_fill(std::optional<Colour> mode)

@@ -15,15 +15,22 @@ struct DrawnBox {
     friend bool operator==(const DrawnBox&, const DrawnBox&) = default;
 };
 
-// A rasterizer's result: the layer, already turned, and its drawn box.
+// A rasterizer's result: the layer, already turned, and its drawn box. The
+// layer's top-left pixel lands at (box.x1 + layer_x, box.y1 + layer_y): a text
+// whose lines reach beyond its fixed box draws them beyond its drawn box, which
+// stays the box. Every other layer covers its drawn box exactly.
 struct Rendered {
     Layer layer;
     DrawnBox box;
+    int layer_x = 0;
+    int layer_y = 0;
 };
 
 // The drawn box of a layer for a record: rounded x and y (or the rasterizer's
 // defaults when absent) plus the type's render offset.
 DrawnBox drawn_box_for(const LayoutObject& obj, const Layer& layer, int default_x, int default_y);
+// The same for a box of w × h pixels.
+DrawnBox drawn_box_for(const LayoutObject& obj, int w, int h, int default_x, int default_y);
 
 // Field readers shared by the rasterizers. "rounded" is ties to even.
 int rounded_field(const std::optional<double>& value, int absent);

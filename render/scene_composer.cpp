@@ -24,6 +24,7 @@ struct SceneComposer::Entry {
     std::vector<PictureBudget::Charge> charges;
     std::optional<DrawnBox> box;   // when it drew a layer
     std::optional<Layer> layer;    // that layer, when kept
+    int layer_x = 0, layer_y = 0;  // where it lands, relative to the box
     std::optional<ObjectProblem> problem;
 
     // Whether it used the bounds as other did: then the objects in front of it
@@ -144,7 +145,8 @@ std::optional<RgbImage> SceneComposer::_compose(const ObjectStore& store, DrawnB
             bounds.text_bytes += entry.text_bytes;
             _add_layer_pixels(bounds, entry.layer_pixels);
             if (entry.layer) {
-                if (i >= start) composite_over(picture, *entry.layer, entry.box->x1, entry.box->y1);
+                if (i >= start)
+                    composite_over(picture, *entry.layer, entry.box->x1 + entry.layer_x, entry.box->y1 + entry.layer_y);
                 kept_pixels += entry.layer_pixels;
             }
             continue;
@@ -171,8 +173,11 @@ std::optional<RgbImage> SceneComposer::_compose(const ObjectStore& store, DrawnB
         if (rendered) {
             entry.layer_pixels = std::int64_t(rendered->layer.width()) * rendered->layer.height();
             _add_layer_pixels(bounds, entry.layer_pixels);
-            composite_over(picture, rendered->layer, rendered->box.x1, rendered->box.y1);
+            composite_over(picture, rendered->layer, rendered->box.x1 + rendered->layer_x,
+                           rendered->box.y1 + rendered->layer_y);
             entry.box = rendered->box;
+            entry.layer_x = rendered->layer_x;
+            entry.layer_y = rendered->layer_y;
             if (keep_ && kept_pixels + entry.layer_pixels <= KEPT_LAYER_PIXELS) {
                 kept_pixels += entry.layer_pixels;
                 entry.layer = std::move(rendered->layer);

@@ -356,6 +356,10 @@
         <source>Serie mit Nummern 1 bis N …</source>
         <translation>Series with numbers 1 to N …</translation>
     </message>
+    <message>
+        <source>%1 passt nicht in seine Box</source>
+        <translation>%1 does not fit its box</translation>
+    </message>
 </context>
 <context>
     <name>lumeva::BarcodePanel</name>
@@ -676,6 +680,42 @@
     <message>
         <source>Dieser Text ist zu lang zum Bearbeiten (%1 Byte); er bleibt, wie er ist.</source>
         <translation>This text is too long to edit (%1 bytes); it stays as it is.</translation>
+    </message>
+    <message>
+        <source>Feste Box</source>
+        <translation>Fixed box</translation>
+    </message>
+    <message>
+        <source>Der Text bleibt in einer Box fester Größe; die Ecken ändern dann die Box, nicht die Schrift</source>
+        <translation>The text stays in a box of fixed size; the corners then change the box, not the font</translation>
+    </message>
+    <message>
+        <source>Verkleinern</source>
+        <translation>Shrink</translation>
+    </message>
+    <message>
+        <source>Umbrechen</source>
+        <translation>Wrap</translation>
+    </message>
+    <message>
+        <source>Was der Text tut, wenn er nicht in die Box passt</source>
+        <translation>What the text does when it does not fit the box</translation>
+    </message>
+    <message>
+        <source>Oben in der Box</source>
+        <translation>Top of the box</translation>
+    </message>
+    <message>
+        <source>Mittig in der Box</source>
+        <translation>Middle of the box</translation>
+    </message>
+    <message>
+        <source>Unten in der Box</source>
+        <translation>Bottom of the box</translation>
+    </message>
+    <message>
+        <source>Überlaufen</source>
+        <translation>Overflow</translation>
     </message>
 </context>
 <context>

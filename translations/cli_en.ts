@@ -63,9 +63,10 @@ die Meldungen gehen auf die Standardfehlerausgabe.
                     Zahl), Zahlen in wissenschaftlicher Schreibweise in Codes
                     (4,00699E+12), Codes ohne Inhalt, nicht lesbare Codes, falsche
                     Prüfziffern, Bilder, die sich nicht lesen lassen, und Texte,
-                    die über den Rand ragen. Je Befund eine Zeile auf der
-                    Standardausgabe (&quot;Zeile 7: „Bio-Vollkornbrot …“ ragt 38 px über
-                    den Rand&quot;); Rückgabewert 1, wenn es einen Befund gibt
+                    die über den Rand oder über ihre feste Box ragen. Je Befund
+                    eine Zeile auf der Standardausgabe (&quot;Zeile 7:
+                    „Bio-Vollkornbrot …“ ragt 38 px über den Rand&quot;);
+                    Rückgabewert 1, wenn es einen Befund gibt
   --rows ZEILEN     nur diese Zeilen prüfen, z. B. 3,7-9
 </source>
         <translation>Usage: lumeva-cli check LAYOUT [--data DATA.csv [--rows ROWS]]
@@ -103,9 +104,10 @@ the messages go to standard error.
                     ({{Preis:0,00}} without a number), numbers in scientific
                     notation in codes (4,00699E+12), codes without content,
                     unreadable codes, wrong check digits, pictures that cannot
-                    be read and texts that run over the edge. One line per
-                    finding on standard output (&quot;Row 7: “Bio-Vollkornbrot …” runs
-                    38 px over the edge&quot;); exit code 1 when there is a finding
+                    be read and texts that run over the edge or over their fixed
+                    box. One line per finding on standard output (&quot;Row 7:
+                    “Bio-Vollkornbrot …” runs 38 px over the edge&quot;); exit code 1
+                    when there is a finding
   --rows ROWS       check only these rows, e.g. 3,7-9
 </translation>
     </message>

@@ -181,6 +181,10 @@
         <source>die Texte des Layouts haben zusammen mehr als %1 Byte</source>
         <translation>the layout&apos;s texts have more than %1 bytes in all</translation>
     </message>
+    <message>
+        <source>Der Text ist zu lang zum Umbrechen (%1 Byte, höchstens %2 Byte).</source>
+        <translation>The text is too long to wrap (%1 bytes, at most %2 bytes).</translation>
+    </message>
 </context>
 <context>
     <name>Files</name>
@@ -436,6 +440,10 @@
         <source>Zeile %1: %2</source>
         <translation>Row %1: %2</translation>
     </message>
+    <message>
+        <source>„%1“ ragt %2 px über seine Box</source>
+        <translation>“%1” runs %2 px over its box</translation>
+    </message>
 </context>
 <context>
     <name>Steps</name>
@@ -602,6 +610,22 @@
     <message>
         <source>Einfügen</source>
         <translation>Paste</translation>
+    </message>
+    <message>
+        <source>Feste Box ein/aus</source>
+        <translation>Fixed box on/off</translation>
+    </message>
+    <message>
+        <source>Boxgröße ändern</source>
+        <translation>Change box size</translation>
+    </message>
+    <message>
+        <source>Einpassen ändern</source>
+        <translation>Change fit</translation>
+    </message>
+    <message>
+        <source>Vertikal ausrichten</source>
+        <translation>Align vertically</translation>
     </message>
 </context>
 <context>

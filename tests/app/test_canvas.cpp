@@ -6,6 +6,7 @@
 #include "app/entries.h"
 #include "app/preview_canvas.h"
 #include "model/display.h"
+#include "edit/commands.h"
 #include "edit/object_editing.h"
 
 #include <QTest>
@@ -357,6 +358,46 @@ TEST_F(Canvas, CornerDragOfATextScalesItsFontAndRefillsThePanel)
     EXPECT_GE(text->font_size.value(), 6);
     EXPECT_LT(text->font_size.value(), 20);
     release(display_to_preview(tl));
+}
+
+TEST_F(Canvas, CornerDragOfATextWithAFixedBoxSizesTheBoxAndShowsItDashed)
+{
+    a.add_textfield();
+    const std::string id = selected_id();
+    const LayoutObject* text = selected_object(a);
+    ASSERT_TRUE(set_text_box(a.document(), id, true));
+    const int font_size = static_cast<int>(text->font_size.value());
+    const int w0 = static_cast<int>(*text->box_width), h0 = static_cast<int>(*text->box_height);
+    const auto g = a.preview().selection_geometry(id).value();
+    const Point tl = g.corner(Handle::top_left);
+    press(handle_of(id, Handle::bottom_right));
+    move(shown(tl.x + w0 + 40, tl.y + h0 + 20));
+    release(shown(tl.x + w0 + 40, tl.y + h0 + 20));
+    EXPECT_NEAR(*text->box_width, w0 + 40, 1);
+    EXPECT_NEAR(*text->box_height, h0 + 20, 1);
+    EXPECT_EQ(text->font_size, font_size);
+    EXPECT_EQ(a.document().undo_name(), QString::fromUtf8("Größe ändern").toStdString());
+    // The outline follows the box; its top-left corner stays.
+    const auto g1 = a.preview().selection_geometry(id).value();
+    EXPECT_NEAR(g1.corner(Handle::top_left).x, tl.x, 1.0);
+    EXPECT_NEAR(g1.corner(Handle::top_left).y, tl.y, 1.0);
+    EXPECT_NEAR(g1.corner(Handle::bottom_right).x, tl.x + w0 + 40, 1.0);
+
+    // The box's outline is thin and dashed: along its top edge, right of the
+    // text, some columns show the selection colour and some do not.
+    const QImage grab = part<PreviewCanvas>(a, "preview_canvas")->grab().toImage();
+    int coloured = 0, plain = 0;
+    for (int x = int(tl.x + w0 + 4); x < int(tl.x + w0 + 36); ++x) {
+        bool blue = false;
+        const Point p = shown(x, tl.y);
+        for (int dy = -1; dy <= 1; ++dy) {
+            const QColor c = grab.pixelColor(widget_point({p.x, p.y + dy}));
+            blue = blue || c.blue() > c.red() + 40;
+        }
+        (blue ? coloured : plain)++;
+    }
+    EXPECT_GT(coloured, 4);
+    EXPECT_GT(plain, 4);
 }
 
 TEST_F(Canvas, RotateDragTurnsAboutTheStartCentre)

@@ -192,5 +192,26 @@ TEST_F(ObjectProblemsWindow, ATextRunningOffTheTagIsNamedUnderItsPanel)
     EXPECT_FALSE(shown());
 }
 
+TEST_F(ObjectProblemsWindow, ATextThatDoesNotFitItsBoxIsNamedUnderItsPanel)
+{
+    a.add_textfield();
+    const auto line = [&] { return part<QLabel>(a, "object_problem_label")->text(); };
+    const auto shown = [&] { return !part<QWidget>(a, "object_problem_frame")->isHidden(); };
+    change_selected(a, [](LayoutObject& o) {
+        o.x = 10;
+        o.y = 10;
+        o.text = "Bio-Vollkornbrot mit Sonnenblumenkernen";
+        o.box_width = 120;
+        o.box_height = 40;
+    });
+    EXPECT_TRUE(shown());
+    EXPECT_EQ(line(), QString::fromUtf8("Text 1 passt nicht in seine Box"));
+    // Shrunk into the box, it fits; a box beyond the tag's edge is named as before.
+    change_selected(a, [](LayoutObject& o) { o.fit = TextFit::shrink; });
+    EXPECT_FALSE(shown());
+    change_selected(a, [](LayoutObject& o) { o.x = 250; });
+    EXPECT_EQ(line(), QString::fromUtf8("Text 1 ragt über den Rand"));
+}
+
 }  // namespace
 }  // namespace lumeva::test

@@ -5,10 +5,12 @@
 
 #include "model/file_io.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QImage>
 #include <QProcess>
 #include <QSlider>
+#include <QTest>
 
 namespace lumeva::test {
 namespace {
@@ -21,6 +23,11 @@ TEST(SavedLayoutSchema, EveryKindWithChangedSettingsFollowsTheSchema)
 
     a.add_textfield();
     for (const char* button : {"btn_align_center", "btn_bold", "btn_font_family", "btn_text_color"}) click(a, button);
+    // With a fixed box that wraps, its lines in the middle.
+    QTest::mouseClick(part<QCheckBox>(a, "box_check"), Qt::LeftButton);
+    auto* fit = part<QComboBox>(a, "fit_choice");
+    emit fit->activated(fit->findText("Umbrechen"));
+    click(a, "btn_valign_middle");
     a.add_textfield();
     change_selected(a, [](LayoutObject& o) { o.text = ""; });  // an empty text still has a size of at least 1
     a.add_rectangle_object();
@@ -53,7 +60,7 @@ TEST(SavedLayoutSchema, EveryKindWithChangedSettingsFollowsTheSchema)
     const std::string text = read_file_text(dir.filePath("all.lumeva").toStdString(), 1 << 20);
     for (const char* written : {"\"align\": \"center\"", "\"font_family\": \"serif\"", "\"rotation\": 359",
                                 "\"barcode_type\": \"EAN13\"", "\"dither\": \"atkinson\"", "\"threshold\": 77",
-                                "\"x\": -40"})
+                                "\"x\": -40", "\"box_width\"", "\"fit\": \"wrap\"", "\"valign\": \"middle\""})
         EXPECT_NE(text.find(written), std::string::npos) << written;
 
     QProcess check;

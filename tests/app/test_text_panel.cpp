@@ -4,6 +4,10 @@
 
 #include "app/entries.h"
 
+#include "render/base_size.h"
+
+#include <QCheckBox>
+#include <QComboBox>
 #include <QKeyEvent>
 #include <QTextCursor>
 #include <QPushButton>
@@ -155,9 +159,69 @@ TEST_F(TextPanel, TogglesAndCycles)
     // here or read from a file.
     for (const auto &[btn, word] : aligns) {
         change_layout(a, [&](ObjectStore& s) { s.get_object(t->id)->align = word; });
-        for (const auto &[other, other_word] : aligns)
+        for (const auto &[other, other_word] : aligns) {
             EXPECT_EQ(other->toolTip().endsWith("(an)"), other_word == word) << other->toolTip().toStdString();
+            EXPECT_EQ(button_relief(other), other_word == word ? "sunken" : "flat");
+        }
     }
+}
+
+TEST_F(TextPanel, FixedBoxTakesTheDrawnSizeAndOffersItsFitAndValign)
+{
+    const auto click = [&](QWidget* b) { QTest::mouseClick(b, Qt::LeftButton); };
+    auto* box = part<QCheckBox>(a, "box_check");
+    auto* fit = part<QComboBox>(a, "fit_choice");
+    auto* top = part<QPushButton>(a, "btn_valign_top");
+    auto* middle = part<QPushButton>(a, "btn_valign_middle");
+    auto* bottom = part<QPushButton>(a, "btn_valign_bottom");
+    // Without a box the fit and valign wait for one.
+    EXPECT_FALSE(box->isChecked());
+    EXPECT_FALSE(fit->isEnabled());
+    EXPECT_FALSE(middle->isEnabled());
+    EXPECT_EQ(box->text(), "Feste Box");
+    EXPECT_EQ(fit->itemText(0), QString::fromUtf8("Überlaufen"));
+    EXPECT_EQ(fit->itemText(1), "Verkleinern");
+    EXPECT_EQ(fit->itemText(2), "Umbrechen");
+
+    const BaseSize drawn = get_object_base_size(*t);
+    const QImage before = a.preview().photo();
+    click(box);
+    ASSERT_TRUE(t->box_width && t->box_height);
+    EXPECT_EQ(*t->box_width, drawn.width);
+    EXPECT_EQ(*t->box_height, drawn.height);
+    EXPECT_EQ(a.document().undo_name(), "Feste Box ein/aus");
+    EXPECT_TRUE(box->isChecked());
+    EXPECT_TRUE(fit->isEnabled());
+    EXPECT_TRUE(middle->isEnabled());
+    // The text is where it was.
+    EXPECT_EQ(a.preview().photo(), before);
+
+    fit->setCurrentIndex(2);
+    emit fit->activated(2);
+    EXPECT_EQ(t->fit, TextFit::wrap);
+    EXPECT_EQ(a.document().undo_name(), "Einpassen ändern");
+    for (const auto& [btn, valign] : {std::pair{bottom, TextValign::bottom}, std::pair{middle, TextValign::middle}}) {
+        click(btn);
+        EXPECT_EQ(t->valign, valign);
+        EXPECT_TRUE(btn->toolTip().endsWith("(an)")) << btn->toolTip().toStdString();
+    }
+    EXPECT_EQ(a.document().undo_name(), "Vertikal ausrichten");
+    click(top);
+    EXPECT_FALSE(t->valign.has_value());  // the default, stored as absent
+
+    // Off again: the box goes, its fit stays for the next time, and the panel shows it.
+    click(box);
+    EXPECT_FALSE(t->box_width || t->box_height);
+    EXPECT_EQ(t->fit, TextFit::wrap);
+    EXPECT_FALSE(fit->isEnabled());
+    EXPECT_EQ(fit->currentIndex(), 2);
+    // Undo brings the box back, and the panel follows.
+    ASSERT_TRUE(a.document().undo());
+    EXPECT_TRUE(box->isChecked());
+    EXPECT_EQ(a.document().redo_name(), "Feste Box ein/aus");
+    ASSERT_TRUE(a.document().undo());
+    EXPECT_EQ(a.document().store().selected()->valign, TextValign::middle);
+    EXPECT_TRUE(middle->toolTip().endsWith("(an)"));
 }
 
 TEST_F(TextPanel, StyleButtonsAreSunkenWhileActive)

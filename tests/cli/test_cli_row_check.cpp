@@ -82,6 +82,57 @@ TEST_F(CliRowCheck, CheckDataNamesEveryFaultOfEveryRowOneALine)
     EXPECT_EQ(some.out.find("Zeile 2"), std::string::npos) << some.out;
 }
 
+// The lines of the output that name a text not fitting its box.
+std::string box_findings(const std::string& out)
+{
+    std::string found;
+    std::size_t start = 0;
+    while (start < out.size()) {
+        const std::size_t end = std::min(out.find('\n', start), out.size());
+        const std::string line = out.substr(start, end - start);
+        if (line.find("über seine Box") != std::string::npos) found += line + "\n";
+        start = end + 1;
+    }
+    return found;
+}
+
+// The price right-aligned in a fixed box of 84 × 28: prices up to 12,50 € fit at
+// 22 pixels, 1.299,00 € does not unless the text may shrink, nor does a long
+// name in the article's box unless it may wrap (or shrink).
+TEST_F(CliRowCheck, CheckDataNamesTheTextsThatDoNotFitTheirBox)
+{
+    struct Case {
+        const char* article_fit;
+        const char* price_fit;
+        const char* expected;  // the box findings, a pattern
+    };
+    const Case cases[] = {
+        {"none", "none",
+         "Zeile 2: „Bio-Vollkornbrot mit Sonnenblumenkernen“ ragt [0-9]+ px über seine Box\n"
+         "Zeile 3: „1.299,00 €“ ragt [0-9]+ px über seine Box\n"
+         "Zeile 7: „1.299,00 €“ ragt [0-9]+ px über seine Box\n"},
+        {"wrap", "none",
+         "Zeile 3: „1.299,00 €“ ragt [0-9]+ px über seine Box\n"
+         "Zeile 7: „1.299,00 €“ ragt [0-9]+ px über seine Box\n"},
+        {"none", "shrink", "Zeile 2: „Bio-Vollkornbrot mit Sonnenblumenkernen“ ragt [0-9]+ px über seine Box\n"},
+        {"shrink", "shrink", ""},
+    };
+    const std::string data = write("preise.csv", PRICES);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.article_fit) + " " + c.price_fit);
+        const std::string layout = write("box.lumeva", std::string(R"({"format": "lumeva-layout", "objects": [
+  {"type": "text", "x": 4, "y": 2, "text": "{{Artikel}}", "font_size": 22, "box_width": 120, "box_height": 48, "fit": ")") +
+                                           c.article_fit + R"("},
+  {"type": "text", "x": 4, "y": 60, "text": "{{Preis:€}}", "font_size": 22, "align": "right",
+   "box_width": 84, "box_height": 28, "fit": ")" + c.price_fit + R"("},
+  {"type": "barcode", "x": 130, "y": 40, "width": 150, "height": 60, "content": "{{EAN}}", "barcode_type": "EAN13"}
+]})");
+        const CliRun r = cli({"check", layout, "--data", data});
+        EXPECT_EQ(r.code, 1) << r.err;  // the other faults of the table stay
+        EXPECT_TRUE(std::regex_match(box_findings(r.out), std::regex(c.expected))) << r.out;
+    }
+}
+
 TEST_F(CliRowCheck, FieldsWithoutAColumnAreNamedOnceAndBadOptionsAreUsageErrors)
 {
     const std::string layout = write("preis.lumeva", PRICE_TAG);

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The editor's actions as commands over the document, without any window.
 #include "edit/commands.h"
+#include "render/base_size.h"
+#include "render/render_object.h"
 
 #include <gtest/gtest.h>
 
@@ -90,6 +92,22 @@ TEST(Commands, EachIsOneNamedStepThatUndoRestores)
          [&](const ObjectStore& s) {
              return obj(s, "barcode").barcode_type == BarcodeType::ean13 && obj(s, "barcode").content == "9";
          }},
+        {"Feste Box ein/aus", [](Document& d) { return set_text_box(d, "text", true); },
+         [&](const ObjectStore& s) {
+             // The size it is drawn at, so nothing moves.
+             const BaseSize drawn = get_object_base_size(obj(s, "text"));
+             LayoutObject plain = obj(s, "text");
+             plain.box_width.reset();
+             plain.box_height.reset();
+             return obj(s, "text").box_width && drawn == get_object_base_size(plain) &&
+                    render_object(obj(s, "text"))->layer == render_object(plain)->layer;
+         }},
+        {"Boxgröße ändern", [](Document& d) { return set_text_box_size(d, "text", 120, -5); },
+         [&](const ObjectStore& s) { return obj(s, "text").box_width == 120 && obj(s, "text").box_height == 1; }},
+        {"Einpassen ändern", [](Document& d) { return set_text_fit(d, "text", TextFit::wrap); },
+         [&](const ObjectStore& s) { return obj(s, "text").fit == TextFit::wrap; }},
+        {"Vertikal ausrichten", [](Document& d) { return set_text_valign(d, "text", TextValign::bottom); },
+         [&](const ObjectStore& s) { return obj(s, "text").valign == TextValign::bottom; }},
         {"Klartext ein/aus", [](Document& d) { return set_show_text(d, "barcode", false); },
          [&](const ObjectStore& s) { return obj(s, "barcode").show_text == false; }},
         {"Löschen", [](Document& d) { return delete_object(d, "rect"); },
@@ -128,6 +146,11 @@ TEST(Commands, ActionsOnAnotherKindOrNoRecordChangeNothing)
         [&] { return set_content(d, "image", "x"); },       [&] { return set_show_text(d, "qr", false); },
         [&] { return set_threshold(d, "qr", 100); },        [&] { return nudge_object(d, "gone", 1, 1); },
         [&] { return delete_object(d, "gone"); },           [&] { return duplicate_object(d, "gone").has_value(); },
+        [&] { return set_text_box(d, "rect", true); },      [&] { return set_text_fit(d, "qr", TextFit::shrink); },
+        [&] { return set_text_valign(d, "image", TextValign::middle); },
+        // Switching off a box the text does not have, and choosing the default it has.
+        [&] { return set_text_box(d, "text", false); },     [&] { return set_text_fit(d, "text", TextFit::none); },
+        [&] { return set_text_valign(d, "text", TextValign::top); },
     };
     for (std::size_t i = 0; i < refused.size(); ++i) {
         SCOPED_TRACE(i);
@@ -176,4 +199,32 @@ TEST(Commands, ShadingKeepsAThresholdChosenByHandAndDropsADefault)
     EXPECT_FALSE(d.store().get_object("image")->threshold.has_value());
     set_dither(d, "image", Dither::Threshold);
     EXPECT_FALSE(d.store().get_object("image")->dither.has_value());
+}
+
+TEST(Commands, AFixedBoxComesOffAndBackWithItsFitAndValign)
+{
+    Document d;
+    fill(d);
+    ASSERT_TRUE(set_text_box(d, "text", true));
+    ASSERT_TRUE(set_text_fit(d, "text", TextFit::shrink));
+    ASSERT_TRUE(set_text_valign(d, "text", TextValign::middle));
+    ASSERT_TRUE(set_text_box_size(d, "text", 150, 40));
+    EXPECT_FALSE(set_text_box(d, "text", true));  // already on
+    ASSERT_TRUE(set_text_box(d, "text", false));
+    const LayoutObject& off = *d.store().get_object("text");
+    EXPECT_FALSE(off.box_width || off.box_height);
+    EXPECT_EQ(off.fit, TextFit::shrink);
+    EXPECT_EQ(off.valign, TextValign::middle);
+    // Off, the text draws as one that never had a box.
+    LayoutObject never = record("text", ObjectKind::text);
+    EXPECT_EQ(render_object(off)->layer, render_object(never)->layer);
+    // Back on, it takes the size drawn now, not the old one.
+    ASSERT_TRUE(set_text_box(d, "text", true));
+    EXPECT_EQ(d.store().get_object("text")->box_width, get_object_base_size(never).width);
+    // A blank text has no drawn size: the box takes its stored one.
+    ASSERT_TRUE(set_text(d, "text", "  "));
+    ASSERT_TRUE(set_text_box(d, "text", false));
+    ASSERT_TRUE(set_text_box(d, "text", true));
+    EXPECT_EQ(d.store().get_object("text")->box_width, 60);
+    EXPECT_EQ(d.store().get_object("text")->box_height, 40);
 }

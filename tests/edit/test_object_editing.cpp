@@ -300,3 +300,44 @@ TEST(ObjectEditing, EntryTexts)
         EXPECT_EQ(parse_whole_number_text(c.text), c.whole) << c.text;
     }
 }
+
+TEST(ObjectEditing, CornerResizeOfATextWithAFixedBoxSizesTheBoxNotTheFont)
+{
+    LayoutObject start;
+    start.type = ObjectKind::text;
+    start.text = "Bio-Vollkornbrot";
+    start.font_size = 22;
+    start.line_spacing = 8;
+    start.x = 20;
+    start.y = 10;
+    start.box_width = 100;
+    start.box_height = 40;
+    start.fit = TextFit::shrink;
+    const DrawnBox start_box = box_of(start);
+    EXPECT_EQ(start_box, (DrawnBox{20, 10, 120, 50}));
+    LayoutObject t = start;
+    ASSERT_TRUE(resize_object_from_start(t, start, start_box, Handle::bottom_right, 180, 70));
+    EXPECT_EQ(t.box_width, 160);
+    EXPECT_EQ(t.box_height, 60);
+    EXPECT_EQ(t.font_size, 22);
+    EXPECT_EQ(t.line_spacing, 8);
+    EXPECT_EQ(box_of(t), (DrawnBox{20, 10, 180, 70}));
+    // The top-left corner keeps the bottom-right one, and the same limits hold.
+    ASSERT_TRUE(resize_object_from_start(t, start, start_box, Handle::top_left, 115, 45));
+    EXPECT_EQ(t.box_width, 12);
+    EXPECT_EQ(t.box_height, 12);
+    EXPECT_EQ(box_of(t).x2, 120);
+    EXPECT_EQ(box_of(t).y2, 50);
+    // Turned, the corner across from the dragged one stays within a pixel.
+    start.rotation = 30;
+    const DrawnBox turned_box = box_of(start);
+    const Point fixed = get_selection_geometry_for(&start, &turned_box)->corner(Handle::top_left);
+    t = start;
+    ASSERT_TRUE(resize_object_from_start(t, start, turned_box, Handle::bottom_right, 200, 110));
+    const DrawnBox b = box_of(t);
+    const Point after = get_selection_geometry_for(&t, &b)->corner(Handle::top_left);
+    EXPECT_LE(std::fabs(after.x - fixed.x), 1.0);
+    EXPECT_LE(std::fabs(after.y - fixed.y), 1.0);
+    EXPECT_GT(t.box_width, 100);
+    EXPECT_EQ(t.font_size, 22);
+}

@@ -50,6 +50,10 @@ REFUSED = [
     ("a threshold of 255", {"objects": [{"type": "image", "threshold": 255}]}),
     ("an unknown dither", {"objects": [{"type": "image", "dither": "random"}]}),
     ("a font size of 0", {"objects": [{"type": "text", "fontSize": 0}]}),
+    ("a box width of 0", {"objects": [{"type": "text", "box_width": 0, "box_height": 20}]}),
+    ("a box on a rectangle", {"objects": [{"type": "rect", "box_width": 40, "box_height": 20}]}),
+    ("an unknown vertical alignment", {"objects": [{"type": "text", "valign": "center"}]}),
+    ("an unknown fit", {"objects": [{"type": "text", "fit": "grow"}]}),
 ]
 
 

@@ -703,3 +703,50 @@ TEST(LayoutFile, SavedPicturesAreTheirWholeBase64Text)
     EXPECT_TRUE(layout_document_text(back) == saved);
     std::filesystem::remove_all(dir);
 }
+
+TEST(LayoutFile, TextBoxKeysAreCleanedAndWrittenOnlyWhenSet)
+{
+    // Read, saved and read again: the saved text stays byte-identical, and each
+    // key appears only when the text has a box, or a valign or fit away from the default.
+    const auto text = [](const char* extra) {
+        return std::string(R"({"format": "lumeva-layout", "objects": [{"type": "text", "x": 3, "y": 4,
+            "text": "0,99", "font_size": 22)") + extra + "}]}";
+    };
+    struct Case { const char* extra; const char* box; const char* valign; const char* fit; };
+    const Case cases[] = {
+        {"", nullptr, nullptr, nullptr},
+        {R"(, "box_width": 120, "box_height": 40)", "\"box_width\": 120,\n      \"box_height\": 40", nullptr, nullptr},
+        {R"(, "box_width": "80.5", "box_height": 30.4)", "\"box_width\": 80,\n      \"box_height\": 30", nullptr, nullptr},
+        // Sides below 1 are 1; huge ones stay as read, for the renderer to refuse.
+        {R"(, "box_width": -20, "box_height": 0)", "\"box_width\": 1,\n      \"box_height\": 1", nullptr, nullptr},
+        {R"(, "box_width": 1e12, "box_height": 7)", "\"box_width\": 1000000000000,\n      \"box_height\": 7", nullptr,
+         nullptr},
+        // One side alone, or a side that is no number, is no box.
+        {R"(, "box_width": 120)", nullptr, nullptr, nullptr},
+        {R"(, "box_width": "breit", "box_height": 40)", nullptr, nullptr, nullptr},
+        {R"(, "box_width": null, "box_height": 40)", nullptr, nullptr, nullptr},
+        {R"(, "valign": " Middle ", "fit": "WRAP")", nullptr, "\"valign\": \"middle\"", "\"fit\": \"wrap\""},
+        {R"(, "valign": "bottom", "fit": "shrink")", nullptr, "\"valign\": \"bottom\"", "\"fit\": \"shrink\""},
+        {R"(, "valign": "top", "fit": "none")", nullptr, nullptr, nullptr},
+        {R"(, "valign": "mitte", "fit": 3)", nullptr, nullptr, nullptr},
+    };
+    for (const Case& c : cases) {
+        const std::string saved = layout_document_text(store_from_document(parse_layout_document(text(c.extra))));
+        EXPECT_EQ(layout_document_text(store_from_document(parse_layout_document(saved))), saved) << c.extra;
+        EXPECT_EQ(saved.find("\"box_width\"") != std::string::npos, c.box != nullptr) << saved;
+        EXPECT_EQ(saved.find("\"box_height\"") != std::string::npos, c.box != nullptr) << saved;
+        EXPECT_EQ(saved.find("\"valign\"") != std::string::npos, c.valign != nullptr) << saved;
+        EXPECT_EQ(saved.find("\"fit\"") != std::string::npos, c.fit != nullptr) << saved;
+        for (const char* key : {c.box, c.valign, c.fit})
+            if (key) EXPECT_NE(saved.find(key), std::string::npos) << saved;
+    }
+    const std::string plain = layout_document_text(store_from_document(parse_layout_document(text(""))));
+    EXPECT_EQ(layout_document_text(store_from_document(parse_layout_document(text(cases[10].extra)))), plain);
+
+    // From a display twice the size, the box halves with the rest.
+    const LayoutDocument d = parse_layout_document(
+        R"({"format": "lumeva-layout", "display": {"width": 592, "height": 256},
+            "objects": [{"type": "text", "text": "A", "box_width": 200, "box_height": 61}]})");
+    EXPECT_EQ(d.entries.at(0).object.box_width, 100);
+    EXPECT_EQ(d.entries.at(0).object.box_height, 30);  // 30.5 rounds to even
+}

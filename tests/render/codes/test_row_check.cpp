@@ -5,9 +5,11 @@
 #include "model/errors.h"
 #include "render/scene.h"
 #include "render/tag_bitmap.h"
+#include "render/text_overflow.h"
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <regex>
 #include <string>
 #include <vector>
@@ -107,6 +109,47 @@ TEST(RowCheck, NamesEachFaultOfARealisticTable)
               image_to_dmn_bytes(compose_scene(fill_layout_fields(store, table, 1))));
     EXPECT_EQ(row_finding_line(check_row(store, table, 3).findings.at(0)),
               "Zeile 4: Die Spalte „Alt“ ist leer; das Format 0,00 braucht eine Zahl");
+}
+
+TEST(RowCheck, ATextInAFixedBoxIsNamedWhenItsRowDoesNotFitTheBox)
+{
+    // The article in a box of 150 × 30 on the tag: a long name runs past the
+    // box (and, at 22 pixels, past the tag) unless it may shrink.
+    struct Case {
+        std::optional<TextFit> fit;
+        std::size_t row;
+        std::vector<std::string> findings;
+    };
+    const std::vector<Case> cases = {
+        {std::nullopt, 0, {}},
+        {std::nullopt, 2,
+         {"„Bio-Vollkornbrot mit Sonnenblumenkernen“ ragt [0-9]+ px über den Rand",
+          "„Bio-Vollkornbrot mit Sonnenblumenkernen“ ragt [0-9]+ px über seine Box"}},
+        {TextFit::shrink, 2, {}},
+        {TextFit::wrap, 2, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.row);
+        ObjectStore store = price_tag();
+        LayoutObject& article = *store.get_object(std::string("artikel"));
+        article.box_width = 150;
+        article.box_height = 30;
+        article.fit = c.fit;
+        const DataTable table = prices();
+        const RowCheck checked = check_row(store, table, c.row, {{}, false});
+        std::vector<std::string> found;
+        for (const RowFinding& f : checked.findings)
+            if (f.object_id == "artikel") found.push_back(f.message);
+        ASSERT_EQ(found.size(), c.findings.size()) << row_finding_lines(checked.findings);
+        for (std::size_t i = 0; i < found.size(); ++i)
+            EXPECT_TRUE(std::regex_match(found[i], std::regex(c.findings[i]))) << found[i];
+        // The figures are those of the text as filled.
+        if (found.size() == 2) {
+            const TextOverflow past = text_overflow(*checked.filled.get_object(std::string("artikel")));
+            EXPECT_NE(found[0].find(" " + std::to_string(past.tag) + " px"), std::string::npos) << found[0];
+            EXPECT_NE(found[1].find(" " + std::to_string(past.box) + " px"), std::string::npos) << found[1];
+        }
+    }
 }
 
 TEST(RowCheck, APictureThatDoesNotDecodeIsAnUndrawnObjectOfEveryRow)
