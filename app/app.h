@@ -11,6 +11,7 @@
 #include "app/preview.h"
 #include "camera/camera_scanner.h"
 #include "edit/commands.h"
+#include "edit/group_commands.h"
 #include "edit/document.h"
 #include "model/layout_object.h"
 #include "model/object_store.h"
@@ -303,12 +304,17 @@ private:
     bool _import_picture_file(const QString& path, std::optional<std::pair<int, int>> centre);
     // Picture bytes (an SVG is converted first) as a new picture object; raises on a bad picture.
     void _add_picture(ImageBytes bytes, std::optional<std::pair<int, int>> centre);
-    // The ids the clipboard and group commands act on.
+    // The ids the clipboard and group commands act on: the selection.
     std::vector<std::string> _selected_ids() const;
-    // Arrangement of the selected object (app_arrange.cpp).
+    // Arrangement of the selected objects (app_arrange.cpp): one against the
+    // display, several against each other.
     void _nudge_selected(int dx, int dy);
     void _place_selected(Placement placement);
     void _restack_selected(Restack restack);
+    void _distribute_selected(Axis axis);
+    // The spacing buttons are enabled while three or more objects are selected.
+    void _enable_distribute();
+    bool on_select_all_key(QKeyEvent* event);
     bool _handle_key(QKeyEvent* event);
     bool _handle_wheel(QWidget* watched, QWheelEvent* event);
     void _selection_from_combo();
@@ -361,6 +367,7 @@ private:
     // --- controls (each named by its objectName) ------------------------------
     QScrollArea* main_canvas = nullptr;
     QWidget* main_content = nullptr;
+    QWidget* content_width_ = nullptr;  // holds main_content as wide as the window
     QLabel* logo_label = nullptr;
     QComboBox* reader_combo = nullptr;
     QPushButton* btn_send_top = nullptr;
@@ -400,6 +407,8 @@ private:
     QPushButton* btn_valign_top_main = nullptr;
     QPushButton* btn_valign_middle_main = nullptr;
     QPushButton* btn_valign_bottom_main = nullptr;
+    QPushButton* btn_distribute_h_main = nullptr;
+    QPushButton* btn_distribute_v_main = nullptr;
     QPushButton* btn_layer_front_main = nullptr;
     QPushButton* btn_layer_up_main = nullptr;
     QPushButton* btn_layer_down_main = nullptr;

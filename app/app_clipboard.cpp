@@ -39,8 +39,7 @@ QStringList _dropped_files(const QMimeData* data)
 
 std::vector<std::string> App::_selected_ids() const
 {
-    if (const auto& id = store.selected_object_id()) return {*id};
-    return {};
+    return store.selection();
 }
 
 bool App::copy_selection(bool cut)

@@ -13,6 +13,7 @@
 #include "render/rendered.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -207,7 +208,7 @@ void App::_add_picture(ImageBytes bytes, std::optional<std::pair<int, int>> cent
 
 void App::delete_selected_object()
 {
-    if (const auto id = store.selected_object_id()) delete_object(document(), *id);
+    delete_objects(document(), _selected_ids());
 }
 
 bool App::_focus_blocks_shortcuts() const
@@ -235,17 +236,25 @@ bool App::on_escape_key(QKeyEvent*)
 bool App::on_duplicate_key(QKeyEvent*)
 {
     if (_focus_blocks_shortcuts()) return false;
-    const auto id = store.selected_object_id();
-    if (!id) return false;
-    duplicate_object(document(), *id);
+    if (!store.selected_object_id()) return false;
+    duplicate_objects(document(), _selected_ids());
     return true;
 }
 
-bool App::on_arrow_nudge(QKeyEvent*, int dx, int dy)
+bool App::on_arrow_nudge(QKeyEvent* event, int dx, int dy)
 {
     if (_focus_blocks_shortcuts()) return false;
     if (!store.selected_object_id()) return true;
-    _nudge_selected(dx, dy);
+    // Shift moves ten pixels at a time.
+    const int step = event && (event->modifiers() & Qt::ShiftModifier) ? 10 : 1;
+    _nudge_selected(dx * step, dy * step);
+    return true;
+}
+
+bool App::on_select_all_key(QKeyEvent*)
+{
+    if (_focus_blocks_shortcuts()) return false;
+    select_all_objects(document());
     return true;
 }
 

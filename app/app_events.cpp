@@ -65,6 +65,10 @@ bool App::eventFilter(QObject* watched, QEvent* event)
     if ((sending_ || series_running()) && _locked_while_sending(watched, event)) return true;
     switch (event->type()) {
     case QEvent::Resize:
+        // The content keeps the whole width of the window, so that nothing in
+        // it moves when the scroll bar appears: the bar covers the right margin.
+        if (watched == main_canvas && content_width_) content_width_->setMinimumWidth(main_canvas->width());
+        [[fallthrough]];
     case QEvent::LayoutRequest:
         if (watched == main_canvas || watched == main_content)
             QTimer::singleShot(0, this, [this] { update_scroll_state(); });
@@ -109,6 +113,9 @@ bool App::_handle_key(QKeyEvent* event)
         return on_escape_key(event);
     case Qt::Key_D:
         if (mods == Qt::ControlModifier) return on_duplicate_key(event);
+        return false;
+    case Qt::Key_A:
+        if (mods == Qt::ControlModifier) return on_select_all_key(event);
         return false;
     case Qt::Key_Z:
     case Qt::Key_Y:

@@ -3,6 +3,8 @@
 
 #include "app/barcode_editor.h"
 #include "app/barcode_panel.h"
+#include "app/group_editor.h"
+#include "app/group_panel.h"
 #include "app/image_editor.h"
 #include "app/image_panel.h"
 #include "app/panel_switcher.h"
@@ -103,6 +105,8 @@ void App::_build_editor_area()
     frames.text_box->setFixedHeight(84 + 8);
     auto* text_panel = new TextPanel(icons(), nullptr, text_box_holder);
     frames.text = _panel_frame(area, "text_only_frame", 2, 4, text_panel);
+    auto* group_panel = new GroupPanel(icons(), nullptr);
+    frames.group = _panel_frame(area, "group_frame", 4, 4, group_panel);
 
     panel_switcher_ = new PanelSwitcher(panels_, frames, this, this);
     new RotationEditor(panels_, rotation_row, std::nullopt, "common_rotation", this);
@@ -112,11 +116,12 @@ void App::_build_editor_area()
     new BarcodeEditor(panels_, barcode_panel_, *camera_scanner_, this);
     new TextEditor(panels_, text_panel, this);
     new RotationEditor(panels_, text_panel->rotation_row(), ObjectKind::text, "free_rotation", this);
+    new GroupEditor(panels_, group_panel, *preview_, this);
 
     object_problem_frame = _build_object_problem_line(area);
 
     for (QWidget* frame : {frames.common, frames.rect, frames.image, frames.qr, frames.barcode, frames.text_box,
-                           frames.text, object_problem_frame})
+                           frames.text, frames.group, object_problem_frame})
         layout->addWidget(frame);
     layout->addStretch(1);
     editor_pack_->addWidget(area);

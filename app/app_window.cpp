@@ -126,6 +126,10 @@ App::App(AppOptions options)
     // once it has composed.
     connect(&events_, &DocumentEvents::changed, this, [this](const ChangeReport& report) { _on_document_changed(report); });
     new HistoryView(events_, btn_undo, btn_redo, this);
+    connect(&events_, &DocumentEvents::changed, this, [this](const ChangeReport& report) {
+        if (report.selection || report.layout) _enable_distribute();
+    });
+    _enable_distribute();
     // The title names the open file: it changes with new, load and save.
     connect(&events_, &DocumentEvents::changed, this, [this](const ChangeReport& report) {
         if (report.layout) _update_title();
@@ -165,6 +169,12 @@ void App::create_ui()
     main_canvas->setFocusPolicy(Qt::NoFocus);
     main_canvas->setWidgetResizable(true);
     main_canvas->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // The content is as wide as the window, the scroll bar over its right margin:
+    // it never scrolls sideways (a focused entry near the bar would pull it).
+    QScrollBar* sideways = main_canvas->horizontalScrollBar();
+    connect(sideways, &QScrollBar::valueChanged, this, [sideways](int value) {
+        if (value != 0) sideways->setValue(0);
+    });
     main_canvas->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     main_canvas->verticalScrollBar()->setSingleStep(SCROLL_UNIT);
     setCentralWidget(main_canvas);
@@ -190,6 +200,11 @@ void App::create_ui()
     _build_action_card(column);
     _place_editor_area(column);
     column->addStretch(1);
+    // Holds the content at the window's width (see the main canvas's resize).
+    content_width_ = new QWidget(main_content);
+    content_width_->setObjectName("content_width");
+    content_width_->setFixedHeight(0);
+    column->addWidget(content_width_);
 
     main_canvas->installEventFilter(this);
     main_content->installEventFilter(this);
@@ -421,6 +436,8 @@ void App::_build_action_card(QVBoxLayout* column)
           [this] { _place_selected(Placement::centre_horizontal); }, false},
          {&btn_align_right_main, "btn_align_right_main", QT_TR_NOOP("Am rechten Rand ausrichten"), "R", "align_right",
           [this] { _place_selected(Placement::right); }, false},
+         {&btn_distribute_h_main, "btn_distribute_h_main", QT_TR_NOOP("Waagrecht verteilen (ab drei Objekten)"), "↔",
+          "distribute_h", [this] { _distribute_selected(Axis::horizontal); }, false},
          {&btn_nudge_left_main, "btn_nudge_left_main", QT_TR_NOOP("1 Pixel nach links (Pfeil links)"), "←", "nudge_left",
           [this] { _nudge_selected(-1, 0); }, true},
          {&btn_nudge_right_main, "btn_nudge_right_main", QT_TR_NOOP("1 Pixel nach rechts (Pfeil rechts)"), "→", "nudge_right",
@@ -435,6 +452,8 @@ void App::_build_action_card(QVBoxLayout* column)
           [this] { _place_selected(Placement::centre_vertical); }, false},
          {&btn_valign_bottom_main, "btn_valign_bottom_main", QT_TR_NOOP("Am unteren Rand ausrichten"), "U", "valign_bottom",
           [this] { _place_selected(Placement::bottom); }, false},
+         {&btn_distribute_v_main, "btn_distribute_v_main", QT_TR_NOOP("Senkrecht verteilen (ab drei Objekten)"), "↕",
+          "distribute_v", [this] { _distribute_selected(Axis::vertical); }, false},
          {&btn_layer_front_main, "btn_layer_front_main", QT_TR_NOOP("Ganz nach vorne"), "VF", "layer_front",
           [this] { _restack_selected(Restack::to_front); }, true},
          {&btn_layer_up_main, "btn_layer_up_main", QT_TR_NOOP("Eine Ebene nach vorne"), "+1", "layer_forward",
@@ -452,7 +471,8 @@ void App::_build_action_card(QVBoxLayout* column)
             btn->setObjectName(s.name);
             btn->setToolTip(tr(s.tooltip));
             *s.field = btn;
-            _add_spaced(row, btn, s.group_start ? 16 : 4, 4, 0, 0);
+            // Eight to a row: they fit the narrowest window beside the scroll bar.
+            _add_spaced(row, btn, s.group_start ? 14 : 3, 3, 0, 0);
         }
         row->addStretch(1);
     }

@@ -20,7 +20,10 @@ class PreviewCanvas;
 
 // Direct manipulation on the preview: a press selects the object under it (or
 // takes hold of a handle of the selected one), a drag moves, resizes or turns
-// it, each whole drag one undo step, through the document's commands.
+// it, each whole drag one undo step, through the document's commands. Shift or
+// Ctrl with a press adds the object to the selection or takes it out; with
+// several selected a drag moves or (by the group box's corners) resizes them
+// all; a drag on empty canvas draws a rubber band that selects what it touches.
 class CanvasInteraction : public QObject {
     Q_OBJECT
 public:
@@ -38,13 +41,21 @@ public:
     // What the canvas reports, in canvas coordinates. A move or resize snaps
     // the box's edges and centre to the display's and the other objects' lines
     // nearby (showing guide lines) unless snap is false (Alt held).
-    void press(QPointF canvas_pos);
+    // toggle: Shift or Ctrl was held.
+    void press(QPointF canvas_pos, bool toggle = false);
     void move(QPointF canvas_pos, bool snap = true);
     void release(QPointF canvas_pos);
 
+    // How far (in canvas pixels) the pointer must go before a rubber band shows.
+    static constexpr double BAND_START = 3.0;
+
 private:
-    // The shift that snaps box (in display pixels) and the guides it shows.
-    SnapResult _snap(const DrawnBox& box, const std::string& id) const;
+    // The shift that snaps box (in display pixels) and the guides it shows; the
+    // boxes of the moving objects take no part.
+    SnapResult _snap(const DrawnBox& box, const std::vector<std::string>& moving) const;
+    // A move of the selection from the press on: its records then, its box then.
+    void _start_move(const std::string& id, int dx, int dy);
+    void _move_band(QPointF canvas_pos);
 
     Document& document_;
     Preview& preview_;

@@ -28,7 +28,8 @@ QWidget* PanelSwitcher::frame_of(ObjectKind kind) const
 void PanelSwitcher::_on_changed(const ChangeReport& report)
 {
     const LayoutObject* obj = context_.selected();
-    const bool panel_shown = obj && !frame_of(obj->type)->isHidden();
+    const bool group = context_.document().store().selection().size() > 1;
+    const bool panel_shown = obj && !(group ? frames_.group : frame_of(obj->type))->isHidden();
     if (report.selection || (report.layout && !panel_shown)) show_selected();
 }
 
@@ -44,7 +45,9 @@ void PanelSwitcher::show_selected()
     }
     if (frames_.area->isHidden()) frames_.area->show();
     _hide_all();
-    if (obj->is(ObjectKind::text)) {
+    if (context_.document().store().selection().size() > 1) {
+        show_frame(frames_.group);
+    } else if (obj->is(ObjectKind::text)) {
         show_frame(frames_.text_box);
         show_frame(frames_.text);
     } else {
@@ -56,7 +59,7 @@ void PanelSwitcher::show_selected()
 void PanelSwitcher::_hide_all()
 {
     for (QWidget* frame : {frames_.text, frames_.text_box, frames_.common, frames_.rect, frames_.image, frames_.qr,
-                           frames_.barcode})
+                           frames_.barcode, frames_.group})
         hide_frame(frame);
 }
 

@@ -12,8 +12,9 @@ class QWidget;
 namespace lumeva {
 
 // Shows the panel frames of the selected object's kind in the editor area (the
-// area itself hidden while nothing is selected), when another object is
-// selected or the layout was replaced under a panel that does not show it.
+// area itself hidden while nothing is selected), or the group panel's frame
+// while several are selected, when the selection changes or the layout was
+// replaced under a panel that does not show it.
 class PanelSwitcher : public QObject {
     Q_OBJECT
 public:
@@ -28,11 +29,12 @@ public:
         QWidget* image = nullptr;
         QWidget* qr = nullptr;
         QWidget* barcode = nullptr;
+        QWidget* group = nullptr;     // several selected
     };
     // focus_owner takes the focus from an entry that is hidden.
     PanelSwitcher(PanelContext& context, Frames frames, QWidget* focus_owner, QObject* parent);
 
-    // Shows the frames of the selected object's kind, or hides the area.
+    // Shows the frames of the selected object's kind (the group's with several), or hides the area.
     void show_selected();
     // The frame of the panel that shows objects of the kind.
     QWidget* frame_of(ObjectKind kind) const;

@@ -139,13 +139,38 @@ std::optional<SelectionGeometry> Preview::selection_geometry(const std::string& 
     return zoom_.on_canvas(*g);
 }
 
+std::optional<DrawnBox> Preview::group_box(const std::vector<std::string>& ids) const
+{
+    std::optional<DrawnBox> group;
+    for (const std::string& id : ids)
+        if (const DrawnBox* box = boxes_.find(id)) group = box_around(group, *box);
+    return group;
+}
+
+std::optional<SelectionGeometry> Preview::group_geometry() const
+{
+    const std::vector<std::string>& ids = events_.document().store().selection();
+    if (ids.size() < 2) return std::nullopt;
+    const auto group = group_box(ids);
+    if (!group) return std::nullopt;
+    return zoom_.on_canvas(get_group_selection_geometry(*group));
+}
+
 std::optional<Handle> Preview::handle_at(QPointF canvas_pos) const
 {
-    const auto& id = events_.document().store().selected_object_id();
+    const ObjectStore& store = events_.document().store();
+    const auto& id = store.selected_object_id();
     if (!id) return std::nullopt;
-    const auto g = selection_geometry(*id);
+    const auto g = store.selection().size() > 1 ? group_geometry() : selection_geometry(*id);
     if (!g) return std::nullopt;
     return lumeva::handle_at(*g, canvas_pos.x(), canvas_pos.y());
+}
+
+void Preview::set_band(std::optional<QRectF> band)
+{
+    if (band == band_) return;
+    band_ = band;
+    _draw_overlay();
 }
 
 void Preview::set_guides(std::vector<SnapGuide> guides)
@@ -158,9 +183,22 @@ void Preview::set_guides(std::vector<SnapGuide> guides)
 void Preview::_draw_overlay()
 {
     if (!canvas_) return;
-    const auto& id = events_.document().store().selected_object_id();
-    const auto g = id ? selection_geometry(*id) : std::nullopt;
-    if (!g && guides_.empty()) {
+    const ObjectStore& store = events_.document().store();
+    const auto& id = store.selected_object_id();
+    const bool group = store.selection().size() > 1;
+    const auto g = !id ? std::nullopt : group ? group_geometry() : selection_geometry(*id);
+    // With several selected, each one's own outline, thin, inside the group's box.
+    std::vector<QPolygonF> members;
+    if (group) {
+        for (const std::string& member : store.selection()) {
+            const auto mg = selection_geometry(member);
+            if (!mg) continue;
+            QPolygonF outline;
+            for (const Point& c : mg->corners_preview) outline << _qt(c);
+            members.push_back(outline);
+        }
+    }
+    if (!g && guides_.empty() && !band_) {
         canvas_->set_overlay_painter(nullptr);
         return;
     }
@@ -176,19 +214,32 @@ void Preview::_draw_overlay()
         else
             guide_lines.emplace_back(0, y, zoom_.width(), y);
     }
-    // A text with a fixed box shows the box as a thin dashed outline.
-    const LayoutObject* selected = id ? events_.document().store().get_object(*id) : nullptr;
+    // A single text with a fixed box shows the box as a thin dashed outline.
+    const LayoutObject* selected = id && !group ? store.get_object(*id) : nullptr;
     const bool boxed = selected && selected->is(ObjectKind::text) && selected->box_width && selected->box_height;
-    canvas_->set_overlay_painter([g, boxed, guide_lines = std::move(guide_lines)](QPainter& p) {
+    canvas_->set_overlay_painter([g, boxed, guide_lines = std::move(guide_lines), members = std::move(members),
+                                  band = band_](QPainter& p) {
         if (!guide_lines.empty()) {
             p.save();
             p.setPen(QPen(GUIDE_COLOUR, 1));
             for (const QLineF& line : guide_lines) p.drawLine(line);
             p.restore();
         }
+        if (band) {
+            p.save();
+            QColor fill = SELECTION_COLOUR;
+            fill.setAlpha(40);
+            p.setPen(QPen(SELECTION_COLOUR, 1, Qt::DashLine));
+            p.setBrush(fill);
+            p.drawRect(band->normalized());
+            p.restore();
+        }
         if (!g) return;
         p.save();
         p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(QPen(SELECTION_COLOUR, 1));
+        p.setBrush(Qt::NoBrush);
+        for (const QPolygonF& member : members) p.drawPolygon(member);
         QPolygonF outline;
         for (const Point& c : g->corners_preview) outline << _qt(c);
         p.setPen(boxed ? QPen(SELECTION_COLOUR, 1, Qt::DashLine) : QPen(SELECTION_COLOUR, 2));
@@ -203,6 +254,10 @@ void Preview::_draw_overlay()
             p.drawRect(QRectF(c - half, c + half));
         }
 
+        if (!g->turnable) {
+            p.restore();
+            return;
+        }
         // The stalk starts in the middle of the edge on the handle's side.
         const Point a = g->corners_preview[g->rotate_below ? 2 : 0];
         const Point b = g->corners_preview[g->rotate_below ? 3 : 1];

@@ -17,6 +17,7 @@
 
 #include <QImage>
 #include <QPointF>
+#include <QRectF>
 
 #include <functional>
 #include <optional>
@@ -91,8 +92,18 @@ public:
     // --- the selection ------------------------------------------------------------
     // The object's selection geometry on the canvas, from its drawn box.
     std::optional<SelectionGeometry> selection_geometry(const std::string& id) const;
-    // The selected object's handle within reach of the canvas point, or none.
+    // The box around the drawn boxes of the ids, none when none of them was drawn.
+    std::optional<DrawnBox> group_box(const std::vector<std::string>& ids) const;
+    // With several selected: the box around them on the canvas, with its corner
+    // handles; none with one or none selected, or when none of them draws.
+    std::optional<SelectionGeometry> group_geometry() const;
+    // The handle within reach of the canvas point, or none: of the selected
+    // object, or with several selected, of their group's box.
     std::optional<Handle> handle_at(QPointF canvas_pos) const;
+
+    // The rubber band a drag on empty canvas draws, in canvas coordinates; none between drags.
+    const std::optional<QRectF>& band() const { return band_; }
+    void set_band(std::optional<QRectF> band);
 
     // The guide lines a snapped drag shows over the picture; none between drags.
     const std::vector<SnapGuide>& guides() const { return guides_; }
@@ -121,6 +132,7 @@ private:
     std::vector<ObjectProblem> problems_;
     DrawnBoxMap boxes_;
     std::vector<SnapGuide> guides_;
+    std::optional<QRectF> band_;
     QImage photo_;
     int compositions_ = 0;
 };

@@ -42,12 +42,12 @@ void PreviewCanvas::paintEvent(QPaintEvent*)
 
 void PreviewCanvas::mousePressEvent(QMouseEvent* e)
 {
-    if (e->button() == Qt::LeftButton) emit pressed(to_canvas(e->position()));
+    if (e->button() == Qt::LeftButton) emit pressed(to_canvas(e->position()), e->modifiers());
 }
 
 void PreviewCanvas::mouseDoubleClickEvent(QMouseEvent* e)
 {
-    if (e->button() == Qt::LeftButton) emit double_pressed(to_canvas(e->position()));
+    if (e->button() == Qt::LeftButton) emit double_pressed(to_canvas(e->position()), e->modifiers());
 }
 
 void PreviewCanvas::mouseMoveEvent(QMouseEvent* e)

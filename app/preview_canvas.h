@@ -32,8 +32,8 @@ public:
     static QPointF to_canvas(QPointF widget_pos) { return widget_pos - QPointF(BORDER, BORDER); }
 
 signals:
-    void pressed(QPointF canvas_pos);
-    void double_pressed(QPointF canvas_pos);
+    void pressed(QPointF canvas_pos, Qt::KeyboardModifiers modifiers);
+    void double_pressed(QPointF canvas_pos, Qt::KeyboardModifiers modifiers);
     void dragged(QPointF canvas_pos, Qt::KeyboardModifiers modifiers);
     void released(QPointF canvas_pos);
 

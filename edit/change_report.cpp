@@ -16,7 +16,7 @@ ChangeReport compare_stores(const ObjectStore& before, const ObjectStore& after)
 {
     ChangeReport report;
     report.order = before.object_order() != after.object_order();
-    report.selection = before.selected_object_id() != after.selected_object_id();
+    report.selection = before.selection() != after.selection();
     std::map<std::string_view, const LayoutObject*> old_records;
     for (const LayoutObject& o : before.objects()) old_records.emplace(o.id, &o);
     for (const LayoutObject& o : after.objects()) {

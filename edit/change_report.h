@@ -12,7 +12,7 @@ namespace lumeva {
 struct ChangeReport {
     bool layout = false;                // the whole layout was replaced (new, load, undo, redo)
     bool order = false;                 // the object order changed
-    bool selection = false;             // another object (or none) is selected
+    bool selection = false;             // the selection (or its primary) changed
     std::vector<std::string> objects;   // ids of records added, removed or changed
 
     bool any() const { return layout || order || selection || !objects.empty(); }

@@ -136,7 +136,7 @@ std::vector<std::string> paste_objects(Document& doc, std::vector<LayoutObject> 
     doc.apply(
         [&](ObjectStore& store) {
             for (LayoutObject& obj : objects) ids.push_back(store.add_front(std::move(obj)));
-            store.select(ids.back());
+            store.select_all_of(ids);
         },
         {}, tr_text("Steps", "Einfügen"));
     return ids;

@@ -44,8 +44,8 @@ bool delete_object(Document& doc, const std::string& id);
 bool delete_objects(Document& doc, const std::vector<std::string>& ids);
 bool cut_objects(Document& doc, const std::vector<std::string>& ids);
 // Puts the records in front of all others, in their order (the last one
-// front-most), each with a fresh id when its own is taken, and selects the
-// front-most. Records that would land exactly where one of their kind stands
+// front-most), each with a fresh id when its own is taken, and selects them all,
+// the front-most the primary. Records that would land exactly where one of their kind stands
 // (a paste of a copy onto its source) move 10 pixels right and down, together,
 // as often as needed. "Einfügen". Returns their ids.
 std::vector<std::string> paste_objects(Document& doc, std::vector<LayoutObject> objects);

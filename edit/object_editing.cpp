@@ -13,11 +13,7 @@
 
 namespace lumeva {
 
-namespace {
-
-// Where the object lands on the display; for one that cannot be drawn, the box
-// its placeholder marks, so that it can still be moved, turned and sized.
-std::optional<DrawnBox> _drawn_box(const LayoutObject& obj)
+std::optional<DrawnBox> drawn_box_of(const LayoutObject& obj)
 {
     try {
         const auto drawn = render_object(obj);
@@ -26,6 +22,13 @@ std::optional<DrawnBox> _drawn_box(const LayoutObject& obj)
     } catch (const LumevaError&) {
         return placeholder_box(obj);
     }
+}
+
+namespace {
+
+std::optional<DrawnBox> _drawn_box(const LayoutObject& obj)
+{
+    return drawn_box_of(obj);
 }
 
 int _width(const DrawnBox& box)
@@ -111,38 +114,15 @@ int _round(double v)
 
 }  // namespace
 
-bool resize_object_from_start(LayoutObject& obj, const LayoutObject& start, const DrawnBox& start_box,
-                              Handle handle, int mx, int my)
+void scale_object_size(LayoutObject& obj, const LayoutObject& start, double sx, double sy, TextBoxScaling text_box)
 {
-    const auto corners = _corners_for(handle);
-    const auto g = get_selection_geometry_for(&start, &start_box);
-    if (!corners || !g) return false;
-    const Point o = g->corner(corners->fixed);
-    const Point hp = g->corner(corners->along_height);
-    const Point vp = g->corner(corners->along_width);
-    const Point u{hp.x - o.x, hp.y - o.y};
-    const Point v{vp.x - o.x, vp.y - o.y};
-    const double h0 = std::hypot(u.x, u.y);
-    const double w0 = std::hypot(v.x, v.y);
-    if (h0 < 1 || w0 < 1) return false;
-
-    const Point m{mx - o.x, my - o.y};
-    const double new_w = std::max(12.0, std::fabs((m.x * v.x + m.y * v.y) / w0));
-    const double new_h = std::max(12.0, std::fabs((m.x * u.x + m.y * u.y) / h0));
-    const double sx = new_w / std::max(1.0, w0);
-    const double sy = new_h / std::max(1.0, h0);
-
-    // Start from the state at the press, whatever earlier motion did.
-    const std::string id = obj.id;
-    obj = start;
-    obj.id = id;
     switch (obj.type) {
     case ObjectKind::text:
         // A fixed box takes the new size; the fit decides what the lines do in it.
         if (start.box_width && start.box_height) {
-            obj.box_width = _round(new_w);
-            obj.box_height = _round(new_h);
-            break;
+            obj.box_width = std::max(1, _round(*start.box_width * sx));
+            obj.box_height = std::max(1, _round(*start.box_height * sy));
+            if (text_box == TextBoxScaling::box_only) break;
         }
         obj.font_size = std::max(6, _trunc(start.font_size.value_or(22) * std::max(sx, sy)));
         obj.line_spacing = std::max(0, _trunc(start.line_spacing.value_or(8) * std::max(sy, 0.5)));
@@ -168,6 +148,34 @@ bool resize_object_from_start(LayoutObject& obj, const LayoutObject& start, cons
         obj.height = std::max(20, _trunc(start.height.value_or(80) * std::max(sy, 0.05)));
         break;
     }
+}
+
+bool resize_object_from_start(LayoutObject& obj, const LayoutObject& start, const DrawnBox& start_box,
+                              Handle handle, int mx, int my)
+{
+    const auto corners = _corners_for(handle);
+    const auto g = get_selection_geometry_for(&start, &start_box);
+    if (!corners || !g) return false;
+    const Point o = g->corner(corners->fixed);
+    const Point hp = g->corner(corners->along_height);
+    const Point vp = g->corner(corners->along_width);
+    const Point u{hp.x - o.x, hp.y - o.y};
+    const Point v{vp.x - o.x, vp.y - o.y};
+    const double h0 = std::hypot(u.x, u.y);
+    const double w0 = std::hypot(v.x, v.y);
+    if (h0 < 1 || w0 < 1) return false;
+
+    const Point m{mx - o.x, my - o.y};
+    const double new_w = std::max(12.0, std::fabs((m.x * v.x + m.y * v.y) / w0));
+    const double new_h = std::max(12.0, std::fabs((m.x * u.x + m.y * u.y) / h0));
+    const double sx = new_w / std::max(1.0, w0);
+    const double sy = new_h / std::max(1.0, h0);
+
+    // Start from the state at the press, whatever earlier motion did.
+    const std::string id = obj.id;
+    obj = start;
+    obj.id = id;
+    scale_object_size(obj, start, sx, sy);
 
     // Keep the fixed corner where it was: measure the resized object at (0, 0).
     LayoutObject probe = obj;

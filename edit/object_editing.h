@@ -11,6 +11,11 @@
 
 namespace lumeva {
 
+// Where the object lands on the display; for one that cannot be drawn, the box
+// its placeholder marks, so that it can still be moved, turned and sized. None
+// for an object that draws nothing.
+std::optional<DrawnBox> drawn_box_of(const LayoutObject& obj);
+
 // Stores the position that puts the object's drawn box's top-left corner at
 // (box_x, box_y), taking the type's render offset into account.
 void place_drawn_box_at(LayoutObject& obj, int box_x, int box_y);
@@ -35,6 +40,16 @@ double rotate_drag_angle(double cx, double cy, double px, double py, bool handle
 // pointer was ignored (an edge of the start outline shorter than a pixel).
 bool resize_object_from_start(LayoutObject& obj, const LayoutObject& start, const DrawnBox& start_box,
                               Handle handle, int mx, int my);
+
+// Sets the size fields of obj to those of start scaled by sx across and sy down,
+// as a corner drag does, within each kind's limits: a text's font size by the
+// larger factor (its line spacing by the vertical one, at least halved), a
+// rectangle's and a barcode's sides each by its own, a picture's and a QR
+// code's by one factor so that they keep their shape. A text with a fixed box
+// gets the box scaled; its font too with box_and_font (a group being scaled).
+enum class TextBoxScaling { box_only, box_and_font };
+void scale_object_size(LayoutObject& obj, const LayoutObject& start, double sx, double sy,
+                       TextBoxScaling text_box = TextBoxScaling::box_only);
 
 // Arrangement of one object relative to the display. The right, bottom and
 // centring commands need the drawn box and do nothing (returning false) for an

@@ -73,7 +73,7 @@ bool ObjectStore::remove(const std::string& object_id)
     objects_.erase(objects_.begin() + static_cast<std::ptrdiff_t>(*at));
     for (std::size_t i = *at; i < objects_.size(); ++i) index_.set(objects_[i].id, i);
     std::erase(object_order_, object_id);
-    if (selected_object_id_ == object_id) selected_object_id_.reset();
+    if (std::erase(selection_, object_id) > 0) _primary_from_selection();
     return true;
 }
 
@@ -82,15 +82,43 @@ void ObjectStore::clear()
     objects_.clear();
     object_order_.clear();
     index_.clear();
+    selection_.clear();
     selected_object_id_.reset();
+}
+
+void ObjectStore::_primary_from_selection()
+{
+    if (selection_.empty())
+        selected_object_id_.reset();
+    else
+        selected_object_id_ = selection_.back();
+}
+
+bool ObjectStore::is_selected(const std::string& object_id) const
+{
+    return std::find(selection_.begin(), selection_.end(), object_id) != selection_.end();
 }
 
 void ObjectStore::select(const std::optional<std::string>& object_id)
 {
-    if (object_id && get_object(object_id))
-        selected_object_id_ = object_id;
-    else
-        selected_object_id_.reset();
+    selection_.clear();
+    if (object_id && get_object(object_id)) selection_.push_back(*object_id);
+    _primary_from_selection();
+}
+
+void ObjectStore::select_all_of(const std::vector<std::string>& object_ids)
+{
+    selection_.clear();
+    for (const std::string& id : object_ids)
+        if (get_object(id) && !is_selected(id)) selection_.push_back(id);
+    _primary_from_selection();
+}
+
+void ObjectStore::toggle_selected(const std::string& object_id)
+{
+    if (!get_object(object_id)) return;
+    if (std::erase(selection_, object_id) == 0) selection_.push_back(object_id);
+    _primary_from_selection();
 }
 
 bool ObjectStore::set_object_order(std::vector<std::string> order)

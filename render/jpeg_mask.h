@@ -21,8 +21,16 @@ struct JpegMask {
 // Decodes a grey, YCbCr or RGB JPEG row by row into its mask, so memory holds
 // the mask and a few rows, not the whole picture: the same pixels as the
 // general decoder, which uses this JPEG library with the same settings.
-// Raises LumevaError beyond MAX_PICTURE_PIXELS, or beyond MAX_LAYER_PIXELS for a
-// JPEG in several scans (the library then buffers all its coefficients).
+// A JPEG in several scans needs all its coefficients before the first row:
+// up to MAX_LAYER_PIXELS the library keeps them, beyond they are kept packed
+// (PackedCoefficients), they and the mask within 1.5 bytes a pixel. Raises
+// LumevaError beyond MAX_PICTURE_PIXELS, and with the message of the tighter
+// limit for a JPEG in several scans whose coefficients do not pack that small.
 JpegMask decode_jpeg_mask(const std::uint8_t* data, std::size_t size);
+
+// The same, keeping the coefficients of a JPEG in several scans packed at any
+// size, they and the mask within budget bytes, to compare both ways of
+// keeping them.
+JpegMask decode_jpeg_mask_packed(const std::uint8_t* data, std::size_t size, std::size_t budget);
 
 }  // namespace lumeva

@@ -22,7 +22,7 @@ constexpr int MADV_POPULATE_WRITE = 23;  // Linux 5.14; older kernels refuse it,
 
 }  // namespace
 
-std::jthread size_mask(UnwrittenBytes& dark, std::size_t n)
+std::jthread size_mask(UnwrittenBytes& dark, std::size_t n, bool map_ahead)
 {
 #ifdef __linux__
     if (n >= BIG_MASK_BYTES && dark.empty()) {
@@ -35,6 +35,7 @@ std::jthread size_mask(UnwrittenBytes& dark, std::size_t n)
             const std::size_t length = end - begin;
             madvise(region, length, MADV_HUGEPAGE);
             dark.resize(n);
+            if (!map_ahead) return {};
             // Mapping the pages changes no byte, so it may run beside the
             // decoder's writes; it runs ahead of them, being faster.
             try {

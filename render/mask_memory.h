@@ -13,7 +13,8 @@ namespace lumeva {
 // fast decoder takes for the pixels: its pages are asked for as huge pages and
 // mapped by a second thread ahead of the decoder's writes. Keep the returned
 // thread (empty when none was needed) until the mask is written: it ends the
-// mapping when it goes.
-[[nodiscard]] std::jthread size_mask(UnwrittenBytes& dark, std::size_t n);
+// mapping when it goes. Without map_ahead the writes map the pages, so memory
+// grows only as the mask is written.
+[[nodiscard]] std::jthread size_mask(UnwrittenBytes& dark, std::size_t n, bool map_ahead = true);
 
 }  // namespace lumeva

@@ -36,9 +36,10 @@ struct PictureGrey {
 };
 
 // Largest picture whose mask is kept: one byte per pixel, so 200 MB at most. A
-// PNG and a sequential JPEG are decoded row by row straight into the mask and
-// may be this large; other formats and JPEGs stored in several scans are
-// decoded whole and stay within the layer limit MAX_LAYER_PIXELS.
+// PNG and a JPEG are decoded row by row straight into the mask and may be this
+// large (a JPEG in several scans when its coefficients pack into half a byte a
+// pixel); other formats are decoded whole and stay within the layer limit
+// MAX_LAYER_PIXELS.
 inline constexpr std::int64_t MAX_PICTURE_PIXELS = 200'000'000;
 
 // Every decoder here reads only PNG, JPEG, GIF, BMP, WebP and ICO, the format

@@ -106,6 +106,11 @@ const char* picture_format_name(PictureFormat format)
 void check_picture_pixels(std::int64_t w, std::int64_t h, std::int64_t limit, bool several_scans)
 {
     if (w >= 1 && h >= 1 && w <= limit && h <= limit && w * h <= limit) return;
+    refuse_picture_pixels(w, h, limit, several_scans);
+}
+
+void refuse_picture_pixels(std::int64_t w, std::int64_t h, std::int64_t limit, bool several_scans)
+{
     const std::string width = std::to_string(w);
     const std::string height = std::to_string(h);
     const std::string megapixels = std::to_string(limit / 1'000'000);

@@ -29,5 +29,7 @@ const char* picture_format_name(PictureFormat format);
 // at most limit pixels; several_scans names the tighter limit of a JPEG stored in
 // several scans in the message.
 void check_picture_pixels(std::int64_t w, std::int64_t h, std::int64_t limit, bool several_scans = false);
+// Raises that LumevaError whatever the size.
+[[noreturn]] void refuse_picture_pixels(std::int64_t w, std::int64_t h, std::int64_t limit, bool several_scans);
 
 }  // namespace lumeva

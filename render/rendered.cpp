@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "render/rendered.h"
 
+#include <algorithm>
+
 #include "model/value_cleaning.h"
 
 #include <cmath>
@@ -11,6 +13,16 @@ int rounded_field(const std::optional<double>& value, int absent)
 {
     if (!value) return absent;
     return round_whole(*value).value_or(absent);
+}
+
+DrawnBox box_around(const DrawnBox& a, const DrawnBox& b)
+{
+    return {std::min(a.x1, b.x1), std::min(a.y1, b.y1), std::max(a.x2, b.x2), std::max(a.y2, b.y2)};
+}
+
+std::optional<DrawnBox> box_around(const std::optional<DrawnBox>& a, const DrawnBox& b)
+{
+    return a ? box_around(*a, b) : b;
 }
 
 int truncated_field(const std::optional<double>& value, int absent)

@@ -15,6 +15,10 @@ struct DrawnBox {
     friend bool operator==(const DrawnBox&, const DrawnBox&) = default;
 };
 
+// The box around both; a box of none is the other one.
+DrawnBox box_around(const DrawnBox& a, const DrawnBox& b);
+std::optional<DrawnBox> box_around(const std::optional<DrawnBox>& a, const DrawnBox& b);
+
 // A rasterizer's result: the layer, already turned, and its drawn box. The
 // layer's top-left pixel lands at (box.x1 + layer_x, box.y1 + layer_y): a text
 // whose lines reach beyond its fixed box draws them beyond its drawn box, which

@@ -59,6 +59,19 @@ Point display_to_preview(Point p)
     return {p.x * SCALE_X, p.y * SCALE_Y};
 }
 
+SelectionGeometry get_group_selection_geometry(const DrawnBox& box)
+{
+    SelectionGeometry g;
+    g.center = {(box.x1 + box.x2) / 2.0, (box.y1 + box.y2) / 2.0};
+    g.corners = {Point{double(box.x1), double(box.y1)}, Point{double(box.x2), double(box.y1)},
+                 Point{double(box.x2), double(box.y2)}, Point{double(box.x1), double(box.y2)}};
+    for (std::size_t i = 0; i < 4; ++i) g.corners_preview[i] = display_to_preview(g.corners[i]);
+    g.rotate = g.center;
+    g.rotate_preview = display_to_preview(g.center);
+    g.turnable = false;
+    return g;
+}
+
 std::optional<SelectionGeometry> get_selection_geometry_for(const LayoutObject* obj, const DrawnBox* box)
 {
     if (!obj || !box) return std::nullopt;

@@ -39,6 +39,7 @@ struct SelectionGeometry {
     Point rotate;
     Point rotate_preview;
     bool rotate_below = false;  // the handle lies below the centre, on the bottom edge's side
+    bool turnable = true;       // false for a group: it has no rotate handle
     Point center;
 
     // The corner's point (the centre for the rotate handle), in display pixels.
@@ -46,6 +47,10 @@ struct SelectionGeometry {
 };
 
 std::optional<SelectionGeometry> get_selection_geometry_for(const LayoutObject* obj, const DrawnBox* box);
+
+// The outline of several selected objects: the box around their drawn boxes,
+// with its corner handles and no rotate handle.
+SelectionGeometry get_group_selection_geometry(const DrawnBox& box);
 
 // Where the corner handle i (tl, tr, br, bl) is drawn and taken, in preview
 // pixels: on its corner, or, when an edge of the outline is too short to show the

@@ -3,7 +3,8 @@
 # Takes the window pictures in docs/ on a virtual X display at the window's start
 # size: empty, and with a text, a rectangle, a picture, a QR code, a barcode, a
 # layout with fields and a layout with a QR code too long to draw selected (each
-# layout opened from the command line, which selects its front-most object);
+# layout opened from the command line, which selects its front-most object),
+# and a layout of three objects with all of them selected;
 # then the 1-bit view, and the 1-bit view at 4× on a wider screen; last the
 # series window beside the editor, after a short series on the scripted reader
 # service. The window's settings come from a folder of the script's own.
@@ -77,6 +78,15 @@ layout problems.lumeva '{"type": "barcode", "id": "code0001", "x": 130, "y": 20,
   {"type": "qr", "id": "qrco0001", "x": 8, "y": 8, "width": 100, "height": 100, "rotation": 0,
   "content": "'"$long"'", "invert": false, "background": "white"}'
 shot "$root/docs/window-problems.png" "$work/problems.lumeva"
+layout group.lumeva '{"type": "text", "id": "text0001", "x": 10, "y": 10, "width": 120, "height": 40, "rotation": 0,
+  "text": "Angebot", "font_size": 30, "line_spacing": 8, "font_family": "sans", "align": "left",
+  "text_color": "black", "background": "transparent"},
+  {"type": "qr", "id": "qrco0001", "x": 150, "y": 20, "width": 70, "height": 70, "rotation": 0,
+  "content": "https://", "invert": false, "background": "transparent"},
+  {"type": "barcode", "id": "code0001", "x": 10, "y": 60, "width": 120, "height": 60, "rotation": 0,
+  "content": "123456789012", "barcode_type": "code128", "show_text": true, "text_size": 14, "invert": false,
+  "background": "white"}'
+SHOT_BIN=$root/build/bin/lumeva_group_screenshot shot "$root/docs/window-group.png" "$work/group.lumeva"
 settings true 0
 shot "$root/docs/window-tag-view.png" "$work/text.lumeva"
 settings true 4

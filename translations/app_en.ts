@@ -341,6 +341,14 @@
         <translation>%1 runs off the edge</translation>
     </message>
     <message>
+        <source>Waagrecht verteilen (ab drei Objekten)</source>
+        <translation>Distribute horizontally (three objects or more)</translation>
+    </message>
+    <message>
+        <source>Senkrecht verteilen (ab drei Objekten)</source>
+        <translation>Distribute vertically (three objects or more)</translation>
+    </message>
+    <message>
         <source>Keine Vorlagen gefunden</source>
         <translation>No templates found</translation>
     </message>
@@ -448,6 +456,29 @@
     <message>
         <source>Prüfziffer falsch, richtig: %1</source>
         <translation>Wrong check digit, right: %1</translation>
+    </message>
+</context>
+<context>
+    <name>lumeva::GroupPanel</name>
+    <message>
+        <source>Linke Kante der Gruppe in Pixeln</source>
+        <translation>Left edge of the group in pixels</translation>
+    </message>
+    <message>
+        <source>Obere Kante der Gruppe in Pixeln</source>
+        <translation>Top edge of the group in pixels</translation>
+    </message>
+    <message>
+        <source>%1 Objekte ausgewählt</source>
+        <translation>%1 objects selected</translation>
+    </message>
+    <message>
+        <source>Hintergrund aller wechseln</source>
+        <translation>Change the background of all</translation>
+    </message>
+    <message>
+        <source>Farben aller umkehren</source>
+        <translation>Invert the colours of all</translation>
     </message>
 </context>
 <context>

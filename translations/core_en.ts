@@ -627,6 +627,10 @@
         <source>Vertikal ausrichten</source>
         <translation>Align vertically</translation>
     </message>
+    <message>
+        <source>Verteilen</source>
+        <translation>Distribute</translation>
+    </message>
 </context>
 <context>
     <name>Version</name>

@@ -8,6 +8,7 @@
 #include "app/canvas_interaction.h"
 #include "app/facilities.h"
 #include "app/preview_canvas.h"
+#include "edit/group_commands.h"
 #include "model/base64.h"
 #include "model/display.h"
 #include "model/layout_file.h"
@@ -109,7 +110,7 @@ void paint_canvas(App& a, QImage& target)
 }
 
 // Presses on the picture and drags it back and forth, one motion event and one
-// paint per iteration.
+// paint per iteration; with several selected, it drags them all.
 void drag_picture(benchmark::State& state, Scene& s)
 {
     App& a = *s.app;
@@ -121,6 +122,11 @@ void drag_picture(benchmark::State& state, Scene& s)
     interaction.press(start);
     if (interaction.drag().mode != DragMode::move || interaction.drag().object != s.picture_id) {
         state.SkipWithError("the press did not grab the picture");
+        return;
+    }
+    const std::size_t selected = a.document().store().selection().size();
+    if (selected > 1 && interaction.drag().group_start.size() != selected) {
+        state.SkipWithError("the press did not take hold of the whole selection");
         return;
     }
     int step = 0;
@@ -141,6 +147,15 @@ void BM_DragPictureMotionEvent(benchmark::State& state)
     drag_picture(state, s);
 }
 BENCHMARK(BM_DragPictureMotionEvent)->Unit(benchmark::kMillisecond);
+
+// The same drag with all six objects selected: every motion moves them all.
+void BM_DragSelectionMotionEvent(benchmark::State& state)
+{
+    Scene s = make_scene();
+    select_all_objects(s.app->document());
+    drag_picture(state, s);
+}
+BENCHMARK(BM_DragSelectionMotionEvent)->Unit(benchmark::kMillisecond);
 
 // N different 1000 × 1000 photos side by side, each fitted into a third of the
 // display; the front one is dragged.

@@ -3,6 +3,7 @@
 // shapes, so the decoder and the threshold see varied pixels.
 #include "big_pictures.h"
 
+#include "render/jpeg_mask.h"
 #include "render/picture_decoder.h"
 #include "render/scene.h"
 
@@ -132,15 +133,24 @@ void BM_JpegLibraryOnly12MP(benchmark::State& state)
 }
 BENCHMARK(BM_JpegLibraryOnly12MP)->Unit(benchmark::kMillisecond);
 
-// Big pictures, made once: a grey 200-MP JPEG (16000 × 12480) and a 100-MP
-// RGB PNG (10000 × 10000), plain and interlaced.
+// Big pictures, made once: a grey 200-MP JPEG (16000 × 12480), a 100-MP RGB
+// PNG (10000 × 10000), plain and interlaced, and progressive colour JPEGs of
+// 200 MP, 100 MP with grain, and 36 MP.
 const ImageBytes& big_picture(int which)
 {
     static std::map<int, ImageBytes> pictures;
     auto& slot = pictures[which];
     if (!slot) {
-        if (which == 0) slot = std::make_shared<const std::vector<std::uint8_t>>(bench::big_jpeg(16000, 12480, 1, false));
-        else slot = std::make_shared<const std::vector<std::uint8_t>>(bench::big_png(10000, 10000, which == 2));
+        std::vector<std::uint8_t> bytes;
+        switch (which) {
+        case 0: bytes = bench::big_jpeg(16000, 12480, 1, false); break;
+        case 1:
+        case 2: bytes = bench::big_png(10000, 10000, which == 2); break;
+        case 3: bytes = bench::big_jpeg(16000, 12480, 3, true); break;
+        case 4: bytes = bench::big_jpeg(12000, 8333, 3, true, true); break;
+        default: bytes = bench::big_jpeg(6000, 6000, 3, true); break;
+        }
+        slot = std::make_shared<const std::vector<std::uint8_t>>(std::move(bytes));
     }
     return slot;
 }
@@ -192,6 +202,35 @@ void BM_PngLibraryOnly100MP(benchmark::State& state)
     for (auto _ : state) benchmark::DoNotOptimize(bench::png_library_floor(*picture));
 }
 BENCHMARK(BM_PngLibraryOnly100MP)->ArgName("interlaced")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// Progressive JPEGs beyond the layer limit decoded into their mask (their
+// coefficients packed), beside the JPEG library alone decoding them with its
+// own arrays of all coefficients: 200 MP, and 100 MP with grain.
+void BM_ColdDecodeProgressive(benchmark::State& state)
+{
+    const ImageBytes& picture = big_picture(state.range(0) ? 4 : 3);
+    for (auto _ : state) benchmark::DoNotOptimize(decode_picture_mask(picture->data(), picture->size()));
+}
+BENCHMARK(BM_ColdDecodeProgressive)->ArgName("grain100MP")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_JpegLibraryOnlyProgressive(benchmark::State& state)
+{
+    const ImageBytes& picture = big_picture(state.range(0) ? 4 : 3);
+    for (auto _ : state) benchmark::DoNotOptimize(bench::jpeg_library_floor(*picture));
+}
+BENCHMARK(BM_JpegLibraryOnlyProgressive)->ArgName("grain100MP")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// What packing costs: a 36-MP progressive JPEG with the library's arrays (as
+// decoded at that size) and with packed coefficients.
+void BM_Progressive36MP(benchmark::State& state)
+{
+    const ImageBytes& picture = big_picture(5);
+    const bool packed = state.range(0) != 0;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(packed ? decode_jpeg_mask_packed(picture->data(), picture->size(), std::size_t(1) << 30)
+                                        : decode_jpeg_mask(picture->data(), picture->size()));
+}
+BENCHMARK(BM_Progressive36MP)->ArgName("packed")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
 

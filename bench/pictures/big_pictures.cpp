@@ -19,10 +19,24 @@ std::uint8_t _sample(int x, int y, int c)
     return static_cast<std::uint8_t>((x / (7 + c) + y / (5 + 2 * c) + ((x ^ y) >> (2 + c) & 15) + c * 60) & 0xFF);
 }
 
-void _fill_row(std::vector<std::uint8_t>& row, int w, int y, int components)
+// A few levels of noise from a hash of the position.
+int _grain(int x, int y, int c)
+{
+    std::uint32_t v = static_cast<std::uint32_t>(x) * 0x9E3779B1u ^ static_cast<std::uint32_t>(y) * 0x85EBCA77u ^
+                      static_cast<std::uint32_t>(c) * 0xC2B2AE3Du;
+    v ^= v >> 15;
+    v *= 0x2C1B3C6Du;
+    v ^= v >> 12;
+    return static_cast<int>(v % 9) - 4;
+}
+
+void _fill_row(std::vector<std::uint8_t>& row, int w, int y, int components, bool grainy = false)
 {
     for (int x = 0; x < w; ++x)
-        for (int c = 0; c < components; ++c) row[static_cast<std::size_t>(x) * components + c] = _sample(x, y, c);
+        for (int c = 0; c < components; ++c) {
+            const int v = _sample(x, y, c) + (grainy ? _grain(x, y, c) : 0);
+            row[static_cast<std::size_t>(x) * components + c] = static_cast<std::uint8_t>(std::clamp(v, 0, 255));
+        }
 }
 
 void _append(png_structp png, png_bytep data, std::size_t n)
@@ -57,7 +71,7 @@ std::vector<std::uint8_t> big_png(int w, int h, bool interlaced)
     return out;
 }
 
-std::vector<std::uint8_t> big_jpeg(int w, int h, int components, bool progressive)
+std::vector<std::uint8_t> big_jpeg(int w, int h, int components, bool progressive, bool grainy)
 {
     jpeg_compress_struct c{};
     jpeg_error_mgr err{};
@@ -76,7 +90,7 @@ std::vector<std::uint8_t> big_jpeg(int w, int h, int components, bool progressiv
     jpeg_start_compress(&c, TRUE);
     std::vector<std::uint8_t> row(static_cast<std::size_t>(w) * components);
     while (c.next_scanline < c.image_height) {
-        _fill_row(row, w, static_cast<int>(c.next_scanline), components);
+        _fill_row(row, w, static_cast<int>(c.next_scanline), components, grainy);
         JSAMPROW r = row.data();
         jpeg_write_scanlines(&c, &r, 1);
     }

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Writes or decodes one big picture, for measuring the decoder's peak memory
 // (run.sh runs it under /usr/bin/time -v):
-//   decode_big make png|png-interlaced|jpeg-grey|jpeg-colour|jpeg-progressive W H FILE
+//   decode_big make png|png-interlaced|jpeg-grey|jpeg-colour|jpeg-progressive|jpeg-progressive-grey|
+//                   jpeg-progressive-grainy W H FILE
 //   decode_big mask FILE
 // "mask" prints the mask's size, the seconds taken, and the resident memory
 // before and at most during the decode.
@@ -42,6 +43,8 @@ int main(int argc, char** argv)
         else if (kind == "jpeg-grey") bytes = bench::big_jpeg(w, h, 1, false);
         else if (kind == "jpeg-colour") bytes = bench::big_jpeg(w, h, 3, false);
         else if (kind == "jpeg-progressive") bytes = bench::big_jpeg(w, h, 3, true);
+        else if (kind == "jpeg-progressive-grey") bytes = bench::big_jpeg(w, h, 1, true);
+        else if (kind == "jpeg-progressive-grainy") bytes = bench::big_jpeg(w, h, 3, true, true);
         else return 2;
         std::ofstream(argv[5], std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
                                                         static_cast<std::streamsize>(bytes.size()));

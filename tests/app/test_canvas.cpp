@@ -104,11 +104,13 @@ TEST_F(Canvas, PressOnEmptyCanvasKeepsSelectionAndPicture)
     const qint64 picture = a.preview().photo().cacheKey();
     press(shown(250, 110));
     EXPECT_EQ(selected_id(), id);
-    EXPECT_EQ(canvas_interaction(a).drag().mode, std::nullopt);
+    // No object is taken hold of; a drag from here draws a rubber band.
+    EXPECT_EQ(canvas_interaction(a).drag().mode, DragMode::band);
+    EXPECT_EQ(canvas_interaction(a).drag().object, std::nullopt);
     EXPECT_EQ(a.preview().photo().cacheKey(), picture);
     EXPECT_FALSE(part<QWidget>(a, "rect_only_frame")->isHidden());
     move(shown(260, 120));
-    EXPECT_EQ(a.document().store().selected()->x, 60);
+    EXPECT_EQ(a.document().store().get_object(id)->x, 60);
     release(shown(260, 120));
 
     // An object that draws nothing cannot be hit and shows no overlay.
@@ -117,7 +119,8 @@ TEST_F(Canvas, PressOnEmptyCanvasKeepsSelectionAndPicture)
     change_layout(a, [&](ObjectStore& s) { s.get_object(text->id)->text = "   "; });
     EXPECT_FALSE(part<PreviewCanvas>(a, "preview_canvas")->has_overlay());
     press(shown(text->x.value() + 2, text->y.value() + 2));
-    EXPECT_EQ(canvas_interaction(a).drag().mode, std::nullopt);
+    EXPECT_EQ(canvas_interaction(a).drag().object, std::nullopt);
+    EXPECT_NE(canvas_interaction(a).drag().mode, DragMode::move);
 }
 
 TEST_F(Canvas, MoveFollowsThePointerWithTheRenderOffset)

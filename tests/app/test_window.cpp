@@ -242,6 +242,38 @@ TEST(Window, ScrollbarFollowsWindowHeightAndContent)
     EXPECT_EQ(a.main_scrollbar()->value(), 0);
 }
 
+// The content keeps the window's width and the scroll bar covers its right
+// margin, so nothing in it moves sideways when the bar appears, and every
+// button above the panels stays clear of the bar.
+TEST(Window, ContentStaysPutWhenTheScrollbarAppears)
+{
+    Harness h;
+    App& a = *h.app;
+    a.show();
+    QApplication::processEvents();
+    const std::vector<const char*> names = {"preview_canvas", "btn_new_layout", "btn_add_text", "btn_align_left_main"};
+    const auto left = [&](const char* name) { return part<QWidget>(a, name)->mapTo(&a, QPoint(0, 0)).x(); };
+    std::vector<int> before;
+    for (const char* name : names) before.push_back(left(name));
+    ASSERT_FALSE(a.scrollbar_shown());
+
+    a.add_textfield();  // the editor area makes the content taller than the window
+    QApplication::processEvents();
+    a.update_scroll_state();
+    QApplication::processEvents();
+    ASSERT_TRUE(a.scrollbar_shown());
+    for (std::size_t i = 0; i < names.size(); ++i) EXPECT_EQ(left(names[i]), before[i]) << names[i];
+
+    QWidget* viewport = part<QScrollArea>(a, "main_canvas")->viewport();
+    for (QPushButton* b : part<QWidget>(a, "main_content")->findChildren<QPushButton*>()) {
+        if (!b->isVisibleTo(&a) || part<QWidget>(a, "editor_area")->isAncestorOf(b)) continue;
+        EXPECT_LE(b->mapTo(viewport, QPoint(b->width(), 0)).x(), viewport->width()) << b->objectName().toStdString();
+    }
+    // It does not scroll sideways either.
+    part<QScrollArea>(a, "main_canvas")->horizontalScrollBar()->setValue(10);
+    EXPECT_EQ(left("preview_canvas"), before[0]);
+}
+
 // Every panel's lowest row lies inside the editor area and the content, and the
 // scroll range brings it fully into view, at the start height and a small one.
 TEST(Window, EveryPanelsLastRowCanBeScrolledIntoView)

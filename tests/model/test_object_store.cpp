@@ -40,6 +40,42 @@ TEST(ObjectStore, KeepsOrderSelectionAndLookupConsistent)
     EXPECT_FALSE(s.remove("c"));
 }
 
+TEST(ObjectStore, SelectionOfSeveralKeepsThePrimaryLast)
+{
+    using Ids = std::vector<std::string>;
+    ObjectStore s;
+    for (const char* id : {"a", "b", "c", "d"}) s.add_front(rect(id));
+
+    s.select_all_of({"b", "nope", "a", "b"});  // unknown ids and repeats are left out
+    EXPECT_EQ(s.selection(), (Ids{"b", "a"}));
+    EXPECT_EQ(s.selected_object_id(), "a");
+
+    s.toggle_selected("c");  // added: the new primary
+    EXPECT_EQ(s.selection(), (Ids{"b", "a", "c"}));
+    EXPECT_EQ(s.selected()->id, "c");
+    s.toggle_selected("c");  // taken out: the one before it is the primary again
+    EXPECT_EQ(s.selected_object_id(), "a");
+    s.toggle_selected("nope");
+    EXPECT_EQ(s.selection(), (Ids{"b", "a"}));
+    EXPECT_TRUE(s.is_selected("b"));
+    EXPECT_FALSE(s.is_selected("d"));
+
+    // A removed record leaves the selection; the primary follows.
+    s.remove("a");
+    EXPECT_EQ(s.selection(), (Ids{"b"}));
+    EXPECT_EQ(s.selected_object_id(), "b");
+    s.toggle_selected("b");
+    EXPECT_TRUE(s.selection().empty());
+    EXPECT_FALSE(s.selected_object_id());
+
+    // A single select replaces the whole selection.
+    s.select_all_of({"b", "c", "d"});
+    s.select("d");
+    EXPECT_EQ(s.selection(), (Ids{"d"}));
+    s.select(std::nullopt);
+    EXPECT_TRUE(s.selection().empty());
+}
+
 TEST(ObjectStore, RefusesDuplicateIdsAndForeignOrders)
 {
     ObjectStore s;

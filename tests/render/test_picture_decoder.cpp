@@ -5,6 +5,7 @@
 #include "render/picture_decoder.h"
 
 #include "model/errors.h"
+#include "render/jpeg_mask.h"
 #include "render/layer_ops.h"
 #include "render/picture_budget.h"
 #include "render/picture_format.h"
@@ -43,6 +44,9 @@ struct JpegOptions {
     int h_samp = 2, v_samp = 2;  // of the first component
     bool progressive = false;
     bool rgb_stored = false;  // three components kept as RGB, not YCbCr
+    int quality = 85;
+    int restart_rows = 0;  // restart markers every this many MCU rows
+    bool scan_per_component = false;  // sequential, one scan for each component
 };
 
 // A JPEG written with the library itself, for layouts Qt does not write.
@@ -63,8 +67,15 @@ Bytes jpeg_bytes(int w, int h, const JpegOptions& o)
     if (o.rgb_stored) jpeg_set_colorspace(&c, JCS_RGB);
     c.comp_info[0].h_samp_factor = o.h_samp;
     c.comp_info[0].v_samp_factor = o.v_samp;
-    jpeg_set_quality(&c, 85, TRUE);
+    jpeg_set_quality(&c, o.quality, TRUE);
+    c.restart_in_rows = o.restart_rows;
     if (o.progressive) jpeg_simple_progression(&c);
+    jpeg_scan_info scans[4];
+    if (o.scan_per_component) {
+        for (int k = 0; k < o.components; ++k) scans[k] = {1, {k}, 0, 63, 0, 0};
+        c.scan_info = scans;
+        c.num_scans = o.components;
+    }
     jpeg_start_compress(&c, TRUE);
     std::vector<JSAMPLE> row(static_cast<std::size_t>(w) * o.components);
     while (c.next_scanline < c.image_height) {
@@ -233,19 +244,28 @@ TEST(PictureDecoder, PhonePhotoSizesDecodeAndHugeOnesAreRefused)
     const Bytes baseline = jpeg_bytes(16, 16, {3, 2, 2});
     const Bytes progressive = jpeg_bytes(16, 16, {3, 2, 2, true});
 
-    const Bytes phone = with_declared_size(baseline, 8000, 6000);
-    const auto mask = decode_picture_mask(phone.data(), phone.size());
-    ASSERT_TRUE(mask);
-    EXPECT_EQ(mask->width, 8000);
-    EXPECT_EQ(mask->height, 6000);
-    EXPECT_EQ(mask->dark.size(), 48'000'000u);
+    // A progressive JPEG beyond the layer limit keeps its coefficients packed.
+    const struct {
+        const char* name;
+        Bytes bytes;
+    } accepted[] = {
+        {"baseline phone photo", with_declared_size(baseline, 8000, 6000)},
+        {"progressive beyond the layer limit", with_declared_size(progressive, 8000, 6000)},
+    };
+    for (const auto& c : accepted) {
+        const auto mask = decode_picture_mask(c.bytes.data(), c.bytes.size());
+        ASSERT_TRUE(mask) << c.name;
+        EXPECT_EQ(mask->width, 8000) << c.name;
+        EXPECT_EQ(mask->height, 6000) << c.name;
+        EXPECT_EQ(mask->dark.size(), 48'000'000u) << c.name;
+    }
 
     const struct {
         const char* name;
         Bytes bytes;
     } refused[] = {
         {"baseline beyond 200 MP", with_declared_size(baseline, 20000, 15000)},
-        {"progressive beyond the layer limit", with_declared_size(progressive, 8000, 6000)},
+        {"progressive beyond 200 MP", with_declared_size(progressive, 20000, 15000)},
     };
     for (const auto& c : refused) {
         try {
@@ -253,6 +273,65 @@ TEST(PictureDecoder, PhonePhotoSizesDecodeAndHugeOnesAreRefused)
             ADD_FAILURE() << c.name << " was not refused";
         } catch (const LumevaError& e) {
             EXPECT_NE(std::string(e.what()).find("zu groß"), std::string::npos) << c.name << ": " << e.what();
+        }
+    }
+}
+
+// JPEGs in several scans with more block rows than the library ever asks for at
+// once, so rows are packed and unpacked again scan after scan.
+TEST(PictureDecoder, PackedCoefficientsGiveTheLibrarysMaskForEveryJpegInSeveralScans)
+{
+    const Bytes colour = jpeg_bytes(97, 331, {3, 2, 2, true});
+    Bytes damaged = colour;
+    for (std::size_t i = damaged.size() / 3; i < damaged.size() / 3 + 40; i += 7) damaged[i] ^= 0x5A;
+    const struct {
+        const char* name;
+        Bytes bytes;
+    } cases[] = {
+        {"grey", jpeg_bytes(97, 331, {1, 1, 1, true})},
+        {"4:2:0", colour},
+        {"4:4:4", jpeg_bytes(331, 97, {3, 1, 1, true})},
+        {"4:2:2", jpeg_bytes(97, 331, {3, 2, 1, true})},
+        {"stored as RGB", jpeg_bytes(97, 331, {3, 1, 1, true, true})},
+        {"quality 100 (large values)", jpeg_bytes(97, 331, {3, 2, 2, true, false, 100})},
+        {"quality 10 (mostly zeros)", jpeg_bytes(97, 331, {3, 2, 2, true, false, 10})},
+        {"restart markers", jpeg_bytes(97, 331, {3, 2, 2, true, false, 85, 2})},
+        {"sequential, one scan per component", jpeg_bytes(97, 331, {3, 2, 2, false, false, 85, 0, true})},
+        {"written by the toolkit", qt_bytes(busy_image(97, 331, QImage::Format_RGB32), "JPEG",
+                                            [](QImageWriter& w) { w.setProgressiveScanWrite(true); })},
+        {"cut short in the first scans", Bytes(colour.begin(), colour.begin() + colour.size() / 4)},
+        {"cut short in the last scan", Bytes(colour.begin(), colour.begin() + colour.size() * 9 / 10)},
+        {"damaged entropy data", damaged},
+        {"header only", Bytes(colour.begin(), colour.begin() + 300)},
+        {"CMYK (left to the general decoder)", jpeg_bytes(97, 331, {4, 1, 1, true})},
+    };
+    for (const auto& c : cases) {
+        const JpegMask library = decode_jpeg_mask(c.bytes.data(), c.bytes.size());
+        const JpegMask packed = decode_jpeg_mask_packed(c.bytes.data(), c.bytes.size(), std::size_t(64) << 20);
+        ASSERT_EQ(packed.handled, library.handled) << c.name;
+        ASSERT_EQ(bool(packed.mask), bool(library.mask)) << c.name;
+        if (!library.mask) continue;
+        EXPECT_EQ(packed.mask->width, library.mask->width) << c.name;
+        EXPECT_EQ(packed.mask->height, library.mask->height) << c.name;
+        EXPECT_TRUE(packed.mask->dark == library.mask->dark) << c.name;
+    }
+}
+
+TEST(PictureDecoder, CoefficientsThatDoNotPackIntoTheBudgetAreRefusedAsBefore)
+{
+    const Bytes busy = jpeg_bytes(97, 331, {3, 2, 2, true, false, 100});
+    const struct {
+        std::size_t budget;
+        bool decodes;
+    } cases[] = {{0, false}, {40'000, false}, {std::size_t(8) << 20, true}};
+    for (const auto& c : cases) {
+        try {
+            const JpegMask packed = decode_jpeg_mask_packed(busy.data(), busy.size(), c.budget);
+            EXPECT_TRUE(c.decodes && packed.mask) << c.budget;
+        } catch (const LumevaError& e) {
+            EXPECT_FALSE(c.decodes) << c.budget << ": " << e.what();
+            EXPECT_STREQ(e.what(), "Das Bild ist zu groß (97 × 331 Pixel, höchstens 40 Megapixel bei einem JPEG in "
+                                   "mehreren Durchgängen)");
         }
     }
 }

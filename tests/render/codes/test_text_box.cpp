@@ -201,8 +201,12 @@ TEST(TextBox, WrapBreaksAtBlanksAndShrinksWhenStillTooTall)
         }
         // Nothing is lost but the blanks at the breaks.
         EXPECT_EQ(joined, c.text);
-        if (!c.lines.empty()) EXPECT_EQ(wrapped, c.lines);
-        if (!c.words_whole) EXPECT_GT(wrapped.size(), 1u);
+        if (!c.lines.empty()) {
+            EXPECT_EQ(wrapped, c.lines);
+        }
+        if (!c.words_whole) {
+            EXPECT_GT(wrapped.size(), 1u);
+        }
     }
 }
 
