@@ -66,8 +66,10 @@ class PanelSwitcher;
 class PreviewCanvas;
 class RecentFiles;
 class QrPanel;
+class RegisterSession;
 class SeriesDialog;
 class SeriesRun;
+struct SeriesRunJob;
 class SeriesPrecheck;
 struct DataTable;
 
@@ -159,6 +161,10 @@ public:
     void open_number_series(int last);
     // Writes the rows the series window names on its chosen readers.
     void start_series();
+    // "Aktualisieren": every tag laid on is identified by its UID and gets the
+    // current picture of its own row (the key column and the register of the
+    // series window); current ones are not written.
+    void start_update();
     // The series ends after the tags being written now.
     void stop_series();
     bool series_running() const;
@@ -351,6 +357,15 @@ private:
     // Checks the rows again when the layout changed since their check.
     void _recheck_series_rows();
     void _end_series_at_once();
+    // The register session of a series or an update with that key column, for
+    // the saved layout; raises LumevaError with the German reason.
+    std::shared_ptr<RegisterSession> _series_session(const std::string& key_column);
+    // The series' common start: the checks before any write; false with the
+    // reason shown.
+    bool _series_can_start();
+    // The key column and the register as the series window shows them, into the settings.
+    void _remember_series_register();
+    void _start_series_run(SeriesRunJob job, const std::vector<std::size_t>& rows, bool update);
     // Whether the event is input that a running send drops.
     bool _locked_while_sending(QObject* watched, QEvent* event) const;
 

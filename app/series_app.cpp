@@ -2,6 +2,7 @@
 #include "app/app.h"
 
 #include "app/series_dialog.h"
+#include "app/series_register_box.h"
 #include "app/series_precheck.h"
 #include "app/series_run.h"
 #include "check/code_check.h"
@@ -9,6 +10,8 @@
 #include "model/data_table.h"
 #include "model/errors.h"
 #include "model/layout_fields.h"
+#include "register/register_session.h"
+#include "register/tag_register.h"
 #include "render/scene.h"
 #include "render/tag_bitmap.h"
 #include "tag/pcsc_lite_api.h"
@@ -17,6 +20,7 @@
 #include <QFileInfo>
 #include <QPushButton>
 #include <QScreen>
+#include <QSettings>
 
 #include <algorithm>
 #include <exception>
@@ -30,6 +34,11 @@
 namespace lumeva {
 
 namespace {
+
+// Where the settings keep the series window's register part.
+const QString KEY_COLUMN_KEY = QStringLiteral("series/key_column");
+const QString REGISTER_PLACE_KEY = QStringLiteral("register/place");
+const QString REGISTER_PASSWORD_KEY = QStringLiteral("register/password");
 
 std::filesystem::path _to_path(const QString& path)
 {
@@ -107,6 +116,18 @@ void App::_ensure_series_dialog()
     connect(series_dialog_, &SeriesDialog::closed, this, [this] { _on_series_closed(); });
     connect(series_dialog_, &SeriesDialog::table_requested, this, [this] { open_series(); });
     connect(series_dialog_, &SeriesDialog::numbers_requested, this, [this](int last) { open_number_series(last); });
+    SeriesRegisterBox* box = &series_dialog_->register_box();
+    connect(box, &SeriesRegisterBox::update_requested, this, [this] { run_guarded([this] { start_update(); }); });
+    connect(box, &SeriesRegisterBox::choice_changed, this, [this] { _remember_series_register(); });
+    connect(box, &SeriesRegisterBox::choose_file_requested, this, [this, box] {
+        const auto path = dialogs_->open_file(series_dialog_, tr("Register wählen"),
+                                              {{tr("Register"), {"*.sqlite", "*.db"}}, {tr("Alle Dateien"), {"*.*"}}});
+        if (!path) return;
+        box->set_register(*path, {});
+        _remember_series_register();
+    });
+    box->set_register(settings_->value(REGISTER_PLACE_KEY).toString(),
+                      settings_->value(REGISTER_PASSWORD_KEY).toString());
     series_precheck_ = std::make_unique<SeriesPrecheck>([this](std::size_t row, const QString& findings) {
         if (series_dialog_) series_dialog_->row_findings(row, findings);
     });
@@ -118,6 +139,7 @@ void App::_set_series_table(std::shared_ptr<const DataTable> table, const QStrin
     series_open_ = true;
     series_dialog_->set_readers(available_readers(), reader_combo->currentText());
     series_dialog_->set_table(table, name);
+    series_dialog_->register_box().set_table(table.get(), settings_->value(KEY_COLUMN_KEY).toString());
     series_dialog_->show();
     series_dialog_->raise();
     // Each row's findings appear in its status column before Start.
@@ -187,29 +209,70 @@ const ObjectStore& App::_shown_layout(std::optional<ObjectStore>& filled) const
     return filled ? *filled : store;
 }
 
-void App::start_series()
+bool App::_series_can_start()
 {
-    if (!series_dialog_ || !series_dialog_->table() || series_running()) return;
+    if (!series_dialog_ || !series_dialog_->table() || series_running()) return false;
     if (sending_) {
         series_dialog_->show_message(tr("Es läuft gerade ein Sendevorgang."));
-        return;
+        return false;
     }
-    auto table = series_dialog_->table();
     // Every field needs its column before anything is written.
     try {
-        check_layout_fields(store, *table);
+        check_layout_fields(store, *series_dialog_->table());
     } catch (const std::exception& e) {
         const QString message = QString::fromUtf8(e.what());
         series_dialog_->show_message(message);
         _show_series_error(message);
-        return;
+        return false;
     }
-    const std::vector<std::string> readers = series_dialog_->chosen_readers();
-    if (readers.empty()) {
+    if (series_dialog_->chosen_readers().empty()) {
         // The reader row knows whether the service runs at all.
         const std::string& reason = reader_selection_.empty_reason;
         _show_series_error(reason.empty() || !reader_selection_.available_readers.empty() ? tr("Kein Reader gefunden")
                                                                                   : QString::fromStdString(reason));
+        return false;
+    }
+    return true;
+}
+
+std::shared_ptr<RegisterSession> App::_series_session(const std::string& key_column)
+{
+    // The register keeps the layout's file and compares the tags with it.
+    if (document().path().empty() || document().modified()) {
+        throw LumevaError(tr("Das Register braucht das gespeicherte Layout: bitte zuerst speichern.").toStdString());
+    }
+    const SeriesRegisterBox& box = series_dialog_->register_box();
+    const std::string place = box.register_to_open();
+    return std::make_shared<RegisterSession>(TagRegister::open(place), document().path().string(), layout_fields(store),
+                                             *series_dialog_->table(), key_column, DEFAULT_CLAIM_SECONDS);
+}
+
+void App::_remember_series_register()
+{
+    if (!series_dialog_) return;
+    const SeriesRegisterBox& box = series_dialog_->register_box();
+    settings_->setValue(KEY_COLUMN_KEY, box.chosen_column());
+    settings_->setValue(REGISTER_PLACE_KEY, box.place());
+    if (box.password().isEmpty()) {
+        settings_->remove(REGISTER_PASSWORD_KEY);
+    } else {
+        settings_->setValue(REGISTER_PASSWORD_KEY, box.password());
+    }
+    settings_->sync();
+}
+
+void App::start_series()
+{
+    if (!_series_can_start()) return;
+    auto table = series_dialog_->table();
+    const SeriesRegisterBox& box = series_dialog_->register_box();
+    if (!box.chosen_column().isEmpty() && box.key_column().isEmpty()) {
+        // A key column that cannot key the rows binds no tag: nothing is written.
+        try {
+            check_key_column(*table, box.chosen_column().toStdString());
+        } catch (const std::exception& e) {
+            _show_series_error(QString::fromUtf8(e.what()));
+        }
         return;
     }
     const std::vector<std::size_t> rows = series_dialog_->rows_to_write();
@@ -218,8 +281,62 @@ void App::start_series()
         return;
     }
     SeriesRun::Job job;
-    job.readers = readers;
     job.rows = rows;
+    if (!box.key_column().isEmpty()) {
+        // With a key column every written tag is bound to its row.
+        try {
+            job.session = _series_session(box.key_column().toStdString());
+        } catch (const std::exception& e) {
+            const QString message = QString::fromUtf8(e.what());
+            series_dialog_->show_message(message);
+            _show_series_error(message);
+            return;
+        }
+    }
+    _remember_series_register();
+    _start_series_run(std::move(job), rows, false);
+}
+
+void App::start_update()
+{
+    if (!_series_can_start()) return;
+    const SeriesRegisterBox& box = series_dialog_->register_box();
+    const std::string key = box.key_column().toStdString();
+    if (key.empty()) return;
+    auto table = series_dialog_->table();
+    SeriesRun::Job job;
+    for (std::size_t row = 0; row < table->rows.size(); ++row) job.rows.push_back(row);
+    try {
+        job.session = _series_session(key);
+        // What the register knows of each row before the first tag.
+        const std::vector<TagWrite> tags = job.session->with([&](TagRegister& r) { return r.tags(job.session->table().name()); });
+        for (const TagWrite& tag : tags) {
+            const LayoutTable::TagState state = job.session->table().state_of(tag);
+            const std::optional<std::size_t> row = job.session->table().row_of(tag.row_key);
+            if (!row || (state != LayoutTable::TagState::current && state != LayoutTable::TagState::stale)) continue;
+            series_dialog_->row_bound(*row, tag.uid, state == LayoutTable::TagState::current);
+        }
+    } catch (const std::exception& e) {
+        const QString message = QString::fromUtf8(e.what());
+        series_dialog_->show_message(message);
+        _show_series_error(message);
+        return;
+    }
+    UpdateRules rules;
+    rules.bind_new = box.bind_new();
+    rules.force = box.force();
+    job.update = rules;
+    job.open_register = [place = box.register_to_open()] { return TagRegister::open(place); };
+    _remember_series_register();
+    const std::vector<std::size_t> rows = job.rows;
+    _start_series_run(std::move(job), rows, true);
+}
+
+void App::_start_series_run(SeriesRunJob job, const std::vector<std::size_t>& rows, bool update)
+{
+    auto table = series_dialog_->table();
+    job.readers = series_dialog_->chosen_readers();
+    // The session keeps a reference to the table, which the drawing keeps alive.
     job.bitmap = [layout = std::make_shared<const ObjectStore>(store), table](std::size_t row, bool check) {
         return _row_bitmap(*layout, *table, row, check);
     };
@@ -229,7 +346,7 @@ void App::start_series()
     if (!series_run_)
         series_run_ = std::make_unique<SeriesRun>(series_dialog_,
                                                   [this](const QString& failure) { _on_series_finished(failure); });
-    series_dialog_->series_started(rows);
+    series_dialog_->series_started(rows, update);
     try {
         series_run_->start(std::move(job));
     } catch (const std::exception& e) {

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/panel_parts.h"
 #include "app/series_dialog.h"
+#include "app/series_register_box.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -8,6 +9,7 @@
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QLabel>
+#include <QListWidget>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSpinBox>
@@ -81,6 +83,12 @@ SeriesDialog::SeriesDialog(QWidget* parent) : QDialog(parent)
     message_label_->hide();
     layout->addWidget(message_label_);
 
+    tag_notes_ = new QListWidget(this);
+    tag_notes_->setObjectName("series_tag_notes");
+    tag_notes_->setToolTip(tr("Tags, die beim Aktualisieren keine Zeile bekamen"));
+    tag_notes_->hide();
+    layout->addWidget(tag_notes_);
+
     auto* reader_row = new QHBoxLayout;
     auto* reader_label = new QLabel(tr("Reader:"), this);
     reader_row->addWidget(reader_label);
@@ -92,6 +100,9 @@ SeriesDialog::SeriesDialog(QWidget* parent) : QDialog(parent)
     reader_label->setBuddy(reader_combo_);
     reader_row->addWidget(reader_combo_, 1);
     layout->addLayout(reader_row);
+
+    register_box_ = new SeriesRegisterBox(this);
+    layout->addWidget(register_box_);
 
     reader_bars_ = new QWidget(this);
     reader_bars_->setObjectName("series_readers");
@@ -137,7 +148,13 @@ void SeriesDialog::set_table(std::shared_ptr<const DataTable> table, const QStri
     // The status column fits a written row's text from the start.
     const QString widest =
         tr("geschrieben (%1, %2 s)").arg(QStringLiteral("Virtual PCD 00 00"), QString::fromStdString(seconds_text(3.7)));
-    table_view_->setColumnWidth(0, table_view_->fontMetrics().horizontalAdvance(widest) + 16);
+    table_view_->setColumnWidth(SeriesTableModel::STATUS_COLUMN, table_view_->fontMetrics().horizontalAdvance(widest) + 16);
+    table_view_->setColumnWidth(SeriesTableModel::TAG_COLUMN,
+                                table_view_->fontMetrics().horizontalAdvance(QStringLiteral("04A1B2C3D4E5F6")) + 16);
+    register_box_->set_table(table_.get(), register_box_->chosen_column());
+    summary_.clear();
+    tag_notes_->clear();
+    tag_notes_->hide();
     if (rows > 0) set_current_row(0);
     show_message({});
     _update_count();
@@ -225,10 +242,14 @@ QString SeriesDialog::message() const
     return message_label_->text();
 }
 
-void SeriesDialog::series_started(const std::vector<std::size_t>& rows)
+void SeriesDialog::series_started(const std::vector<std::size_t>& rows, bool update)
 {
     running_ = true;
     stopping_ = false;
+    updating_ = update;
+    summary_.clear();
+    tag_notes_->clear();
+    tag_notes_->hide();
     for (auto& [name, bar] : bars_) delete bar;
     bars_.clear();
     for (const std::size_t row : rows)
@@ -287,6 +308,47 @@ void SeriesDialog::row_progress(std::size_t row, const std::string& reader, cons
 void SeriesDialog::row_identified(std::size_t row, const TagUid& uid)
 {
     uids_[row] = uid;
+    model_->set_tag(row, QString::fromStdString(uid_text(uid)));
+}
+
+void SeriesDialog::row_bound(std::size_t row, const TagUid& uid, bool current)
+{
+    model_->set_tag(row, QString::fromStdString(uid_text(uid)));
+    model_->set_state(row, current ? SeriesRowState::current : SeriesRowState::stale,
+                      current ? tr("aktuell") : tr("veraltet"));
+}
+
+void SeriesDialog::row_current(std::size_t row, const TagUid& uid)
+{
+    model_->set_tag(row, QString::fromStdString(uid_text(uid)));
+    model_->set_state(row, SeriesRowState::current, tr("aktuell, nicht geschrieben"));
+    _update_count();
+}
+
+void SeriesDialog::tag_skipped(const std::string& reader, const TagUid& uid, const std::string& note)
+{
+    tag_notes_->addItem(tr("Tag %1 (%2): %3")
+                            .arg(QString::fromStdString(uid_text(uid)), QString::fromStdString(reader),
+                                 QString::fromStdString(note)));
+    tag_notes_->scrollToBottom();
+    // As tall as its lines, up to four; the table keeps the room.
+    const int lines = std::min(tag_notes_->count(), 4);
+    tag_notes_->setFixedHeight(lines * tag_notes_->sizeHintForRow(0) + 2 * tag_notes_->frameWidth() + 2);
+    tag_notes_->show();
+    _update_count();
+}
+
+QStringList SeriesDialog::tag_notes() const
+{
+    QStringList notes;
+    for (int i = 0; i < tag_notes_->count(); ++i) notes << tag_notes_->item(i)->text();
+    return notes;
+}
+
+void SeriesDialog::update_summary(const QString& summary)
+{
+    summary_ = summary;
+    _update_count();
 }
 
 void SeriesDialog::row_written(std::size_t row, const std::string& reader, double seconds)
@@ -298,7 +360,10 @@ void SeriesDialog::row_written(std::size_t row, const std::string& reader, doubl
     model_->set_state(row, SeriesRowState::written,
                       told ? tr("geschrieben (Tag %1, %2, %3 s)").arg(QString::fromStdString(*uid->second), name, time)
                            : tr("geschrieben (%1, %2 s)").arg(name, time));
-    if (uid != uids_.end()) uids_.erase(uid);
+    if (uid != uids_.end()) {
+        model_->set_tag(row, QString::fromStdString(uid_text(uid->second)));
+        uids_.erase(uid);
+    }
     _set_reader_bar(reader, tr("Zeile %1: geschrieben").arg(row + 1), 1, 1);
     _update_count();
 }
@@ -307,6 +372,9 @@ void SeriesDialog::row_failed(std::size_t row, const std::string& reader, const 
 {
     model_->set_state(row, SeriesRowState::failed,
                       tr("fehlgeschlagen: %1").arg(QString::fromStdString(message)));
+    // The row goes to the next tag; in an update it stays bound to its own.
+    if (!updating_) model_->set_tag(row, {});
+    uids_.erase(row);
     if (!reader.empty()) _set_reader_bar(reader, tr("Zeile %1: fehlgeschlagen").arg(row + 1), 0, 1);
     _update_count();
 }
@@ -351,6 +419,17 @@ void SeriesDialog::_set_reader_bar(const std::string& reader, const QString& tex
 
 void SeriesDialog::_update_count()
 {
+    if (!summary_.isEmpty() && !running_) {
+        count_label_->setText(summary_);
+        return;
+    }
+    if (updating_ && running_) {
+        count_label_->setText(tr("Aktualisieren: %1 geschrieben, %2 aktuell, %3 ohne Zeile")
+                                  .arg(model_->count(SeriesRowState::written))
+                                  .arg(model_->count(SeriesRowState::current))
+                                  .arg(tag_notes_->count()));
+        return;
+    }
     const auto total = static_cast<int>(model_->row_count());
     const auto written = static_cast<int>(model_->count(SeriesRowState::written));
     const auto failed = static_cast<int>(model_->count(SeriesRowState::failed));
@@ -366,6 +445,7 @@ void SeriesDialog::_update_buttons()
     start_button_->setEnabled(!running_ && model_->row_count() > 0);
     stop_button_->setEnabled(running_ && !stopping_);
     reader_combo_->setEnabled(!running_);
+    register_box_->set_running(running_);
     table_button_->setEnabled(!running_);
     numbers_spin_->setEnabled(!running_);
     numbers_button_->setEnabled(!running_);

@@ -4,9 +4,11 @@
 #include "app/series_table_model.h"
 #include "model/data_table.h"
 #include "tag/send_progress.h"
+#include "tag/tag_uid.h"
 
 #include <QDialog>
 #include <QString>
+#include <QStringList>
 
 #include <cstddef>
 #include <functional>
@@ -17,6 +19,7 @@
 
 class QComboBox;
 class QLabel;
+class QListWidget;
 class QProgressBar;
 class QPushButton;
 class QSpinBox;
@@ -25,9 +28,13 @@ class QVBoxLayout;
 
 namespace lumeva {
 
+class SeriesRegisterBox;
+
 // The window of a series beside the editor: the data table with a status column
-// (the current row selected), the reader choice, Start and Stopp, a bar per reader
-// with the send's progress and the count of written rows. It shows what it is
+// (the current row selected) and the UID of each row's tag, the reader choice,
+// the register's part (key column, register, Aktualisieren), Start and Stopp, a
+// bar per reader with the send's progress and the count of written rows; during
+// an update the tags that got no row are listed. It shows what it is
 // told; the editor window runs the series and reports each event here.
 class SeriesDialog : public QDialog {
     Q_OBJECT
@@ -38,6 +45,10 @@ public:
     void set_table(std::shared_ptr<const DataTable> table, const QString& file_name);
     std::shared_ptr<const DataTable> table() const { return table_; }
     const SeriesTableModel& rows() const { return *model_; }
+
+    // The key column, the register and the update's choices.
+    SeriesRegisterBox& register_box() { return *register_box_; }
+    const SeriesRegisterBox& register_box() const { return *register_box_; }
 
     // The readers to choose from, "Alle Reader" after them; the choice stays
     // while its reader is listed. Without a choice yet, preferred is chosen when
@@ -66,8 +77,9 @@ public:
     void show_message(const QString& message);
     QString message() const;
 
-    // A series begins with these rows, or has ended.
-    void series_started(const std::vector<std::size_t>& rows);
+    // A series begins with these rows, or has ended. An update begins with
+    // update set (the tags choose their rows).
+    void series_started(const std::vector<std::size_t>& rows, bool update = false);
     void series_stopping();
     void series_finished();
     bool running() const { return running_; }
@@ -82,6 +94,17 @@ public:
     void row_identified(std::size_t row, const TagUid& uid);
     void row_written(std::size_t row, const std::string& reader, double seconds);
     void row_failed(std::size_t row, const std::string& reader, const std::string& message);
+    // What the register knows of a row before an update: its tag shows the
+    // row as it is now (current) or an older state of it.
+    void row_bound(std::size_t row, const TagUid& uid, bool current);
+    // During an update: the tag's picture is the row's already, nothing written.
+    void row_current(std::size_t row, const TagUid& uid);
+    // During an update: a tag that got no row (unknown, its row gone from the
+    // table, bound to another layout), with the reason.
+    void tag_skipped(const std::string& reader, const TagUid& uid, const std::string& note);
+    QStringList tag_notes() const;
+    // The update's closing lines: the counts and how many tags are still stale.
+    void update_summary(const QString& summary);
     // A reader's state between rows: waiting for a tag, or for the written one to be taken away.
     void reader_waiting(const std::string& reader, bool for_removal);
     // The reader's worker ended on a failure outside a row; the others go on.
@@ -121,6 +144,8 @@ private:
     QPushButton* numbers_button_ = nullptr;
     QTableView* table_view_ = nullptr;
     QLabel* message_label_ = nullptr;
+    QListWidget* tag_notes_ = nullptr;
+    SeriesRegisterBox* register_box_ = nullptr;
     QComboBox* reader_combo_ = nullptr;
     QWidget* reader_bars_ = nullptr;
     QVBoxLayout* reader_bars_layout_ = nullptr;
@@ -131,6 +156,8 @@ private:
     QPushButton* stop_button_ = nullptr;
     bool running_ = false;
     bool stopping_ = false;
+    bool updating_ = false;
+    QString summary_;  // of the last update, until the next run
 };
 
 }  // namespace lumeva

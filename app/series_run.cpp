@@ -4,6 +4,7 @@
 #include "app/series_dialog.h"
 #include "model/errors.h"
 #include "model/translate.h"
+#include "register/register_update.h"
 #include "render/packed_bitmaps.h"
 #include "tag/series_writer.h"
 
@@ -82,8 +83,17 @@ private:
     bool cancelled_ = false;
 };
 
+// The checked rows' bitmaps of an update, which the workers take in any order.
+struct CheckedBitmaps {
+    std::mutex mutex;
+    PackedBitmaps bitmaps;
+};
+
 struct SeriesRun::Impl {
     Job job;
+    std::shared_ptr<CheckedBitmaps> update_bitmaps;
+    std::unique_ptr<RegisterUpdate> update;
+    std::string failure;  // of the register, which ended the series
     std::shared_ptr<Pictures> pictures;
     std::size_t next_to_check = 0;  // index into job.rows, while checking
     PackedBitmaps checked;          // the checked rows' bitmaps, until they are drawn ahead
@@ -107,13 +117,23 @@ SeriesRun::~SeriesRun()
     // A worker waiting for a picture gives up, then the writer stops and waits
     // for its workers; their events still queued for this object go with it.
     if (impl_->pictures) impl_->pictures->cancel();
+    // The update's watcher ends before the writer it would stop, the writer's
+    // workers before the update they call.
+    if (impl_->update) {
+        impl_->update->stop();
+        impl_->update->end_watch();
+    }
     impl_->writer.reset();
+    impl_->update.reset();
 }
 
 void SeriesRun::start(Job job)
 {
     if (running_) return;
+    if (impl_->update) impl_->update->end_watch();
     impl_->writer.reset();
+    impl_->update.reset();
+    impl_->update_bitmaps.reset();
     impl_->job = std::move(job);
     impl_->pictures = std::make_shared<Pictures>();
     impl_->next_to_draw = 0;
@@ -124,6 +144,7 @@ void SeriesRun::start(Job job)
     impl_->checked = {};
     impl_->checking = true;
     impl_->stop_asked = false;
+    impl_->failure.clear();
     running_ = true;
     QTimer::singleShot(0, this, [this] { _check_next(); });
 }
@@ -173,12 +194,13 @@ void SeriesRun::_end(const QString& failure)
 
 void SeriesRun::_start_writer()
 {
-
+    Impl& s = *impl_;
     // Each event is copied into a call on the GUI thread; the series window is
     // there as long as this object, which owns the writer.
     auto later = [this](std::function<void()> call) {
         QMetaObject::invokeMethod(this, std::move(call), Qt::QueuedConnection);
     };
+    const bool update = s.job.update && s.job.session;
     SeriesEvents events;
     events.waiting_for_tag = [this, later](const std::string& reader) {
         later([this, reader] { dialog_->reader_waiting(reader, false); });
@@ -186,11 +208,13 @@ void SeriesRun::_start_writer()
     events.waiting_for_removal = [this, later](const std::string& reader) {
         later([this, reader] { dialog_->reader_waiting(reader, true); });
     };
-    events.row_started = [this, later](std::size_t row, const std::string& reader) {
-        later([this, row, reader] {
-            impl_->started.insert(row);
-            impl_->drawn_waiting.erase(row);
-            _schedule_drawing();
+    events.row_started = [this, later, update](std::size_t row, const std::string& reader) {
+        later([this, row, reader, update] {
+            if (!update) {
+                impl_->started.insert(row);
+                impl_->drawn_waiting.erase(row);
+                _schedule_drawing();
+            }
             dialog_->row_started(row, reader);
         });
     };
@@ -212,40 +236,121 @@ void SeriesRun::_start_writer()
     events.reader_failed = [this, later](const std::string& reader, const std::string& message) {
         later([this, reader, message] { dialog_->reader_failed(reader, message); });
     };
+    events.series_failed = [this, later](const std::string& message) {
+        later([this, message] {
+            if (impl_->failure.empty()) impl_->failure = message;
+        });
+    };
+    // What an update chose for the tag on a reader, which the worker tells as
+    // skipped right after the choice, on the same thread: a current tag is told
+    // on its row, an unknown one in the window's words.
+    struct Chosen {
+        std::optional<std::size_t> current_row;
+        bool unknown = false;
+    };
+    auto chosen = std::make_shared<std::pair<std::mutex, std::map<std::string, Chosen>>>();
+    events.tag_skipped = [this, later, chosen](const std::string& reader, const TagUid& uid, const std::string& note) {
+        Chosen told;
+        {
+            const std::lock_guard lock(chosen->first);
+            if (const auto it = chosen->second.find(reader); it != chosen->second.end()) {
+                told = it->second;
+                chosen->second.erase(it);
+            }
+        }
+        if (told.current_row) {
+            later([this, row = *told.current_row, uid] { dialog_->row_current(row, uid); });
+            return;
+        }
+        const std::string shown =
+            told.unknown ? QCoreApplication::translate("lumeva::SeriesRun",
+                                                       "unbekannt („Neue Tags binden“ bindet ihn an die nächste freie Zeile)")
+                               .toStdString()
+                         : note;
+        later([this, reader, uid, shown] { dialog_->tag_skipped(reader, uid, shown); });
+    };
     events.finished = [this, later](const SeriesOutcome&) {
         later([this] {
             if (impl_->writer) impl_->writer->wait();
-            _end({});
+            QString failure = QString::fromStdString(impl_->failure);
+            if (impl_->update) {
+                impl_->update->end_watch();
+                const RegisterUpdate::Summary summary = impl_->update->summary();
+                if (failure.isEmpty())
+                    failure = QString::fromStdString(impl_->update->failure().value_or(summary.remaining_failure));
+                QString text = QString::fromStdString(summary.counts);
+                if (!summary.remaining.empty()) text += QChar('\n') + QString::fromStdString(summary.remaining);
+                dialog_->update_summary(text);
+            }
+            _end(failure);
         });
     };
 
     SeriesJob series;
-    series.readers = impl_->job.readers;
-    series.rows = impl_->job.rows;
-    series.bitmap_of_row = [pictures = impl_->pictures](std::size_t row) { return pictures->take(row); };
+    series.readers = s.job.readers;
     // Stopp during the check ends the series before the writer starts.
-    if (impl_->stop_asked) {
+    if (s.stop_asked) {
         _end({});
         return;
     }
-    series.make_api = impl_->job.api;
-    series.sleeper = impl_->job.sleeper;
+    series.make_api = s.job.api;
+    series.sleeper = s.job.sleeper;
+    if (update) {
+        // Every row was checked and kept; the tags ask for theirs in any order.
+        s.update_bitmaps = std::make_shared<CheckedBitmaps>();
+        s.update_bitmaps->bitmaps = std::move(s.checked);
+        s.checked = {};
+        auto bitmap_of = [bitmaps = s.update_bitmaps](std::size_t row) {
+            const std::lock_guard lock(bitmaps->mutex);
+            std::optional<std::vector<std::uint8_t>> kept = bitmaps->bitmaps.get(row);
+            if (!kept) throw LumevaError(QCoreApplication::translate("lumeva::SeriesRun", "Zeile %1 wurde nicht geprüft")
+                                             .arg(row + 1)
+                                             .toStdString());
+            return std::move(*kept);
+        };
+        s.update = std::make_unique<RegisterUpdate>(*s.job.session, *s.job.update, bitmap_of, s.job.open_register);
+        s.update->bind_rows();
+        s.update->prepare(series, {}, [chosen](const TagUid&, const std::string& reader, const UpdateChoice& c) {
+            if (c.kind == UpdateChoice::Kind::write) return;
+            Chosen told;
+            if (c.kind == UpdateChoice::Kind::current) told.current_row = c.row;
+            told.unknown = c.unknown;
+            const std::lock_guard lock(chosen->first);
+            chosen->second[reader] = told;
+        });
+        events = s.update->events(std::move(events));
+    } else {
+        series.rows = s.job.rows;
+        series.bitmap_of_row = [pictures = s.pictures](std::size_t row) { return pictures->take(row); };
+        if (s.job.session) {
+            series.record_written = [session = s.job.session](std::size_t row, const TagUid& uid,
+                                                              const std::string& reader,
+                                                              const std::vector<std::uint8_t>& bitmap) {
+                session->record(row, uid, reader, bitmap);
+            };
+        }
+    }
     try {
-        impl_->writer = std::make_unique<SeriesWriter>(std::move(series), std::move(events));
-        impl_->writer->start();
+        s.writer = std::make_unique<SeriesWriter>(std::move(series), std::move(events));
+        s.writer->start();
     } catch (const std::system_error&) {
         // No threads to be had: the workers that did start are stopped.
-        impl_->pictures->cancel();
-        impl_->writer.reset();
+        s.pictures->cancel();
+        s.writer.reset();
         throw LumevaError(
             QCoreApplication::translate("lumeva::SeriesRun", "Die Serie konnte nicht gestartet werden").toStdString());
     }
-    _schedule_drawing();
+    if (s.update) {
+        s.update->watch(*s.writer);
+    } else {
+        _schedule_drawing();
+    }
 }
 
 void SeriesRun::stop()
 {
     impl_->stop_asked = true;
+    if (impl_->update) impl_->update->stop();
     if (impl_->writer) impl_->writer->stop();
 }
 

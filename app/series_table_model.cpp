@@ -41,6 +41,14 @@ void SeriesTableModel::set_state(std::size_t row, SeriesRowState state, const QS
     emit dataChanged(index(r, 0), index(r, columnCount() - 1));
 }
 
+void SeriesTableModel::set_tag(std::size_t row, const QString& text)
+{
+    if (row >= states_.size()) return;
+    states_[row].tag = text;
+    const QModelIndex cell = index(static_cast<int>(row), TAG_COLUMN);
+    emit dataChanged(cell, cell);
+}
+
 void SeriesTableModel::set_findings(std::size_t row, const QString& findings)
 {
     if (row >= states_.size() || states_[row].findings == findings) return;
@@ -69,7 +77,7 @@ int SeriesTableModel::rowCount(const QModelIndex& parent) const
 int SeriesTableModel::columnCount(const QModelIndex& parent) const
 {
     if (parent.isValid() || !table_) return 0;
-    return 1 + static_cast<int>(table_->columns.size());
+    return FIRST_TABLE_COLUMN + static_cast<int>(table_->columns.size());
 }
 
 QVariant SeriesTableModel::data(const QModelIndex& index, int role) const
@@ -87,14 +95,18 @@ QVariant SeriesTableModel::data(const QModelIndex& index, int role) const
         case SeriesRowState::writing:
             return QBrush(QColor("#DCE7F8"));
         case SeriesRowState::written:
+        case SeriesRowState::current:
             return QBrush(QColor("#DFF2E1"));
+        case SeriesRowState::stale:
+            return QBrush(QColor("#FFF4CC"));
         case SeriesRowState::failed:
             return QBrush(QColor("#F9DEDC"));
         }
     }
     if (role != Qt::DisplayRole && role != Qt::ToolTipRole) return {};
-    if (index.column() == 0) return flagged && status.text.isEmpty() ? status.findings : status.text;
-    const auto column = static_cast<std::size_t>(index.column() - 1);
+    if (index.column() == STATUS_COLUMN) return flagged && status.text.isEmpty() ? status.findings : status.text;
+    if (index.column() == TAG_COLUMN) return status.tag;
+    const auto column = static_cast<std::size_t>(index.column() - FIRST_TABLE_COLUMN);
     const auto& cells = table_->rows[row];
     if (column >= cells.size()) return {};
     // Only the start of a long cell is converted (a UTF-8 character takes at most 4 bytes).
@@ -110,8 +122,9 @@ QVariant SeriesTableModel::headerData(int section, Qt::Orientation orientation, 
 {
     if (role != Qt::DisplayRole || !table_) return {};
     if (orientation == Qt::Vertical) return section + 1;
-    if (section == 0) return tr("Status");
-    const auto column = static_cast<std::size_t>(section - 1);
+    if (section == STATUS_COLUMN) return tr("Status");
+    if (section == TAG_COLUMN) return tr("Tag");
+    const auto column = static_cast<std::size_t>(section - FIRST_TABLE_COLUMN);
     return column < table_->columns.size() ? QString::fromStdString(table_->columns[column]) : QVariant{};
 }
 

@@ -6,6 +6,7 @@
 #include "cli/layout_input.h"
 #include "cli/register_options.h"
 #include "cli/series_readers.h"
+#include "cli/series_rows.h"
 #include "cli/standard_output.h"
 #include "cli/stop_signals.h"
 #include "cli/terminal_progress.h"
@@ -17,7 +18,8 @@
 #include "model/layout_file.h"
 #include "model/translate.h"
 #include "register/register_place.h"
-#include "register/tag_update.h"
+#include "register/register_update.h"
+#include "render/packed_bitmaps.h"
 #include "render/tag_bitmap.h"
 #include "tag/series_writer.h"
 
@@ -35,9 +37,6 @@
 namespace lumeva::cli {
 
 namespace {
-
-// How often the register is asked whether anything is left to write.
-constexpr auto _REMAINING_POLL = std::chrono::milliseconds(1000);
 
 // Lines of an update, one at a time from the worker threads.
 class UpdateReport {
@@ -93,85 +92,37 @@ int _update(const std::vector<std::string>& args)
     RegisterSession session(open_named_register(p), layout_path, layout_fields(store), data, key ? *key : "",
                             claim_seconds);
     const LayoutTable& table = session.table();
-    const bool bind_new = p.flag("--bind-new");
-    session.with([&](TagRegister& r) {
-        r.set_rows(table.name(), table.keys());
-        return 0;
-    });
 
-    const FailedObjectsRule refuse{
-        false, tr_text("RegisterCommands", "Nichts geschrieben; die Zeile lässt sich nicht zeichnen."), ""};
+    // Every row is checked before any reader is asked, as a series does: a row
+    // with findings ends the update before anything is written (--force writes
+    // anyway). Each row's bitmap is kept, packed.
+    const bool force = p.flag("--force");
+    std::vector<std::size_t> all_rows(data.rows.size());
+    for (std::size_t row = 0; row < all_rows.size(); ++row) all_rows[row] = row;
+    std::optional<PackedBitmaps> checked = check_series_rows(store, data, all_rows, force);
+    if (!checked) return EXIT_FAILURE_MESSAGE;
     std::mutex drawing;
     auto bitmap_of = [&](std::size_t row) {
         const std::lock_guard lock(drawing);
-        const std::string prefix = fill_text(tr_text("RegisterCommands", "Zeile %1: "), {std::to_string(row + 1)});
-        return image_to_dmn_bytes(compose_store(fill_layout_fields(store, data, row), prefix, refuse));
+        if (auto kept = checked->get(row)) return std::move(*kept);
+        return redraw_series_row(store, data, row);
     };
+
+    UpdateRules rules;
+    rules.bind_new = p.flag("--bind-new");
+    rules.force = force;
+    RegisterUpdate update(session, rules, bitmap_of, [&] { return open_named_register(p); });
+    update.bind_rows();
 
     const std::vector<std::string> readers = series_readers(p);
     UpdateReport report(p.flag("--quiet"), readers.size() == 1);
-    std::atomic<std::size_t> written = 0, current = 0, skipped = 0, failed = 0;
-    std::atomic<bool> stopping = false;
-    std::optional<std::string> failure;
-    std::mutex failure_mutex;
-    auto set_failure = [&](const std::string& message) {
-        const std::lock_guard lock(failure_mutex);
-        if (!failure) failure = message;
-    };
-    auto failure_seen = [&] {
-        const std::lock_guard lock(failure_mutex);
-        return failure.has_value();
-    };
-
-    // The bitmap drawn to compare with the tag is the one written.
-    std::mutex chosen_mutex;
-    std::map<std::size_t, std::vector<std::uint8_t>> chosen_bitmaps;
     SeriesJob job;
     job.readers = readers;
-    UpdateRules rules;
-    rules.bind_new = bind_new;
-    rules.force = p.flag("--force");
-    job.choose_row = [&](const TagUid& uid, const std::string& reader) {
-        UpdateChoice c = choose_update(
-            session, uid, reader, rules, bitmap_of, [&] { return !stopping; },
-            [&] {
-                report.note(fill_text(
-                    tr_text("RegisterCommands", "%1 wartet auf eine Zeile, die gerade eine andere Station schreibt …"),
-                    {tag_words(uid)}));
-            });
-        TagChoice choice;
-        choice.note = c.note;
-        if (c.kind == UpdateChoice::Kind::current) ++current;
-        if (c.kind == UpdateChoice::Kind::skip) ++skipped;
-        if (c.kind != UpdateChoice::Kind::write) return choice;
-        choice.kind = TagChoice::Kind::write;
-        choice.row = c.row;
-        if (!c.bitmap.empty()) {
-            const std::lock_guard lock(chosen_mutex);
-            chosen_bitmaps[c.row] = std::move(c.bitmap);
-        }
-        return choice;
-    };
-    job.bitmap_of_row = [&](std::size_t row) {
-        {
-            const std::lock_guard lock(chosen_mutex);
-            const auto it = chosen_bitmaps.find(row);
-            if (it != chosen_bitmaps.end()) {
-                std::vector<std::uint8_t> bitmap = std::move(it->second);
-                chosen_bitmaps.erase(it);
-                return bitmap;
-            }
-        }
-        return bitmap_of(row);
-    };
-    job.record_written = [&](std::size_t row, const TagUid& uid, const std::string& reader,
-                             const std::vector<std::uint8_t>& bitmap) { session.record(row, uid, reader, bitmap); };
-    job.row_abandoned = [&](std::size_t row, const TagUid&, const std::string& reader) {
-        session.with([&](TagRegister& r) {
-            r.release(table.name(), table.keys().at(row), session.claimer(reader));
-            return 0;
-        });
-    };
+    update.prepare(job, [&](const TagUid& uid) {
+        report.note(fill_text(
+            tr_text("RegisterCommands", "%1 wartet auf eine Zeile, die gerade eine andere Station schreibt …"),
+            {tag_words(uid)}));
+    });
 
     std::mutex uid_mutex;
     std::map<std::string, TagUid> uid_on_reader;
@@ -192,12 +143,10 @@ int _update(const std::vector<std::string>& args)
         return uid_on_reader[reader];
     };
     events.row_written = [&](std::size_t row, const std::string& r, double seconds) {
-        ++written;
         report.result(fill_text(tr_text("RegisterCommands", "%1: Schlüssel %2 geschrieben (%3, %4 s)"),
                                 {tag_words(uid_for(r)), table.keys().at(row), r, seconds_text(seconds)}));
     };
     events.row_failed = [&](std::size_t row, const std::string& r, const std::string& message) {
-        ++failed;
         report.result(fill_text(tr_text("RegisterCommands", "%1: Schlüssel %2 fehlgeschlagen (%3: %4), bleibt veraltet"),
                                 {tag_words(uid_for(r)), table.keys().at(row), r, message}));
     };
@@ -207,85 +156,34 @@ int _update(const std::vector<std::string>& args)
     events.reader_failed = [&](const std::string& r, const std::string& message) {
         report.note(fill_text(tr_text("RegisterCommands", "%1 fällt aus: %2"), {r, message}), true);
     };
-    events.series_failed = [&](const std::string& message) {
-        set_failure(message);
-        stopping = true;
-    };
 
-    SeriesWriter writer(job, events);
+    SeriesWriter writer(job, update.events(std::move(events)));
     // Ends the update once the register holds nothing more to write, whichever
     // station wrote the last tag.
-    std::mutex watch_mutex;
-    std::condition_variable watch_wake;
-    bool watch_end = false;
-    bool all_done = false;
-    std::thread watcher([&] {
-        std::unique_lock lock(watch_mutex);
-        std::unique_ptr<TagRegister> own;
-        while (!watch_end) {
-            lock.unlock();
-            const auto began = std::chrono::steady_clock::now();
-            try {
-                if (!own) own = open_named_register(p);
-                const RegisterSession::Remaining left = session.remaining(*own);
-                if (left.stale == 0 && (!bind_new || left.unbound == 0)) {
-                    all_done = true;
-                    stopping = true;
-                    writer.stop();
-                }
-            } catch (const std::exception& e) {
-                set_failure(e.what());
-                stopping = true;
-                writer.stop();
-            }
-            // A large register is read less often: at most a fifth of the time goes to it.
-            const auto took = std::chrono::steady_clock::now() - began;
-            lock.lock();
-            if (all_done || failure_seen()) break;
-            watch_wake.wait_for(lock, std::max<std::chrono::steady_clock::duration>(_REMAINING_POLL, 4 * took),
-                                [&] { return watch_end; });
-        }
-    });
+    update.watch(writer);
     {
         StopSignals signals([&] {
             report.note(tr_text("RegisterCommands", "Angehalten: endet nach den Tags, die gerade geschrieben werden."),
                         true);
-            stopping = true;
+            update.stop();
             writer.stop();
         });
         writer.start();
         writer.wait();
     }
-    {
-        const std::lock_guard lock(watch_mutex);
-        watch_end = true;
-    }
-    watch_wake.notify_all();
-    watcher.join();
+    update.end_watch();
 
+    const std::optional<std::string> failure = update.failure();
     if (failure) std::cerr << *failure << std::endl;
-    std::cerr << fill_text(tr_text("RegisterCommands", "%1 geschrieben, %2 aktuell, %3 übersprungen, %4 fehlgeschlagen."),
-                           {std::to_string(written), std::to_string(current), std::to_string(skipped),
-                            std::to_string(failed)})
-              << std::endl;
-    bool left_over = true;
-    try {
-        const RegisterSession::Remaining left = session.remaining();
-        std::string line = fill_text(tr_text("RegisterCommands", "Noch veraltet: %1 Tags"), {std::to_string(left.stale)});
-        if (left.row_missing) {
-            line += fill_text(tr_text("RegisterCommands", "; %1 Tags zeigen Zeilen, die in der Tabelle fehlen"),
-                              {std::to_string(left.row_missing)});
-        }
-        if (bind_new) {
-            line += fill_text(tr_text("RegisterCommands", "; %1 Zeilen ohne Tag"), {std::to_string(left.unbound)});
-        }
-        std::cerr << line << "." << std::endl;
-        left_over = left.stale > 0 || (bind_new && left.unbound > 0);
-    } catch (const std::exception& e) {
-        // The register is gone: the message above says why.
-        if (!failure) std::cerr << e.what() << std::endl;
+    const RegisterUpdate::Summary summary = update.summary();
+    std::cerr << summary.counts << std::endl;
+    if (!summary.remaining.empty()) {
+        std::cerr << summary.remaining << std::endl;
+    } else if (!failure) {
+        // The register is gone: the message says why.
+        std::cerr << summary.remaining_failure << std::endl;
     }
-    return !failure && !left_over ? EXIT_OK : EXIT_FAILURE_MESSAGE;
+    return !failure && !summary.left_over ? EXIT_OK : EXIT_FAILURE_MESSAGE;
 }
 
 int _tags(const std::vector<std::string>& args)
@@ -298,7 +196,7 @@ int _tags(const std::vector<std::string>& args)
                                            {p.positional.front()})};
     }
     if (stale) check_register_inputs(p.positional);
-    std::unique_ptr<TagRegister> reg = open_named_register(p);
+    std::unique_ptr<TagRegister> reg = open_named_register(p, true);
     const std::vector<TagWrite> tags = reg->tags();
     std::optional<LayoutTable> table;
     std::optional<DataTable> data;
@@ -370,6 +268,10 @@ std::vector<Command> register_commands()
                  "Aufruf: lumeva-cli update LAYOUT DATEN.csv [--key SPALTE] [--register REGISTER]\n"
                  "                          [--reader NAME | --all-readers] [--bind-new] [--force]\n"
                  "                          [--claim-seconds N] [--quiet]\n"
+                 "Vor dem ersten Tag wird jede Zeile geprüft wie bei lumeva-cli series: gezeichnet,\n"
+                 "ihre Codes gelesen, ihre Werte gegen ihre Formate und ihre Texte gegen den Rand. Ein\n"
+                 "Befund beendet das Update, bevor etwas geschrieben wird, und wird genannt (--force\n"
+                 "schreibt trotzdem).\n"
                  "Die Tags werden in beliebiger Reihenfolge aufgelegt. Jeder wird an seiner UID erkannt\n"
                  "und bekommt das aktuelle Bild der Zeile, an die er im Register gebunden ist (eine\n"
                  "Serie mit --key bindet sie). Ist das Bild unverändert, heißt der Tag \"aktuell\" und\n"
@@ -377,8 +279,9 @@ std::vector<Command> register_commands()
                  "gemeldet und mit --bind-new an die nächste Zeile gebunden, an die noch kein Tag\n"
                  "gebunden ist; ein Tag, dessen Zeile aus der Tabelle verschwunden ist, wird gemeldet.\n"
                  "Das Update endet, wenn kein Tag mehr veraltet ist (und mit --bind-new jede Zeile\n"
-                 "einen Tag hat), oder mit Strg+C; die Zusammenfassung nennt, wie viele Tags noch\n"
-                 "veraltet sind. Mehrere Stationen können zugleich aus einem Register arbeiten: eine\n"
+                 "einen Tag hat, mit --force jeder Tag einer Zeile der Tabelle neu geschrieben ist),\n"
+                 "oder mit Strg+C; die Zusammenfassung nennt, wie viele Tags noch veraltet sind.\n"
+                 "Mehrere Stationen können zugleich aus einem Register arbeiten: eine\n"
                  "Station beansprucht eine Zeile, bevor sie sie schreibt, und nie schreiben zwei\n"
                  "dieselbe Zeile zugleich.\n"
                  "\n"
@@ -389,13 +292,14 @@ std::vector<Command> register_commands()
                  "  --reader NAME       auf diesem Reader (Vorgabe: der erste gemeldete Reader)\n"
                  "  --all-readers       auf allen Readern zugleich\n"
                  "  --bind-new          unbekannte Tags an die nächste freie Zeile binden\n"
-                 "  --force             auch Tags mit unverändertem Bild schreiben\n"
+                 "  --force             auch Tags mit unverändertem Bild schreiben, und Zeilen mit\n"
+                 "                      Befunden\n"
                  "  --claim-seconds N   so lange gilt der Anspruch einer Station auf eine Zeile, die\n"
                  "                      sie schreibt (Vorgabe: 30); stirbt sie, übernimmt danach eine\n"
                  "                      andere die Zeile\n"
                  "  --quiet             keine Aufforderungen und keine Fortschrittszeile\n"
                  "\n"
-                 "Rückgabewert 0, wenn am Ende kein Tag mehr veraltet ist, sonst 1.\n"),
+                 "Rückgabewert 0, wenn am Ende nichts mehr zu schreiben ist, sonst 1.\n"),
          _update},
         {"tags", tr_text("RegisterCommands", "die Tags des Registers auflisten"),
          tr_text("RegisterCommands",

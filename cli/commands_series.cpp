@@ -9,6 +9,7 @@
 #include "cli/register_options.h"
 #include "cli/row_selection.h"
 #include "cli/series_readers.h"
+#include "cli/series_rows.h"
 #include "cli/standard_input.h"
 #include "cli/standard_output.h"
 #include "cli/stop_signals.h"
@@ -355,31 +356,11 @@ int _series(const std::vector<std::string>& args)
     // stops the series before anything is written; with --force every row is
     // written as drawn (without the objects that cannot be drawn), and the
     // findings are told first.
-    const bool force = p.flag("--force");
-    std::string findings;
-    bool undrawn = false, placeholders = false;
-    // Each row's bitmap is kept from its check, packed: a row is drawn once.
-    PackedBitmaps checked;
-    for (const std::size_t row : rows) {
-        const RowCheck check = check_row(store, table, row - 1);
-        findings += row_finding_lines(check.findings);
-        undrawn = undrawn || has_undrawn_object(check.findings);
-        placeholders = placeholders || !wrong_check_digit_messages(check.filled).empty();
-        checked.put(row, image_to_dmn_bytes(check.picture));
-    }
-    if (!findings.empty()) {
-        std::cerr << findings;
-        if (!force) {
-            std::cerr << (undrawn ? tr_text("SeriesCommand", "Nichts geschrieben; --force schreibt ohne diese Objekte.")
-                                  : tr_text("SeriesCommand", "Nichts geschrieben; --force schreibt trotzdem."))
-                      << std::endl;
-            return EXIT_FAILURE_MESSAGE;
-        }
-        if (placeholders)
-            std::cerr << tr_text("CodeReport", "Statt dieser Barcodes steht ein Platzhalter auf dem Bild.") << std::endl;
-    }
-    RowCheckOptions redraw;
-    redraw.read_codes = false;
+    std::vector<std::size_t> table_rows;
+    for (const std::size_t row : rows) table_rows.push_back(row - 1);
+    std::optional<PackedBitmaps> kept_rows = check_series_rows(store, table, table_rows, p.flag("--force"));
+    if (!kept_rows) return EXIT_FAILURE_MESSAGE;
+    PackedBitmaps& checked = *kept_rows;
 
     // With a key column or a register, every written tag is bound to its row there.
     std::optional<RegisterSession> session;
@@ -400,13 +381,15 @@ int _series(const std::vector<std::string>& args)
     job.rows = rows;
     job.bitmap_of_row = [&](std::size_t row) {
         const std::lock_guard lock(drawing);
-        if (auto kept = checked.get(row)) return std::move(*kept);
-        return image_to_dmn_bytes(check_row(store, table, row - 1, redraw).picture);
+        if (auto kept = checked.get(row - 1)) return std::move(*kept);
+        return redraw_series_row(store, table, row - 1);
     };
+    std::atomic<std::size_t> without_uid = 0;
     if (session) {
         job.record_written = [&](std::size_t row, const TagUid& uid, const std::string& reader,
                                  const std::vector<std::uint8_t>& bitmap) {
             session->record(row - 1, uid, reader, bitmap);
+            if (!uid) ++without_uid;
         };
     }
     SeriesReport report(table.rows.size(), p.flag("--quiet"), readers, log.get(), [&](std::size_t row) {
@@ -455,6 +438,13 @@ int _series(const std::vector<std::string>& args)
                            {std::to_string(result.written.size()), std::to_string(rows.size())})
               << std::endl;
     if (!result.unwritten.empty()) std::cerr << _resume_hint(result, selection.has_value()) << std::endl;
+    // Such tags are bound to nothing: the user must know before relying on an update.
+    if (without_uid > 0) {
+        std::cerr << fill_text(tr_text("SeriesCommand", "%1 Tags ohne Kennung: das Register kennt sie nur nach Zeit "
+                                                        "und Reader, ein Update erkennt sie nicht."),
+                               {std::to_string(without_uid)})
+                  << std::endl;
+    }
     return result.unwritten.empty() && !report.output_failure() ? EXIT_OK : EXIT_FAILURE_MESSAGE;
 }
 

@@ -6,12 +6,21 @@
 #include "model/translate.h"
 #include "register/register_place.h"
 
+#include <filesystem>
+
 namespace lumeva::cli {
 
-std::unique_ptr<TagRegister> open_named_register(const ParsedArgs& p)
+std::unique_ptr<TagRegister> open_named_register(const ParsedArgs& p, bool existing)
 {
     const std::string* named = p.option("--register");
-    return TagRegister::open(named ? *named : default_register_path());
+    const std::string place = named ? *named : default_register_path();
+    // A mistyped name would otherwise show an empty register.
+    std::error_code ec;
+    if (existing && !is_postgres_place(place) && !std::filesystem::exists(place, ec)) {
+        throw LumevaError(fill_text(
+            tr_text("RegisterCommands", "Das Register %1 gibt es nicht; eine Serie mit --key legt es an"), {place}));
+    }
+    return TagRegister::open(place);
 }
 
 void check_register_inputs(const std::vector<std::string>& inputs)

@@ -12,12 +12,10 @@
 
 namespace lumeva::cli {
 
-// How long a station's claim on a row lasts: longer than any write takes.
-inline constexpr int DEFAULT_CLAIM_SECONDS = 30;
-
 // The register a command works with (--register, or the default file), opened;
-// raises LumevaError naming the place without a password.
-std::unique_ptr<TagRegister> open_named_register(const ParsedArgs& p);
+// raises LumevaError naming the place without a password. existing: a file that
+// is not there is refused rather than made (a command that only reads).
+std::unique_ptr<TagRegister> open_named_register(const ParsedArgs& p, bool existing = false);
 
 // Refuses (UsageError) standard input as the layout of a command that keeps
 // the layout's path in the register, and standard input named twice.

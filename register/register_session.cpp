@@ -39,19 +39,23 @@ void RegisterSession::record(std::size_t row, const std::optional<std::string>& 
     reg_->record(w, claimer(reader));
 }
 
-RegisterSession::Remaining RegisterSession::remaining()
+RegisterSession::Remaining RegisterSession::remaining(const std::optional<std::string>& since)
 {
     const std::lock_guard lock(mutex_);
-    return remaining(*reg_);
+    return remaining(*reg_, since);
 }
 
-RegisterSession::Remaining RegisterSession::remaining(TagRegister& reg) const
+RegisterSession::Remaining RegisterSession::remaining(TagRegister& reg, const std::optional<std::string>& since) const
 {
     Remaining r;
     for (const TagWrite& tag : reg.tags(table_.name())) {
         const auto state = table_.state_of(tag);
         if (state == LayoutTable::TagState::stale) ++r.stale;
         if (state == LayoutTable::TagState::row_missing) ++r.row_missing;
+        // The times have one fixed form, so their text orders them; a write in
+        // the very second of since may have come before it and counts as before.
+        const bool in_table = state == LayoutTable::TagState::stale || state == LayoutTable::TagState::current;
+        if (since && in_table && tag.written_at <= *since) ++r.written_before;
     }
     r.unbound = reg.unbound_rows(table_.name());
     return r;

@@ -14,6 +14,9 @@
 
 namespace lumeva {
 
+// How long a station's claim on a row lasts: longer than any write takes.
+inline constexpr int DEFAULT_CLAIM_SECONDS = 30;
+
 // The register, a layout and its table as one series or update sees them. The
 // workers of several readers share it: every call takes its lock.
 class RegisterSession {
@@ -37,16 +40,19 @@ public:
         const std::lock_guard lock(mutex_);
         return f(*reg_);
     }
-    // Tags of this layout whose picture is stale, and rows no tag is bound to.
+    // Tags of this layout whose picture is stale, and rows no tag is bound to;
+    // with since (a time as written_at has it) also the tags of the table's rows
+    // last written before then or in its second.
     struct Remaining {
         std::size_t stale = 0;
         std::size_t row_missing = 0;
         std::size_t unbound = 0;
+        std::size_t written_before = 0;
     };
-    Remaining remaining();
+    Remaining remaining(const std::optional<std::string>& since = std::nullopt);
     // The same over another connection to the register (a watcher's own, so that
     // the workers need not wait for it).
-    Remaining remaining(TagRegister& other) const;
+    Remaining remaining(TagRegister& other, const std::optional<std::string>& since = std::nullopt) const;
 
     int claim_seconds() const { return claim_seconds_; }
 

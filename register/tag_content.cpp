@@ -9,6 +9,8 @@
 #include <chrono>
 #include <ctime>
 #include <filesystem>
+#include <string_view>
+#include <unordered_map>
 
 namespace lumeva {
 
@@ -28,6 +30,47 @@ std::string sha256_hex(std::string_view bytes)
     return hex;
 }
 
+namespace {
+
+// The rows of the table by their key in the column (by their numbers, "1" for
+// the first, without a column), into keys and rows; raises for a column the
+// table lacks, an empty key or a key that stands in two rows.
+void _index_keys(const DataTable& table, const std::string& key_column, std::vector<std::string>& keys,
+                 std::unordered_map<std::string, std::size_t>& rows)
+{
+    std::size_t key = std::string::npos;
+    if (!key_column.empty()) {
+        key = table.column_index(key_column);
+        if (key == std::string::npos) {
+            throw LumevaError(fill_text(tr_text("TagRegister", "Die Tabelle hat keine Spalte „%1“ für --key"), {key_column}));
+        }
+    }
+    keys.reserve(table.rows.size());
+    rows.reserve(table.rows.size());
+    for (std::size_t r = 0; r < table.rows.size(); ++r) {
+        std::string k = key == std::string::npos ? std::to_string(r + 1) : table.rows[r][key];
+        if (k.empty()) {
+            throw LumevaError(fill_text(tr_text("TagRegister", "Zeile %1 hat keinen Schlüssel in der Spalte „%2“"),
+                                        {std::to_string(r + 1), key_column}));
+        }
+        const auto [it, fresh] = rows.emplace(k, r);
+        if (!fresh) {
+            throw LumevaError(fill_text(tr_text("TagRegister", "Der Schlüssel „%1“ steht in Zeile %2 und in Zeile %3"),
+                                        {k, std::to_string(it->second + 1), std::to_string(r + 1)}));
+        }
+        keys.push_back(std::move(k));
+    }
+}
+
+}  // namespace
+
+void check_key_column(const DataTable& table, const std::string& key_column)
+{
+    std::vector<std::string> keys;
+    std::unordered_map<std::string, std::size_t> rows;
+    _index_keys(table, key_column, keys, rows);
+}
+
 LayoutTable::LayoutTable(const std::string& layout_path, std::string_view layout_bytes,
                          const std::vector<std::string>& fields, const DataTable& table, const std::string& key_column)
     : name_(std::filesystem::path(layout_path).filename().string()),
@@ -40,28 +83,7 @@ LayoutTable::LayoutTable(const std::string& layout_path, std::string_view layout
         const std::size_t c = table.column_index(f);
         if (c != std::string::npos) field_columns_.push_back(c);
     }
-    std::size_t key = std::string::npos;
-    if (!key_column.empty()) {
-        key = table.column_index(key_column);
-        if (key == std::string::npos) {
-            throw LumevaError(fill_text(tr_text("TagRegister", "Die Tabelle hat keine Spalte „%1“ für --key"), {key_column}));
-        }
-    }
-    keys_.reserve(table.rows.size());
-    rows_.reserve(table.rows.size());
-    for (std::size_t r = 0; r < table.rows.size(); ++r) {
-        std::string k = key == std::string::npos ? std::to_string(r + 1) : table.rows[r][key];
-        if (k.empty()) {
-            throw LumevaError(fill_text(tr_text("TagRegister", "Zeile %1 hat keinen Schlüssel in der Spalte „%2“"),
-                                        {std::to_string(r + 1), key_column}));
-        }
-        const auto [it, fresh] = rows_.emplace(k, r);
-        if (!fresh) {
-            throw LumevaError(fill_text(tr_text("TagRegister", "Der Schlüssel „%1“ steht in Zeile %2 und in Zeile %3"),
-                                        {k, std::to_string(it->second + 1), std::to_string(r + 1)}));
-        }
-        keys_.push_back(std::move(k));
-    }
+    _index_keys(table, key_column, keys_, rows_);
 }
 
 std::optional<std::size_t> LayoutTable::row_of(const std::string& key) const

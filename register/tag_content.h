@@ -16,6 +16,11 @@ namespace lumeva {
 // SHA-256 in lower-case hex.
 std::string sha256_hex(std::string_view bytes);
 
+// Raises LumevaError when the column cannot key the rows of the table: the
+// table lacks it, a row has no value in it, or a value stands in two rows (the
+// check LayoutTable makes, for a window to tell before a run).
+void check_key_column(const DataTable& table, const std::string& key_column);
+
 // A layout and its table as one run sees them: the rows by key and what each
 // row's picture is made of, to tell whether a tag shows it as it is now.
 class LayoutTable {

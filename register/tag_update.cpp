@@ -32,7 +32,7 @@ UpdateChoice choose_update(RegisterSession& session, const std::optional<std::st
 {
     const LayoutTable& table = session.table();
     const std::string claimer = session.claimer(reader);
-    if (!uid) return _skip(tr_text("TagUpdate", "ohne Kennung: kann keiner Zeile zugeordnet werden"));
+    if (!uid) return _skip(tr_text("TagUpdate", "kann keiner Zeile zugeordnet werden"));
     const std::optional<TagWrite> tag = session.with([&](TagRegister& r) { return r.lookup(*uid); });
     UpdateChoice choice;
     choice.kind = UpdateChoice::Kind::write;
@@ -51,8 +51,10 @@ UpdateChoice choose_update(RegisterSession& session, const std::optional<std::st
                 r.mark_current(*uid, table.hash(), table.content_hash(*row));
                 return 0;
             });
-            return _skip(fill_text(tr_text("TagUpdate", "aktuell (Schlüssel %1)"), {tag->row_key}),
-                         UpdateChoice::Kind::current);
+            UpdateChoice current = _skip(fill_text(tr_text("TagUpdate", "aktuell (Schlüssel %1)"), {tag->row_key}),
+                                         UpdateChoice::Kind::current);
+            current.row = *row;
+            return current;
         }
         std::string holder;
         const bool claimed = session.with([&](TagRegister& r) {
@@ -64,7 +66,11 @@ UpdateChoice choose_update(RegisterSession& session, const std::optional<std::st
         }
         return choice;
     }
-    if (!rules.bind_new) return _skip(tr_text("TagUpdate", "unbekannt (--bind-new bindet ihn an die nächste freie Zeile)"));
+    if (!rules.bind_new) {
+        UpdateChoice unknown = _skip(tr_text("TagUpdate", "unbekannt (--bind-new bindet ihn an die nächste freie Zeile)"));
+        unknown.unknown = true;
+        return unknown;
+    }
     // The rows other stations are writing may come free (a station that died
     // leaves its row when its claim expires): the tag waits for them.
     std::optional<std::string> key;

@@ -21,9 +21,10 @@ struct UpdateChoice {
         skip,     // nothing, for the reason in note
     };
     Kind kind = Kind::skip;
-    std::size_t row = 0;
+    std::size_t row = 0;                // write and current: the tag's row
     std::string note;                   // current and skip: what to tell the user
     std::vector<std::uint8_t> bitmap;   // write: the picture, when it was drawn to compare
+    bool unknown = false;               // skip: the tag is bound to no row (and is not bound now)
 };
 
 struct UpdateRules {

@@ -29,11 +29,13 @@ files_of() {
             ! -path 'model/data_table.*' ! -path 'model/layout_fields.*' ! -path 'model/text_encoding.*' ;;
     cli) find cli -maxdepth 1 \( -name '*.cpp' -o -name '*.h' \) \
            ! -name 'commands_tag.cpp' ! -name 'commands_series.cpp' ! -name 'results_log.*' \
-           ! -name 'commands_register.cpp' ! -name 'register_options.*' ! -name 'series_readers.*'
+           ! -name 'commands_register.cpp' ! -name 'register_options.*' ! -name 'series_readers.*' \
+           ! -name 'series_rows.*'
          find model \( -name 'data_table.*' -o -name 'layout_fields.*' -o -name 'text_encoding.*' \) ;;
     tag) find tag tools register \( -name '*.cpp' -o -name '*.h' \)
          find cli -maxdepth 1 \( -name 'commands_tag.cpp' -o -name 'commands_series.cpp' -o -name 'results_log.*' \
-           -o -name 'commands_register.cpp' -o -name 'register_options.*' -o -name 'series_readers.*' \) ;;
+           -o -name 'commands_register.cpp' -o -name 'register_options.*' -o -name 'series_readers.*' \
+           -o -name 'series_rows.*' \) ;;
     *) echo "update-translations: unknown catalogue '$1' (app series camera core cli tag)" >&2; return 1 ;;
   esac
 }

@@ -55,6 +55,18 @@
         <translation>Error</translation>
     </message>
     <message>
+        <source>Register wählen</source>
+        <translation>Choose register</translation>
+    </message>
+    <message>
+        <source>Register</source>
+        <translation>Register</translation>
+    </message>
+    <message>
+        <source>Das Register braucht das gespeicherte Layout: bitte zuerst speichern.</source>
+        <translation>The register needs the saved layout: please save it first.</translation>
+    </message>
+    <message>
         <source>Serie</source>
         <translation>Series</translation>
     </message>
@@ -174,6 +186,30 @@ No chooses another table.</translation>
         <translation>written (tag %1, %2, %3 s)</translation>
     </message>
     <message>
+        <source>Tags, die beim Aktualisieren keine Zeile bekamen</source>
+        <translation>Tags that got no row in the update</translation>
+    </message>
+    <message>
+        <source>aktuell</source>
+        <translation>current</translation>
+    </message>
+    <message>
+        <source>veraltet</source>
+        <translation>stale</translation>
+    </message>
+    <message>
+        <source>aktuell, nicht geschrieben</source>
+        <translation>current, not written</translation>
+    </message>
+    <message>
+        <source>Tag %1 (%2): %3</source>
+        <translation>Tag %1 (%2): %3</translation>
+    </message>
+    <message>
+        <source>Aktualisieren: %1 geschrieben, %2 aktuell, %3 ohne Zeile</source>
+        <translation>Update: %1 written, %2 current, %3 without a row</translation>
+    </message>
+    <message>
         <source>Tabelle…</source>
         <translation>Table…</translation>
     </message>
@@ -203,6 +239,77 @@ No chooses another table.</translation>
     </message>
 </context>
 <context>
+    <name>lumeva::SeriesRegisterBox</name>
+    <message>
+        <source>Schlüssel:</source>
+        <translation>Key:</translation>
+    </message>
+    <message>
+        <source>Die Spalte, an deren Wert jeder Tag im Register seiner Zeile zugeordnet wird, z. B. EAN</source>
+        <translation>The column by whose value the register ties each tag to its row, e.g. EAN</translation>
+    </message>
+    <message>
+        <source>Register:</source>
+        <translation>Register:</translation>
+    </message>
+    <message>
+        <source>Eine SQLite-Datei oder postgresql://BENUTZER@HOST/DATENBANK; leer: die Datei im Datenordner des Benutzers</source>
+        <translation>A SQLite file or postgresql://USER@HOST/DATABASE; empty: the file in the user&apos;s data folder</translation>
+    </message>
+    <message>
+        <source>Datei…</source>
+        <translation>File…</translation>
+    </message>
+    <message>
+        <source>Passwort:</source>
+        <translation>Password:</translation>
+    </message>
+    <message>
+        <source>Das Passwort der Datenbank; es wird nirgends angezeigt</source>
+        <translation>The database&apos;s password; it is shown nowhere</translation>
+    </message>
+    <message>
+        <source>Neue Tags binden</source>
+        <translation>Bind new tags</translation>
+    </message>
+    <message>
+        <source>Ein unbekannter Tag bekommt die nächste Zeile, an die noch kein Tag gebunden ist</source>
+        <translation>An unknown tag gets the next row no tag is bound to yet</translation>
+    </message>
+    <message>
+        <source>Trotzdem schreiben</source>
+        <translation>Write anyway</translation>
+    </message>
+    <message>
+        <source>Auch Tags schreiben, deren Bild schon aktuell ist</source>
+        <translation>Write tags whose picture is current as well</translation>
+    </message>
+    <message>
+        <source>Aktualisieren</source>
+        <translation>Update</translation>
+    </message>
+    <message>
+        <source>Jeder aufgelegte Tag wird an seiner UID erkannt und bekommt das aktuelle Bild seiner Zeile; aktuelle Tags werden nicht geschrieben</source>
+        <translation>Each tag laid on is recognised by its UID and gets the current picture of its row; current tags are not written</translation>
+    </message>
+    <message>
+        <source>keiner</source>
+        <translation>none</translation>
+    </message>
+    <message>
+        <source>„%1“ taugt nicht als Schlüssel: %2</source>
+        <translation>“%1” cannot be the key: %2</translation>
+    </message>
+    <message>
+        <source>Mit einer Schlüsselspalte bindet Start jeden Tag im Register an seine Zeile, und Aktualisieren schreibt später jeden aufgelegten Tag mit dem Bild seiner Zeile.</source>
+        <translation>With a key column, Start binds each tag to its row in the register, and Update later writes each tag laid on with the picture of its row.</translation>
+    </message>
+    <message>
+        <source>Start bindet jeden geschriebenen Tag an den Wert seiner Zeile in „%1“.</source>
+        <translation>Start binds each written tag to the value of its row in “%1”.</translation>
+    </message>
+</context>
+<context>
     <name>lumeva::SeriesRun</name>
     <message>
         <source>Die Serie wurde abgebrochen</source>
@@ -220,12 +327,24 @@ No chooses another table.</translation>
         <source>Zeile %1: %2 Nichts wurde geschrieben.</source>
         <translation>Row %1: %2 Nothing was written.</translation>
     </message>
+    <message>
+        <source>unbekannt („Neue Tags binden“ bindet ihn an die nächste freie Zeile)</source>
+        <translation>unknown (“Bind new tags” binds it to the next free row)</translation>
+    </message>
+    <message>
+        <source>Zeile %1 wurde nicht geprüft</source>
+        <translation>Row %1 was not checked</translation>
+    </message>
 </context>
 <context>
     <name>lumeva::SeriesTableModel</name>
     <message>
         <source>Status</source>
         <translation>Status</translation>
+    </message>
+    <message>
+        <source>Tag</source>
+        <translation>Tag</translation>
     </message>
 </context>
 </TS>

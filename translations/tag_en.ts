@@ -159,14 +159,6 @@
         <translation>--reader and --all-readers exclude each other</translation>
     </message>
     <message>
-        <source>Nichts geschrieben; die Zeile lässt sich nicht zeichnen.</source>
-        <translation>Nothing written; the row cannot be drawn.</translation>
-    </message>
-    <message>
-        <source>Zeile %1: </source>
-        <translation>Row %1: </translation>
-    </message>
-    <message>
         <source>%1 wartet auf eine Zeile, die gerade eine andere Station schreibt …</source>
         <translation>%1 waits for a row another station is writing …</translation>
     </message>
@@ -195,22 +187,6 @@
         <translation>Stopped: ends after the tags being written now.</translation>
     </message>
     <message>
-        <source>%1 geschrieben, %2 aktuell, %3 übersprungen, %4 fehlgeschlagen.</source>
-        <translation>%1 written, %2 current, %3 skipped, %4 failed.</translation>
-    </message>
-    <message>
-        <source>Noch veraltet: %1 Tags</source>
-        <translation>Still stale: %1 tags</translation>
-    </message>
-    <message>
-        <source>; %1 Tags zeigen Zeilen, die in der Tabelle fehlen</source>
-        <translation>; %1 tags show rows missing from the table</translation>
-    </message>
-    <message>
-        <source>; %1 Zeilen ohne Tag</source>
-        <translation>; %1 rows without a tag</translation>
-    </message>
-    <message>
         <source>--stale braucht eine Layout-Datei und eine Tabelle</source>
         <translation>--stale needs a layout file and a table</translation>
     </message>
@@ -225,67 +201,6 @@
     <message>
         <source>jeden aufgelegten Tag mit dem aktuellen Bild seiner Zeile beschreiben</source>
         <translation>write every tag laid on with the current picture of its row</translation>
-    </message>
-    <message>
-        <source>Aufruf: lumeva-cli update LAYOUT DATEN.csv [--key SPALTE] [--register REGISTER]
-                          [--reader NAME | --all-readers] [--bind-new] [--force]
-                          [--claim-seconds N] [--quiet]
-Die Tags werden in beliebiger Reihenfolge aufgelegt. Jeder wird an seiner UID erkannt
-und bekommt das aktuelle Bild der Zeile, an die er im Register gebunden ist (eine
-Serie mit --key bindet sie). Ist das Bild unverändert, heißt der Tag &quot;aktuell&quot; und
-wird nicht beschrieben (--force schreibt ihn trotzdem). Ein unbekannter Tag wird
-gemeldet und mit --bind-new an die nächste Zeile gebunden, an die noch kein Tag
-gebunden ist; ein Tag, dessen Zeile aus der Tabelle verschwunden ist, wird gemeldet.
-Das Update endet, wenn kein Tag mehr veraltet ist (und mit --bind-new jede Zeile
-einen Tag hat), oder mit Strg+C; die Zusammenfassung nennt, wie viele Tags noch
-veraltet sind. Mehrere Stationen können zugleich aus einem Register arbeiten: eine
-Station beansprucht eine Zeile, bevor sie sie schreibt, und nie schreiben zwei
-dieselbe Zeile zugleich.
-
-  --key SPALTE        die Spalte mit dem Schlüssel jeder Zeile, z. B. EAN (Vorgabe:
-                      die Nummer der Zeile)
-  --register REGISTER eine SQLite-Datei oder postgresql://BENUTZER@HOST/DATENBANK
-                      (Vorgabe: register.sqlite im Datenordner des Benutzers)
-  --reader NAME       auf diesem Reader (Vorgabe: der erste gemeldete Reader)
-  --all-readers       auf allen Readern zugleich
-  --bind-new          unbekannte Tags an die nächste freie Zeile binden
-  --force             auch Tags mit unverändertem Bild schreiben
-  --claim-seconds N   so lange gilt der Anspruch einer Station auf eine Zeile, die
-                      sie schreibt (Vorgabe: 30); stirbt sie, übernimmt danach eine
-                      andere die Zeile
-  --quiet             keine Aufforderungen und keine Fortschrittszeile
-
-Rückgabewert 0, wenn am Ende kein Tag mehr veraltet ist, sonst 1.
-</source>
-        <translation>Usage: lumeva-cli update LAYOUT DATA.csv [--key COLUMN] [--register REGISTER]
-                          [--reader NAME | --all-readers] [--bind-new] [--force]
-                          [--claim-seconds N] [--quiet]
-The tags are laid on in any order. Each is recognised by its UID and gets the
-current picture of the row it is bound to in the register (a series with --key
-binds them). When the picture is unchanged, the tag is reported &quot;current&quot; and
-not written (--force writes it anyway). An unknown tag is reported and, with
---bind-new, bound to the next row no tag is bound to yet; a tag whose row has
-vanished from the table is reported.
-The update ends when no tag is stale any more (and with --bind-new every row has
-a tag), or with Ctrl+C; the summary says how many tags are still stale. Several
-stations can work from one register at once: a station claims a row before it
-writes it, and no two write the same row at the same time.
-
-  --key COLUMN        the column with each row&apos;s key, e.g. EAN (default: the
-                      row&apos;s number)
-  --register REGISTER a SQLite file or postgresql://USER@HOST/DATABASE
-                      (default: register.sqlite in the user&apos;s data folder)
-  --reader NAME       on this reader (default: the first reported reader)
-  --all-readers       on all readers at once
-  --bind-new          bind unknown tags to the next free row
-  --force             write tags with an unchanged picture as well
-  --claim-seconds N   how long a station&apos;s claim on a row it writes lasts
-                      (default: 30); when the station dies, another one takes
-                      the row over afterwards
-  --quiet             no prompts and no progress line
-
-Exit code 0 when no tag is stale at the end, otherwise 1.
-</translation>
     </message>
     <message>
         <source>die Tags des Registers auflisten</source>
@@ -328,6 +243,83 @@ row_missing or other_layout).
     <message>
         <source>Das Register braucht eine Layout-Datei, nicht die Standardeingabe: es hält den Pfad des Layouts fest</source>
         <translation>The register needs a layout file, not standard input: it keeps the layout&apos;s path</translation>
+    </message>
+    <message>
+        <source>Das Register %1 gibt es nicht; eine Serie mit --key legt es an</source>
+        <translation>The register %1 does not exist; a series with --key creates it</translation>
+    </message>
+    <message>
+        <source>Aufruf: lumeva-cli update LAYOUT DATEN.csv [--key SPALTE] [--register REGISTER]
+                          [--reader NAME | --all-readers] [--bind-new] [--force]
+                          [--claim-seconds N] [--quiet]
+Vor dem ersten Tag wird jede Zeile geprüft wie bei lumeva-cli series: gezeichnet,
+ihre Codes gelesen, ihre Werte gegen ihre Formate und ihre Texte gegen den Rand. Ein
+Befund beendet das Update, bevor etwas geschrieben wird, und wird genannt (--force
+schreibt trotzdem).
+Die Tags werden in beliebiger Reihenfolge aufgelegt. Jeder wird an seiner UID erkannt
+und bekommt das aktuelle Bild der Zeile, an die er im Register gebunden ist (eine
+Serie mit --key bindet sie). Ist das Bild unverändert, heißt der Tag &quot;aktuell&quot; und
+wird nicht beschrieben (--force schreibt ihn trotzdem). Ein unbekannter Tag wird
+gemeldet und mit --bind-new an die nächste Zeile gebunden, an die noch kein Tag
+gebunden ist; ein Tag, dessen Zeile aus der Tabelle verschwunden ist, wird gemeldet.
+Das Update endet, wenn kein Tag mehr veraltet ist (und mit --bind-new jede Zeile
+einen Tag hat, mit --force jeder Tag einer Zeile der Tabelle neu geschrieben ist),
+oder mit Strg+C; die Zusammenfassung nennt, wie viele Tags noch veraltet sind.
+Mehrere Stationen können zugleich aus einem Register arbeiten: eine
+Station beansprucht eine Zeile, bevor sie sie schreibt, und nie schreiben zwei
+dieselbe Zeile zugleich.
+
+  --key SPALTE        die Spalte mit dem Schlüssel jeder Zeile, z. B. EAN (Vorgabe:
+                      die Nummer der Zeile)
+  --register REGISTER eine SQLite-Datei oder postgresql://BENUTZER@HOST/DATENBANK
+                      (Vorgabe: register.sqlite im Datenordner des Benutzers)
+  --reader NAME       auf diesem Reader (Vorgabe: der erste gemeldete Reader)
+  --all-readers       auf allen Readern zugleich
+  --bind-new          unbekannte Tags an die nächste freie Zeile binden
+  --force             auch Tags mit unverändertem Bild schreiben, und Zeilen mit
+                      Befunden
+  --claim-seconds N   so lange gilt der Anspruch einer Station auf eine Zeile, die
+                      sie schreibt (Vorgabe: 30); stirbt sie, übernimmt danach eine
+                      andere die Zeile
+  --quiet             keine Aufforderungen und keine Fortschrittszeile
+
+Rückgabewert 0, wenn am Ende nichts mehr zu schreiben ist, sonst 1.
+</source>
+        <translation>Usage: lumeva-cli update LAYOUT DATA.csv [--key COLUMN] [--register REGISTER]
+                          [--reader NAME | --all-readers] [--bind-new] [--force]
+                          [--claim-seconds N] [--quiet]
+Before the first tag every row is checked as with lumeva-cli series: drawn, its
+codes read, its values against their formats and its texts against the edge. A
+finding ends the update before anything is written, and is named (--force
+writes anyway).
+The tags are laid on in any order. Each is recognised by its UID and gets the
+current picture of the row it is bound to in the register (a series with --key
+binds them). When the picture is unchanged, the tag is reported &quot;current&quot; and
+not written (--force writes it anyway). An unknown tag is reported and, with
+--bind-new, bound to the next row no tag is bound to yet; a tag whose row has
+vanished from the table is reported.
+The update ends when no tag is stale any more (and with --bind-new every row has
+a tag, with --force every tag of a row of the table has been written again), or
+with Ctrl+C; the summary says how many tags are still stale. Several stations
+can work from one register at once: a station claims a row before it writes it,
+and no two write the same row at the same time.
+
+  --key COLUMN        the column with each row&apos;s key, e.g. EAN (default: the
+                      row&apos;s number)
+  --register REGISTER a SQLite file or postgresql://USER@HOST/DATABASE
+                      (default: register.sqlite in the user&apos;s data folder)
+  --reader NAME       on this reader (default: the first reported reader)
+  --all-readers       on all readers at once
+  --bind-new          bind unknown tags to the next free row
+  --force             write tags with an unchanged picture as well, and rows
+                      with findings
+  --claim-seconds N   how long a station&apos;s claim on a row it writes lasts
+                      (default: 30); when the station dies, another one takes
+                      the row over afterwards
+  --quiet             no prompts and no progress line
+
+Exit code 0 when nothing is left to write at the end, otherwise 1.
+</translation>
     </message>
 </context>
 <context>
@@ -604,6 +596,10 @@ after the tags being written.
 Exit code 0 when all rows are written and printed, otherwise 1.
 </translation>
     </message>
+    <message>
+        <source>%1 Tags ohne Kennung: das Register kennt sie nur nach Zeit und Reader, ein Update erkennt sie nicht.</source>
+        <translation>%1 tags without identity: the register knows them only by time and reader, an update does not recognise them.</translation>
+    </message>
 </context>
 <context>
     <name>SeriesWriter</name>
@@ -760,10 +756,6 @@ Errors such as &quot;No reader found&quot;, &quot;The PC/SC service is not runni
         <translation>row %1 is missing from the table</translation>
     </message>
     <message>
-        <source>ohne Kennung: kann keiner Zeile zugeordnet werden</source>
-        <translation>without identity: cannot be matched to a row</translation>
-    </message>
-    <message>
         <source>gehört zum Layout %1 (Schlüssel %2)</source>
         <translation>belongs to the layout %1 (key %2)</translation>
     </message>
@@ -782,6 +774,30 @@ Errors such as &quot;No reader found&quot;, &quot;The PC/SC service is not runni
     <message>
         <source>unbekannt, und keine Zeile ist mehr frei</source>
         <translation>unknown, and no row is free any more</translation>
+    </message>
+    <message>
+        <source>%1 geschrieben, %2 aktuell, %3 übersprungen, %4 fehlgeschlagen.</source>
+        <translation>%1 written, %2 current, %3 skipped, %4 failed.</translation>
+    </message>
+    <message>
+        <source>Noch veraltet: %1 Tags</source>
+        <translation>Still stale: %1 tags</translation>
+    </message>
+    <message>
+        <source>; %1 Tags zeigen Zeilen, die in der Tabelle fehlen</source>
+        <translation>; %1 tags show rows missing from the table</translation>
+    </message>
+    <message>
+        <source>; %1 Zeilen ohne Tag</source>
+        <translation>; %1 rows without a tag</translation>
+    </message>
+    <message>
+        <source>; %1 Tags noch nicht neu geschrieben</source>
+        <translation>; %1 tags not yet written again</translation>
+    </message>
+    <message>
+        <source>kann keiner Zeile zugeordnet werden</source>
+        <translation>cannot be matched to a row</translation>
     </message>
 </context>
 <context>

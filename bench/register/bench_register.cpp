@@ -13,11 +13,18 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <random>
 #include <string>
+#include <vector>
 
+#include <fcntl.h>
+#include <spawn.h>
 #include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace lumeva;
 
@@ -27,7 +34,16 @@ namespace fs = std::filesystem;
 
 constexpr std::size_t TAGS = 100'000;
 const std::string LAYOUT = "regal.lumeva";
-const std::string LAYOUT_BYTES = "{\"format\": \"lumeva-layout\"}";
+// A shelf label showing the table's two fields.
+const std::string LAYOUT_BYTES = R"({
+  "format": "lumeva-layout",
+  "version": 2,
+  "display": {"width": 296, "height": 128},
+  "objects": [
+    {"type": "text", "x": 4, "y": 4, "text": "{{Name}}", "font_size": 30},
+    {"type": "text", "x": 4, "y": 60, "text": "{{Preis}}", "font_size": 40}
+  ]
+})";
 
 std::string _uid(std::size_t i)
 {
@@ -37,16 +53,22 @@ std::string _uid(std::size_t i)
 }
 
 // EAN;Name;Preis with 100,000 rows.
+const std::string& _csv()
+{
+    static const std::string csv = [] {
+        std::string text = "EAN;Name;Preis\n";
+        for (std::size_t i = 0; i < TAGS; ++i) {
+            text += std::to_string(4000000000000 + i) + ";Artikel " + std::to_string(i) + ";" + std::to_string(i % 90) +
+                    ",99\n";
+        }
+        return text;
+    }();
+    return csv;
+}
+
 const DataTable& _table()
 {
-    static const DataTable table = [] {
-        std::string csv = "EAN;Name;Preis\n";
-        for (std::size_t i = 0; i < TAGS; ++i) {
-            csv += std::to_string(4000000000000 + i) + ";Artikel " + std::to_string(i) + ";" + std::to_string(i % 90) +
-                   ",99\n";
-        }
-        return parse_data_table(csv);
-    }();
+    static const DataTable table = parse_data_table(_csv());
     return table;
 }
 
@@ -135,6 +157,42 @@ void _stale(benchmark::State& state, Backend& b)
     }
 }
 
+// The whole command `lumeva-cli tags --stale LAYOUT TABLE` as a user runs it:
+// the layout and the table read, every tag listed with its state.
+void _stale_command(benchmark::State& state, const Backend& b, const fs::path& dir)
+{
+    const fs::path layout = dir / LAYOUT;
+    const fs::path csv = dir / "preise.csv";
+    const fs::path err = dir / "tags.err";
+    std::ofstream(layout, std::ios::binary) << LAYOUT_BYTES;
+    std::ofstream(csv, std::ios::binary) << _csv();
+    const std::vector<std::string> args = {LUMEVA_CLI_EXE, "tags",         "--register", b.place,
+                                           "--stale",      layout.string(), csv.string()};
+    std::vector<char*> argv;
+    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    for (auto _ : state) {
+        posix_spawn_file_actions_t files;
+        posix_spawn_file_actions_init(&files);
+        posix_spawn_file_actions_addopen(&files, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+        posix_spawn_file_actions_addopen(&files, STDERR_FILENO, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        pid_t pid = -1;
+        const int spawned = posix_spawn(&pid, LUMEVA_CLI_EXE, &files, nullptr, argv.data(), environ);
+        posix_spawn_file_actions_destroy(&files);
+        int status = 0;
+        if (spawned != 0 || waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+            state.SkipWithError("lumeva-cli tags --stale failed");
+            break;
+        }
+    }
+    // One in ten rows changed its price since its tag was written.
+    std::ifstream in(err);
+    const std::string told((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    // "100000 Tags, 10000 veraltet." in whichever language the messages are.
+    if (told.rfind("100000 ", 0) != 0 || told.find(", 10000 ") == std::string::npos)
+        state.SkipWithError(("unexpected count: " + told).c_str());
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -150,9 +208,22 @@ int main(int argc, char** argv)
     _fill(sqlite.place);
     sqlite.reg = TagRegister::open(sqlite.place);
     benchmark::RegisterBenchmark("Register/sqlite/LookupByUid", [](benchmark::State& s) { _lookup(s, sqlite); });
-    benchmark::RegisterBenchmark("Register/sqlite/ClaimAndRecord", [](benchmark::State& s) { _claim_and_record(s, sqlite); });
     benchmark::RegisterBenchmark("Register/sqlite/StaleOf100000Tags", [](benchmark::State& s) { _stale(s, sqlite); })
         ->Unit(benchmark::kMillisecond);
+    static fs::path scratch = dir;
+    benchmark::RegisterBenchmark("Register/sqlite/TagsStaleCommand",
+                                 [](benchmark::State& s) { _stale_command(s, sqlite, scratch); })
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime();
+    // Last: its records make tags current, which the staleness runs count.
+    benchmark::RegisterBenchmark("Register/sqlite/ClaimAndRecord", [](benchmark::State& s) { _claim_and_record(s, sqlite); });
+    // What every update and `tags --stale` does first: the table's rows by key, each key checked.
+    benchmark::RegisterBenchmark("Register/KeyedTableOf100000Rows", [](benchmark::State& s) {
+        for (auto _ : s) {
+            const LayoutTable table("/shop/" + LAYOUT, LAYOUT_BYTES, {"Name", "Preis"}, _table(), "EAN");
+            benchmark::DoNotOptimize(table.keys().data());
+        }
+    })->Unit(benchmark::kMillisecond);
 
 #ifdef LUMEVA_BENCH_POSTGRES
     static std::unique_ptr<test::PgCluster> cluster = std::make_unique<test::PgCluster>();
@@ -162,10 +233,14 @@ int main(int argc, char** argv)
         _fill(postgres.place);
         postgres.reg = TagRegister::open(postgres.place);
         benchmark::RegisterBenchmark("Register/postgres/LookupByUid", [](benchmark::State& s) { _lookup(s, postgres); });
-        benchmark::RegisterBenchmark("Register/postgres/ClaimAndRecord",
-                                     [](benchmark::State& s) { _claim_and_record(s, postgres); });
         benchmark::RegisterBenchmark("Register/postgres/StaleOf100000Tags", [](benchmark::State& s) { _stale(s, postgres); })
             ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark("Register/postgres/TagsStaleCommand",
+                                     [](benchmark::State& s) { _stale_command(s, postgres, scratch); })
+            ->Unit(benchmark::kMillisecond)
+            ->UseRealTime();
+        benchmark::RegisterBenchmark("Register/postgres/ClaimAndRecord",
+                                     [](benchmark::State& s) { _claim_and_record(s, postgres); });
     } else {
         std::fprintf(stderr, "PostgreSQL skipped: %s\n", cluster->unavailable().c_str());
     }

@@ -6,7 +6,11 @@
 #include "test_pictures.h"
 
 #include "app/series_dialog.h"
+#include "app/series_register_box.h"
 #include "app/series_run.h"
+#include "register/register_db.h"
+#include "register/register_place.h"
+#include "register/tag_register.h"
 #include "model/layout_fields.h"
 #include "render/scene.h"
 #include "render/tag_bitmap.h"
@@ -14,6 +18,8 @@
 
 #include <QComboBox>
 #include <QFile>
+#include <QLineEdit>
+#include <QSettings>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
@@ -157,13 +163,14 @@ TEST_F(SeriesWindow, ChoosingACsvFillsTheTable)
     auto* view = part<QTableView>(a, "series_table");
     const QAbstractItemModel* model = view->model();
     ASSERT_EQ(model->rowCount(), 2);
-    ASSERT_EQ(model->columnCount(), 4);  // the status, then the table's columns
+    ASSERT_EQ(model->columnCount(), 5);  // the status, the tag's UID, then the table's columns
     EXPECT_EQ(model->headerData(0, Qt::Horizontal).toString(), "Status");
-    EXPECT_EQ(model->headerData(1, Qt::Horizontal).toString(), "Name");
-    EXPECT_EQ(model->headerData(3, Qt::Horizontal).toString(), "Preis");
+    EXPECT_EQ(model->headerData(1, Qt::Horizontal).toString(), "Tag");
+    EXPECT_EQ(model->headerData(2, Qt::Horizontal).toString(), "Name");
+    EXPECT_EQ(model->headerData(4, Qt::Horizontal).toString(), "Preis");
     EXPECT_EQ(model->headerData(0, Qt::Vertical).toString(), "1");  // rows counted as users count them
-    EXPECT_EQ(model->index(0, 3).data().toString(), "1,50");
-    EXPECT_EQ(model->index(1, 1).data().toString(), "Bernd");
+    EXPECT_EQ(model->index(0, 4).data().toString(), "1,50");
+    EXPECT_EQ(model->index(1, 2).data().toString(), "Bernd");
     EXPECT_EQ(d->current_row(), 0);
     EXPECT_EQ(count_text(), "0 von 2 geschrieben");
     EXPECT_EQ(part<QLabel>(a, "series_file")->text(), "data.csv: 2 Zeilen");
@@ -314,6 +321,9 @@ TEST_F(SeriesWindow, AWrittenRowNamesTheUidOfItsTag)
     for (std::size_t row = 0; row < 3; ++row) {
         EXPECT_TRUE(status_of(d, row).startsWith("geschrieben (Tag 04A1B2, " + QString::fromStdString(READER) + ", "))
             << status_of(d, row).toStdString();
+        // In a column of its own, whole however wide the status is.
+        EXPECT_EQ(part<QTableView>(a, "series_table")->model()->index(static_cast<int>(row), 1).data().toString(),
+                  "04A1B2");
     }
 }
 
@@ -482,6 +492,9 @@ TEST_F(SeriesWindow, AFailedRowStaysMarkedAndTheNextStartWritesIt)
     EXPECT_EQ(d->rows().state(0), SeriesRowState::written);
     EXPECT_EQ(d->rows().state(1), SeriesRowState::failed);
     EXPECT_TRUE(status_of(d, 1).startsWith("fehlgeschlagen: ")) << status_of(d, 1).toStdString();
+    // The written row names its tag; the failed one no tag, as it goes to the next.
+    EXPECT_EQ(d->rows().tag_text(0), "ohne Kennung");
+    EXPECT_EQ(d->rows().tag_text(1), "");
     EXPECT_EQ(d->rows().state(2), SeriesRowState::open);
     EXPECT_EQ(count_text(), "1 von 3 geschrieben, 1 fehlgeschlagen");
     EXPECT_EQ(received_pictures(h.pcsc).size(), 1u);
@@ -582,6 +595,120 @@ TEST_F(SeriesWindow, ASeriesThatEndsWhileTheCloseQuestionIsOpenClosesOnJa)
     a.stop_series();
     TagHand hand{h.pcsc};
     EXPECT_TRUE(hand.play(a, 1));
+}
+
+// The series window's register part: the key column, the register file or
+// address, its password apart.
+struct SeriesRegister : SeriesWindow {
+    std::string register_file = dir.filePath("register.sqlite").toStdString();
+
+    // The layout saved and the table open, the key column and the register chosen.
+    SeriesDialog* open_keyed(const char* key, bool save = true)
+    {
+        if (save) {
+            h.dialogs->file_answers.push_back(dir.filePath("badge.lumeva"));
+            EXPECT_TRUE(a.save_layout_as());
+        }
+        SeriesDialog* d = open(write_csv("Name;Code;Gruppe\nAnna;A-1;x\nBernd;B-2;x\nClara;C-3;y\n"));
+        auto* combo = part<QComboBox>(a, "series_key_combo");
+        combo->setCurrentIndex(combo->findText(key));
+        part<QLineEdit>(a, "series_register_place")->setText(QString::fromStdString(register_file));
+        return d;
+    }
+};
+
+TEST_F(SeriesRegister, ASeriesWithAKeyColumnBindsEveryTagItWritesToItsRow)
+{
+    SeriesDialog* d = open_keyed("Code");
+    ASSERT_NE(d, nullptr);
+    h.pcsc.uids[READER] = {0x04, 0xA1, 0xB2};
+    TagHand hand{h.pcsc};
+    part<QPushButton>(a, "series_start")->click();
+    ASSERT_TRUE(hand.play(a, 2));
+    ASSERT_TRUE(h.dialogs->errors().empty()) << h.dialogs->errors()[0].toStdString();
+    TagRegister reg(open_sqlite_db(register_file));
+    const auto history = reg.history();
+    ASSERT_EQ(history.size(), 3u);
+    for (std::size_t row = 0; row < 3; ++row) {
+        EXPECT_EQ(history[row].row_key, std::string(1, char('A' + row)) + "-" + std::to_string(row + 1));
+        EXPECT_EQ(history[row].uid, "04A1B2");
+        EXPECT_EQ(history[row].layout, "badge.lumeva");
+        EXPECT_EQ(history[row].key_column, "Code");
+    }
+    // The window opened again chooses the same column.
+    open(write_csv("Name;Code\nDora;D-4\n", "more.csv"));
+    EXPECT_EQ(part<QComboBox>(a, "series_key_combo")->currentText(), "Code");
+}
+
+TEST_F(SeriesRegister, WithoutAKeyOrASavedLayoutNothingIsWritten)
+{
+    struct Case {
+        const char* what;
+        const char* key;
+        bool save;
+        QString error;
+    };
+    const std::vector<Case> cases = {
+        {"a column with a value twice", "Gruppe", true, "Der Schlüssel „x“ steht in Zeile 1 und in Zeile 2"},
+        {"an unsaved layout", "Code", false, "Das Register braucht das gespeicherte Layout: bitte zuerst speichern."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Harness fresh{Harness::all_facilities(), Harness::built_assets(), {READER}};
+        App& w = *fresh.app;
+        w.add_textfield();
+        change_selected(w, [&](LayoutObject& o) { o.text = "{{Name}}"; });
+        if (c.save) {
+            fresh.dialogs->file_answers.push_back(dir.filePath("plain.lumeva"));
+            ASSERT_TRUE(w.save_layout_as());
+        }
+        fresh.dialogs->file_answers.push_back(write_csv("Name;Code;Gruppe\nAnna;A-1;x\nBernd;B-2;x\n"));
+        part<QPushButton>(w, "btn_series")->click();
+        auto* combo = part<QComboBox>(w, "series_key_combo");
+        combo->setCurrentIndex(combo->findText(c.key));
+        part<QLineEdit>(w, "series_register_place")->setText(QString::fromStdString(register_file));
+        // Neither Start nor Aktualisieren writes.
+        for (const char* button : {"series_start", "series_update"}) {
+            part<QPushButton>(w, button)->click();
+            EXPECT_FALSE(w.series_running()) << button;
+        }
+        ASSERT_FALSE(fresh.dialogs->errors().empty());
+        EXPECT_EQ(fresh.dialogs->errors().back(), c.error);
+        EXPECT_TRUE(received_pictures(fresh.pcsc).empty());
+    }
+}
+
+TEST_F(SeriesRegister, APasswordIsMaskedKeptApartAndNeverShown)
+{
+    SeriesDialog* d = open_keyed("Code");
+    ASSERT_NE(d, nullptr);
+    auto* place = part<QLineEdit>(a, "series_register_place");
+    auto* password = part<QLineEdit>(a, "series_register_password");
+    // The address typed with its password: on leaving the field it moves into the masked one.
+    const QString typed = "postgresql://anna:sehr%20geheim@localhost/tags?host=" + dir.filePath("nothing") + "&port=1";
+    place->setText(typed);
+    emit place->editingFinished();
+    EXPECT_EQ(place->text(), "postgresql://anna@localhost/tags?host=" + dir.filePath("nothing") + "&port=1");
+    EXPECT_EQ(password->text(), "sehr geheim");
+    EXPECT_EQ(password->echoMode(), QLineEdit::Password);
+    EXPECT_FALSE(password->isHidden());
+    const SeriesRegisterBox& box = d->register_box();
+    EXPECT_FALSE(box.shown_register().contains("geheim"));
+    EXPECT_EQ(split_password(box.register_to_open()).password, "sehr geheim");
+    // The settings keep both as typed; a file needs no password field.
+    QSettings settings(h.settings_dir.filePath("lumeva.ini"), QSettings::IniFormat);
+    EXPECT_EQ(settings.value("register/place").toString(), place->text());
+    EXPECT_EQ(settings.value("register/password").toString(), "sehr geheim");
+    // A server that cannot be reached is told without the password.
+    part<QPushButton>(a, "series_start")->click();
+    EXPECT_FALSE(a.series_running());
+    ASSERT_EQ(h.dialogs->errors().size(), 1u);
+    EXPECT_TRUE(h.dialogs->errors()[0].contains("nicht erreichbar")) << h.dialogs->errors()[0].toStdString();
+    EXPECT_FALSE(h.dialogs->errors()[0].contains("geheim")) << h.dialogs->errors()[0].toStdString();
+    EXPECT_FALSE(d->message().contains("geheim"));
+    place->setText(QString::fromStdString(register_file));
+    emit place->editingFinished();
+    EXPECT_TRUE(password->isHidden());
 }
 
 // The status cell as the table shows it.

@@ -80,31 +80,14 @@ PgCluster::~PgCluster()
         std::error_code ec;
         fs::remove_all(dir_, ec);
     }
-    _end_watchdog();
+    watchdog_.reset();
 }
 
 void PgCluster::_start_watchdog()
 {
-    const std::string line = "runuser -u postgres -- " + _BIN.string() + "/pg_ctl -D '" + (dir_ / "data").string() +
-                             "' -m immediate -w stop >/dev/null 2>&1; rm -rf '" + dir_.string() + "'";
-    const pid_t parent = ::getpid();
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        // Only calls that are safe after a fork of a threaded process, until exec.
-        ::setsid();
-        while (::getppid() == parent) ::usleep(200 * 1000);
-        ::execl("/bin/sh", "sh", "-c", line.c_str(), static_cast<char*>(nullptr));
-        ::_exit(127);
-    }
-    if (pid > 0) watchdog_ = pid;
-}
-
-void PgCluster::_end_watchdog()
-{
-    if (watchdog_ <= 0) return;
-    ::kill(watchdog_, SIGKILL);
-    ::waitpid(watchdog_, nullptr, 0);
-    watchdog_ = -1;
+    watchdog_ = std::make_unique<Watchdog>("runuser -u postgres -- " + _BIN.string() + "/pg_ctl -D '" +
+                                           (dir_ / "data").string() + "' -m immediate -w stop >/dev/null 2>&1; rm -rf '" +
+                                           dir_.string() + "'");
 }
 
 bool PgCluster::start()

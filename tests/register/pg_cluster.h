@@ -9,7 +9,10 @@
 // removes the folder when the test process dies without cleaning up (a crash, a
 // timeout's kill).
 
+#include "tests/register/watchdog.h"
+
 #include <filesystem>
+#include <memory>
 #include <string>
 
 namespace lumeva::test {
@@ -35,11 +38,10 @@ public:
 
 private:
     void _start_watchdog();
-    void _end_watchdog();
 
     std::filesystem::path dir_;
     int port_ = 0;
-    int watchdog_ = -1;  // its process id
+    std::unique_ptr<Watchdog> watchdog_;
     bool made_ = false;
     bool running_ = false;
     std::string unavailable_;

@@ -177,6 +177,33 @@ TEST(RegisterPlace, PasswordsAreNeverShown)
     EXPECT_FALSE(is_postgres_place("register.sqlite"));
 }
 
+TEST(RegisterPlace, APasswordIsKeptApartAndGoesBackAsAParameter)
+{
+    struct Case {
+        std::string typed, place, password;
+    };
+    const std::vector<Case> cases = {
+        {"postgresql://anna:geheim@db.example/tags", "postgresql://anna@db.example/tags", "geheim"},
+        {"postgresql://anna:ge%40h%3Aeim@db/tags", "postgresql://anna@db/tags", "ge@h:eim"},
+        {"postgresql://anna@db/tags?password=ge%26heim&sslmode=require", "postgresql://anna@db/tags?sslmode=require",
+         "ge&heim"},
+        {"postgresql://db/tags", "postgresql://db/tags", ""},
+        {"/home/anna/register:geheim@x.sqlite", "/home/anna/register:geheim@x.sqlite", ""},
+    };
+    for (const auto& c : cases) {
+        const PlaceAndPassword parts = split_password(c.typed);
+        EXPECT_EQ(parts.place, c.place) << c.typed;
+        EXPECT_EQ(parts.password, c.password) << c.typed;
+        // Put back, the password reaches the server and the shown place stays without it.
+        const std::string url = with_password(parts.place, parts.password);
+        EXPECT_EQ(shown_place(url), parts.place) << url;
+        EXPECT_EQ(split_password(url).password, c.password) << url;
+    }
+    EXPECT_EQ(with_password("postgresql://anna@db/tags", "a b&c"), "postgresql://anna@db/tags?password=a%20b%26c");
+    EXPECT_EQ(with_password("postgresql:///tags?host=/run/pg", "x"), "postgresql:///tags?host=/run/pg&password=x");
+    EXPECT_EQ(with_password("register.sqlite", "x"), "register.sqlite");
+}
+
 TEST(RegisterPlace, ALostServerStopsWithAMessageWithoutThePassword)
 {
     test::PgCluster cluster;

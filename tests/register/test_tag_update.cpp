@@ -86,7 +86,7 @@ TEST_F(TagUpdate, BoundTagsGetTheirOwnRowUnlessItIsCurrentGoneOrHeld)
         std::string note;
     };
     const std::vector<Case> cases = {
-        {std::nullopt, UpdateChoice::Kind::skip, 0, "ohne Kennung: kann keiner Zeile zugeordnet werden"},
+        {std::nullopt, UpdateChoice::Kind::skip, 0, "kann keiner Zeile zugeordnet werden"},
         {"04A0", UpdateChoice::Kind::current, 0, "aktuell (Schlüssel 40)"},
         {"04A1", UpdateChoice::Kind::write, 1, ""},
         {"04A2", UpdateChoice::Kind::skip, 0, "Zeile 42 fehlt in der Tabelle"},
@@ -96,8 +96,9 @@ TEST_F(TagUpdate, BoundTagsGetTheirOwnRowUnlessItIsCurrentGoneOrHeld)
         const UpdateChoice got = choose(*s, c.uid);
         EXPECT_EQ(got.kind, c.kind) << c.uid.value_or("-");
         EXPECT_EQ(got.note, c.note) << c.uid.value_or("-");
+        EXPECT_EQ(got.unknown, c.uid == "0BAD") << c.uid.value_or("-");
+        if (c.kind != UpdateChoice::Kind::skip) EXPECT_EQ(got.row, c.row) << c.uid.value_or("-");
         if (c.kind == UpdateChoice::Kind::write) {
-            EXPECT_EQ(got.row, c.row);
             EXPECT_EQ(got.bitmap, picture(c.row));
         }
     }
@@ -111,20 +112,26 @@ TEST_F(TagUpdate, BoundTagsGetTheirOwnRowUnlessItIsCurrentGoneOrHeld)
     EXPECT_EQ(choose(*s, "04A0", force).kind, UpdateChoice::Kind::write);
     // A claim is no write: both labels of 41 are still stale.
     EXPECT_EQ(s->remaining().stale, 2u);
+    // A forced update waits for every tag of the table's rows written before it
+    // began, but not for the tag whose row is gone.
+    EXPECT_EQ(s->remaining("9999-12-31T23:59:59Z").written_before, 3u);
+    EXPECT_EQ(s->remaining("2000-01-01T00:00:00Z").written_before, 0u);
 }
 
 TEST_F(TagUpdate, AMarkedCurrentTagIsNoLongerStale)
 {
     {
         auto s = session(PRICES);
-        write(*s, 0, "04A0");
+        write(*s, 1, "04A1");
     }
     // A field the picture does not show changes the row's content, not its picture.
     table_ = parse_data_table("EAN;Preis;Lager\n40;1,99;7\n41;2,49;1\n42;0,99;0\n");
     auto wide = std::make_unique<RegisterSession>(TagRegister::open(place_), layout_.string(),
                                                   std::vector<std::string>{"Preis", "Lager"}, table_, "EAN", 30);
     EXPECT_EQ(wide->remaining().stale, 1u);
-    EXPECT_EQ(choose(*wide, "04A0").kind, UpdateChoice::Kind::current);
+    const UpdateChoice current = choose(*wide, "04A1");
+    EXPECT_EQ(current.kind, UpdateChoice::Kind::current);
+    EXPECT_EQ(current.row, 1u);  // the row it shows, for a window to mark
     EXPECT_EQ(wide->remaining().stale, 0u);
 }
 

@@ -171,6 +171,23 @@ void ChildProcess::stop(double timeout_seconds)
     }
 }
 
+void ChildProcess::stop_group(double timeout_seconds)
+{
+    if (pid_ <= 0) return;
+    // The session's process group keeps the leader's id as long as one of its
+    // processes lives, even after the leader has ended.
+    if (kill(-pid_, SIGTERM) == 0) {
+        const double end = _now() + timeout_seconds;
+        while (_now() < end) {
+            running();  // collects the leader once it has ended
+            if (kill(-pid_, 0) != 0) break;
+            _sleep(0.02);
+        }
+        kill(-pid_, SIGKILL);
+    }
+    stop(timeout_seconds);
+}
+
 namespace {
 
 // Set once by enter_private_pcsc_namespace().

@@ -34,6 +34,10 @@ public:
     std::optional<int> wait(double timeout_seconds);
     // SIGTERM, then SIGKILL when it has not ended after timeout_seconds.
     void stop(double timeout_seconds = 5.0);
+    // The same for the process and everything it started in its session (a
+    // script's background jobs): SIGTERM to the whole process group, SIGKILL to
+    // what is left of it after timeout_seconds.
+    void stop_group(double timeout_seconds = 5.0);
 
 private:
     pid_t pid_ = -1;

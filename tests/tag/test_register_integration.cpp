@@ -9,6 +9,7 @@
 #include "register/tag_register.h"
 #include "render/scene.h"
 #include "tests/register/pg_cluster.h"
+#include "tests/register/watchdog.h"
 #include "tests/tag/pcsc_stack.h"
 
 #include <gtest/gtest.h>
@@ -200,6 +201,63 @@ TEST_F(RegisterStack, ASeriesBindsTagsAndAnUpdateRewritesOnlyTheStaleOnes)
     EXPECT_EQ(reg.history("04A001").size(), 2u);
 }
 
+TEST_F(RegisterStack, TagsWithoutUidAreRecordedByTimeAndReaderAndNamedAsSuch)
+{
+    write_table("EAN;Name;Preis\n4001;Käse;2,99\n4002;Brot;1,49\n");
+    // The first tag answers GET DATA with 6A 81.
+    start_tags(test::virtual_reader_port(), "series", {"--tags", "2", "--uid-list", ",04D001"});
+    const auto s = cli(with_table("series", {"--quiet"}));
+    ASSERT_EQ(s.exit_code, 0) << s.out << s.err;
+    EXPECT_EQ(_count(s.out, "Zeile 1 von 2: geschrieben (" + VIRTUAL_READER_0), 1u) << s.out;
+    EXPECT_EQ(_count(s.out, "Zeile 2 von 2: geschrieben (Tag 04D001, "), 1u) << s.out;
+    EXPECT_NE(s.err.find("1 Tags ohne Kennung: das Register kennt sie nur nach Zeit und Reader"), std::string::npos)
+        << s.err;
+    EXPECT_EQ(bindings(), (std::map<std::string, std::string>{{"04D001", "4002"}}));
+    {
+        TagRegister reg(open_sqlite_db(register_));
+        const std::vector<TagWrite> plain = reg.history("");
+        ASSERT_EQ(plain.size(), 1u);
+        EXPECT_FALSE(plain[0].uid);
+        EXPECT_EQ(plain[0].reader, VIRTUAL_READER_0);
+        EXPECT_EQ(plain[0].row_key, "4001");
+    }
+    ASSERT_EQ(tags_[0]->wait(10), std::optional<int>(0));
+    tags_.clear();
+    ASSERT_TRUE(test::wait_for_card(VIRTUAL_READER_0, false));
+
+    // Both prices change: the update finds no row for the tag without UID and says
+    // so, and writes the other.
+    write_table("EAN;Name;Preis\n4001;Käse;3,49\n4002;Brot;1,29\n");
+    start_tags(test::virtual_reader_port(), "update", {"--tags", "2", "--uid-list", ",04D001", "--take-idle", "2"});
+    const auto u = cli(with_table("update", {"--quiet"}));
+    ASSERT_EQ(u.exit_code, 0) << u.out << u.err;
+    EXPECT_EQ(_count(u.out, "Tag ohne Kennung: kann keiner Zeile zugeordnet werden"), 1u) << u.out;
+    EXPECT_EQ(_count(u.out, "Tag 04D001: Schlüssel 4002 geschrieben"), 1u) << u.out;
+    EXPECT_FALSE(fs::exists(dir_ / "update-1.png"));
+}
+
+TEST_F(RegisterStack, AForcedUpdateRewritesCurrentTagsAndEndsOnceEachIsWrittenAgain)
+{
+    write_table("EAN;Name;Preis\n4001;Käse;2,99\n4002;Brot;1,49\n");
+    start_tags(test::virtual_reader_port(), "series", {"--tags", "2", "--uid", "04C000"});
+    ASSERT_EQ(cli(with_table("series", {"--quiet"})).exit_code, 0);
+    ASSERT_EQ(tags_[0]->wait(10), std::optional<int>(0));
+    tags_.clear();
+    ASSERT_TRUE(test::wait_for_card(VIRTUAL_READER_0, false));
+
+    // Nothing is stale, yet each tag laid on is written once more.
+    start_tags(test::virtual_reader_port(), "forced", {"--tags", "2", "--uid-list", "04C001,04C000"});
+    const auto f = cli(with_table("update", {"--quiet", "--force"}));
+    ASSERT_EQ(f.exit_code, 0) << f.out << f.err;
+    EXPECT_EQ(_count(f.out, "Tag 04C001: Schlüssel 4002 geschrieben"), 1u) << f.out;
+    EXPECT_EQ(_count(f.out, "Tag 04C000: Schlüssel 4001 geschrieben"), 1u) << f.out;
+    EXPECT_NE(f.err.find("2 geschrieben, 0 aktuell"), std::string::npos) << f.err;
+    EXPECT_NE(f.err.find("Noch veraltet: 0 Tags; 0 Tags noch nicht neu geschrieben."), std::string::npos) << f.err;
+    EXPECT_EQ(test::tag_picture_mismatches(dir_ / "forced-1.png", picture_of("4002")), 0);
+    TagRegister reg(open_sqlite_db(register_));
+    EXPECT_EQ(reg.history().size(), 4u);
+}
+
 TEST_F(RegisterStack, AnUpdateKilledDuringTheTransferLeavesTheRowStale)
 {
     write_table("EAN;Name;Preis\n4001;Käse;2,99\n");
@@ -248,6 +306,9 @@ protected:
     }
     void TearDown() override
     {
+        // A station's script, its pcscd and its command line, all at once.
+        for (auto& station : namespaced_) station->stop_group(10.0);
+        namespaced_watchdogs_.clear();
         RegisterStack::TearDown();
         cluster_.reset();
     }
@@ -284,10 +345,19 @@ protected:
         stations_.push_back(std::make_unique<test::ChildProcess>(
             std::vector<std::string>{"/usr/bin/unshare", "--mount", "--propagation", "private", "/bin/sh", "-c", script},
             dir_ / (name + ".out")));
-        return *stations_.back();
+        test::ChildProcess& station = *stations_.back();
+        namespaced_.push_back(&station);
+        // The script ends when the test process dies, its pcscd and its command
+        // line would not: the script's process group goes with the test.
+        const std::string group = std::to_string(station.pid());
+        namespaced_watchdogs_.push_back(std::make_unique<test::Watchdog>(
+            "kill -s TERM -- -" + group + " 2>/dev/null; sleep 3; kill -s KILL -- -" + group + " 2>/dev/null"));
+        return station;
     }
 
     std::unique_ptr<test::PgCluster> cluster_;
+    std::vector<test::ChildProcess*> namespaced_;
+    std::vector<std::unique_ptr<test::Watchdog>> namespaced_watchdogs_;
 };
 
 TEST_F(StationsStack, TwoStationsWithTwoReadersEachWriteEveryRowOnce)

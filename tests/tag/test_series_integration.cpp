@@ -374,15 +374,23 @@ TEST_F(SeriesStack, BadRowsFailBeforeAnyWrite)
          with_picture},
     };
     start_tags(0, 1, "tag");
-    for (const auto& k : cases) {
-        SCOPED_TRACE(k.what);
-        std::ofstream(layout_) << k.layout;
-        std::ofstream(data_) << k.data;
-        const auto r = series({});
-        EXPECT_EQ(r.exit_code, 1);
-        EXPECT_EQ(r.err, k.message);
-        EXPECT_EQ(r.out, "");
-        EXPECT_EQ(test::read_text(dir_ / "tag.log"), "");
+    // An update checks its rows as a series does, before any tag chooses one.
+    const std::string reg = (dir_ / "register.sqlite").string();
+    const std::vector<std::vector<std::string>> commands = {
+        {LUMEVA_CLI_EXE, "series", layout_.string(), data_.string()},
+        {LUMEVA_CLI_EXE, "update", layout_.string(), data_.string(), "--key", "Name", "--register", reg},
+    };
+    for (const auto& command : commands) {
+        for (const auto& k : cases) {
+            SCOPED_TRACE(command[1] + ": " + k.what);
+            std::ofstream(layout_) << k.layout;
+            std::ofstream(data_) << k.data;
+            const auto r = test::run_command(command, dir_);
+            EXPECT_EQ(r.exit_code, 1);
+            EXPECT_EQ(r.err, k.message);
+            EXPECT_EQ(r.out, "");
+            EXPECT_EQ(test::read_text(dir_ / "tag.log"), "");
+        }
     }
 }
 
