@@ -125,6 +125,9 @@ public:
     std::optional<int> preferred_camera_index() const { return preferred_camera_index_; }
 
     // --- window (app_window.cpp, app_events.cpp) ------------------------------
+    // Makes the object panels now; otherwise they are made when an object is
+    // first selected (app_panels.cpp).
+    void build_panels();
     void update_scroll_state();
     bool scrollbar_shown() const;
     QScrollBar* main_scrollbar() const;
@@ -296,7 +299,10 @@ private:
     void _fit_preview_area();
     void _update_view_controls();
     void _build_action_card(QVBoxLayout* column);
-    void _build_editor_area(QVBoxLayout* column);
+    // The editor area's place in the column, and the area with its panels.
+    void _place_editor_area(QVBoxLayout* column);
+    void _build_editor_area();
+    void _build_panels_when_needed();
     // Adds the record and selects it; one at its default spot steps off an object of its kind it would cover.
     void _add_record(LayoutObject obj, bool default_spot = true);
     // A picture file as a new picture object (centred on the display point, or on
@@ -425,7 +431,8 @@ private:
 
     // The editor area's switch of panel frames; the frame under the panel that
     // says why the object cannot be drawn, and the code panels' verdict lines.
-    PanelSwitcher* panel_switcher_ = nullptr;
+    PanelSwitcher* panel_switcher_ = nullptr;  // null until the panels are made
+    QVBoxLayout* editor_pack_ = nullptr;       // holds the editor area
     QWidget* object_problem_frame = nullptr;
     QLabel* object_problem_label_ = nullptr;
     QrPanel* qr_panel_ = nullptr;
@@ -449,6 +456,7 @@ private:
     bool code_check_on_release_ = false;  // a drag changed the layout
     std::unique_ptr<QSettings> settings_;
     std::vector<QWidget*> locked_while_writing_;  // the parts _lock_while_writing disables
+    bool writing_locked_ = false;                 // whether they are disabled now
     std::unique_ptr<RecentFiles> recent_;
     // While the open layout is an unsaved template: its file name, which the
     // first save proposes, and the table beside it, which "Serie…" offers.

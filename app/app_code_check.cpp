@@ -96,10 +96,11 @@ void App::_show_selected_code_verdict()
                 warning = verdict.status != CodeStatus::FIELDS;
             }
     }
-    if (obj->is(ObjectType::QR))
-        qr_panel_->show_verdict(line, warning, tooltip);
-    else
+    if (obj->is(ObjectType::QR)) {
+        if (qr_panel_) qr_panel_->show_verdict(line, warning, tooltip);
+    } else if (barcode_panel_) {
         barcode_panel_->show_verdict(line, warning, tooltip);
+    }
 }
 
 }  // namespace lumeva

@@ -15,9 +15,13 @@ QIcon application_icon()
     return icon;
 }
 
-void set_application_identity()
+void set_desktop_entry_name()
 {
     QGuiApplication::setDesktopFileName(QStringLiteral(LUMEVA_APP_ID));
+}
+
+void set_application_icon()
+{
     const QIcon icon = application_icon();
     if (!icon.isNull()) QGuiApplication::setWindowIcon(icon);
 }

@@ -57,7 +57,6 @@ QWidget* App::_build_object_problem_line(QWidget* area)
     object_problem_label_->setObjectName("object_problem_label");
     object_problem_label_->setFixedWidth(340);
     object_problem_label_->setWordWrap(true);
-    object_problem_label_->setStyleSheet("color: #C62828;");
     layout->addWidget(object_problem_label_, 0, Qt::AlignHCenter);
     frame->hide();
     return frame;

@@ -42,12 +42,45 @@ QWidget* _panel_frame(QWidget* area, const char* name, int above, int below, QWi
 
 }  // namespace
 
-void App::_build_editor_area(QVBoxLayout* column)
+void App::_place_editor_area(QVBoxLayout* column)
+{
+    // 14 px left and right, 0 above, 6 below.
+    auto* holder = new QWidget(main_content);
+    holder->setObjectName("editor_area_pack");
+    editor_pack_ = new QVBoxLayout(holder);
+    editor_pack_->setContentsMargins(14, 0, 14, 6);
+    column->addWidget(holder);
+    // The panels get each change report from here, in their place among the
+    // window's views.
+    connect(&events_, &DocumentEvents::changed, this,
+            [this](const ChangeReport& report) { panels_.changes().pass_on(report); });
+}
+
+void App::_build_panels_when_needed()
+{
+    // Nothing is selected at the start, so the panels are made with the first
+    // report that selects an object, before any view handles it.
+    connect(&events_, &DocumentEvents::changed, this, [this] {
+        if (!panel_switcher_ && document().store().selected()) _build_editor_area();
+    });
+}
+
+void App::build_panels()
+{
+    if (panel_switcher_) return;
+    _build_editor_area();
+    ChangeReport report;
+    report.selection = true;
+    panels_.changes().pass_on(report);
+}
+
+void App::_build_editor_area()
 {
     PanelSwitcher::Frames frames;
     QWidget* area = frames.area = new QWidget(main_content);
     area->setObjectName("editor_area");
     locked_while_writing_.push_back(area);
+    area->setEnabled(!writing_locked_);
     area->setFixedHeight(430);
     area->setMinimumWidth(400);
     auto* layout = frames.layout = new QVBoxLayout(area);
@@ -91,14 +124,8 @@ void App::_build_editor_area(QVBoxLayout* column)
                            frames.text, frames.group, object_problem_frame})
         layout->addWidget(frame);
     layout->addStretch(1);
-
-    // 14 px left and right, 0 above, 6 below.
-    auto* holder = new QWidget(main_content);
-    holder->setObjectName("editor_area_pack");
-    auto* pack = new QVBoxLayout(holder);
-    pack->setContentsMargins(14, 0, 14, 6);
-    pack->addWidget(area);
-    column->addWidget(holder);
+    editor_pack_->addWidget(area);
+    panel_switcher_->show_selected();
 }
 
 }  // namespace lumeva

@@ -39,6 +39,7 @@ void App::_lock_while_writing(bool busy)
         // An entry that loses the focus here applies nothing: what it holds is
         // applied when the user leaves it after the send.
         PanelContext::Switching switching(panels_);
+        writing_locked_ = busy;
         for (QWidget* part : locked_while_writing_) part->setEnabled(!busy);
     } catch (...) {
     }

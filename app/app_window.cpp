@@ -16,6 +16,7 @@
 #include "app/series_precheck.h"
 #include "app/settings.h"
 #include "app/title_badge.h"
+#include "app/window_style.h"
 #include "tag/pcsc_lite_api.h"
 
 #include <QApplication>
@@ -95,7 +96,7 @@ App::App(AppOptions options)
       open_url_(options.open_url ? std::move(options.open_url)
                                  : [](const QUrl& url) { QDesktopServices::openUrl(url); })
 {
-    setStyleSheet("QMainWindow, QWidget#main_content { background: white; }");
+    setStyleSheet(window_style_sheet());
     resize(430, 800);
     setAcceptDrops(true);
     setMinimumSize(430, 1);
@@ -117,6 +118,7 @@ App::App(AppOptions options)
                     ? std::make_unique<QSettings>(QStringLiteral("Orvanto"), QStringLiteral("Lumeva"))
                     : std::make_unique<QSettings>(options.settings_file, QSettings::IniFormat);
     recent_ = std::make_unique<RecentFiles>(*settings_);
+    _build_panels_when_needed();
     _read_view_settings();
     create_ui();
     // After the panels have switched: a selection's problem line goes under its
@@ -136,7 +138,7 @@ App::App(AppOptions options)
     _update_title();
     refresh();
     run_guarded([this] { preview_->show_on(preview_canvas); });
-    panel_switcher_->show_selected();
+    if (panel_switcher_) panel_switcher_->show_selected();
     poll_timer_ = options.poll_timer ? std::move(options.poll_timer) : qt_delayed_call(this);
     if (options.poll_readers) poll_timer_(READER_POLL_FIRST_MS, [this] { refresh_readers_periodic(); });
     qApp->installEventFilter(this);
@@ -174,7 +176,6 @@ void App::create_ui()
         if (value != 0) sideways->setValue(0);
     });
     main_canvas->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    main_canvas->setStyleSheet("QScrollArea { background: white; border: none; }");
     main_canvas->verticalScrollBar()->setSingleStep(SCROLL_UNIT);
     setCentralWidget(main_canvas);
 
@@ -184,6 +185,9 @@ void App::create_ui()
     QPalette pal = main_content->palette();
     pal.setColor(QPalette::Window, Qt::white);
     main_content->setPalette(pal);
+    // Inside the window before its controls are made, so each of them is
+    // styled once, under the window's style sheet.
+    main_canvas->setWidget(main_content);
     auto* column = new QVBoxLayout(main_content);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
@@ -194,7 +198,7 @@ void App::create_ui()
     _build_toolbar(column);
     _build_preview(column);
     _build_action_card(column);
-    _build_editor_area(column);
+    _place_editor_area(column);
     column->addStretch(1);
     // Holds the content at the window's width (see the main canvas's resize).
     content_width_ = new QWidget(main_content);
@@ -202,7 +206,6 @@ void App::create_ui()
     content_width_->setFixedHeight(0);
     column->addWidget(content_width_);
 
-    main_canvas->setWidget(main_content);
     main_canvas->installEventFilter(this);
     main_content->installEventFilter(this);
 }
@@ -218,7 +221,6 @@ void App::_build_header(QVBoxLayout* column)
         logo_label->setPixmap(QPixmap::fromImage(*logo));
         logo_label->setFixedSize(logo->size());
         logo_label->setCursor(Qt::PointingHandCursor);
-        logo_label->setStyleSheet("background: white;");
         layout->addWidget(logo_label, 0, Qt::AlignHCenter);
         layout->addSpacing(10);
     }
@@ -245,10 +247,6 @@ void App::_build_reader_row(QVBoxLayout* column)
     reader_combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     reader_combo->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     reader_combo->setMinimumWidth(0);
-    // The field white; the open list keeps the style's own highlight.
-    reader_combo->setStyleSheet("QComboBox { background: white; } "
-                                "QComboBox QAbstractItemView { background: white; color: black; "
-                                "selection-background-color: #00378A; selection-color: white; }");
     open_as_plain_list(reader_combo);
     layout->addWidget(reader_combo, 1);
     layout->addSpacing(4);
@@ -266,10 +264,6 @@ void App::_build_reader_row(QVBoxLayout* column)
     send_progress->setTextVisible(true);
     send_progress->setAlignment(Qt::AlignCenter);
     send_progress->setFocusPolicy(Qt::NoFocus);
-    // Dark text on a light fill, readable on both parts of the bar.
-    send_progress->setStyleSheet(
-        "QProgressBar { border: 1px solid #00378A; border-radius: 3px; background: white; color: #00378A; }"
-        "QProgressBar::chunk { background: #A9C1E8; }");
     send_progress->hide();
     column_layout->addSpacing(4);
     column_layout->addWidget(send_progress, 0, Qt::AlignHCenter);
@@ -337,9 +331,6 @@ QToolButton* App::_build_file_menu_button(QWidget* parent)
     btn_file_menu->setFixedSize(16, 44);
     btn_file_menu->setFocusPolicy(Qt::NoFocus);
     btn_file_menu->setAutoRaise(true);
-    btn_file_menu->setStyleSheet(
-        "QToolButton { color: #00378A; border: none; background: white; font-size: 14px; }"
-        "QToolButton::menu-indicator { image: none; }");
     btn_file_menu->setPopupMode(QToolButton::InstantPopup);
     file_menu_ = new QMenu(btn_file_menu);
     file_menu_->setObjectName("file_menu");

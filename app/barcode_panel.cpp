@@ -51,13 +51,7 @@ BarcodePanel::BarcodePanel(const IconSource& icons, QWidget* parent) : QWidget(p
     }
     type_menu_->setFont(QFont("Arial", 12));
     type_menu_->setMinimumContentsLength(11);
-    // No vertical padding: the list opens at the box's top edge, so with items
-    // as tall as the box the current type lies exactly under the pointer.
-    type_menu_->setStyleSheet(
-        "QComboBox { background: #ffffff; padding: 0px 8px 0px 8px; border: 1px solid #DEDCE0; }"
-        "QComboBox QAbstractItemView { background: #DEDCE0; selection-background-color: #DEDCE0;"
-        " selection-color: black; font: 12pt \"Arial\"; }"
-        "QComboBox QAbstractItemView::item { min-height: 44px; padding: 0px 8px 0px 8px; }");
+    // Its look, with items as tall as the box, comes from the window's style sheet.
     open_as_plain_list(type_menu_);
     // The item rule needs a delegate that follows the style sheet.
     type_menu_->setItemDelegate(new QStyledItemDelegate(type_menu_));

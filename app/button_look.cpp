@@ -2,6 +2,7 @@
 #include "app/button_look.h"
 
 #include "app/icons.h"
+#include "app/window_style.h"
 
 #include <QCoreApplication>
 #include <QFont>
@@ -17,6 +18,13 @@ namespace {
 constexpr const char* RELIEF_PROPERTY = "relief";
 constexpr const char* BACKGROUND_PROPERTY = "background";
 
+// The font of a button's text. A button that shows its icon keeps the
+// window's font: its size is fixed, yet measuring it would load this font.
+QFont _text_font()
+{
+    return QFont("Arial", 11, QFont::Bold);
+}
+
 QString _button_style(const QString& background, const QString& relief)
 {
     const QString border = relief == "sunken" ? QStringLiteral("2px inset #9AA8B5") : QStringLiteral("none");
@@ -27,9 +35,16 @@ QString _button_style(const QString& background, const QString& relief)
         .arg(background, border);
 }
 
+// A white button takes its look from the window's style sheet; one of another
+// background (the send button while it writes) carries a sheet of its own.
 void _restyle(QPushButton* btn)
 {
-    btn->setStyleSheet(_button_style(button_background(btn), button_relief(btn)));
+    const QString background = button_background(btn);
+    if (background == QLatin1String("white")) {
+        if (!btn->styleSheet().isEmpty()) btn->setStyleSheet(QString());
+        return;
+    }
+    btn->setStyleSheet(_button_style(background, button_relief(btn)));
 }
 
 }  // namespace
@@ -42,7 +57,7 @@ QString button_relief(const QPushButton* btn)
 
 void set_button_relief(QPushButton* btn, const QString& relief)
 {
-    btn->setProperty(RELIEF_PROPERTY, relief);
+    set_style_property(btn, RELIEF_PROPERTY, relief);
     _restyle(btn);
 }
 
@@ -54,15 +69,15 @@ QString button_background(const QPushButton* btn)
 
 void set_button_background(QPushButton* btn, const QString& colour)
 {
-    btn->setProperty(BACKGROUND_PROPERTY, colour);
+    set_style_property(btn, BACKGROUND_PROPERTY, colour);
     _restyle(btn);
 }
 
 void style_button(QPushButton* btn)
 {
     if (!btn) return;
-    btn->setProperty(BACKGROUND_PROPERTY, QStringLiteral("white"));
-    btn->setProperty(RELIEF_PROPERTY, QStringLiteral("flat"));
+    set_style_property(btn, BACKGROUND_PROPERTY, QStringLiteral("white"));
+    set_style_property(btn, RELIEF_PROPERTY, QStringLiteral("flat"));
     btn->setFlat(true);
     _restyle(btn);
 }
@@ -70,7 +85,7 @@ void style_button(QPushButton* btn)
 QPushButton* new_icon_button(QWidget* parent, const QString& text, int width, int height)
 {
     auto* btn = new QPushButton(text, parent);
-    btn->setFont(QFont("Arial", 11, QFont::Bold));
+    btn->setFont(_text_font());
     btn->setCursor(Qt::PointingHandCursor);
     btn->setFocusPolicy(Qt::TabFocus);
     btn->setFixedSize(width, height);
@@ -89,12 +104,16 @@ void set_button_icon(QPushButton* button, const IconSource& icons, const QString
         button->setIcon(QIcon(QPixmap::fromImage(*img)));
         button->setIconSize(size);
         button->setText(QString());
+        button->setFont(QFont());
         button->setFixedSize(size);
-        button->setProperty(BACKGROUND_PROPERTY, QStringLiteral("white"));
+        set_style_property(button, BACKGROUND_PROPERTY, QStringLiteral("white"));
         _restyle(button);
         return;
     }
-    if (fallback_text) button->setText(*fallback_text);
+    if (fallback_text) {
+        button->setFont(_text_font());
+        button->setText(*fallback_text);
+    }
 }
 
 QString toggle_tooltip(const QString& action, bool on)

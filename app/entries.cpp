@@ -10,7 +10,6 @@ NumberEntry::NumberEntry(QWidget* parent) : QLineEdit(parent)
 {
     setAlignment(Qt::AlignCenter);
     setFont(QFont("Arial", 12));
-    setStyleSheet("QLineEdit { background: #DEDCE0; border: none; }");
 }
 
 void NumberEntry::keyPressEvent(QKeyEvent* e)
@@ -83,10 +82,7 @@ void ContentEntry::focusOutEvent(QFocusEvent* e)
     NumberEntry::focusOutEvent(e);
 }
 
-FreeTextBox::FreeTextBox(QWidget* parent) : QPlainTextEdit(parent)
-{
-    setStyleSheet("QPlainTextEdit { background: #DEDCE0; border: none; }");
-}
+FreeTextBox::FreeTextBox(QWidget* parent) : QPlainTextEdit(parent) {}
 
 void FreeTextBox::keyPressEvent(QKeyEvent* e)
 {

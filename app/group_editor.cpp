@@ -22,7 +22,7 @@ constexpr const char* ROTATION_ENTRY = "group_rotation";
 GroupEditor::GroupEditor(PanelContext& context, GroupPanel* panel, const Preview& preview, QObject* parent)
     : QObject(parent), context_(context), panel_(panel), preview_(preview)
 {
-    connect(&context_.events(), &DocumentEvents::changed, this, &GroupEditor::_on_changed);
+    connect(&context_.changes(), &PanelChanges::changed, this, &GroupEditor::_on_changed);
     // The group's place follows each new picture of the layout.
     connect(&preview_, &Preview::composed, this, [this] {
         if (_ids().size() > 1) _refill();

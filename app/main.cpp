@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "app/after_first_paint.h"
 #include "app/app.h"
 #include "app/app_icon.h"
 #include "app/editor_arguments.h"
@@ -87,7 +88,7 @@ int main(int argc, char** argv)
     // The probe runs before the toolkit and the camera library are started.
     const lumeva::Facilities facilities = lumeva::probe_facilities();
     QApplication application(argc, argv);
-    lumeva::set_application_identity();
+    lumeva::set_desktop_entry_name();
     // The editor writes no log: decoder warnings about a broken picture and the
     // like are dropped, the user sees the outcome in the window.
 
@@ -106,6 +107,13 @@ int main(int argc, char** argv)
     options.facilities = facilities;
     options.base_dir = lumeva::asset_base_dir(QCoreApplication::applicationDirPath().toStdString(), "Icons");
     lumeva::App window(std::move(options));
+    // Right after the first paint (and after the paint report, hooked later):
+    // the window's icon for the window manager, and the object panels, ready
+    // before the first click selects an object.
+    lumeva::after_first_paint(&window, [&window] {
+        lumeva::set_application_icon();
+        window.build_panels();
+    });
     std::unique_ptr<FirstPaintReport> first_paint;
     if (qEnvironmentVariableIsSet("LUMEVA_FIRST_PAINT")) {
         first_paint = std::make_unique<FirstPaintReport>(qgetenv("LUMEVA_FIRST_PAINT") == "exit");

@@ -4,6 +4,7 @@
 #include "app/document_events.h"
 #include "model/layout_object.h"
 
+#include <QObject>
 #include <QString>
 
 #include <functional>
@@ -11,6 +12,18 @@
 #include <string>
 
 namespace lumeva {
+
+// The document's change reports as the panels receive them. The window passes
+// each one on at the place among its views where the panels update, also once
+// the panels are made later than the views.
+class PanelChanges : public QObject {
+    Q_OBJECT
+public:
+    void pass_on(const ChangeReport& report) { emit changed(report); }
+
+signals:
+    void changed(const ChangeReport& report);
+};
 
 // What the object panels' editors share with the window: the document with its
 // change signal, the "Fehler" box, whether the panels are being switched (their
@@ -23,6 +36,8 @@ public:
     PanelContext(DocumentEvents& events, ErrorBox show_error);
 
     DocumentEvents& events() { return events_; }
+    // The change reports, for the panels' switcher and editors.
+    PanelChanges& changes() { return changes_; }
     Document& document() { return events_.document(); }
     // The selected object when it has the kind (any kind when none is given), else null.
     const LayoutObject* selected(std::optional<ObjectKind> kind = std::nullopt) const;
@@ -52,6 +67,7 @@ public:
 
 private:
     DocumentEvents& events_;
+    PanelChanges changes_;
     ErrorBox show_error_;
     int switching_ = 0;
     std::string failing_entry_;

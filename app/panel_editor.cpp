@@ -6,7 +6,7 @@ namespace lumeva {
 PanelEditor::PanelEditor(PanelContext& context, std::optional<ObjectKind> kind, QObject* parent)
     : QObject(parent), context_(context), kind_(kind)
 {
-    connect(&context_.events(), &DocumentEvents::changed, this, &PanelEditor::_on_changed);
+    connect(&context_.changes(), &PanelChanges::changed, this, &PanelEditor::_on_changed);
 }
 
 void PanelEditor::_on_changed(const ChangeReport& report)

@@ -2,6 +2,7 @@
 #include "app/panel_parts.h"
 
 #include "app/entries.h"
+#include "app/window_style.h"
 
 #include <QFontMetrics>
 #include <QComboBox>
@@ -71,15 +72,14 @@ QString _fitted(const QLabel* label, const QString& text)
 
 void show_verdict_line(QLabel* label, const QString& line, bool warning, const QString& tooltip)
 {
-    const QString style = warning ? "color: #C62828;" : "color: #616161;";
-    if (label->styleSheet() != style) label->setStyleSheet(style);
+    set_style_property(label, "verdict", warning ? QStringLiteral("warning") : QStringLiteral("note"));
     label->setText(_fitted(label, line));
     label->setToolTip(tooltip.isEmpty() ? line : tooltip);
 }
 
 void open_as_plain_list(QComboBox* combo)
 {
-    combo->setStyleSheet(combo->styleSheet() + QStringLiteral(" QComboBox { combobox-popup: 0; }"));
+    set_style_property(combo, "plain_list", QStringLiteral("true"));
 }
 
 }  // namespace lumeva

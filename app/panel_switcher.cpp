@@ -10,7 +10,7 @@ namespace lumeva {
 PanelSwitcher::PanelSwitcher(PanelContext& context, Frames frames, QWidget* focus_owner, QObject* parent)
     : QObject(parent), context_(context), frames_(frames), focus_owner_(focus_owner)
 {
-    connect(&context_.events(), &DocumentEvents::changed, this, &PanelSwitcher::_on_changed);
+    connect(&context_.changes(), &PanelChanges::changed, this, &PanelSwitcher::_on_changed);
 }
 
 QWidget* PanelSwitcher::frame_of(ObjectKind kind) const

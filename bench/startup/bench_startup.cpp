@@ -2,10 +2,14 @@
 // Starts build/bin/lumeva on the offscreen platform as a child process, which
 // writes "painted" once its window has been painted (LUMEVA_FIRST_PAINT).
 // LUMEVA_BENCH_PLATFORM=xcb (with DISPLAY, see run_xvfb.sh) starts it on an X
-// server instead.
+// server instead. LUMEVA_BENCH_EDITOR names another editor program to start
+// (an older build, to compare it in the same run).
 // BM_StartToFirstPaint: wall time from the start of the process to that line;
 // BM_MinimalWindowToFirstPaint the same for an empty Qt window, the floor of
 // the toolkit and the dynamic linker.
+// BM_EditorBesideMinimalWindow: both, one start of each in turn, so that a busy
+// machine slows both alike: medians and quartiles of each, the median of the
+// ratio of each pair, and the processor time each took up to its first paint.
 // BM_IdleFootprint: the shared libraries mapped and the resident memory one
 // second after the first paint.
 #include <benchmark/benchmark.h>
@@ -17,9 +21,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <set>
 #include <sstream>
@@ -33,10 +39,16 @@ namespace {
 
 constexpr int PAINT_TIMEOUT_MS = 10000;
 
+const char* _editor_program()
+{
+    const char* other = std::getenv("LUMEVA_BENCH_EDITOR");
+    return other && *other ? other : LUMEVA_EDITOR;
+}
+
 // A running editor; killed and reaped when it goes.
 class Editor {
 public:
-    explicit Editor(const char* program = LUMEVA_EDITOR)
+    explicit Editor(const char* program = _editor_program())
     {
         const char* platform = std::getenv("LUMEVA_BENCH_PLATFORM");
         std::vector<std::string> env;
@@ -104,6 +116,19 @@ public:
         return static_cast<int>(libraries.size());
     }
 
+    // The processor time of all its threads so far, in milliseconds.
+    double cpu_ms() const
+    {
+        double ns = 0;
+        std::error_code ec;
+        for (const auto& task : std::filesystem::directory_iterator("/proc/" + std::to_string(pid_) + "/task", ec)) {
+            std::ifstream stat(task.path() / "schedstat");
+            double run = 0;
+            if (stat >> run) ns += run;
+        }
+        return ns / 1e6;
+    }
+
     // VmRSS in megabytes (10^6 bytes).
     double resident_mb() const
     {
@@ -134,7 +159,7 @@ void start_to_first_paint(benchmark::State& state, const char* program)
 }
 void BM_StartToFirstPaint(benchmark::State& state)
 {
-    start_to_first_paint(state, LUMEVA_EDITOR);
+    start_to_first_paint(state, _editor_program());
 }
 BENCHMARK(BM_StartToFirstPaint)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 
@@ -143,6 +168,56 @@ void BM_MinimalWindowToFirstPaint(benchmark::State& state)
     start_to_first_paint(state, LUMEVA_MINIMAL_WINDOW);
 }
 BENCHMARK(BM_MinimalWindowToFirstPaint)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+
+// The value below which the given share of the sorted values lies.
+double _quantile(std::vector<double> values, double share)
+{
+    if (values.empty()) return 0;
+    std::sort(values.begin(), values.end());
+    const double at = share * static_cast<double>(values.size() - 1);
+    const auto low = static_cast<std::size_t>(at);
+    const std::size_t high = std::min(low + 1, values.size() - 1);
+    return values[low] + (values[high] - values[low]) * (at - static_cast<double>(low));
+}
+
+void BM_EditorBesideMinimalWindow(benchmark::State& state)
+{
+    constexpr int PAIRS = 30;
+    std::vector<double> editor, minimal, ratio, editor_cpu, minimal_cpu, cpu_ratio;
+    for (auto _ : state) {
+        for (int i = 0; i < PAIRS; ++i) {
+            double wall[2], cpu[2];
+            const char* programs[2] = {_editor_program(), LUMEVA_MINIMAL_WINDOW};
+            for (int p = 0; p < 2; ++p) {
+                const auto start = std::chrono::steady_clock::now();
+                Editor run(programs[p]);
+                if (!run.wait_for_paint()) {
+                    state.SkipWithError("a program did not paint");
+                    return;
+                }
+                wall[p] = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+                cpu[p] = run.cpu_ms();
+            }
+            editor.push_back(wall[0]);
+            minimal.push_back(wall[1]);
+            ratio.push_back(wall[0] / wall[1]);
+            editor_cpu.push_back(cpu[0]);
+            minimal_cpu.push_back(cpu[1]);
+            cpu_ratio.push_back(cpu[0] / cpu[1]);
+        }
+    }
+    state.counters["editor_ms"] = _quantile(editor, 0.5);
+    state.counters["editor_q1_ms"] = _quantile(editor, 0.25);
+    state.counters["editor_q3_ms"] = _quantile(editor, 0.75);
+    state.counters["minimal_ms"] = _quantile(minimal, 0.5);
+    state.counters["minimal_q1_ms"] = _quantile(minimal, 0.25);
+    state.counters["minimal_q3_ms"] = _quantile(minimal, 0.75);
+    state.counters["ratio"] = _quantile(ratio, 0.5);
+    state.counters["editor_cpu_ms"] = _quantile(editor_cpu, 0.5);
+    state.counters["minimal_cpu_ms"] = _quantile(minimal_cpu, 0.5);
+    state.counters["cpu_ratio"] = _quantile(cpu_ratio, 0.5);
+}
+BENCHMARK(BM_EditorBesideMinimalWindow)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void BM_IdleFootprint(benchmark::State& state)
 {

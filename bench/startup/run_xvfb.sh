@@ -11,4 +11,4 @@ xvfb=$!
 trap 'kill $xvfb; wait $xvfb 2>/dev/null' EXIT
 for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X$display" ] && break; sleep 0.1; done
 DISPLAY=":$display" LUMEVA_BENCH_PLATFORM=xcb taskset -c "$core" "$bin/bench_startup" \
-    --benchmark_filter='FirstPaint' --benchmark_repetitions=5 --benchmark_report_aggregates_only=true "$@"
+    --benchmark_filter='FirstPaint|BesideMinimal' --benchmark_repetitions=5 --benchmark_report_aggregates_only=true "$@"

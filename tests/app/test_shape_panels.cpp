@@ -41,6 +41,7 @@ TEST_F(Panels, ControlsSitAtTheirPlacesInEachPanel)
     };
     const QSize button;  // an icon button takes its icon's size
     const QSize number(56, 44);
+    a.build_panels();
     for (const Case &c : std::vector<Case>{{part<QPushButton>(a, "btn_rect_fill"), 0, button},
                                            {part<QPushButton>(a, "btn_rect_stroke"), 48, button},
                                            {part<QPushButton>(a, "btn_rect_stroke_thinner"), 188, button},

@@ -44,6 +44,9 @@ TEST(Window, StartsEmptyWithTitleSizeAndHiddenEditor)
     EXPECT_EQ(a.minimumSize(), QSize(430, 1));
     EXPECT_TRUE(a.document().store().empty());
     EXPECT_FALSE(a.document().store().selected_object_id());
+    // The panels are made once the window has shown, or with the first selection.
+    EXPECT_EQ(a.findChild<QWidget*>("editor_area"), nullptr);
+    a.build_panels();
     EXPECT_TRUE(part<QWidget>(a, "editor_area")->isHidden());
     EXPECT_TRUE(a.preview().boxes().empty());
     ASSERT_EQ(a.preview().photo().size(), QSize(380, 165));
@@ -71,6 +74,7 @@ TEST(Window, WithoutIconFilesButtonsShowFallbackTextsAt44AndNoLogo)
     QTemporaryDir empty;
     Harness h(Harness::all_facilities(), empty.path().toStdString());
     App& a = *h.app;
+    a.build_panels();
     const std::vector<std::pair<const char*, QString>> expected = {
         {"btn_new_layout", "N"},        {"btn_load_layout", "L"},      {"btn_save_layout", "S"},
         {"btn_export_layout", "E"},     {"btn_delete_object", "X"},    {"btn_duplicate_object", "D"},

@@ -19,8 +19,10 @@ namespace lumeva::test {
 namespace {
 
 // Every control's tooltip by object name.
-std::map<QString, QString> _tooltips(const App& app)
+// Of the whole window, its panels made.
+std::map<QString, QString> _tooltips(App& app)
 {
+    app.build_panels();
     std::map<QString, QString> out;
     for (const QWidget* w : app.findChildren<QWidget*>())
         if (!w->objectName().isEmpty() && !w->toolTip().isEmpty()) out[w->objectName()] = w->toolTip();
