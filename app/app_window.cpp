@@ -214,7 +214,7 @@ void App::_build_header(QVBoxLayout* column)
 {
     auto* header = _section(column, 6, 6);
     auto* layout = static_cast<QVBoxLayout*>(header->layout());
-    const auto logo = load_logo_image(icon_dir() / "orvanto.svg", 40, facilities_.svg);
+    const auto logo = load_logo_image(icon_dir() / LOGO_FILE, LOGO_HEIGHT, facilities_.svg);
     if (logo) {
         logo_label = new LogoLabel([this] { open_url_(QUrl(QString::fromUtf8(SHOP_URL))); }, header);
         logo_label->setObjectName("logo_label");

@@ -3,6 +3,7 @@
 
 #include "app/lanczos.h"
 
+#include <QCryptographicHash>
 #include <QFile>
 #include <QImageReader>
 #include <QPainter>
@@ -53,10 +54,29 @@ bool _is_svg_path(const QString& path)
     return path.endsWith(QLatin1String(".svg"), Qt::CaseInsensitive);
 }
 
+// The picture the build drew in advance from these SVG bytes, when it is there
+// and has the expected size (any size when `size` is empty); none otherwise, and
+// the SVG is drawn instead. Reading it spares parsing and drawing the SVG, and
+// the font lookups its text needs, before the window's first paint.
+std::optional<QImage> _prerendered(const std::filesystem::path& svg_file, const QByteArray& bytes,
+                                   const QString& size_text, QSize size)
+{
+    const QString name = QString::fromStdString(svg_file.stem().string());
+    const std::filesystem::path file = svg_file.parent_path() / PRERENDERED_FOLDER /
+                                       prerendered_file_name(name, bytes, size_text).toStdString();
+    const QString path = QString::fromStdString(file.string());
+    if (!QFile::exists(path)) return std::nullopt;
+    QImageReader reader(path, "png");
+    reader.setAllocationLimit(64);
+    QImage img = reader.read();
+    if (img.isNull() || (!size.isEmpty() && img.size() != size)) return std::nullopt;
+    return img.convertToFormat(QImage::Format_RGBA8888);
+}
+
 // The icons rendered so far, by their file's bytes and size: the window shows
 // the same icon on several buttons and sets it again whenever a toggle changes,
 // and each rendering parses the whole SVG again. Icons are few, so this stays small.
-std::optional<QImage> _rendered_icon(const QByteArray& bytes, QSize size)
+std::optional<QImage> _rendered_icon(const std::filesystem::path& svg_file, const QByteArray& bytes, QSize size)
 {
     using Key = std::tuple<QByteArray, int, int>;
     static std::mutex guard;
@@ -66,12 +86,25 @@ std::optional<QImage> _rendered_icon(const QByteArray& bytes, QSize size)
         const std::lock_guard lock(guard);
         if (const auto it = rendered.find(key); it != rendered.end()) return it->second;
     }
-    std::optional<QImage> img = render_svg_bytes(bytes, size);
+    std::optional<QImage> img =
+        _prerendered(svg_file, bytes, QStringLiteral("%1x%2").arg(size.width()).arg(size.height()), size);
+    if (!img) img = render_svg_bytes(bytes, size);
     const std::lock_guard lock(guard);
     return rendered.emplace(std::move(key), std::move(img)).first->second;
 }
 
 }  // namespace
+
+QString prerendered_file_name(const QString& name, const QByteArray& bytes, const QString& size)
+{
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    hash.addData(bytes);
+    hash.addData(QByteArrayView("\0", 1));
+    hash.addData(size.toUtf8());
+    hash.addData(QByteArrayView("\0", 1));
+    hash.addData(QByteArrayView(qVersion()));
+    return name + QLatin1Char('-') + QString::fromLatin1(hash.result().toHex().left(24)) + QLatin1String(".png");
+}
 
 std::optional<QImage> render_svg_bytes(QByteArray bytes, QSize size)
 {
@@ -119,7 +152,7 @@ std::optional<QImage> load_icon_image(const std::filesystem::path& icon_dir, con
             if (!svg_available) continue;
             const auto bytes = _read_bytes(path);
             if (!bytes) continue;
-            if (auto img = _rendered_icon(*bytes, size)) return img;
+            if (auto img = _rendered_icon(icon_dir / (icon_name.toStdString() + ext), *bytes, size)) return img;
             continue;
         }
         if (auto img = _read_raster(path)) return _resize_smooth(*img, size);
@@ -134,6 +167,9 @@ std::optional<QImage> load_logo_image(const std::filesystem::path& file, int hei
     if (svg_available) {
         const auto bytes = _read_bytes(path);
         if (!bytes) return std::nullopt;
+        if (auto img = _prerendered(file, *bytes, QStringLiteral("h%1").arg(height), QSize())) {
+            if (img->height() == height) return img;
+        }
         return render_svg_bytes_at_height(*bytes, height);
     }
     // Without the SVG rasterizer only a raster file under that name can load.

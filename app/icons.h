@@ -11,6 +11,20 @@
 
 namespace lumeva {
 
+// The sizes the buttons show icons at and the logo's height; the build draws
+// every SVG icon at these in advance (see prerendered_file_name).
+inline constexpr int BUTTON_ICON_SIZES[] = {40, 24};
+inline constexpr int LOGO_HEIGHT = 40;
+inline constexpr const char* LOGO_FILE = "orvanto.svg";
+// The folder inside the icon folder with the pictures drawn in advance.
+inline constexpr const char* PRERENDERED_FOLDER = "rendered";
+
+// The file name (in PRERENDERED_FOLDER) of the SVG icon `name` with these bytes
+// drawn at `size` ("40x40", or "h40" for a height with the width in proportion):
+// NAME-KEY.png, KEY a hash of the bytes, the size and the toolkit's version, so
+// that an edited SVG or another toolkit never finds a picture drawn from another.
+QString prerendered_file_name(const QString& name, const QByteArray& bytes, const QString& size);
+
 // The icon file extensions, in the order they are tried.
 inline constexpr const char* ICON_EXTENSIONS[] = {".svg", ".png", ".ico", ".jpg", ".jpeg", ".webp"};
 

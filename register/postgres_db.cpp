@@ -6,9 +6,8 @@
 
 #include "model/errors.h"
 #include "model/translate.h"
+#include "register/libpq_api.h"
 #include "register/register_place.h"
-
-#include <libpq-fe.h>
 
 namespace lumeva {
 
@@ -24,56 +23,56 @@ std::string _trimmed(const char* text)
 
 class PostgresDb : public RegisterDb {
 public:
-    explicit PostgresDb(const std::string& url) : place_(shown_place(url))
+    PostgresDb(const PqApi& pq, const std::string& url) : pq_(pq), place_(shown_place(url))
     {
-        conn_ = PQconnectdb(url.c_str());
-        if (!conn_ || PQstatus(conn_) != CONNECTION_OK) {
-            const std::string why = conn_ ? _trimmed(PQerrorMessage(conn_)) : "out of memory";
-            PQfinish(conn_);
+        conn_ = pq_.connectdb(url.c_str());
+        if (!conn_ || pq_.status(conn_) != CONNECTION_OK) {
+            const std::string why = conn_ ? _trimmed(pq_.error_message(conn_)) : "out of memory";
+            pq_.finish(conn_);
             conn_ = nullptr;
             throw LumevaError(fill_text(tr_text("TagRegister", "Register %1 ist nicht erreichbar: %2"), {place_, why}));
         }
         // Only our own warnings matter; the server's notices ("relation already
         // exists, skipping") would go to stderr.
-        PQsetNoticeProcessor(conn_, [](void*, const char*) {}, nullptr);
+        pq_.set_notice_processor(conn_, [](void*, const char*) {}, nullptr);
         // Claims and the like need not wait for the disk; a write's record does
         // (durable_commit).
         query("SET synchronous_commit = off", {});
     }
-    ~PostgresDb() override { PQfinish(conn_); }
+    ~PostgresDb() override { pq_.finish(conn_); }
 
     std::vector<DbRow> query(const std::string& sql, const std::vector<DbValue>& params) override
     {
         const std::string text = dialect(sql);
         std::vector<const char*> values;
         for (const auto& p : params) values.push_back(p ? p->c_str() : nullptr);
-        PGresult* res = PQexecParams(conn_, text.c_str(), static_cast<int>(values.size()), nullptr, values.data(),
+        PGresult* res = pq_.exec_params(conn_, text.c_str(), static_cast<int>(values.size()), nullptr, values.data(),
                                      nullptr, nullptr, 0);
-        const ExecStatusType status = PQresultStatus(res);
+        const ExecStatusType status = pq_.result_status(res);
         if (status != PGRES_TUPLES_OK && status != PGRES_COMMAND_OK) {
-            const std::string why = _trimmed(res ? PQresultErrorMessage(res) : PQerrorMessage(conn_));
-            const char* state = res ? PQresultErrorField(res, PG_DIAG_SQLSTATE) : nullptr;
+            const std::string why = _trimmed(res ? pq_.result_error_message(res) : pq_.error_message(conn_));
+            const char* state = res ? pq_.result_error_field(res, PG_DIAG_SQLSTATE) : nullptr;
             // 40P01 deadlock detected, 40001 serialization failure.
             const bool conflict = state && (std::string(state) == "40P01" || std::string(state) == "40001");
-            PQclear(res);
+            pq_.clear(res);
             if (conflict) {
                 throw DbConflict(fill_text(tr_text("TagRegister", "Fehler im Register %1: %2"), {place_, why}));
             }
             _fail(why);
         }
         std::vector<DbRow> rows;
-        const int n = PQntuples(res);
-        const int columns = PQnfields(res);
+        const int n = pq_.ntuples(res);
+        const int columns = pq_.nfields(res);
         rows.reserve(static_cast<std::size_t>(n));
         for (int r = 0; r < n; ++r) {
             DbRow row;
             for (int c = 0; c < columns; ++c) {
-                if (PQgetisnull(res, r, c)) row.emplace_back();
-                else row.emplace_back(std::string(PQgetvalue(res, r, c), static_cast<std::size_t>(PQgetlength(res, r, c))));
+                if (pq_.getisnull(res, r, c)) row.emplace_back();
+                else row.emplace_back(std::string(pq_.getvalue(res, r, c), static_cast<std::size_t>(pq_.getlength(res, r, c))));
             }
             rows.push_back(std::move(row));
         }
-        PQclear(res);
+        pq_.clear(res);
         return rows;
     }
 
@@ -81,8 +80,8 @@ public:
     void commit() override { query("COMMIT", {}); }
     void rollback() noexcept override
     {
-        if (PQstatus(conn_) != CONNECTION_OK) return;
-        PQclear(PQexec(conn_, "ROLLBACK"));
+        if (pq_.status(conn_) != CONNECTION_OK) return;
+        pq_.clear(pq_.exec(conn_, "ROLLBACK"));
     }
     // Two stations starting at once would otherwise both create the tables.
     void lock_schema() override { query("SELECT pg_advisory_xact_lock(74656701)", {}); }
@@ -101,12 +100,13 @@ public:
 private:
     [[noreturn]] void _fail(const std::string& why)
     {
-        if (PQstatus(conn_) != CONNECTION_OK) {
+        if (pq_.status(conn_) != CONNECTION_OK) {
             throw LumevaError(fill_text(tr_text("TagRegister", "Verbindung zum Register %1 verloren: %2"), {place_, why}));
         }
         throw LumevaError(fill_text(tr_text("TagRegister", "Fehler im Register %1: %2"), {place_, why}));
     }
 
+    const PqApi& pq_;
     std::string place_;
     PGconn* conn_ = nullptr;
 };
@@ -115,7 +115,13 @@ private:
 
 std::unique_ptr<RegisterDb> open_postgres_db(const std::string& url)
 {
-    return std::make_unique<PostgresDb>(url);
+    const PqApi* pq = libpq_api();
+    if (!pq) {
+        throw LumevaError(fill_text(tr_text("TagRegister", "Register %1 ist nicht erreichbar: %2"),
+                                    {shown_place(url), fill_text(tr_text("TagRegister", "%1 ist nicht installiert"),
+                                                                 {libpq_library_name()})}));
+    }
+    return std::make_unique<PostgresDb>(*pq, url);
 }
 
 }  // namespace lumeva

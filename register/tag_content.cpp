@@ -6,6 +6,8 @@
 
 #include <openssl/evp.h>
 
+#include <dlfcn.h>
+
 #include <chrono>
 #include <ctime>
 #include <filesystem>
@@ -14,11 +16,34 @@
 
 namespace lumeva {
 
+namespace {
+
+// libcrypto's digest, looked up at the first checksum, so that the programs
+// start without mapping the library; kept loaded for the program's life.
+struct DigestApi {
+    decltype(&EVP_Digest) digest = nullptr;
+    decltype(&EVP_sha256) sha256 = nullptr;
+};
+
+DigestApi _load_digest()
+{
+    DigestApi api;
+    void* handle = ::dlopen(LUMEVA_LIBCRYPTO_LIBRARY, RTLD_NOW | RTLD_LOCAL);
+    if (!handle) return api;
+    api.digest = reinterpret_cast<decltype(&EVP_Digest)>(::dlsym(handle, "EVP_Digest"));
+    api.sha256 = reinterpret_cast<decltype(&EVP_sha256)>(::dlsym(handle, "EVP_sha256"));
+    return api;
+}
+
+}  // namespace
+
 std::string sha256_hex(std::string_view bytes)
 {
+    static const DigestApi api = _load_digest();
     unsigned char digest[EVP_MAX_MD_SIZE];
     unsigned int length = 0;
-    if (EVP_Digest(bytes.data(), bytes.size(), digest, &length, EVP_sha256(), nullptr) != 1) {
+    if (!api.digest || !api.sha256 ||
+        api.digest(bytes.data(), bytes.size(), digest, &length, api.sha256(), nullptr) != 1) {
         throw LumevaError(tr_text("TagRegister", "Die Prüfsumme kann nicht berechnet werden"));
     }
     static constexpr char DIGITS[] = "0123456789abcdef";

@@ -741,6 +741,10 @@ Errors such as &quot;No reader found&quot;, &quot;The PC/SC service is not runni
         <source>anderes Layout</source>
         <translation>other layout</translation>
     </message>
+    <message>
+        <source>%1 ist nicht installiert</source>
+        <translation>%1 is not installed</translation>
+    </message>
 </context>
 <context>
     <name>TagUid</name>

@@ -9,6 +9,7 @@
 #include "app/title_badge.h"
 
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
@@ -172,6 +173,93 @@ TEST_F(IconLoading, NulBytesAreRemovedAndBrokenCandidatesSkipped)
     EXPECT_GT(b->pixelColor(20, 20).green(), 200);
 
     EXPECT_FALSE(load_icon_image(path(), "missing", QSize(40, 40), true));
+}
+
+// A picture drawn in advance stands in for its SVG only under the key of that
+// SVG's bytes and size and only at the size asked for; otherwise the SVG is drawn.
+TEST_F(IconLoading, PictureDrawnInAdvanceOnlyUnderItsOwnKeyAndSize)
+{
+    ASSERT_TRUE(QDir(dir.path()).mkdir(PRERENDERED_FOLDER));
+    struct Case {
+        const char* name;
+        const char* planted;  // what lies in the folder: "right", "stale", "small", "broken"
+        bool used;
+    };
+    for (const Case& c : {Case{"right", "right", true}, Case{"stale", "stale", false},
+                          Case{"small", "small", false}, Case{"broken", "broken", false}}) {
+        SCOPED_TRACE(c.name);
+        // Bytes of their own per case: rendered icons are remembered by their bytes.
+        const QByteArray bytes = QByteArray(svg).replace("<rect", QByteArray("<!--") + c.name + "--><rect");
+        write(QString(c.name) + ".svg", bytes);
+        const QByteArray keyed = std::string(c.planted) == "stale" ? QByteArray(svg) : bytes;
+        const QString file = QString(PRERENDERED_FOLDER) + "/" +
+                             prerendered_file_name(c.name, keyed, QStringLiteral("40x40"));
+        if (std::string(c.planted) == "broken") {
+            write(file, "not a png");
+        } else {
+            QImage blue(std::string(c.planted) == "small" ? QSize(20, 20) : QSize(40, 40), QImage::Format_RGBA8888);
+            blue.fill(Qt::blue);
+            ASSERT_TRUE(blue.save(dir.filePath(file), "PNG"));
+        }
+        const auto img = load_icon_image(path(), c.name, QSize(40, 40), true);
+        ASSERT_TRUE(img);
+        EXPECT_EQ(img->size(), QSize(40, 40));
+        EXPECT_EQ(img->format(), QImage::Format_RGBA8888);
+        EXPECT_EQ(img->pixelColor(20, 20), c.used ? QColor(0, 0, 255) : QColor(255, 0, 0));
+    }
+}
+
+TEST_F(IconLoading, LogoDrawnInAdvanceOnlyAtItsHeight)
+{
+    ASSERT_TRUE(QDir(dir.path()).mkdir(PRERENDERED_FOLDER));
+    const QByteArray bytes = "<svg xmlns='http://www.w3.org/2000/svg' width='30' height='10'>"
+                             "<rect width='30' height='10' fill='#FF0000'/></svg>";
+    write("logo.svg", bytes);
+    QImage blue(90, 30, QImage::Format_RGBA8888);
+    blue.fill(Qt::blue);
+    ASSERT_TRUE(blue.save(dir.filePath(QString(PRERENDERED_FOLDER) + "/" +
+                                       prerendered_file_name("logo", bytes, QStringLiteral("h30"))),
+                          "PNG"));
+    const auto at_30 = load_logo_image(path() / "logo.svg", 30, true);
+    ASSERT_TRUE(at_30);
+    EXPECT_EQ(at_30->pixelColor(45, 15), QColor(0, 0, 255));
+    const auto at_20 = load_logo_image(path() / "logo.svg", 20, true);
+    ASSERT_TRUE(at_20);
+    EXPECT_EQ(at_20->size(), QSize(60, 20));
+    EXPECT_EQ(at_20->pixelColor(30, 10), QColor(255, 0, 0));
+}
+
+// The built icons and logo drawn in advance are, pixel for pixel, what drawing
+// their SVGs gives, at every size the window asks for.
+TEST(BuiltIcons, DrawnInAdvanceEqualTheirSvgs)
+{
+    const std::filesystem::path icons = Harness::built_assets() / "Icons";
+    int svgs = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(icons)) {
+        if (entry.path().extension() != ".svg") continue;
+        ++svgs;
+        SCOPED_TRACE(entry.path().filename().string());
+        QFile f(QString::fromStdString(entry.path().string()));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        const QByteArray bytes = f.readAll();
+        const QString name = QString::fromStdString(entry.path().stem().string());
+        std::vector<std::pair<QString, std::optional<QImage>>> wanted;
+        if (entry.path().filename() == LOGO_FILE) {
+            wanted.emplace_back(QStringLiteral("h%1").arg(LOGO_HEIGHT), render_svg_bytes_at_height(bytes, LOGO_HEIGHT));
+        } else {
+            for (const int side : BUTTON_ICON_SIZES)
+                wanted.emplace_back(QStringLiteral("%1x%1").arg(side), render_svg_bytes(bytes, QSize(side, side)));
+        }
+        for (const auto& [size, drawn] : wanted) {
+            SCOPED_TRACE(size.toStdString());
+            ASSERT_TRUE(drawn);
+            const QImage stored(QString::fromStdString(
+                (icons / PRERENDERED_FOLDER / prerendered_file_name(name, bytes, size).toStdString()).string()));
+            ASSERT_FALSE(stored.isNull());
+            EXPECT_EQ(stored.convertToFormat(QImage::Format_RGBA8888), *drawn);
+        }
+    }
+    EXPECT_GT(svgs, 1);
 }
 
 TEST(RoundRect, TwelvePointsAndStraightRunsBetweenMidpoints)
