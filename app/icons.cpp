@@ -12,6 +12,8 @@
 #include <QSvgRenderer>
 #endif
 
+#include <png.h>
+
 #include <algorithm>
 #include <cmath>
 #include <map>
@@ -66,11 +68,28 @@ std::optional<QImage> _prerendered(const std::filesystem::path& svg_file, const 
                                        prerendered_file_name(name, bytes, size_text).toStdString();
     const QString path = QString::fromStdString(file.string());
     if (!QFile::exists(path)) return std::nullopt;
-    QImageReader reader(path, "png");
-    reader.setAllocationLimit(64);
-    QImage img = reader.read();
-    if (img.isNull() || (!size.isEmpty() && img.size() != size)) return std::nullopt;
-    return img.convertToFormat(QImage::Format_RGBA8888);
+    // Read with libpng itself: the toolkit's image reader would first open every
+    // image format plugin to learn what it reads.
+    const auto file_bytes = _read_bytes(path);
+    if (!file_bytes) return std::nullopt;
+    png_image png{};
+    png.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_memory(&png, file_bytes->constData(), static_cast<size_t>(file_bytes->size()))) {
+        return std::nullopt;
+    }
+    png.format = PNG_FORMAT_RGBA;
+    const QSize got(static_cast<int>(png.width), static_cast<int>(png.height));
+    if (got.width() < 1 || got.height() < 1 || got.width() > 4096 || got.height() > 4096 ||
+        (!size.isEmpty() && got != size)) {
+        png_image_free(&png);
+        return std::nullopt;
+    }
+    QImage img(got, QImage::Format_RGBA8888);
+    const bool read = png_image_finish_read(&png, nullptr, img.bits(), static_cast<png_int_32>(img.bytesPerLine()),
+                                            nullptr) != 0;
+    png_image_free(&png);
+    if (!read) return std::nullopt;
+    return img;
 }
 
 // The icons rendered so far, by their file's bytes and size: the window shows

@@ -229,8 +229,9 @@ TEST_F(IconLoading, LogoDrawnInAdvanceOnlyAtItsHeight)
     EXPECT_EQ(at_20->pixelColor(30, 10), QColor(255, 0, 0));
 }
 
-// The built icons and logo drawn in advance are, pixel for pixel, what drawing
-// their SVGs gives, at every size the window asks for.
+// The built icons and logo drawn in advance are there and, read as the window
+// reads them, pixel for pixel what drawing their SVGs gives, at every size the
+// window asks for.
 TEST(BuiltIcons, DrawnInAdvanceEqualTheirSvgs)
 {
     const std::filesystem::path icons = Harness::built_assets() / "Icons";
@@ -243,20 +244,25 @@ TEST(BuiltIcons, DrawnInAdvanceEqualTheirSvgs)
         ASSERT_TRUE(f.open(QIODevice::ReadOnly));
         const QByteArray bytes = f.readAll();
         const QString name = QString::fromStdString(entry.path().stem().string());
-        std::vector<std::pair<QString, std::optional<QImage>>> wanted;
+        struct Wanted {
+            QString size;
+            std::optional<QImage> drawn, read;
+        };
+        std::vector<Wanted> wanted;
         if (entry.path().filename() == LOGO_FILE) {
-            wanted.emplace_back(QStringLiteral("h%1").arg(LOGO_HEIGHT), render_svg_bytes_at_height(bytes, LOGO_HEIGHT));
+            wanted.push_back({QStringLiteral("h%1").arg(LOGO_HEIGHT), render_svg_bytes_at_height(bytes, LOGO_HEIGHT),
+                              load_logo_image(entry.path(), LOGO_HEIGHT, true)});
         } else {
             for (const int side : BUTTON_ICON_SIZES)
-                wanted.emplace_back(QStringLiteral("%1x%1").arg(side), render_svg_bytes(bytes, QSize(side, side)));
+                wanted.push_back({QStringLiteral("%1x%1").arg(side), render_svg_bytes(bytes, QSize(side, side)),
+                                  load_icon_image(icons, name, QSize(side, side), true)});
         }
-        for (const auto& [size, drawn] : wanted) {
-            SCOPED_TRACE(size.toStdString());
-            ASSERT_TRUE(drawn);
-            const QImage stored(QString::fromStdString(
-                (icons / PRERENDERED_FOLDER / prerendered_file_name(name, bytes, size).toStdString()).string()));
-            ASSERT_FALSE(stored.isNull());
-            EXPECT_EQ(stored.convertToFormat(QImage::Format_RGBA8888), *drawn);
+        for (const Wanted& w : wanted) {
+            SCOPED_TRACE(w.size.toStdString());
+            EXPECT_TRUE(std::filesystem::exists(icons / PRERENDERED_FOLDER /
+                                                prerendered_file_name(name, bytes, w.size).toStdString()));
+            ASSERT_TRUE(w.drawn && w.read);
+            EXPECT_EQ(*w.read, *w.drawn);
         }
     }
     EXPECT_GT(svgs, 1);
