@@ -251,8 +251,10 @@ int _tags(const std::vector<std::string>& args)
     }
     write_stdout(out);
     if (table) {
-        std::cerr << fill_text(tr_text("RegisterCommands", "%1 Tags, %2 veraltet."),
-                               {std::to_string(tags.size()), std::to_string(stale_count)})
+        std::cerr << (tags.size() == 1 ? fill_text(tr_text("RegisterCommands", "1 Tag, %1 veraltet."),
+                                                   {std::to_string(stale_count)})
+                                       : fill_text(tr_text("RegisterCommands", "%1 Tags, %2 veraltet."),
+                                                   {std::to_string(tags.size()), std::to_string(stale_count)}))
                   << std::endl;
     }
     return EXIT_OK;

@@ -440,9 +440,12 @@ int _series(const std::vector<std::string>& args)
     if (!result.unwritten.empty()) std::cerr << _resume_hint(result, selection.has_value()) << std::endl;
     // Such tags are bound to nothing: the user must know before relying on an update.
     if (without_uid > 0) {
-        std::cerr << fill_text(tr_text("SeriesCommand", "%1 Tags ohne Kennung: das Register kennt sie nur nach Zeit "
-                                                        "und Reader, ein Update erkennt sie nicht."),
-                               {std::to_string(without_uid)})
+        std::cerr << (without_uid == 1
+                          ? tr_text("SeriesCommand", "1 Tag ohne Kennung: das Register kennt ihn nur nach Zeit und "
+                                                     "Reader, ein Update erkennt ihn nicht.")
+                          : fill_text(tr_text("SeriesCommand", "%1 Tags ohne Kennung: das Register kennt sie nur nach "
+                                                               "Zeit und Reader, ein Update erkennt sie nicht."),
+                                      {std::to_string(without_uid)}))
                   << std::endl;
     }
     return result.unwritten.empty() && !report.output_failure() ? EXIT_OK : EXIT_FAILURE_MESSAGE;

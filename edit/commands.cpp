@@ -211,16 +211,21 @@ bool place_object(Document& doc, const std::string& id, Placement placement)
     });
 }
 
+std::string restack_step_name(Restack restack)
+{
+    switch (restack) {
+    case Restack::to_front: return tr_text("Steps", "Ganz nach vorne");
+    case Restack::forward: return tr_text("Steps", "Nach vorne");
+    case Restack::backward: return tr_text("Steps", "Nach hinten");
+    case Restack::to_back: return tr_text("Steps", "Ganz nach hinten");
+    }
+    return {};
+}
+
 bool restack_object(Document& doc, const std::string& id, Restack restack)
 {
     if (!doc.store().get_object(id)) return false;
-    std::string name;
-    switch (restack) {
-    case Restack::to_front: name = tr_text("Steps", "Ganz nach vorne"); break;
-    case Restack::forward: name = tr_text("Steps", "Nach vorne"); break;
-    case Restack::backward: name = tr_text("Steps", "Nach hinten"); break;
-    case Restack::to_back: name = tr_text("Steps", "Ganz nach hinten"); break;
-    }
+    const std::string name = restack_step_name(restack);
     return doc.apply(
         [&](ObjectStore& store) {
             switch (restack) {

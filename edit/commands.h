@@ -79,6 +79,8 @@ bool place_object(Document& doc, const std::string& id, Placement placement);
 // A change of the drawing order. "Ganz nach vorne", "Nach vorne", "Nach hinten",
 // "Ganz nach hinten".
 enum class Restack { to_front, forward, backward, to_back };
+// The undo step's name of a layer order command ("Ganz nach vorne", …).
+std::string restack_step_name(Restack restack);
 bool restack_object(Document& doc, const std::string& id, Restack restack);
 
 // --- texts -----------------------------------------------------------------------

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <functional>
 #include <map>
+#include <unordered_set>
 
 namespace lumeva {
 
@@ -279,14 +280,9 @@ bool restack_objects(Document& doc, const std::vector<std::string>& ids, Restack
     const std::vector<std::string> known = _known(doc.store(), ids);
     if (known.empty()) return false;
     if (known.size() == 1) return restack_object(doc, known.front(), restack);
-    std::string name;
-    switch (restack) {
-    case Restack::to_front: name = tr_text("Steps", "Ganz nach vorne"); break;
-    case Restack::forward: name = tr_text("Steps", "Nach vorne"); break;
-    case Restack::backward: name = tr_text("Steps", "Nach hinten"); break;
-    case Restack::to_back: name = tr_text("Steps", "Ganz nach hinten"); break;
-    }
-    const auto chosen = [&](const std::string& id) { return std::find(known.begin(), known.end(), id) != known.end(); };
+    const std::string name = restack_step_name(restack);
+    const std::unordered_set<std::string> known_set(known.begin(), known.end());
+    const auto chosen = [&](const std::string& id) { return known_set.contains(id); };
     std::vector<std::string> order = doc.store().object_order();
     switch (restack) {
     case Restack::to_front: std::stable_partition(order.begin(), order.end(), chosen); break;

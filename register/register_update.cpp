@@ -185,17 +185,25 @@ RegisterUpdate::Summary RegisterUpdate::summary()
                           std::to_string(c.failed)});
     try {
         const RegisterSession::Remaining left = session_.remaining(since_);
-        std::string line = fill_text(tr_text("TagUpdate", "Noch veraltet: %1 Tags"), {std::to_string(left.stale)});
+        std::string line = left.stale == 1 ? tr_text("TagUpdate", "Noch veraltet: 1 Tag")
+                                           : fill_text(tr_text("TagUpdate", "Noch veraltet: %1 Tags"),
+                                                       {std::to_string(left.stale)});
         if (left.row_missing) {
-            line += fill_text(tr_text("TagUpdate", "; %1 Tags zeigen Zeilen, die in der Tabelle fehlen"),
-                              {std::to_string(left.row_missing)});
+            line += left.row_missing == 1
+                        ? tr_text("TagUpdate", "; 1 Tag zeigt eine Zeile, die in der Tabelle fehlt")
+                        : fill_text(tr_text("TagUpdate", "; %1 Tags zeigen Zeilen, die in der Tabelle fehlen"),
+                                    {std::to_string(left.row_missing)});
         }
         if (rules_.bind_new) {
-            line += fill_text(tr_text("TagUpdate", "; %1 Zeilen ohne Tag"), {std::to_string(left.unbound)});
+            line += left.unbound == 1 ? tr_text("TagUpdate", "; 1 Zeile ohne Tag")
+                                      : fill_text(tr_text("TagUpdate", "; %1 Zeilen ohne Tag"),
+                                                  {std::to_string(left.unbound)});
         }
         if (since_) {
-            line += fill_text(tr_text("TagUpdate", "; %1 Tags noch nicht neu geschrieben"),
-                              {std::to_string(left.written_before)});
+            line += left.written_before == 1
+                        ? tr_text("TagUpdate", "; 1 Tag noch nicht neu geschrieben")
+                        : fill_text(tr_text("TagUpdate", "; %1 Tags noch nicht neu geschrieben"),
+                                    {std::to_string(left.written_before)});
         }
         s.remaining = line + ".";
         s.left_over = _left_over(left);

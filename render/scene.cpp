@@ -13,12 +13,13 @@ void DrawnBoxMap::add(const std::string& id, const DrawnBox& box)
 {
     index_.add(id, entries_.size());
     entries_.emplace_back(id, box);
+    boxes_.push_back(box);
 }
 
 const DrawnBox* DrawnBoxMap::find(const std::string& id) const
 {
     const auto at = index_.find(id);
-    return at ? &entries_[*at].second : nullptr;
+    return at ? &boxes_[*at] : nullptr;
 }
 
 RgbImage compose_scene(const ObjectStore& store, DrawnBoxMap* boxes, std::vector<ObjectProblem>& problems)

@@ -28,7 +28,8 @@ public:
 
 private:
     std::vector<std::pair<std::string, DrawnBox>> entries_;
-    IdIndex index_;  // id → first entry
+    std::vector<DrawnBox> boxes_;  // the entries' boxes alone, so a lookup touches little memory
+    IdIndex index_;                // id → first entry
 };
 
 // One composition draws layers of at most this many pixels in all. Each layer is

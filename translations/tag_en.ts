@@ -321,6 +321,10 @@ and no two write the same row at the same time.
 Exit code 0 when nothing is left to write at the end, otherwise 1.
 </translation>
     </message>
+    <message>
+        <source>1 Tag, %1 veraltet.</source>
+        <translation>1 tag, %1 stale.</translation>
+    </message>
 </context>
 <context>
     <name>ResultsLog</name>
@@ -600,6 +604,10 @@ Exit code 0 when all rows are written and printed, otherwise 1.
         <source>%1 Tags ohne Kennung: das Register kennt sie nur nach Zeit und Reader, ein Update erkennt sie nicht.</source>
         <translation>%1 tags without identity: the register knows them only by time and reader, an update does not recognise them.</translation>
     </message>
+    <message>
+        <source>1 Tag ohne Kennung: das Register kennt ihn nur nach Zeit und Reader, ein Update erkennt ihn nicht.</source>
+        <translation>1 tag without identity: the register knows it only by time and reader, an update does not recognise it.</translation>
+    </message>
 </context>
 <context>
     <name>SeriesWriter</name>
@@ -802,6 +810,22 @@ Errors such as &quot;No reader found&quot;, &quot;The PC/SC service is not runni
     <message>
         <source>kann keiner Zeile zugeordnet werden</source>
         <translation>cannot be matched to a row</translation>
+    </message>
+    <message>
+        <source>Noch veraltet: 1 Tag</source>
+        <translation>Still stale: 1 tag</translation>
+    </message>
+    <message>
+        <source>; 1 Tag zeigt eine Zeile, die in der Tabelle fehlt</source>
+        <translation>; 1 tag shows a row missing from the table</translation>
+    </message>
+    <message>
+        <source>; 1 Zeile ohne Tag</source>
+        <translation>; 1 row without a tag</translation>
+    </message>
+    <message>
+        <source>; 1 Tag noch nicht neu geschrieben</source>
+        <translation>; 1 tag not yet written again</translation>
     </message>
 </context>
 <context>

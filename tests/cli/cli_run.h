@@ -63,4 +63,26 @@ protected:
     std::filesystem::path dir_;
 };
 
+// A CliFolder whose tool talks to a PC/SC service socket in the folder, where no
+// service listens: a send or series that goes on to the readers says "Der
+// PC/SC-Dienst läuft nicht (pcscd)", and the machine's pcscd stays untouched.
+class NoServiceFolder : public CliFolder {
+protected:
+    void SetUp() override
+    {
+        CliFolder::SetUp();
+        if (const char* old = std::getenv("PCSCLITE_CSOCK_NAME")) old_socket_ = old;
+        ::setenv("PCSCLITE_CSOCK_NAME", path("no-service.comm").c_str(), 1);
+    }
+    void TearDown() override
+    {
+        if (old_socket_) ::setenv("PCSCLITE_CSOCK_NAME", old_socket_->c_str(), 1);
+        else ::unsetenv("PCSCLITE_CSOCK_NAME");
+        CliFolder::TearDown();
+    }
+
+private:
+    std::optional<std::string> old_socket_;
+};
+
 }  // namespace lumeva::test

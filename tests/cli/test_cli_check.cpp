@@ -13,26 +13,7 @@ namespace {
 
 using test::CliRun;
 
-// The PC/SC client of the tool talks to a service socket in the test's folder,
-// where no service listens: the machine's pcscd and its readers stay untouched,
-// and reaching the reader step shows as "Der PC/SC-Dienst läuft nicht (pcscd)".
-class CliCheck : public test::CliFolder {
-protected:
-    void SetUp() override
-    {
-        CliFolder::SetUp();
-        const char* old = std::getenv("PCSCLITE_CSOCK_NAME");
-        if (old) old_socket_ = old;
-        ::setenv("PCSCLITE_CSOCK_NAME", path("no-service.comm").c_str(), 1);
-    }
-    void TearDown() override
-    {
-        if (old_socket_) ::setenv("PCSCLITE_CSOCK_NAME", old_socket_->c_str(), 1);
-        else ::unsetenv("PCSCLITE_CSOCK_NAME");
-        CliFolder::TearDown();
-    }
-    std::optional<std::string> old_socket_;
-};
+using CliCheck = test::NoServiceFolder;
 
 const char* NARROW = R"({"format": "lumeva-layout", "objects": [
   {"type": "rect", "x": 0, "y": 0, "width": 20, "height": 20, "fill": "black"},

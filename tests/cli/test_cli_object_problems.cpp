@@ -21,27 +21,7 @@ namespace {
 
 using test::CliRun;
 
-// The tool's PC/SC client talks to a service socket in the test's folder, where
-// no service listens: a send or series that goes on to the readers says "Der
-// PC/SC-Dienst läuft nicht (pcscd)", and the machine's pcscd stays untouched.
-class ObjectProblems : public test::CliFolder {
-protected:
-    void SetUp() override
-    {
-        CliFolder::SetUp();
-        if (const char* old = std::getenv("PCSCLITE_CSOCK_NAME")) old_socket_ = old;
-        ::setenv("PCSCLITE_CSOCK_NAME", path("no-service.comm").c_str(), 1);
-    }
-    void TearDown() override
-    {
-        if (old_socket_) ::setenv("PCSCLITE_CSOCK_NAME", old_socket_->c_str(), 1);
-        else ::unsetenv("PCSCLITE_CSOCK_NAME");
-        CliFolder::TearDown();
-    }
-
-private:
-    std::optional<std::string> old_socket_;
-};
+using ObjectProblems = test::NoServiceFolder;
 
 const std::string NO_SERVICE = "Der PC/SC-Dienst läuft nicht (pcscd)\n";
 

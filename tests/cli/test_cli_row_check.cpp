@@ -14,25 +14,7 @@ namespace {
 
 using test::CliRun;
 
-// No PC/SC service listens on the socket the tool is pointed at: a series that
-// gets past its check says so, one that does not never asks.
-class CliRowCheck : public test::CliFolder {
-protected:
-    void SetUp() override
-    {
-        CliFolder::SetUp();
-        const char* old = std::getenv("PCSCLITE_CSOCK_NAME");
-        if (old) old_socket_ = old;
-        ::setenv("PCSCLITE_CSOCK_NAME", path("no-service.comm").c_str(), 1);
-    }
-    void TearDown() override
-    {
-        if (old_socket_) ::setenv("PCSCLITE_CSOCK_NAME", old_socket_->c_str(), 1);
-        else ::unsetenv("PCSCLITE_CSOCK_NAME");
-        CliFolder::TearDown();
-    }
-    std::optional<std::string> old_socket_;
-};
+using CliRowCheck = test::NoServiceFolder;
 
 // A price tag: article, price in euros and the EAN from the table.
 const char* PRICE_TAG = R"({"format": "lumeva-layout", "objects": [

@@ -210,7 +210,7 @@ TEST_F(RegisterStack, TagsWithoutUidAreRecordedByTimeAndReaderAndNamedAsSuch)
     ASSERT_EQ(s.exit_code, 0) << s.out << s.err;
     EXPECT_EQ(_count(s.out, "Zeile 1 von 2: geschrieben (" + VIRTUAL_READER_0), 1u) << s.out;
     EXPECT_EQ(_count(s.out, "Zeile 2 von 2: geschrieben (Tag 04D001, "), 1u) << s.out;
-    EXPECT_NE(s.err.find("1 Tags ohne Kennung: das Register kennt sie nur nach Zeit und Reader"), std::string::npos)
+    EXPECT_NE(s.err.find("1 Tag ohne Kennung: das Register kennt ihn nur nach Zeit und Reader"), std::string::npos)
         << s.err;
     EXPECT_EQ(bindings(), (std::map<std::string, std::string>{{"04D001", "4002"}}));
     {

@@ -210,7 +210,7 @@ TEST_F(WindowSeries, AnUpdateFindsEachTagByItsUidAndWritesOnlyTheStaleOnes)
     EXPECT_EQ(d->rows().tag_text(2), "0BAD01");
     EXPECT_TRUE(d->rows().status_text(2).startsWith("geschrieben (Tag 0BAD01, ")) << d->rows().status_text(2).toStdString();
     const QString bound = part<QLabel>(a, "series_count")->text();
-    EXPECT_TRUE(bound.contains("Noch veraltet: 0 Tags; 1 Tags zeigen Zeilen, die in der Tabelle fehlen; 0 Zeilen ohne Tag."))
+    EXPECT_TRUE(bound.contains("Noch veraltet: 0 Tags; 1 Tag zeigt eine Zeile, die in der Tabelle fehlt; 0 Zeilen ohne Tag."))
         << bound.toStdString();
     const DataTable with_tea = read_data_table(csv);
     EXPECT_EQ(tag_picture_mismatches(dir_ / "bind-2.png",

@@ -1,13 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The editor with every object of a layout selected, for the picture of the
 // group panel in docs/. Stays open until killed, for the screen grab of
-// scripts/screenshots.sh.  Usage: lumeva_group_screenshot LAYOUT
+// scripts/screenshots.sh, so its settings live beside the layout, in the
+// script's folder, which the script removes.  Usage: lumeva_group_screenshot LAYOUT
 #include "app/app.h"
 #include "app/facilities.h"
 #include "edit/group_commands.h"
 
 #include <QApplication>
-#include <QTemporaryDir>
+#include <QDir>
+#include <QFileInfo>
 
 #include <cstdio>
 
@@ -19,12 +21,11 @@ int main(int argc, char** argv)
         return 2;
     }
     QApplication qapp(argc, argv);
-    QTemporaryDir settings;
     AppOptions options;
     options.facilities = probe_facilities();
     options.base_dir = LUMEVA_RUNTIME_DIR;
     options.poll_readers = false;
-    options.settings_file = settings.filePath("lumeva.ini");
+    options.settings_file = QFileInfo(QString::fromLocal8Bit(argv[1])).dir().filePath(QStringLiteral("group-settings.ini"));
     App app(std::move(options));
     app.show();
     if (!app.open_layout_file(argv[1])) return 1;
