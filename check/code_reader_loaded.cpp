@@ -2,6 +2,7 @@
 #include "check/code_reader.h"
 
 #include "check/zbar_scan.h"
+#include "model/library_symbols.h"
 
 #include <dlfcn.h>
 
@@ -13,33 +14,26 @@ namespace lumeva {
 
 namespace {
 
-template <class F>
-bool _look_up(void* handle, const char* name, F& function)
-{
-    function = reinterpret_cast<F>(::dlsym(handle, name));
-    return function != nullptr;
-}
-
 std::optional<ZbarApi> _load()
 {
     void* handle = ::dlopen(LUMEVA_ZBAR_LIBRARY, RTLD_NOW | RTLD_LOCAL);
     if (!handle) return std::nullopt;
     // Kept loaded for the program's life: the functions stay in use.
     ZbarApi api{};
-    const bool all = _look_up(handle, "zbar_image_scanner_create", api.image_scanner_create) &&
-                     _look_up(handle, "zbar_image_scanner_destroy", api.image_scanner_destroy) &&
-                     _look_up(handle, "zbar_image_scanner_set_config", api.image_scanner_set_config) &&
-                     _look_up(handle, "zbar_image_create", api.image_create) &&
-                     _look_up(handle, "zbar_image_destroy", api.image_destroy) &&
-                     _look_up(handle, "zbar_image_set_format", api.image_set_format) &&
-                     _look_up(handle, "zbar_image_set_size", api.image_set_size) &&
-                     _look_up(handle, "zbar_image_set_data", api.image_set_data) &&
-                     _look_up(handle, "zbar_scan_image", api.scan_image) &&
-                     _look_up(handle, "zbar_image_first_symbol", api.image_first_symbol) &&
-                     _look_up(handle, "zbar_symbol_next", api.symbol_next) &&
-                     _look_up(handle, "zbar_symbol_get_type", api.symbol_get_type) &&
-                     _look_up(handle, "zbar_symbol_get_data", api.symbol_get_data) &&
-                     _look_up(handle, "zbar_symbol_get_data_length", api.symbol_get_data_length);
+    const bool all = look_up_symbol(handle, "zbar_image_scanner_create", api.image_scanner_create) &&
+                     look_up_symbol(handle, "zbar_image_scanner_destroy", api.image_scanner_destroy) &&
+                     look_up_symbol(handle, "zbar_image_scanner_set_config", api.image_scanner_set_config) &&
+                     look_up_symbol(handle, "zbar_image_create", api.image_create) &&
+                     look_up_symbol(handle, "zbar_image_destroy", api.image_destroy) &&
+                     look_up_symbol(handle, "zbar_image_set_format", api.image_set_format) &&
+                     look_up_symbol(handle, "zbar_image_set_size", api.image_set_size) &&
+                     look_up_symbol(handle, "zbar_image_set_data", api.image_set_data) &&
+                     look_up_symbol(handle, "zbar_scan_image", api.scan_image) &&
+                     look_up_symbol(handle, "zbar_image_first_symbol", api.image_first_symbol) &&
+                     look_up_symbol(handle, "zbar_symbol_next", api.symbol_next) &&
+                     look_up_symbol(handle, "zbar_symbol_get_type", api.symbol_get_type) &&
+                     look_up_symbol(handle, "zbar_symbol_get_data", api.symbol_get_data) &&
+                     look_up_symbol(handle, "zbar_symbol_get_data_length", api.symbol_get_data_length);
     if (!all) return std::nullopt;
     return api;
 }
