@@ -27,7 +27,7 @@ using Bytes = std::vector<std::uint8_t>;
 
 enum class Extra { None, Gamma, Srgb, GammaAndPrimaries };
 
-struct PngSpec {
+struct PngCase {
     const char* name;
     int colour;  // PNG_COLOR_TYPE_…
     int depth;
@@ -106,7 +106,7 @@ Bytes pack_row(const std::vector<int>& samples, int depth)
     return row;
 }
 
-bool _write(png_structp png, png_infop info, const PngSpec& s, std::vector<png_bytep>& pointers,
+bool _write(png_structp png, png_infop info, const PngCase& s, std::vector<png_bytep>& pointers,
             Bytes& out)
 {
     if (setjmp(png_jmpbuf(png))) return false;
@@ -134,10 +134,10 @@ bool _write(png_structp png, png_infop info, const PngSpec& s, std::vector<png_b
     return true;
 }
 
-// The PNG the spec describes, written with the PNG library itself (the
+// The PNG a case describes, written with the PNG library itself (the
 // toolkit writes few of these layouts). Every seventh pixel of a picture with
 // a transparent colour has that colour.
-Bytes png_file(const PngSpec& s)
+Bytes png_file(const PngCase& s)
 {
     Samples samples;
     const int channels = channels_of(s.colour);
@@ -171,7 +171,7 @@ constexpr int GREY = PNG_COLOR_TYPE_GRAY, GREY_ALPHA = PNG_COLOR_TYPE_GRAY_ALPHA
 
 TEST(PngMask, EveryLayoutOfTheFormatGivesTheMaskOfTheWholePicture)
 {
-    std::vector<PngSpec> specs = {
+    std::vector<PngCase> cases = {
         {"grey 1 bit", GREY, 1},
         {"grey 2 bits", GREY, 2},
         {"grey 4 bits", GREY, 4},
@@ -201,24 +201,24 @@ TEST(PngMask, EveryLayoutOfTheFormatGivesTheMaskOfTheWholePicture)
         {"grey in sRGB", GREY, 8, 61, 37, false, false, 0, 0, Extra::Srgb},
     };
     // Each again interlaced, and interlaced at sizes that leave passes empty.
-    const std::size_t plain = specs.size();
+    const std::size_t plain = cases.size();
     std::vector<std::string> names;
     names.reserve(plain * 2 + 8);
     for (std::size_t i = 0; i < plain; ++i) {
-        PngSpec s = specs[i];
+        PngCase s = cases[i];
         names.push_back(std::string(s.name) + ", interlaced");
         s.name = names.back().c_str();
         s.interlaced = true;
-        specs.push_back(s);
+        cases.push_back(s);
     }
     for (const auto& [w, h] : {std::pair{1, 1}, {2, 1}, {1, 5}, {3, 2}, {9, 9}, {5, 17}}) {
         for (const int colour : {RGBA, PALETTE}) {
             names.push_back("interlaced " + std::to_string(w) + " × " + std::to_string(h) + (colour == RGBA ? " RGBA" : " palette"));
-            specs.push_back({names.back().c_str(), colour, colour == RGBA ? 8 : 4, w, h, true, false, colour == RGBA ? 0 : 12,
+            cases.push_back({names.back().c_str(), colour, colour == RGBA ? 8 : 4, w, h, true, false, colour == RGBA ? 0 : 12,
                              colour == RGBA ? 0 : 4});
         }
     }
-    for (const PngSpec& s : specs) {
+    for (const PngCase& s : cases) {
         const Bytes bytes = png_file(s);
         const auto expected = reference_mask(bytes);
         ASSERT_TRUE(expected) << s.name;
@@ -237,7 +237,7 @@ TEST(PngMask, TheSeeThroughColourOfA16BitRgbPictureIsTransparent)
     // see-through, the others rounded to eight bits, 48701 / 257 = 189.498
     // still dark.
     const int clear = see_through(16);
-    PngSpec s{"16-bit RGB, a see-through colour", RGB, 16, 6, 1, false, true};
+    PngCase s{"16-bit RGB, a see-through colour", RGB, 16, 6, 1, false, true};
     s.samples = {clear, clear, clear, 0, 0, 0, 65535, 65535, 65535, 48701, 48701, 48701, 48702, 48702, 48702,
                  clear, clear, clear + 1};
     for (const bool interlaced : {false, true}) {
@@ -366,7 +366,7 @@ TEST(PngMask, PicturesBeyondTheLayerLimitDecodeWholePlainAndInterlaced)
         png_infop info = png_create_info_struct(png);
         std::vector<png_bytep> pointers;
         for (Bytes& r : rows) pointers.push_back(r.data());
-        PngSpec s{"45 MP", GREY, 1, w, h, interlaced};
+        PngCase s{"45 MP", GREY, 1, w, h, interlaced};
         ASSERT_TRUE(_write(png, info, s, pointers, out));
         png_destroy_write_struct(&png, &info);
         const auto mask = decode_picture_mask(out.data(), out.size());
