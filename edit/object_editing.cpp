@@ -26,11 +26,6 @@ std::optional<DrawnBox> drawn_box_of(const LayoutObject& obj)
 
 namespace {
 
-std::optional<DrawnBox> _drawn_box(const LayoutObject& obj)
-{
-    return drawn_box_of(obj);
-}
-
 int _width(const DrawnBox& box)
 {
     return box.x2 - box.x1;
@@ -53,7 +48,7 @@ void place_drawn_box_at(LayoutObject& obj, int box_x, int box_y)
 void set_object_rotation_keep_center_at(LayoutObject& obj, double rotation, double cx, double cy)
 {
     obj.rotation = _round_rotation(std::optional<double>(rotation));
-    const auto drawn = _drawn_box(obj);
+    const auto drawn = drawn_box_of(obj);
     if (!drawn) return;
     const Offset off = render_offset(obj.type);
     const double w = _width(*drawn);
@@ -66,7 +61,7 @@ void set_object_rotation_keep_center(LayoutObject& obj, double rotation)
 {
     double cx = obj.x.value_or(0.0);
     double cy = obj.y.value_or(0.0);
-    if (const auto drawn = _drawn_box(obj)) {
+    if (const auto drawn = drawn_box_of(obj)) {
         cx = (drawn->x1 + drawn->x2) / 2.0;
         cy = (drawn->y1 + drawn->y2) / 2.0;
     }
@@ -181,7 +176,7 @@ bool resize_object_from_start(LayoutObject& obj, const LayoutObject& start, cons
     LayoutObject probe = obj;
     probe.x = 0.0;
     probe.y = 0.0;
-    const auto drawn = _drawn_box(probe);
+    const auto drawn = drawn_box_of(probe);
     if (!drawn) return true;
     const auto g2 = get_selection_geometry_for(&probe, &*drawn);
     const Point o2 = g2->corner(corners->fixed);
@@ -204,7 +199,7 @@ void align_top(LayoutObject& obj)
 
 bool align_right(LayoutObject& obj)
 {
-    const auto drawn = _drawn_box(obj);
+    const auto drawn = drawn_box_of(obj);
     if (!drawn) return false;
     obj.x = static_cast<double>(std::max(0, DISPLAY_W - _width(*drawn)) - render_offset(obj.type).dx);
     return true;
@@ -212,7 +207,7 @@ bool align_right(LayoutObject& obj)
 
 bool align_bottom(LayoutObject& obj)
 {
-    const auto drawn = _drawn_box(obj);
+    const auto drawn = drawn_box_of(obj);
     if (!drawn) return false;
     obj.y = static_cast<double>(std::max(0, DISPLAY_H - _height(*drawn)) - render_offset(obj.type).dy);
     return true;
@@ -220,7 +215,7 @@ bool align_bottom(LayoutObject& obj)
 
 bool center_horizontal(LayoutObject& obj)
 {
-    const auto drawn = _drawn_box(obj);
+    const auto drawn = drawn_box_of(obj);
     if (!drawn) return false;
     // Integer division truncates toward zero, also for a box wider than the display.
     obj.x = static_cast<double>((DISPLAY_W - _width(*drawn)) / 2 - render_offset(obj.type).dx);
@@ -229,7 +224,7 @@ bool center_horizontal(LayoutObject& obj)
 
 bool center_vertical(LayoutObject& obj)
 {
-    const auto drawn = _drawn_box(obj);
+    const auto drawn = drawn_box_of(obj);
     if (!drawn) return false;
     obj.y = static_cast<double>((DISPLAY_H - _height(*drawn)) / 2 - render_offset(obj.type).dy);
     return true;
